@@ -20,10 +20,24 @@ public:
     void TypeAsciiAsync() override { Requests.append(QStringLiteral("TypeAsciiAsync")); }
     void GetAsync() override { Requests.append(QStringLiteral("GetAsync ") + HostFileName()); }
     void PutAsync() override { Requests.append(QStringLiteral("PutAsync ") + HostFileName()); }
+    void PwdAsync() override { Requests.append(QStringLiteral("PwdAsync")); }
+    void SystAsync() override { Requests.append(QStringLiteral("SystAsync")); }
+    void QuitAsync() override { Requests.append(QStringLiteral("QuitAsync")); }
+    void CwdAsync() override { Requests.append(QStringLiteral("CwdAsync ") + HostDirName()); }
+    void DirAsync() override { Requests.append(QStringLiteral("DirAsync")); }
+    void MkdAsync() override { Requests.append(QStringLiteral("MkdAsync ") + HostFileName()); }
+    void RmdAsync() override { Requests.append(QStringLiteral("RmdAsync ") + HostFileName()); }
+    void DeleAsync() override { Requests.append(QStringLiteral("DeleAsync ") + HostFileName()); }
+    void RenAsync() override { Requests.append(QStringLiteral("RenAsync ") + HostFileName() + " " + LocalFileName()); }
+    void QuoteAsync() override { Requests.append(QStringLiteral("QuoteAsync ") + LocalFileName()); }
 
     // The request and reply an event handler under test sees.
     void SetRequestType(TFtpRequest Request) { FRequestType = Request; }
     void SetStatusCode(int Code) { FStatusCode = Code; }
+    void SetLastResponse(const QString& Reply) { FLastResponse = Reply; }
+    void SetDirResult(const QString& Folder) { FDirResult = Folder; }
+    // The server accepted the client's transfer type, so a transfer starts without TYPE.
+    void ConfirmType() { FConfirmedType = Binary() ? 'I' : 'A'; }
 
     QStringList Requests;
 };
