@@ -1,7 +1,7 @@
 // DanteServer.
 #include "support/dante_fixture.h"
 
-#include "support/tcp_peer.h"
+#include "support/free_port_server.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -58,48 +58,32 @@ bool DanteServer::Start(Method method)
         LastStartError() = "the system account " + User() + " is missing (scripts/test creates it as root)";
         return false;
     }
-    {
-        // A port that is free now; danted binds it right away.
-        RefusingPort probe;
-        port_ = probe.Port();
-    }
-    const QString config = testRunFolder() + QStringLiteral("/danted-%1.conf").arg(method);
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
-        LastStartError() = "cannot write " + config;
-        return false;
-    }
-    const char* socksMethod = method == UserPassword ? "username" : "none";
-    file.write(QStringLiteral("logoutput: stderr\n"
-                              "internal: 127.0.0.1 port = %1\n"
-                              "external: 127.0.0.1\n"
-                              "socksmethod: %2\n"
-                              "clientmethod: none\n"
-                              "user.privileged: root\n"
-                              "user.unprivileged: nobody\n"
-                              "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-                              "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 command: connect }\n"
-                              "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n")
-                   .arg(port_)
-                   .arg(QLatin1String(socksMethod))
-                   .toUtf8());
-    file.close();
-
-    const QString pidFile = testRunFolder() + QStringLiteral("/danted-%1.pid").arg(method);
-    if (!process_.Start(QStringLiteral("/usr/sbin/danted"), {"-f", config, "-p", pidFile, "-N", "1"})) {
-        LastStartError() = process_.Error();
-        return false;
-    }
+    const auto arguments = [method](int Port) {
+        const QString config = testRunFolder() + QStringLiteral("/danted-%1.conf").arg(method);
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringList();
+        const char* socksMethod = method == UserPassword ? "username" : "none";
+        file.write(QStringLiteral("logoutput: stderr\n"
+                                  "internal: 127.0.0.1 port = %1\n"
+                                  "external: 127.0.0.1\n"
+                                  "socksmethod: %2\n"
+                                  "clientmethod: none\n"
+                                  "user.privileged: root\n"
+                                  "user.unprivileged: nobody\n"
+                                  "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+                                  "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 command: connect }\n"
+                                  "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n")
+                       .arg(Port)
+                       .arg(QLatin1String(socksMethod))
+                       .toUtf8());
+        const QString pidFile = testRunFolder() + QStringLiteral("/danted-%1.pid").arg(method);
+        return QStringList{"-f", config, "-p", pidFile, "-N", "1"};
+    };
     // It logs "... running" once it serves.
-    while (true) {
-        const QString line = process_.ReadLineStartingWith(QString(), true);
-        if (line.isEmpty()) {
-            LastStartError() = process_.Error();
-            return false;
-        }
-        if (line.endsWith(QLatin1String(" running")))
-            break;
-    }
+    if (!StartOnFreePort(process_, {QStringLiteral("/usr/sbin/danted"), arguments, QStringLiteral(" running")}, port_,
+                         LastStartError()))
+        return false;
     StopAtApplicationEnd(&process_);
     return true;
 }

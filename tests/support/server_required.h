@@ -1,23 +1,9 @@
-// Tests that need a real server: without it they skip, or fail when HFTP_REQUIRE_SERVERS=1 (CI).
+// Tests that need a real server: without it they skip, or fail when everything is required (CI).
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/required.h"
 
-#include <cstdlib>
-#include <cstring>
-
-inline bool ServersRequired()
-{
-    const char* value = std::getenv("HFTP_REQUIRE_SERVERS");
-    return value && std::strcmp(value, "1") == 0;
-}
+#include <string>
 
 // Use in a test body: stops the test unless available is true.
-#define HFTP_NEED_SERVER(available, why)                                                                     \
-    do {                                                                                                     \
-        if (!(available)) {                                                                                  \
-            if (ServersRequired())                                                                           \
-                FAIL() << "server missing: " << (why);                                                       \
-            GTEST_SKIP() << "server missing: " << (why);                                                     \
-        }                                                                                                    \
-    } while (false)
+#define HFTP_NEED_SERVER(available, why) HFTP_NEED(available, std::string("server: ") + (why))

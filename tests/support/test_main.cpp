@@ -1,9 +1,12 @@
-// The main of every test binary: per-run folders, an offscreen application, the folders' init
-// functions, and an exception prompt, a prompt service and a popup-menu service that fail the
-// running test instead of showing a box or a menu.
+// The main of every test binary: privileges dropped in the child run of a test that needs an
+// unprivileged user, per-run folders, an offscreen application, the folders' init functions, an
+// exception prompt, a prompt service and a popup-menu service that fail the running test instead
+// of showing a box or a menu, and the servers' output printed after a failed test.
 #include "support/scripted_menus.h"
 #include "support/scripted_prompts.h"
+#include "support/server_output.h"
 #include "support/test_env.h"
+#include "support/unprivileged.h"
 
 #include "platform/rtl/application.h"
 
@@ -46,6 +49,7 @@ QString testRunFolder() { return QString::fromStdString(RunFolder); }
 
 int main(int argc, char** argv)
 {
+    DropPrivilegesInChild();
     SetUpRunFolders();
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests run in a fresh copy of the binary, never in a fork of a threaded process.
@@ -59,6 +63,7 @@ int main(int argc, char** argv)
         [](const QString& message) { ADD_FAILURE() << "unexpected exception prompt: " << message.toStdString(); });
     InstallUnexpectedPromptGuard();
     InstallUnexpectedMenuGuard();
+    ServerOutput::PrintForFailedTests();
 
     const int result = RUN_ALL_TESTS();
     if (!std::getenv("HFTP_KEEP_TEST_FOLDER"))

@@ -1,12 +1,11 @@
 // VsftpdWriteServer.
 #include "support/vsftpd_write_fixture.h"
 
-#include "support/tcp_peer.h"
 #include "support/test_env.h"
 #include "support/vsftpd_config.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -16,31 +15,34 @@ QString& LastStartError()
     return error;
 }
 
-// Waits until something accepts connections on Port, at most ten seconds.
-bool Accepts(int Port)
+VsftpdWriteServer*& Server()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-        if (PeerConnection::Connect(Port).Valid())
-            return true;
-    }
-    return false;
+    static VsftpdWriteServer* server = nullptr;
+    return server;
+}
+
+// Ends the sessions when the application ends.
+void EndSessions()
+{
+    delete Server();
+    Server() = nullptr;
 }
 } // namespace
 
 VsftpdWriteServer* VsftpdWriteServer::Instance()
 {
-    static VsftpdWriteServer* server = [] {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
         auto* started = new VsftpdWriteServer;
         if (started->Start()) {
-            StopAtApplicationEnd(&started->process_);
-            return started;
+            Server() = started;
+            qAddPostRoutine(EndSessions);
+        } else {
+            delete started;
         }
-        delete started;
-        return static_cast<VsftpdWriteServer*>(nullptr);
-    }();
-    return server;
+    }
+    return Server();
 }
 
 QString VsftpdWriteServer::StartError()
@@ -50,47 +52,24 @@ QString VsftpdWriteServer::StartError()
 
 bool VsftpdWriteServer::Start()
 {
-    const QString program = QStringLiteral("/usr/sbin/vsftpd");
-    if (!QFile::exists(program)) {
-        LastStartError() = program + " is not installed";
-        return false;
-    }
     // The anonymous root may not be writable; its "pub" is, by everyone (vsftpd works as "ftp").
     const QString folder = testRunFolder() + QStringLiteral("/vsftpd");
     const QString top = folder + QStringLiteral("/anon");
-    pub_ = top + QStringLiteral("/pub");
-    QDir().mkpath(pub_);
+    pub_.SetFolder(top + QStringLiteral("/pub"));
     QDir().mkpath(folder + QStringLiteral("/empty"));
     QFile::setPermissions(top, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    QFile::setPermissions(pub_, QFileDevice::Permissions(0x7777));
-    {
-        RefusingPort probe;
-        port_ = probe.Port();
-    }
     const QString config = folder + QStringLiteral("/vsftpd.conf");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {
         LastStartError() = "cannot write " + config;
         return false;
     }
-    file.write(VsftpdConfig(port_, top, folder + QStringLiteral("/empty")));
+    file.write(VsftpdConfig(0, top, folder + QStringLiteral("/empty")));
     file.close();
-    if (!process_.Start(program, {config})) {
-        LastStartError() = process_.Error();
-        return false;
-    }
-    if (!Accepts(port_)) {
-        LastStartError() = "vsftpd does not accept connections on port " + QString::number(port_);
+    sessions_ = std::make_unique<VsftpdSessions>(config, folder + QStringLiteral("/vsftpd.log"));
+    if (!sessions_->Listening()) {
+        LastStartError() = sessions_->Error();
         return false;
     }
     return true;
-}
-
-QString VsftpdWriteServer::NewFolder(QString& Remote)
-{
-    Remote = QStringLiteral("/pub/t%1").arg(++folders_);
-    const QString local = pub_ + QStringLiteral("/t%1").arg(folders_);
-    QDir().mkpath(local);
-    QFile::setPermissions(local, QFileDevice::Permissions(0x7777));
-    return local;
 }

@@ -102,21 +102,28 @@ bool X11Session::Run(ServerProcess& Process, const QString& Program, const QStri
 
 bool X11Session::Xdotool(const QStringList& Arguments, QString* Output)
 {
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(XdotoolProgram, Arguments);
-    const bool finished = xdotool.waitForFinished(XdotoolLimitMs);
-    if (!finished || xdotool.exitCode() != 0) {
-        error_ = QStringLiteral("xdotool %1: %2").arg(Arguments.join(QLatin1Char(' ')),
-                                                      finished ? QString::fromUtf8(xdotool.readAllStandardError())
-                                                               : QStringLiteral("still running after %1 ms").arg(XdotoolLimitMs));
+    // A search looks at every window, and one that goes away meanwhile (another program's
+    // short-lived window) fails it with BadWindow: such a search is made again.
+    const bool search = !Arguments.isEmpty() && Arguments.first() == QLatin1String("search");
+    for (int attempt = 1;; ++attempt) {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(XdotoolProgram, Arguments);
+        const bool finished = xdotool.waitForFinished(XdotoolLimitMs);
+        if (finished && xdotool.exitCode() == 0) {
+            if (Output)
+                *Output = QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+            return true;
+        }
+        const QString errors = finished ? QString::fromUtf8(xdotool.readAllStandardError())
+                                        : QStringLiteral("still running after %1 ms").arg(XdotoolLimitMs);
+        if (search && attempt < 5 && errors.contains(QLatin1String("BadWindow")))
+            continue;
+        error_ = QStringLiteral("xdotool %1: %2").arg(Arguments.join(QLatin1Char(' ')), errors);
         return false;
     }
-    if (Output)
-        *Output = QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-    return true;
 }
 
 QString X11Session::PlaceWindow(const QString& Title, int X, int Y)

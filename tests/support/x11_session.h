@@ -23,7 +23,7 @@ public:
     // own code); false (with Process.Error()) when it does not start.
     bool Run(ServerProcess& Process, const QString& Program, const QStringList& Arguments) const;
     // Runs xdotool with Arguments; Output (when given) gets what it prints. False, with Error(),
-    // when it fails.
+    // when it fails. A search that a window going away failed is made again.
     bool Xdotool(const QStringList& Arguments, QString* Output = nullptr);
     // Finds the window titled Title and puts it at X, Y; its id, or empty (with Error()).
     QString PlaceWindow(const QString& Title, int X, int Y);
@@ -44,5 +44,5 @@ private:
     QString error_;
 };
 
-// Use in a test body: skips (or fails with HFTP_REQUIRE_SERVERS=1) without an X11 session.
+// Use in a test body: skips (or fails when everything is required) without an X11 session.
 #define HFTP_NEED_X11(session) HFTP_NEED_SERVER((session) != nullptr, X11Session::StartError().toStdString())

@@ -6,8 +6,11 @@
 //
 // The path is given percent-encoded (so any byte can pass) and offered as a file URL with every
 // byte kept. It prints "ready"
-// once its window is shown, "drag started" when a drag leaves it, "enter" when a drag enters it, "drag ended <action>" when that
-// drag ends, and "drop <mime type> <data>" for each format of a drop.
+// once its window is shown, "drag started" when a drag leaves it, "accepted <action>" whenever the
+// target's answer to that drag changes (0 for none: on X11 a release drops only once a target has
+// accepted; the window refuses its own drags, so the answer is another program's), "drag ended
+// <action>" when that drag ends, "enter" when a drag of another program enters it, and "drop
+// <mime type> <data>" for each format of a drop.
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -48,12 +51,18 @@ protected:
             data->setHtml(QString::fromUtf8(value_));
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction Action) { Say("accepted " + QByteArray::number(int(Action))); });
         Say("drag started");
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         Say("drag ended " + QByteArray::number(int(action)));
     }
+    // The window refuses its own drags: the answer to them comes from the other program.
     void dragEnterEvent(QDragEnterEvent* Event) override
     {
+        if (Event->source() == this) {
+            Event->ignore();
+            return;
+        }
         Say("enter");
         Event->acceptProposedAction();
     }

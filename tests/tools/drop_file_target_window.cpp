@@ -4,12 +4,14 @@
 //
 //   drop_file_target_window <title> [drag <percent-encoded path>]
 //
-// It prints "ready" once its window is shown, "over" at the first DragOver of each drag, and at
-// a drop one line "dropped <path>" per file, the path's bytes percent-encoded, then "drop done".
-// A drag it starts prints "drag started", then "drag ended <result> <effect>" in hexadecimal.
+// It prints "ready" once its window is shown, "over" at the first DragOver of each drag and "over
+// again" at the second (the source has heard the answer to the first by then: it sends the next
+// position only after that), and at a drop one line "dropped <path>" per file, the path's bytes
+// percent-encoded, then "drop done". It tells how a drag of its own goes as announced_drag_loop.h
+// says, and refuses that drag itself.
 #include "../platform/fake_data_object.h"
+#include "announced_drag_loop.h"
 #include "dragdrop/drop_file_target.h"
-#include "platform/ole/drag_loop.h"
 #include "platform/ole/drop_files.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
@@ -26,12 +28,7 @@ void runFolderInits(); // generated for the program
 namespace {
 
 using namespace win;
-
-void Say(const QByteArray& Line)
-{
-    std::printf("%s\n", Line.constData());
-    std::fflush(stdout);
-}
+using announced_drag::Say;
 
 // Drops when the left button is released; Escape cancels.
 class ButtonDropSource : public ComObject, public IDropSource {
@@ -63,10 +60,8 @@ protected:
         const auto data = MakeComObject<FakeDataObject>();
         data->Offer(CF_HDROP, MakeDropFiles({dragPath_}, true));
         const auto source = MakeComObject<ButtonDropSource>();
-        Say("drag started");
         DWORD effect = DROPEFFECT_NONE;
-        const HRESULT result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
-        Say("drag ended " + QByteArray::number(quint32(result), 16) + ' ' + QByteArray::number(quint32(effect), 16));
+        DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
     }
 
 private:
@@ -88,12 +83,23 @@ int main(int argc, char** argv)
     TargetWindow window(argc == 4 ? DecodeName(QByteArray::fromPercentEncoding(argv[3])) : QString());
     window.setWindowTitle(QString::fromUtf8(argv[1]));
     window.resize(200, 200);
+    announced_drag::TAnnouncedDragLoop loop;
+    SetDragLoop(&loop);
     TDropFileTarget target(nullptr);
-    bool overSaid = false;
-    target.OnEnter = [&](TObject*, TShiftState, QPoint, DWORD&) { overSaid = false; };
-    target.OnDragOver = [&](TObject*, TShiftState, QPoint, DWORD&) {
-        if (!std::exchange(overSaid, true))
-            Say("over");
+    int overs = 0;
+    // The window refuses its own drags.
+    target.OnEnter = [&](TObject*, TShiftState, QPoint, DWORD& Effect) {
+        overs = 0;
+        if (loop.Running())
+            Effect = DROPEFFECT_NONE;
+    };
+    target.OnDragOver = [&](TObject*, TShiftState, QPoint, DWORD& Effect) {
+        if (loop.Running()) {
+            Effect = DROPEFFECT_NONE;
+            return;
+        }
+        if (++overs <= 2)
+            Say(overs == 1 ? "over" : "over again");
     };
     target.OnDrop = [&](TObject*, TShiftState, QPoint, DWORD&) {
         const TStrings& files = target.GetFiles();
@@ -104,5 +110,7 @@ int main(int argc, char** argv)
     target.Register(&window);
     window.show();
     QTimer::singleShot(0, [] { Say("ready"); });
-    return qt.exec();
+    const int result = qt.exec();
+    SetDragLoop(nullptr);
+    return result;
 }

@@ -6,7 +6,9 @@
 //
 // It prints "ready <x> <y>" once its window is shown, with a window point inside the selected
 // text; "over" at the first DragOver of each drag; "text <percent-encoded text>" after each change
-// of the text; and for a drag of the selection "drag started", then "drag ended <action>".
+// of the text; and it tells how a drag of the selection goes as announced_drag_loop.h says,
+// refusing that drag itself.
+#include "announced_drag_loop.h"
 #include "editor/syntax_memo.h"
 #include "editor/syn_memo_drop_target.h"
 #include "platform/rtl/application.h"
@@ -18,26 +20,7 @@
 
 void runFolderInits(); // generated for the program
 
-namespace {
-
-void Say(const QByteArray& Line)
-{
-    std::printf("%s\n", Line.constData());
-    std::fflush(stdout);
-}
-
-class DragReportingMemo : public TSyntaxMemo {
-public:
-    Qt::DropAction DragSelectionText(Qt::DropActions Allowed, bool& IntoSelf) override
-    {
-        Say("drag started");
-        const Qt::DropAction action = TSyntaxMemo::DragSelectionText(Allowed, IntoSelf);
-        Say("drag ended " + QByteArray::number(int(action)));
-        return action;
-    }
-};
-
-} // namespace
+using announced_drag::Say;
 
 int main(int argc, char** argv)
 {
@@ -48,7 +31,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: editor_dnd_window <title> <text>\n");
         return 2;
     }
-    DragReportingMemo memo;
+    announced_drag::TAnnouncedDragLoop loop;
+    win::SetDragLoop(&loop);
+    TSyntaxMemo memo;
     memo.setWindowTitle(QString::fromUtf8(argv[1]));
     memo.resize(300, 200);
     memo.SetOptions(memo.Options() | (TSyntaxMemoOptions(1) << smoOLEDragSource));
@@ -59,7 +44,12 @@ int main(int argc, char** argv)
             Types = (Types & ~htmlKeepWhole) | htmlFragmentOnly;
     };
     bool overSaid = false;
-    memo.OnOLEDragOver = [&](TObject*, win::IDataObject*, win::DWORD&, QPoint) {
+    // The editor refuses its own drags.
+    memo.OnOLEDragOver = [&](TObject*, win::IDataObject*, win::DWORD& Effect, QPoint) {
+        if (loop.Running()) {
+            Effect = win::DROPEFFECT_NONE;
+            return;
+        }
         if (!std::exchange(overSaid, true))
             Say("over");
     };
@@ -74,5 +64,7 @@ int main(int argc, char** argv)
         const QPoint point = memo.viewport()->mapTo(&memo, inside);
         Say("ready " + QByteArray::number(point.x()) + ' ' + QByteArray::number(point.y()));
     });
-    return qt.exec();
+    const int result = qt.exec();
+    win::SetDragLoop(nullptr);
+    return result;
 }

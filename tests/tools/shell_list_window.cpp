@@ -5,11 +5,12 @@
 //
 // Once its window is shown it prints "row <percent-encoded name> <x> <y>" for each row (the
 // centre of the row's name in the window's coordinates), then "ready". It prints "over" at the
-// first DragOver of each drag over the list, and "drag started" and "drag ended <result>
-// <effect>" (in hexadecimal) around each drag of its own.
+// first DragOver of each drag over the list and "over again" at the second (the source has heard
+// the answer to the first by then), and tells how each drag of its own goes (see
+// announced_drag_loop.h), refusing that drag itself.
+#include "announced_drag_loop.h"
 #include "shell/shell_list.h"
 
-#include "platform/ole/drag_loop.h"
 #include "platform/rtl/application.h"
 #include "platform/system/name_encoding.h"
 
@@ -23,40 +24,34 @@ using namespace win;
 
 namespace {
 
-// One line to the test, at once.
-void Say(const QByteArray& Line)
-{
-    std::fputs((Line + '\n').constData(), stdout);
-    std::fflush(stdout);
-}
+using announced_drag::Say;
 
-class TAnnouncedDragLoop : public QtDragLoop {
-public:
-    HRESULT Run(IDataObject* DataObject, IDropSource* DropSource, DWORD OkEffects, DWORD* Effect) override
-    {
-        Say("drag started");
-        const HRESULT result = QtDragLoop::Run(DataObject, DropSource, OkEffects, Effect);
-        Say("drag ended " + QByteArray::number(quint32(result), 16) + ' ' + QByteArray::number(quint32(*Effect), 16));
-        return result;
-    }
-};
-
+// The list, which refuses the drags of its own rows.
 class TAnnouncedShellList : public TPTShellList {
 public:
+    explicit TAnnouncedShellList(const announced_drag::TAnnouncedDragLoop& Loop) : loop_(Loop) {}
+
     HRESULT DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD& Effect) override
     {
-        overSaid_ = false;
-        return TPTShellList::DragEnter(DataObj, KeyState, Pt, Effect);
+        overs_ = 0;
+        const HRESULT result = TPTShellList::DragEnter(DataObj, KeyState, Pt, Effect);
+        if (loop_.Running())
+            Effect = DROPEFFECT_NONE;
+        return result;
     }
     HRESULT DragOver(DWORD KeyState, POINTL Pt, DWORD& Effect) override
     {
-        if (!std::exchange(overSaid_, true))
-            Say("over");
-        return TPTShellList::DragOver(KeyState, Pt, Effect);
+        if (!loop_.Running() && ++overs_ <= 2)
+            Say(overs_ == 1 ? "over" : "over again");
+        const HRESULT result = TPTShellList::DragOver(KeyState, Pt, Effect);
+        if (loop_.Running())
+            Effect = DROPEFFECT_NONE;
+        return result;
     }
 
 private:
-    bool overSaid_ = false;
+    const announced_drag::TAnnouncedDragLoop& loop_;
+    int overs_ = 0;
 };
 
 } // namespace
@@ -70,9 +65,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: shell_list_window <folder>\n");
         return 2;
     }
-    TAnnouncedDragLoop loop;
+    announced_drag::TAnnouncedDragLoop loop;
     SetDragLoop(&loop);
-    TAnnouncedShellList list;
+    TAnnouncedShellList list(loop);
     list.setWindowTitle(QStringLiteral("shell-list"));
     list.SetViewStyle(vsReport);
     list.SetMultiSelect(true);

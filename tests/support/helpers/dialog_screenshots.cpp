@@ -19,6 +19,8 @@
 #include "dialogs/dialogs_init.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/editor_init.h"
+#include "imaging/gif_app_extensions.h"
+#include "imaging/gif_extensions.h"
 #include "imaging/gif_image.h"
 #include "imaging/imaging_init.h"
 #include "dialogs/input_box.h"
@@ -63,6 +65,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <cmath>
 #include <cstdio>
 
 TCustomSyntaxMemo* NewReviewMemo(const char* Text);
@@ -245,6 +248,7 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
     Taker.Shots = {{QStringLiteral("replace-single"), {}, QStringLiteral("Return")},
                    {QStringLiteral("replace-multiple"), Keys({key, QStringLiteral("Tab")}), QStringLiteral("Escape")},
                    {QStringLiteral("delete"), {}, QStringLiteral("Return")},
+                   {QStringLiteral("delete-markup-name"), {}, QStringLiteral("Return")},
                    {QStringLiteral("close"), {}, QStringLiteral("Escape")},
                    {QStringLiteral("search"), Keys({type, QStringLiteral("index.html")}), QStringLiteral("Return")},
                    {QStringLiteral("properties-group-write"), groupWrite, QStringLiteral("Escape")},
@@ -261,6 +265,7 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
                                    QStringLiteral("6/2/2024 4:46 PM"), true);
     TConfirmDeleteDlgFrm::Execute(QStringLiteral("Confirm Folder Delete"),
                                   QStringLiteral("Are you sure you want to delete 'images' and all of its contents?"));
+    TConfirmDeleteDlgFrm::Execute({}, QStringLiteral("Are you sure you want to delete '<b>report</b>.txt'?"));
     ShowCloseAppDlg();
     bool lookInAll = true, matchCase = false;
     QString text;
@@ -283,8 +288,8 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
     for (int i = 0; i < 3; ++i)
         progress->SetMultiProgress(true, -1);
     progress->SetFileProgress(64, QString());
-    progress->SetTransferInfo({QStringLiteral("Downloading index.html"), QStringLiteral("/pub/www/site/index.html"),
-                               QStringLiteral("/home/me/site/index.html"), QStringLiteral("00:00:04"),
+    progress->SetTransferInfo({QStringLiteral("Downloading <b>report</b>.txt"), QStringLiteral("/pub/www/site/<b>report</b>.txt"),
+                               QStringLiteral("/home/me/site/a&lt;b.txt"), QStringLiteral("00:00:04"),
                                QStringLiteral("00:00:02"), QStringLiteral("3.7 KB/sec"),
                                QStringLiteral("9.5 KB of 14.9 KB")});
     Taker.Picture(*progress, QStringLiteral("progress-transfer"));
@@ -343,9 +348,39 @@ void ShowSiteDialogs(TPictureTaker& Taker)
             return QStringList();
         };
     };
+    // Step 1 with a name that cannot be a profile's, confirmed with Return: the warning, then the
+    // wizard still on step 1; Escape then asks whether to leave.
+    auto refusedName = [&](QDialog& Dialog) {
+        const WId window = Dialog.winId();
+        XdoTool(window, {key, QStringLiteral("Return")});
+        PumpFor(300);
+        XdoTool(window, {type, QStringLiteral("My:Site")});
+        PumpFor(300);
+        XdoTool(window, {key, QStringLiteral("Return")});
+        QLineEdit* name = Dialog.findChild<TWizServerCliFrm*>()->txtProfileName;
+        PumpFor(5000, [name] { return name->text().isEmpty(); });
+        Taker.Picture(Dialog, QStringLiteral("wizard-refused-name-step"));
+        XdoTool(window, {type, QString(300, QLatin1Char('x'))});
+        PumpFor(300);
+        return QStringList{key, QStringLiteral("Return")};
+    };
+    // The host name typed over and confirmed with Return from its field: the save question.
+    auto hostReturn = [&](QDialog& Dialog) {
+        auto& form = static_cast<TServerEditFrm&>(Dialog);
+        XdoTool(Dialog.winId(), ClickAt(Dialog, *form.txtHostName, QPoint(20, 10)) << key << QStringLiteral("ctrl+a"));
+        XdoTool(Dialog.winId(), {type, QStringLiteral("new.example.org")});
+        return QStringList{key, QStringLiteral("Return")};
+    };
+    Taker.Shots = {{QStringLiteral("wizard-refused-name"), refusedName, QStringLiteral("Escape")},
+                   {QStringLiteral("wizard-refused-name-message"), {}, QStringLiteral("Return")},
+                   {QStringLiteral("wizard-unstorable-name-message"), {}, QStringLiteral("Return")},
+                   {QStringLiteral("wizard-leave-question"), {}, QStringLiteral("Return")}};
+    std::printf("wizard with refused names returned %d\n", RunServerProfileWizard());
+
     Taker.Shots = {{QStringLiteral("wizard-step6"), wizard, QStringLiteral("Return")},
                    {QStringLiteral("site-manager"), Keys({key, QStringLiteral("Down")}), QStringLiteral("Escape")},
-                   {QStringLiteral("site-manager-connect"), {}, QStringLiteral("Escape")},
+                   {QStringLiteral("site-manager-connect"), hostReturn, QStringLiteral("Escape")},
+                   {QStringLiteral("site-manager-save-question"), {}, QStringLiteral("Return")},
                    {QStringLiteral("options-page3"), page(QStringLiteral("options")), QStringLiteral("Escape")}};
     std::printf("wizard returned %d\n", RunServerProfileWizard());
     for (const char* name : {"Home Server", "Backup"}) {
@@ -359,7 +394,10 @@ void ShowSiteDialogs(TPictureTaker& Taker)
         form.ConnectMode = connect;
         form.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
         form.FillComboWithItems(form.cbFirewall, Firewalls()->Firewalls());
-        form.ShowModal();
+        const int result = form.ShowModal();
+        if (TUploadProfileItem* profile = form.GetSelectedItem())
+            std::printf("site manager: result %d, '%s' has the host %s\n", result, qPrintable(profile->ItemName),
+                        qPrintable(profile->HostName));
     }
     TFtpAppSettings& settings = *AppSettings();
     settings.PlaySounds = true;
@@ -404,8 +442,13 @@ void ShowBookmarkProperties(TPictureTaker& Taker)
         XdoTool(Dialog.winId(), {QStringLiteral("type"), QStringLiteral(" (mirror)")});
         return QStringList({QStringLiteral("key"), QStringLiteral("Tab")});
     };
+    auto browse = [](QDialog& Dialog) {
+        auto& form = static_cast<TBookmarkPropertiesFrm&>(Dialog);
+        return ClickAt(Dialog, *form.btnBrowse, QPoint(10, 10));
+    };
     Taker.Shots = {{QStringLiteral("bookmark-remote"), typeComment, QStringLiteral("Return")},
-                   {QStringLiteral("bookmark-local"), {}, QStringLiteral("Escape")}};
+                   {QStringLiteral("bookmark-local"), browse, QStringLiteral("Escape")},
+                   {QStringLiteral("bookmark-folder-picker"), {}, QStringLiteral("Escape")}};
     for (const int kind : {RemoteBookmark, LocalBookmark}) {
         TBookmarkPropertiesFrm form;
         form.cbHost->addItems({QStringLiteral("Alpha"), QStringLiteral("Home Server")});
@@ -433,10 +476,29 @@ void ShowHtmlDialogs(TPictureTaker& Taker)
     TBitmap frame;
     frame.AssignImage(photo.scaled(64, 48));
     frame.SaveToFile(folder + QStringLiteral("buoy.bmp"));
+    // A flag waving in three steps for ever, each step cleared before the next; the magenta
+    // around it is transparent.
     TGIFImage gif;
-    gif.AddFrame(&frame);
-    frame.AssignImage(photo.scaled(64, 48).mirrored(true, false));
-    gif.AddFrame(&frame);
+    for (int step = 0; step < 3; ++step) {
+        QImage flag(64, 48, QImage::Format_RGB32);
+        flag.fill(qRgb(255, 0, 255));
+        const QRgb stripes[] = {qRgb(0, 51, 153), qRgb(255, 204, 0), qRgb(204, 0, 0)};
+        for (int x = 6; x < 58; ++x) {
+            const int wave = int(std::lround(3 * std::sin(x / 8.0 + step * 2.1)));
+            for (int y = 6; y < 42; ++y)
+                flag.setPixel(x, y + wave, stripes[(y - 6) / 12]);
+        }
+        frame.AssignImage(flag);
+        TGIFSubImage* added = gif.Images().Items(gif.AddFrame(&frame));
+        auto control = std::make_unique<TGIFGraphicControlExtension>(added);
+        control->SetDelay(40);
+        control->SetDisposal(dmBackground);
+        control->SetTransparentColorIndex(uint8_t(added->ActiveColorMap().IndexOf({255, 0, 255})));
+        control->SetTransparent(true);
+        added->Extensions().Add(std::move(control));
+        if (step == 0)
+            added->Extensions().Add(std::make_unique<TGIFAppExtNSLoop>(added));
+    }
     gif.SaveToFile(folder + QStringLiteral("flag.gif"));
     QFile broken(folder + QStringLiteral("broken.wbmp"));
     if (broken.open(QIODevice::WriteOnly))
@@ -456,7 +518,13 @@ void ShowHtmlDialogs(TPictureTaker& Taker)
                    {QStringLiteral("html-image"), chooseHarbour},
                    {QStringLiteral("font-wizard"), Keys({type, QStringLiteral("Georgia")})},
                    {QStringLiteral("image-viewer-local"), {}},
-                   {QStringLiteral("image-viewer-remote"), {}},
+                   // The animation, once and then two steps on.
+                   {QStringLiteral("image-viewer-remote"),
+                    [&Taker](QDialog& Dialog) {
+                        Taker.Picture(Dialog, QStringLiteral("image-viewer-remote-first"));
+                        PumpFor(500);
+                        return QStringList();
+                    }},
                    {QStringLiteral("image-viewer-error"), {}}};
     QString html;
     TEditPageFrm::Execute(epmQuickStart, QString(), html);
