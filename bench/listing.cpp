@@ -1,22 +1,22 @@
-// Listing benchmark: a generated 1,000,000-line Standard UNIX or DOS/Windows listing file read into
-// directory entries by a whole process (start, read the file, detect the format, parse every line
-// into its entry), side by side with mawk splitting the same file into fields
-// (mawk '{print $5, $9}'), the fastest awk there is.
+// Listing benchmark: a generated 1,000,000-line Standard UNIX or DOS/Windows listing file read by a
+// whole process (start, read the file, detect the format, split every line into its fields and
+// keep which lines make entries), side by side with mawk splitting the same file into fields
+// (mawk '{print $5, $9}'), the fastest awk there is. The reading process is bench_listing_reader,
+// a small program beside this one, as mawk is a small program.
 //
 // Each process runs five times; the fastest run of each counts. Times are the CPU seconds (user
 // and system) the process used, which stay comparable on a busy machine where wall-clock times do
-// not; the wall-clock times are printed beside them. Memory is the peak resident size of our
-// process and the heap its entries take, per entry. The reading process ends once its entries
-// stand, without freeing them, as mawk ends once it has printed. A second figure is the reading
-// done again in one process, on memory it has touched before: on a machine where the first touch
-// of a page is dear, the gap between the two is what the entries' memory costs. A third is the
-// whole process again with its heap on transparent huge pages (glibc's "hugetlb" tunable). The
-// last is what the program does with the file: the remote list filled with a row for each entry
-// (its size and date texts and its icon), timed inside a process that started the offscreen
-// platform first.
+// not; the wall-clock times are printed beside them. Memory is the peak resident size of the
+// reading process and the heap it took, per entry. The reading process ends without freeing
+// anything, as mawk ends once it has printed. Further figures: every entry made as well (its texts
+// and its date) in a whole process; the same again in one process, on memory it has touched
+// before (on a machine where the first touch of a page is dear, the gap is what the entries'
+// memory costs); the same with the heap on transparent huge pages (glibc's "hugetlb" tunable);
+// and what the program does with the file: the remote list filled with a row for each entry (its
+// size and date texts and its icon), timed inside a process that started the offscreen platform
+// first.
 //
 // Usage: bench_listing [lines]        (default 1000000)
-//        bench_listing --read <file>  (the reading process itself: prints its entry count and heap)
 #include "ftp/listing/listing_file.h"
 #include "platform/platform_init.h"
 #include "session/remote_list_model.h"
@@ -36,7 +36,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -176,44 +175,6 @@ double CpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Reads the file twice and prints the CPU seconds of the second reading, which finds its memory
-// already touched (what a running program that lists folders again sees).
-int ReadListingAgain(const char* file)
-{
-    // The heap keeps what the first reading gave back, also its large blocks, which it would
-    // otherwise map on their own and unmap when they are freed.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    {
-        TListingFile first;
-        first.LoadFromFile(QString::fromLocal8Bit(file));
-    }
-    const double start = CpuSeconds();
-    TListingFile listing;
-    listing.LoadFromFile(QString::fromLocal8Bit(file));
-    std::printf("%.4f\n", CpuSeconds() - start);
-    std::fflush(stdout);
-    _exit(0);
-}
-
-// The bytes of the heap in use, also those of the large blocks it maps on their own.
-std::size_t HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-int ReadListing(const char* file)
-{
-    const std::size_t before = HeapInUse();
-    TListingFile listing;
-    listing.LoadFromFile(QString::fromLocal8Bit(file));
-    const std::size_t heap = HeapInUse() - before;
-    std::printf("%zu %zu\n", listing.Entries().size(), heap);
-    std::fflush(stdout);
-    _exit(0);
-}
-
 // Fills the remote list from the file and prints the CPU seconds that took and the rows it made.
 int FillRemoteList(int argc, char** argv)
 {
@@ -239,10 +200,6 @@ const char* const HugePageHeap = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
-        return ReadListing(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--again") == 0)
-        return ReadListingAgain(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--fill") == 0)
         return FillRemoteList(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -251,17 +208,20 @@ int main(int argc, char** argv)
     char ourPath[4096] = {};
     if (readlink(self, ourPath, sizeof ourPath - 1) < 0)
         return 1;
+    // The reading processes run the small reader that lies beside this program.
+    const std::string reader = std::string(ourPath).substr(0, std::string(ourPath).rfind('/') + 1) + "bench_listing_reader";
 
     for (const std::string kind : {"unix", "dos"}) {
         const std::string file = WriteListing(folder.path(), kind, lines).toStdString();
         const Run mawk = Fastest({"mawk", "{print $5, $9}", file}, false);
-        const Run ours = Fastest({ourPath, "--read", file}, true);
-        const Run hugePages = Fastest({ourPath, "--read", file}, true, HugePageHeap);
+        const Run ours = Fastest({reader, "--read", file}, true);
+        const Run hugePages = Fastest({reader, "--entries", file}, true, HugePageHeap);
+        const Run made = Fastest({reader, "--entries", file}, true);
         std::size_t entries = 0, heap = 0;
         std::sscanf(ours.output.c_str(), "%zu %zu", &entries, &heap);
         double again = 1e9;
         for (int i = 0; i < 5; ++i)
-            again = std::min(again, std::atof(RunProcess({ourPath, "--again", file}, true).output.c_str()));
+            again = std::min(again, std::atof(RunProcess({reader, "--again", file}, true).output.c_str()));
         double fill = 1e9;
         int rows = 0;
         for (int i = 0; i < 3; ++i) {
@@ -270,14 +230,15 @@ int main(int argc, char** argv)
             fill = std::min(fill, seconds);
         }
         std::printf("%s, %d lines: mawk %.3f s CPU (%.3f s wall); ours %.3f s CPU (%.3f s wall): %.2fx mawk; "
-                    "%zu entries, %.0f heap bytes and %.0f peak resident bytes per entry; a second reading in "
-                    "the same process %.3f s CPU: %.2fx mawk; with %s %.3f s CPU (%.3f s wall): %.2fx mawk; "
-                    "the remote list filled from the file, %d rows: %.3f s CPU: %.2fx mawk\n",
+                    "%zu entries, %.0f heap bytes and %.0f peak resident bytes per entry; every entry made as well "
+                    "%.3f s CPU (%.3f s wall): %.2fx mawk; again in the same process %.3f s CPU: %.2fx mawk; with "
+                    "%s %.3f s CPU (%.3f s wall): %.2fx mawk; the remote list filled from the file, %d rows: "
+                    "%.3f s CPU: %.2fx mawk\n",
                     kind.c_str(), lines, mawk.cpu, mawk.wall, ours.cpu, ours.wall, ours.cpu / mawk.cpu, entries,
                     double(heap) / double(std::max<std::size_t>(entries, 1)),
-                    double(ours.peakKiB) * 1024 / double(std::max<std::size_t>(entries, 1)), again,
-                    again / mawk.cpu, HugePageHeap, hugePages.cpu, hugePages.wall, hugePages.cpu / mawk.cpu, rows,
-                    fill, fill / mawk.cpu);
+                    double(ours.peakKiB) * 1024 / double(std::max<std::size_t>(entries, 1)), made.cpu, made.wall,
+                    made.cpu / mawk.cpu, again, again / mawk.cpu, HugePageHeap, hugePages.cpu, hugePages.wall,
+                    hugePages.cpu / mawk.cpu, rows, fill, fill / mawk.cpu);
     }
     return 0;
 }

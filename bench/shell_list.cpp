@@ -1,9 +1,10 @@
 // Shell list benchmark: a TPTShellList in report view over a generated folder of 100,000 files
 // (mixed name lengths, sizes and times): filled until first painted, sorted by name, size and
-// modified, then refreshed after 1,000 files were added. Beside it, on the same folder: `ls -l`
-// and `ls -l --sort=size` (wall time), and pcmanfm-qt opened on the same X server (wall time until
-// its window shows and its CPU falls idle, then its resident memory; pcmanfm-qt is not installed by
-// the set-up: install it by hand to compare with it).
+// modified, refreshed through its folder watch after 1,000 files were added (the watch names
+// them), then refreshed whole after 1,000 more. Beside it, on the same folder: `ls -l` and
+// `ls -l --sort=size` (wall and CPU time), and pcmanfm-qt opened on the same X server (wall time
+// until its window shows and its CPU falls idle, then its resident memory; pcmanfm-qt is not
+// installed by the set-up: install it by hand to compare with it).
 //
 // Run it on an X server with a window manager, as a person would see it:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'openbox & sleep 1; bench_shell_list [count]'
@@ -115,12 +116,27 @@ TStep Measure(const char* Name, TPTShellList& List, bool& Painted, const std::fu
     return {Name, double(wall.nsecsElapsed()) / 1e9, CpuSeconds() - cpu, StatusKb(0, "VmHWM:")};
 }
 
-double RunWall(const QString& Command)
+// CPU time of the children waited for so far.
+double ChildCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct TRun {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+TRun RunCommand(const QString& Command)
 {
     QElapsedTimer wall;
     wall.start();
+    const double cpu = ChildCpuSeconds();
     QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), Command + QStringLiteral(" > /dev/null")});
-    return double(wall.nsecsElapsed()) / 1e9;
+    return {double(wall.nsecsElapsed()) / 1e9, ChildCpuSeconds() - cpu};
 }
 
 struct TPeer {
@@ -185,8 +201,8 @@ int main(int argc, char** argv)
     MakeFiles(folder.path(), 0, count);
     std::printf("folder: %d files\n", count);
 
-    const double lsWall = RunWall(QStringLiteral("ls -l '%1'").arg(folder.path()));
-    const double lsSizeWall = RunWall(QStringLiteral("ls -l --sort=size '%1'").arg(folder.path()));
+    const TRun ls = RunCommand(QStringLiteral("ls -l '%1'").arg(folder.path()));
+    const TRun lsSize = RunCommand(QStringLiteral("ls -l --sort=size '%1'").arg(folder.path()));
     const TPeer manager = RunFileManager(folder.path());
 
     TPTShellList list;
@@ -213,20 +229,31 @@ int main(int argc, char** argv)
     steps.push_back(Measure("sort by name (descending)", list, painted, [&] { list.SetSignedSortColumn(-1); }));
     steps.push_back(Measure("sort by size", list, painted, [&] { list.SetSignedSortColumn(2); }));
     steps.push_back(Measure("sort by modified", list, painted, [&] { list.SetSignedSortColumn(4); }));
+    // The watch reports the names of the new files; the refresh reads those entries alone.
+    list.SetChangeDelays(1, 1);
+    list.HasFocus = [] { return true; };
+    list.SetOptions(list.Options() | ptsloDynamicRefresh);
     MakeFiles(folder.path(), count, 1000);
+    steps.push_back(Measure("watch refresh, 1,000 new files", list, painted, [&] {
+        while (list.Count() < count + 1000)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }));
+    list.SetOptions(list.Options() & ~ptsloDynamicRefresh);
+    MakeFiles(folder.path(), count + 1000, 1000);
     steps.push_back(Measure("refresh after 1,000 new files", list, painted, [&] { list.Refresh(); }));
     std::printf("rows: %d\n\n", list.Count());
 
     std::printf("%-32s %9s %9s %12s\n", "step (ours)", "wall s", "cpu s", "VmHWM kB");
     for (const TStep& step : steps)
         std::printf("%-32s %9.3f %9.3f %12ld\n", step.Name, step.Wall, step.Cpu, step.PeakKb);
-    std::printf("\n%-32s %9.3f\n", "ls -l", lsWall);
-    std::printf("%-32s %9.3f\n", "ls -l --sort=size", lsSizeWall);
+    std::printf("\n%-32s %9.3f %9.3f\n", "ls -l", ls.Wall, ls.Cpu);
+    std::printf("%-32s %9.3f %9.3f\n", "ls -l --sort=size", lsSize.Wall, lsSize.Cpu);
     std::printf("%-32s %9.3f %9.3f %12ld (VmRSS %ld)\n", "pcmanfm-qt open until idle", manager.Wall, manager.Cpu,
                 manager.PeakKb, manager.RssKb);
     std::printf("\nratios (ours / peer):\n");
-    std::printf("fill wall / ls -l wall:            %.2f\n", steps[0].Wall / lsWall);
-    std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[2].Wall / lsSizeWall);
+    std::printf("fill wall / ls -l wall:            %.2f\n", steps[0].Wall / ls.Wall);
+    std::printf("fill cpu / ls -l cpu:              %.2f\n", steps[0].Cpu / std::max(ls.Cpu, 0.001));
+    std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[2].Wall / lsSize.Wall);
     if (manager.Wall > 0) {
         std::printf("fill wall / pcmanfm-qt wall:       %.2f\n", steps[0].Wall / manager.Wall);
         std::printf("fill cpu / pcmanfm-qt cpu:         %.2f\n", steps[0].Cpu / std::max(manager.Cpu, 0.001));

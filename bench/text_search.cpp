@@ -2,9 +2,11 @@
 // HTML highlighted by the "Web Documents" parser: counting a rare and a common word (plain, without case,
 // whole words) beside "grep -c -F -i -w", counting two regular expressions beside "grep -c -E",
 // and replacing every "<td>" with "<TD>" as one undo step beside "sed" (the highlighting kept up to
-// date), then one undo and one redo.
-// Wall times of each, and our time over the peer's.
-//   build/bench_text_search [size in MB]
+// date), with one undo and one redo after it, and the same replacement in an editor without a
+// parser.
+// Each is run Rounds times, ours and the peer's in turn; the medians of the wall times are
+// reported with our time over the peer's, and the load average before and after.
+//   build/bench_text_search [size in MB] [rounds]
 #include "editor/custom_syntax_memo.h"
 #include "editor/language/sm_settings.h"
 #include "editor/search/memo_search.h"
@@ -17,8 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -67,10 +71,27 @@ double RunPeer(const QString& Program, const QStringList& Arguments, QByteArray*
     return ms;
 }
 
-void Report(const char* What, double Ours, double Peer, const char* PeerName, double Goal)
+double Median(std::vector<double> Times)
 {
-    std::printf("%-34s ours %9.1f ms  %-5s %9.1f ms  ratio %5.2f (goal <= %.0f)\n", What, Ours, PeerName, Peer,
-                Ours / Peer, Goal);
+    std::sort(Times.begin(), Times.end());
+    const std::size_t n = Times.size();
+    return n % 2 ? Times[n / 2] : (Times[n / 2 - 1] + Times[n / 2]) / 2;
+}
+
+void Report(const char* What, const std::vector<double>& Ours, const std::vector<double>& Peer,
+            const char* PeerName, double Goal)
+{
+    const double ours = Median(Ours);
+    const double peer = Median(Peer);
+    std::printf("%-34s ours %9.1f ms  %-5s %9.1f ms  ratio %5.2f (goal <= %.0f)\n", What, ours, PeerName, peer,
+                ours / peer, Goal);
+}
+
+void PrintLoad(const char* When)
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average %s: %s\n", When, file.readLine().trimmed().constData());
 }
 
 } // namespace
@@ -80,6 +101,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     const std::size_t megabytes = argc > 1 ? std::size_t(std::atoi(argv[1])) : 20;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    PrintLoad("before");
     const std::string document = HtmlDocument(megabytes * 1000 * 1000);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.html"));
@@ -97,8 +120,8 @@ int main(int argc, char** argv)
     memo.SetText(document);
     const double load = Milliseconds(loading);
     TMemoSearch& search = memo.Search();
-    std::printf("document: %d characters, %d lines, loaded and highlighted by \"%s\" in %.1f ms\n",
-                memo.TextLength(), memo.LineCount(), qPrintable(parsers.front()->Settings().Name), load);
+    std::printf("document: %d characters, %d lines, loaded and highlighted by \"%s\" in %.1f ms; %d rounds\n",
+                memo.TextLength(), memo.LineCount(), qPrintable(parsers.front()->Settings().Name), load, rounds);
 
     const auto count = [&](unsigned Options, const std::string& Find, int& Found) {
         Found = 0;
@@ -107,37 +130,65 @@ int main(int argc, char** argv)
         search.ForEachMatch(memo.TextLength(), 0, Options, Find, [&](int, int) { ++Found; });
         return Milliseconds(timer);
     };
-    int found = 0;
-    for (const char* word : {"quagga", "the"}) {
-        const double ours = count(foWholeWord, word, found);
+    // Ours and the peer's in turn, Rounds times.
+    const auto compare = [&](const char* What, unsigned Options, const std::string& Ours, const QStringList& Grep,
+                             double Goal) {
+        std::vector<double> ours;
+        std::vector<double> grep;
+        int found = 0;
         QByteArray lines;
-        const double grep = RunPeer("grep", {"-c", "-F", "-i", "-w", word, file}, &lines);
-        std::printf("  %s: %d matches (grep: %s lines)\n", word, found, lines.constData());
-        Report(word, ours, grep, "grep", 3);
-    }
+        for (int round = 0; round < rounds; ++round) {
+            ours.push_back(count(Options, Ours, found));
+            grep.push_back(RunPeer("grep", Grep + QStringList{file}, &lines));
+        }
+        std::printf("  %s: %d matches (grep: %s lines)\n", What, found, lines.constData());
+        Report(What, ours, grep, "grep", Goal);
+    };
+    for (const char* word : {"quagga", "the"})
+        compare(word, foWholeWord, word, {"-c", "-F", "-i", "-w", word}, 1);
     const std::pair<const char*, const char*> expressions[] = {{"<img[^>]*>", "<img[^>]*>"},
                                                                {"href=\\\"[^\"]*\\\"", "href=\"[^\"]*\""}};
-    for (const auto& [ours, theirs] : expressions) {
-        const double time = count(foRegularExpression, ours, found);
-        QByteArray lines;
-        const double grep = RunPeer("grep", {"-c", "-E", theirs, file}, &lines);
-        std::printf("  %s: %d matches (grep: %s lines)\n", theirs, found, lines.constData());
-        Report(theirs, time, grep, "grep", 5);
-    }
+    for (const auto& [ours, theirs] : expressions)
+        compare(theirs, foRegularExpression, ours, {"-c", "-E", theirs}, 5);
 
+    // Each round replaces, undoes, redoes and undoes again, so that the next finds the text as it was.
+    std::vector<double> replace;
+    std::vector<double> sed;
+    std::vector<double> undo;
+    std::vector<double> redo;
+    int replaced = 0;
     QElapsedTimer timer;
-    timer.start();
-    const int replaced = memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "<TD>", "<td>");
-    const double replace = Milliseconds(timer);
-    const double sed = RunPeer("sed", {"s/<td>/<TD>/g", file}, nullptr);
+    for (int round = 0; round < rounds; ++round) {
+        timer.start();
+        replaced = memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "<TD>", "<td>");
+        replace.push_back(Milliseconds(timer));
+        sed.push_back(RunPeer("sed", {"s/<td>/<TD>/g", file}, nullptr));
+        timer.start();
+        memo.Undo();
+        undo.push_back(Milliseconds(timer));
+        timer.start();
+        memo.Redo();
+        redo.push_back(Milliseconds(timer));
+        memo.Undo();
+    }
+    // The same edits in an editor without a parser: what the replacement costs without
+    // highlighting the changed lines again.
+    std::vector<double> plain;
+    {
+        TCustomSyntaxMemo unhighlighted;
+        unhighlighted.SetText(document);
+        for (int round = 0; round < rounds; ++round) {
+            timer.start();
+            unhighlighted.ReplaceAll(unhighlighted.TextLength(), 0, foMatchCase, "<TD>", "<td>");
+            plain.push_back(Milliseconds(timer));
+            unhighlighted.Undo();
+        }
+    }
     std::printf("  <td>: %d replaced\n", replaced);
-    Report("replace <td> with <TD>", replace, sed, "sed", 10);
-    timer.restart();
-    memo.Undo();
-    const double undo = Milliseconds(timer);
-    timer.restart();
-    memo.Redo();
-    const double redo = Milliseconds(timer);
-    std::printf("undo %.1f ms, redo %.1f ms (goal: no slower than the replacement, %.1f ms)\n", undo, redo, replace);
+    Report("replace <td> with <TD>", replace, sed, "sed", 2);
+    Report("  the same without a parser", plain, sed, "sed", 2);
+    std::printf("undo %.1f ms, redo %.1f ms (goal: no slower than the replacement, %.1f ms)\n", Median(undo),
+                Median(redo), Median(replace));
+    PrintLoad("after");
     return 0;
 }

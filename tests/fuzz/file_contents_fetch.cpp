@@ -8,6 +8,7 @@
 // that many bytes; the rest is the descriptor block.
 #include "dragdrop/file_contents_stream_format.h"
 #include "dragdrop/file_group_descriptor_formats.h"
+#include "platform/ole/data_object_base.h"
 #include "platform/ole/medium.h"
 #include "platform/ole/stream.h"
 
@@ -39,13 +40,8 @@ struct TStreamSpec {
     ULARGE_INTEGER Stated;
 };
 
-class FuzzDataObject : public ComObject, public IDataObject {
+class FuzzDataObject : public ComObject, public DataObjectBase {
 public:
-    HRESULT QueryInterface(const IID& riid, void** ppv) override
-    {
-        return FindInterface(this, riid, ppv,
-                             {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDataObject, static_cast<IDataObject*>(this)}});
-    }
     HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override
     {
         if (format->cfFormat == DescriptorId)
@@ -63,9 +59,6 @@ public:
     HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
     HRESULT SetData(const FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
     HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT DAdvise(const FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
     CLIPFORMAT DescriptorId = 0;
     CLIPFORMAT ContentsId = 0;

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a listing go through detection, all four parsers and the date reader
 // without a crash, with at most four fields per line and every name kept byte for byte; read as a
-// listing file they give at most one entry a line, each name again a piece of the bytes.
+// listing file they give at most one entry a line, each name again a piece of the bytes and none
+// that could lead out of the listed folder.
 #include "ftp/listing/dir_info_list.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
@@ -43,10 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.SetPosition(0);
     TListingFile listing;
     listing.LoadFromStream(stream, now);
-    if (qsizetype(listing.Entries().size()) > listing.LineCount())
+    const auto entries = listing.MakeEntries();
+    if (qsizetype(entries.size()) > listing.LineCount() || entries.size() != listing.EntryCount())
         std::abort();
-    for (const auto& entry : listing.Entries()) {
-        if (!bytes.contains(EncodeName(entry->Name)))
+    for (const auto& entry : entries) {
+        // No name leads out of the listed folder.
+        const QString& name = entry->Name;
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+            name.contains(QChar(0)))
+            std::abort();
+        if (!bytes.contains(EncodeName(name)))
             std::abort();
     }
     return 0;

@@ -100,6 +100,7 @@ void TCustomFtpCli::HandleError(const QString& Msg)
 
 bool TCustomFtpCli::RequestAllowed(bool NeedConnection)
 {
+    DeliverRequestEnds();
     if (FState != ftpReady && FState != ftpInternalReady) {
         HandleError(QStringLiteral("FTP component not ready"));
         return false;
@@ -135,7 +136,9 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QLis
                               const TFtpNextProc& DoneAsync)
 {
     const bool Always = Cmd == QLatin1String("ABOR") || Cmd == QLatin1String("STAT") || Cmd == QLatin1String("QUIT");
-    if (!Always && !RequestAllowed(true))
+    if (Always)
+        DeliverRequestEnds();
+    else if (!RequestAllowed(true))
         return;
     if (!CommandAllowed(Cmd))
         return;
@@ -161,8 +164,14 @@ void TCustomFtpCli::SendCommand(const QString& Cmd)
     QString Command = Cmd;
     Fire(OnCommand, this, Command);
     TriggerDisplay(QStringLiteral("> ") + Command);
-    if (FControlSocket->State() == wsConnected)
-        FControlSocket->SendStr(EncodeName(Command) + "\r\n");
+    if (FControlSocket->State() != wsConnected)
+        return;
+    // The control connection is a Telnet stream: a data byte 255 (IAC) goes out doubled, or the
+    // server would read it and the byte after it as a Telnet command.
+    QByteArray Line = EncodeName(Command);
+    if (Line.contains(char(0xFF)))
+        Line.replace(QByteArray(1, char(0xFF)), QByteArray(2, char(0xFF)));
+    FControlSocket->SendStr(Line + "\r\n");
 }
 
 void TCustomFtpCli::TriggerRequestDone(WORD Error)
@@ -192,16 +201,26 @@ void TCustomFtpCli::TriggerRequestDone(WORD Error)
         FStatusCode = FStatusCodeSave;
     }
     FHighLevelFlag = false;
-    // The client is ready from here on, before the message arrives: the message carries the code
-    // of the request it ends, which a request started meanwhile (by an event queued before it)
-    // has replaced.
+    // The end is kept until its message is handled; a request started before that hands it over
+    // first, so no request overtakes the end of the one before.
+    FEndsToDeliver.push_back({FRequestType, Error});
     PostMessage(FWindowHandle, WM_FTP_REQUEST_DONE, WPARAM(FRequestType), Error);
+}
+
+void TCustomFtpCli::DeliverRequestEnds()
+{
+    while (!FEndsToDeliver.empty()) {
+        const TRequestEnd End = FEndsToDeliver.front();
+        FEndsToDeliver.pop_front();
+        Fire(OnRequestDone, this, End.Request, End.Error);
+    }
 }
 
 void TCustomFtpCli::WndProc(TMessage& MsgRec)
 {
+    // An end already handed over to a request that started meanwhile finds nothing left.
     if (MsgRec.Msg == WM_FTP_REQUEST_DONE)
-        Fire(OnRequestDone, this, TFtpRequest(MsgRec.WParam), LOWORD(MsgRec.LParam));
+        DeliverRequestEnds();
     else if (MsgRec.Msg == WM_FTP_SENDDATA)
         RunContinuation([&] { StartSending(MsgRec.WParam); });
 }
@@ -303,9 +322,14 @@ void TCustomFtpCli::DropDataConnection()
 void TCustomFtpCli::CloseLocalStream()
 {
     FTransfer.LocalStream.reset();
-    // A download's file that was not kept goes (or, for a resume, stays as far as it came).
-    FTransfer.LocalFile.reset();
     FTransfer.LocalFileWanted = false;
+    // A download's file that was not kept: what came into a file of its own stays for a resume.
+    if (const std::unique_ptr<TDownloadFile> File = std::move(FTransfer.LocalFile)) {
+        if (const qint64 Held = File->Discard(); Held >= 0)
+            TriggerDisplay(QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
+                               .arg(File->FileName())
+                               .arg(Held));
+    }
 }
 
 void TCustomFtpCli::ConnectFailed(int Error, const QString& Text)

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -127,9 +128,16 @@ public:
     virtual void PassAsync();
     virtual void CwdAsync();
     virtual void SystAsync();
-    // Allowed in every state; closes the control connection once the reply came. Without a
-    // connection it completes with 0.
+    // Ends the session: QUIT, then the control connection closes once the reply came. Without a
+    // connection it completes with 0. Allowed in every state but while a transfer runs, which it
+    // would cut short ("FTP component not ready"; the transfer goes on): wait for the transfer's
+    // OnRequestDone, or use AbortAndQuitAsync.
     virtual void QuitAsync();
+    // QuitAsync, but a running transfer is aborted first: its data connection closes, ABOR goes
+    // out and the server's replies to the transfer and to ABOR are read, then QUIT follows. One
+    // OnRequestDone ends it all, with ftpQuitAsync; the transfer reports no end of its own (a
+    // download keeps what came, as a failed one does; the server may keep part of an upload).
+    void AbortAndQuitAsync();
     virtual void SizeAsync();
     virtual void MkdAsync();
     virtual void RmdAsync();
@@ -145,6 +153,12 @@ public:
     virtual void TypeAsciiAsync();
     // Stops whatever runs: no ABOR, both connections closed, state Ready on return.
     virtual void AbortAsync();
+    // Raises now the OnRequestDone of a request that has ended but whose posted event has not been
+    // handled yet (the client is Ready meanwhile). Every request method does this before it
+    // starts, so a request started in that gap (by an event queued before the end) runs after
+    // the end has been handled, as one started by the end's handler does; the posted event then
+    // finds nothing left. Callers that arm something for the next request call it first.
+    void DeliverRequestEnds();
 
     // Data connections and transfers. PortAsync sends PORT (listening for the server's
     // connection) or, with Passive, PASV.
@@ -285,6 +299,8 @@ protected:
     QString FErrorMessage;
     QString FPasvResponse;
     qint64 FSizeResult = 0;
+    // The file whose size FSizeResult is, as long as no command since could have changed it.
+    QString FSizedFile;
     QString FDirResult;
 
     QString FHostName;
@@ -316,6 +332,8 @@ protected:
     // The transfer in progress (or the last one), reset when a transfer starts.
     TFtpTransfer FTransfer;
     qint64 FResumeAt = 0;
+    // After ABOR: the aborted transfer's final reply has not come yet.
+    bool FAborWaitsForTransferReply = false;
     // The server connected to the listening data socket before the transfer step was ready for it.
     bool FDataConnectionWaiting = false;
     quint32 FTransferId = 0; // tells a late timer of an earlier transfer from the running one
@@ -328,6 +346,10 @@ private:
     void ControlSocketSessionClosed(win::WORD Error);
     void HandleReplyLine(const TFtpReplyLine& Line);
     void BannerReceived(int Code);
+    // A transfer's command went out and its request has not ended.
+    bool TransferRunning() const;
+    // The reply handler while an aborted transfer's replies and ABOR's come.
+    void AborReplied();
     // The reply handler of ExecAsync.
     void NextExecAsync();
     void ContinuationFailed(Exception& E);
@@ -377,6 +399,9 @@ private:
     void TryToFinish();
     // Ends a transfer whose reply was not the expected one, logging Notice when it is not empty.
     void TransferFailed(const QString& Notice = {});
+    // The first reply to a transfer's command, shown: 150 or 125 sets the transfer running (true);
+    // any other fails it.
+    bool TransferCommandAccepted();
     // Runs Body, which works on the local file of a receive; false when the file failed, which
     // has then stopped the transfer (StopReceive with Code 0).
     bool WithLocalFile(const std::function<void()>& Body);
@@ -422,4 +447,10 @@ private:
     }
 
     TFtpReplyReader FReader;
+    // The ends of requests posted but not handed to OnRequestDone yet, oldest first.
+    struct TRequestEnd {
+        TFtpRequest Request;
+        win::WORD Error;
+    };
+    std::deque<TRequestEnd> FEndsToDeliver;
 };

@@ -52,6 +52,9 @@ void TCustomFtpCli::RunCommand(TFtpFct Fct, TFtpRequest RqType, const QString& C
                                const QList<int>& OkResponses)
 {
     FFctPrv = Fct;
+    // A command that may change files or the folder makes a size from SIZE uncertain.
+    if (Fct != ftpFctSize && Fct != ftpFctTypeSet && Fct != ftpFctPwd && Fct != ftpFctSyst)
+        FSizedFile.clear();
     ExecAsync(RqType, Cmd, OkResponses);
 }
 
@@ -96,6 +99,7 @@ void TCustomFtpCli::SystAsync()
 void TCustomFtpCli::SizeAsync()
 {
     FSizeResult = 0;
+    FSizedFile = FHostFileName;
     RunCommand(ftpFctSize, ftpSizeAsync, QStringLiteral("SIZE ") + FHostFileName, {213});
 }
 
@@ -175,6 +179,8 @@ void TCustomFtpCli::NextExecAsync()
     }
     if (FPassive && FStatusCode == 227)
         FPasvResponse = FLastResponse;
+    if (FFctPrv == ftpFctSize && FRequestResult != 0)
+        FSizedFile.clear();
     if (FRequestResult == 0) {
         if (FFctPrv == ftpFctSize)
             FSizeResult = NumberAfterCode(FLastResponse);

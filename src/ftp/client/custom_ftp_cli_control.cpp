@@ -19,6 +19,7 @@ void TCustomFtpCli::OpenAsync()
         FRequestType = ftpOpenAsync;
     FRequestDoneFlag = false;
     FReader.Clear();
+    FSizedFile.clear();
     FRequestResult = 0;
     // Until the banner has come, a closing connection fails the open.
     FReplyPending = true;
@@ -141,9 +142,19 @@ void TCustomFtpCli::ControlSocketSessionClosed(WORD Error)
     TriggerRequestDone(WORD(FRequestResult));
 }
 
+bool TCustomFtpCli::TransferRunning() const
+{
+    return FState == ftpBusy && FTransfer.Phase != ftpTransferIdle && FTransfer.Phase != ftpTransferEnded;
+}
+
 void TCustomFtpCli::QuitAsync()
 {
-    CloseLocalStream();
+    DeliverRequestEnds();
+    // A QUIT now would end the session under the transfer and leave a cut file behind.
+    if (TransferRunning()) {
+        HandleError(QStringLiteral("FTP component not ready"));
+        return;
+    }
     FFctPrv = ftpFctQuit;
     ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, [this] { FControlSocket->Close(); });
     if (FControlSocket->State() == wsConnected)
@@ -157,6 +168,50 @@ void TCustomFtpCli::QuitAsync()
         FControlSocket->Close();
     FConnected = false;
     TriggerRequestDone(0);
+}
+
+void TCustomFtpCli::AbortAndQuitAsync()
+{
+    DeliverRequestEnds();
+    if (!TransferRunning()) {
+        QuitAsync();
+        return;
+    }
+    // The transfer stops here: nothing more is sent or stored, and its data connection goes, so
+    // that the server, which may not read the control connection while data moves, sees the end.
+    TriggerDisplay(QStringLiteral("! Transfer aborted before QUIT"));
+    ++FTransferId;
+    FTransfer.Aborted = true;
+    // The server answers for the transfer first, if its command went out.
+    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied;
+    SetPhase(ftpTransferEnded);
+    CloseLocalStream();
+    FResumeAt = 0;
+    // What remains of the request is the quit.
+    FNextRequest = nullptr;
+    FFctSet = 0;
+    FHighLevelFlag = false;
+    FRequestType = ftpQuitAsync;
+    FFctPrv = ftpFctQuit;
+    FErrorMessage.clear();
+    AwaitReply([this] { AborReplied(); });
+    SendCommand(QStringLiteral("ABOR"));
+    DropDataConnection();
+}
+
+void TCustomFtpCli::AborReplied()
+{
+    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+    // First the transfer's own replies (its 150, then its end, mostly 426), then the ABOR's; a
+    // 225 says that no transfer was running any more.
+    if (FStatusCode < 200 || (FAborWaitsForTransferReply && FStatusCode != 225)) {
+        if (FStatusCode >= 200)
+            FAborWaitsForTransferReply = false;
+        AwaitReply([this] { AborReplied(); });
+        return;
+    }
+    SetState(ftpInternalReady);
+    QuitAsync();
 }
 
 void TCustomFtpCli::AbortAsync()

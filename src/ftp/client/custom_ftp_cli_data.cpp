@@ -2,6 +2,7 @@
 // connection), the end of a transfer, its statistics and its events.
 #include "ftp/client/custom_ftp_cli.h"
 
+#include "ftp/client/download_check.h"
 #include "ftp/client/pasv_reply.h"
 #include "platform/rtl/events.h"
 #include "platform/system/name_encoding.h"
@@ -249,12 +250,23 @@ void TCustomFtpCli::TryToFinish()
         FRequestResult = FTransfer.DataError;
     }
     // The server may answer 226 for a file it did not send whole.
-    const qint64 Received = ResumedAt + FTransfer.ByteCount;
-    if (FRequestResult == 0 && FTransfer.AnnouncedSize >= 0 && Received < FTransfer.AnnouncedSize) {
-        FErrorMessage = QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.")
-                            .arg(Received)
-                            .arg(FTransfer.AnnouncedSize);
-        FRequestResult = 426;
+    if (FRequestResult == 0 && !FTransfer.Upload) {
+        const TDownloadJudgement Judged = JudgeDownload(ResumedAt, FTransfer.ByteCount, FTransfer.AnnouncedSize,
+                                                        FTransfer.WholeSize, FTransfer.Binary);
+        if (Judged.End == dlIncomplete) {
+            FErrorMessage = QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.")
+                                .arg(ResumedAt + FTransfer.ByteCount)
+                                .arg(Judged.Size);
+            FRequestResult = 426;
+        } else if (Judged.End == dlPastEnd) {
+            FErrorMessage = QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.")
+                                .arg(ResumedAt)
+                                .arg(Judged.Size);
+            FRequestResult = 554;
+            // Nothing came: the local file stays as it was, and is no incomplete download.
+            if (FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+                return;
+        }
     }
     // Only a download that succeeded gives its file the name the user asked for.
     if (FRequestResult == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
@@ -269,6 +281,18 @@ void TCustomFtpCli::TransferFailed(const QString& Notice)
     if (!Notice.isEmpty())
         TriggerDisplay(Notice);
     FailRequest(FStatusCode, FLastResponse);
+}
+
+bool TCustomFtpCli::TransferCommandAccepted()
+{
+    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+    if (FStatusCode != 150 && FStatusCode != 125) {
+        TransferFailed();
+        return false;
+    }
+    FTransfer.CommandAnswered = true;
+    SetPhase(ftpTransferRunning);
+    return true;
 }
 
 bool TCustomFtpCli::WithLocalFile(const std::function<void()>& Body)

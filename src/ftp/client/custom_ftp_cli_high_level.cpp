@@ -24,6 +24,7 @@ constexpr TFtpFct StepOrder[] = {
 
 void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, std::initializer_list<TFtpFct> Fcts)
 {
+    DeliverRequestEnds();
     quint32 Set = 0;
     for (const TFtpFct Fct : Fcts)
         Set |= Bit(Fct);

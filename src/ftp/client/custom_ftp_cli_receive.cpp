@@ -1,11 +1,10 @@
 // TCustomFtpCli: receiving a file or a listing over the data connection (RETR, LIST, NLST).
 #include "ftp/client/custom_ftp_cli.h"
 
+#include "ftp/client/download_check.h"
 #include "ftp/client/transfer_buffers.h"
 #include "platform/system/name_encoding.h"
 #include "platform/system/tick_count.h"
-
-#include <QRegularExpression>
 
 using namespace win;
 
@@ -14,15 +13,6 @@ namespace {
 bool LineEnd(char C)
 {
     return C == '\r' || C == '\n';
-}
-
-// The size a 150 or 125 reply announces, "... (1234 bytes)"; -1 when it names none.
-qint64 AnnouncedSize(const QString& Reply)
-{
-    static const QRegularExpression Size(QStringLiteral("\\((\\d{1,18}) bytes\\)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch Match = Size.match(Reply);
-    return Match.hasMatch() ? Match.captured(1).toLongLong() : -1;
 }
 
 } // namespace
@@ -44,6 +34,7 @@ void TCustomFtpCli::NlstAsync()
 
 void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
 {
+    DeliverRequestEnds();
     if (!Connected()) {
         HandleError(Command + QStringLiteral(": not connected"));
         return;
@@ -63,6 +54,9 @@ void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
     StartTransfer(false);
     FTransfer.DataCommand = Command;
     FTransfer.CommandLine = Cmd;
+    // The size a SIZE reply gave for this file since nothing could have changed it.
+    if (Command == QLatin1String("RETR") && !FSizedFile.isEmpty() && FSizedFile == FHostFileName)
+        FTransfer.WholeSize = FSizeResult;
     // The local file is left alone until the server shows that the transfer is under way.
     FTransfer.LocalFileWanted = !FDisplayFileFlag;
     // In passive mode the command follows once the data connection stands: a connection that
@@ -91,20 +85,15 @@ void TCustomFtpCli::OpenReceiveFile()
 
 void TCustomFtpCli::ReceiveReply1()
 {
-    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
-    if (FStatusCode != 150 && FStatusCode != 125) {
-        TransferFailed();
+    if (!TransferCommandAccepted())
         return;
-    }
-    FTransfer.CommandAnswered = true;
-    SetPhase(ftpTransferRunning);
     if (FTransfer.DataCommand == QLatin1String("RETR"))
-        FTransfer.AnnouncedSize = AnnouncedSize(FLastResponse);
-    if (FTransfer.AnnouncedSize >= 0 && FResumeAt > FTransfer.AnnouncedSize) {
+        FTransfer.AnnouncedSize = AnnouncedByteCount(FLastResponse);
+    if (FTransfer.WholeSize >= 0 && FResumeAt > FTransfer.WholeSize) {
         // Nothing would come, and the local file is to stay as it is.
         StopReceive(554, QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.")
                              .arg(FResumeAt)
-                             .arg(FTransfer.AnnouncedSize));
+                             .arg(FTransfer.WholeSize));
         return;
     }
     AwaitReply([this] { ReceiveReply2(); });

@@ -3,10 +3,9 @@
 
 #include "ftp/client/transfer_buffers.h"
 #include "platform/system/tick_count.h"
+#include "platform/winsock/unsent_bytes.h"
 
 #include <QTimer>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 
 using namespace win;
 
@@ -16,14 +15,6 @@ namespace {
 // often the send queue is looked at meanwhile.
 constexpr int CloseDelayMs = 100;
 constexpr int DrainPollMs = 1;
-
-// The bytes of a connected socket the system has not sent (or seen acknowledged) yet; 0 when
-// that cannot be told.
-int UnsentBytes(SOCKET Socket)
-{
-    int Count = 0;
-    return ::ioctl(int(Socket), SIOCOUTQ, &Count) == 0 ? Count : 0;
-}
 
 } // namespace
 
@@ -46,6 +37,7 @@ QString TCustomFtpCli::SendCommandText(bool Append) const
 
 void TCustomFtpCli::SendStep(bool Append)
 {
+    DeliverRequestEnds();
     if (!Connected()) {
         HandleError(QStringLiteral("STOR/APPE: not connected"));
         return;
@@ -59,6 +51,7 @@ void TCustomFtpCli::SendStep(bool Append)
     if (!CommandAllowed(SendCommandText(Append)))
         return;
     CloseLocalStream();
+    FSizedFile.clear();
     StartTransfer(true);
     FTransfer.CommandLine = SendCommandText(Append);
 
@@ -95,13 +88,8 @@ void TCustomFtpCli::SendStep(bool Append)
 
 void TCustomFtpCli::SendReply1()
 {
-    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
-    if (FStatusCode != 150 && FStatusCode != 125) {
-        TransferFailed();
+    if (!TransferCommandAccepted())
         return;
-    }
-    FTransfer.CommandAnswered = true;
-    SetPhase(ftpTransferRunning);
     AwaitReply([this] { SendReply2(); });
     if (FPassive) {
         FTransfer.SendStarted = true;
@@ -162,7 +150,7 @@ void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)
     // empty, at most CloseDelayMs; the GUI goes on meanwhile.
     if (!FTransfer.LocalStream)
         return;
-    if ((FDataSocket->AllSent() && UnsentBytes(FDataSocket->HSocket()) == 0) ||
+    if ((FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) ||
         std::int32_t(GetTickCount() - Since) >= CloseDelayMs) {
         FDataSocket->CloseDelayed();
         return;

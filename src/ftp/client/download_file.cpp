@@ -4,91 +4,45 @@
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/streams.h"
 #include "platform/system/error_text.h"
-#include "platform/system/name_encoding.h"
+#include "platform/system/files.h"
+#include "platform/system/local_names.h"
 #include "platform/system/temp_files.h"
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-QByteArray Native(const QString& Name)
-{
-    return EncodeName(Name);
-}
-
-// The permission bits a new file gets: 0666 less the umask.
-unsigned NewFileMode()
-{
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    return 0666 & ~Mask;
-}
-
-} // namespace
 
 TDownloadFile::TDownloadFile(const QString& FileName, qint64 ResumeAt) : fileName_(FileName), writeName_(FileName)
 {
-    // A write beyond the process's file size limit fails with EFBIG instead of ending the program.
-    static std::once_flag IgnoreFileSizeSignal;
-    std::call_once(IgnoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
-
     if (ResumeAt > 0) {
-        handle_ = ::open(Native(fileName_).constData(), O_WRONLY | O_CLOEXEC);
-        if (handle_ < 0)
-            Fail(QStringLiteral("open"), errno);
-        if (::lseek(handle_, off_t(ResumeAt), SEEK_SET) < 0) {
-            const int Error = errno;
-            ::close(handle_);
-            handle_ = -1;
-            Fail(QStringLiteral("open"), Error);
-        }
+        resumed_ = true;
+        if (!file_.OpenAt(fileName_, ResumeAt))
+            Fail(QStringLiteral("open"), file_.Error());
         return;
     }
     // A link to a plain file: the file it leads to is replaced, the link stays. A link that leads
     // to nothing is itself replaced, so nothing is ever created where it points.
-    targetName_ = fileName_;
-    struct stat Old;
-    const bool Present = ::lstat(Native(fileName_).constData(), &Old) == 0;
-    const bool Link = Present && S_ISLNK(Old.st_mode);
-    const bool LinkLeadsNowhere = Link && ::stat(Native(fileName_).constData(), &Old) != 0;
-    if (Link && !LinkLeadsNowhere && S_ISREG(Old.st_mode)) {
-        char* Real = ::realpath(Native(fileName_).constData(), nullptr);
-        if (Real)
-            targetName_ = DecodeName(QByteArray(Real));
-        std::free(Real);
-    }
-    // Without a link, the first look at the name tells what is there (one look less for each file
-    // of a queue).
-    const bool Replaced = Link ? LinkLeadsNowhere ||
-                                     (::lstat(Native(targetName_).constData(), &Old) == 0 && S_ISREG(Old.st_mode))
-                               : Present && S_ISREG(Old.st_mode);
-    if (Replaced) {
+    const TLocalName old = InspectLocalName(fileName_);
+    targetName_ = old.Kind == lnLinkToPlainFile ? old.PlainFile : fileName_;
+    if (old.Kind == lnPlainFile || old.Kind == lnLinkToPlainFile || old.Kind == lnLinkToNothing) {
         const QString Folder = ExtractFilePath(targetName_);
         writeName_ = win::GetTempFileName(Folder.isEmpty() ? QStringLiteral("./") : Folder, QStringLiteral("HFT"));
         if (writeName_.isEmpty())
             FailTemporary(Folder, errno != 0 ? errno : EACCES);
         created_ = true;
-        oldMode_ = LinkLeadsNowhere ? NewFileMode() : Old.st_mode & 07777;
-        handle_ = ::open(Native(writeName_).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    } else {
-        // A new file is created exclusively, never through a link that appeared meanwhile; an
-        // existing name here is no plain file (a device, a fifo, or a link to one).
-        handle_ = ::open(Native(fileName_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        created_ = handle_ >= 0;
-        if (handle_ < 0 && errno == EEXIST)
-            handle_ = ::open(Native(fileName_).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        oldMode_ = old.Kind == lnLinkToNothing ? NewFileMode() : old.Mode;
+        if (file_.OpenExisting(writeName_, false, true))
+            return;
+    } else if (file_.CreateNew(fileName_)) {
+        // A new file is created exclusively, never through a link that appeared meanwhile.
+        created_ = true;
+        return;
+    } else if (file_.Error() == EEXIST) {
+        // No plain file: a device, a fifo, or a link to one.
+        if (file_.OpenExisting(fileName_, true, false))
+            return;
     }
-    if (handle_ < 0) {
-        const int Error = errno;
-        Discard();
-        Fail(QStringLiteral("create"), Error);
-    }
+    const int Error = file_.Error();
+    Discard();
+    Fail(QStringLiteral("create"), Error);
 }
 
 TDownloadFile::~TDownloadFile()
@@ -115,25 +69,14 @@ void TDownloadFile::FailTemporary(const QString& Folder, int Error) const
 
 void TDownloadFile::Write(const char* Data, qint64 Count)
 {
-    while (Count > 0) {
-        const ssize_t Written = ::write(handle_, Data, size_t(Count));
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            Fail(QStringLiteral("write to"), Written < 0 ? errno : ENOSPC);
-        Data += Written;
-        Count -= Written;
-    }
+    if (!file_.Write(Data, Count))
+        Fail(QStringLiteral("write to"), file_.Error());
 }
 
 void TDownloadFile::Close()
 {
-    if (handle_ < 0)
-        return;
-    const int Result = ::close(handle_);
-    handle_ = -1;
-    if (Result != 0 && errno != EINTR)
-        Fail(QStringLiteral("write to"), errno);
+    if (!file_.Close())
+        Fail(QStringLiteral("write to"), file_.Error());
 }
 
 void TDownloadFile::Keep()
@@ -142,20 +85,26 @@ void TDownloadFile::Keep()
     done_ = true;
     if (writeName_ == fileName_)
         return;
-    if (::chmod(Native(writeName_).constData(), oldMode_) != 0 ||
-        ::rename(Native(writeName_).constData(), Native(targetName_).constData()) != 0) {
+    if (!ReplaceFileWith(writeName_, targetName_, oldMode_)) {
         const int Error = errno;
-        ::unlink(Native(writeName_).constData());
+        DeleteFile(writeName_);
         Fail(QStringLiteral("write to"), Error);
     }
 }
 
-void TDownloadFile::Discard()
+qint64 TDownloadFile::Discard()
 {
+    if (done_)
+        return -1;
     done_ = true;
-    if (handle_ >= 0)
-        ::close(handle_);
-    handle_ = -1;
+    const qint64 size = file_.IsOpen() ? file_.Size() : FileSizeOf(writeName_);
+    file_.Close();
+    const bool inPlace = writeName_ == fileName_;
+    // What came into a file of the download's own stays for a resume; a temporary file, or a new
+    // one that received nothing, goes.
+    if (resumed_ || (inPlace && created_ && size > 0))
+        return size;
     if (created_)
-        ::unlink(Native(writeName_).constData());
+        DeleteFile(writeName_);
+    return -1;
 }

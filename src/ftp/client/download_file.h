@@ -1,17 +1,20 @@
 // TDownloadFile: the local file a download writes, which keeps the user's old file whole until the
-// download has succeeded.
+// download has succeeded, and keeps what a failed download brought into a file of its own.
 #pragma once
+
+#include "platform/system/native_file.h"
 
 #include <QString>
 
 // A download that replaces a plain file writes into a new private file (mode 0600, created
 // exclusively, never through a link) in the same folder, which Keep renames over the old file and
 // Discard removes; the old file stays as it was until then. A resumed download (ResumeAt above 0)
-// writes into the file in place, and Discard leaves what it wrote. A new file, or a name that is no
-// plain file (a device, a fifo), is written in place; Discard removes a file the download created.
-// A name that is a link to a plain file replaces the file the link leads to, as above; the link
-// stays. A link that leads to nothing is replaced by the downloaded file, as a plain file is, and
-// stays as it was on failure; nothing is created where it points.
+// writes into the file in place. A new file, or a name that is no plain file (a device, a fifo),
+// is written in place. A name that is a link to a plain file replaces the file the link leads to,
+// as above; the link stays. A link that leads to nothing is replaced by the downloaded file, as a
+// plain file is, and stays as it was on failure; nothing is created where it points.
+// What a failed download wrote into a file of its own (a new or a resumed one) stays, so that a
+// resumed download can continue it; a new file that received nothing goes.
 // Failures raise EFCreateError, EFOpenError or EWriteError with a text that names the file and the
 // system's reason ("Cannot write to file "...". No space left on device"); when no temporary file
 // can be made beside the file to replace, the download fails at once (the old file is not written
@@ -19,7 +22,7 @@
 class TDownloadFile {
 public:
     TDownloadFile(const QString& FileName, qint64 ResumeAt);
-    // Discards unless Keep ran.
+    // Discards unless Keep or Discard ran.
     ~TDownloadFile();
     TDownloadFile(const TDownloadFile&) = delete;
     TDownloadFile& operator=(const TDownloadFile&) = delete;
@@ -30,18 +33,23 @@ public:
     // The download succeeded: the file is closed and a temporary file takes the old file's name
     // (and its permission bits).
     void Keep();
-    // The download failed: see above.
-    void Discard();
+    // The download failed: see above. Returns the size of the incomplete file that stays in
+    // place of the download, -1 when none does (the old file, or nothing, is left). Nothing
+    // happens after Keep.
+    qint64 Discard();
+    // The name the user asked for.
+    const QString& FileName() const { return fileName_; }
 
 private:
-    void Fail(const QString& Verb, int Error) const;
-    void FailTemporary(const QString& Folder, int Error) const;
+    [[noreturn]] void Fail(const QString& Verb, int Error) const;
+    [[noreturn]] void FailTemporary(const QString& Folder, int Error) const;
 
     QString fileName_;   // the name the user asked for
     QString targetName_; // the file replaced: fileName_, or the plain file a link of that name leads to
     QString writeName_;  // the file written: fileName_, or the temporary file beside it
-    int handle_ = -1;
+    TNativeFile file_;
     bool created_ = false; // the download created writeName_ (a new file or the temporary one)
+    bool resumed_ = false; // written in place from an offset: what was there stays
     unsigned oldMode_ = 0; // the permission bits of the file a temporary file replaces
     bool done_ = false;    // kept or discarded
 };

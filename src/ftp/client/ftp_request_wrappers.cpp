@@ -38,6 +38,8 @@ QString TransferTypeText(bool Binary)
 
 void ExecuteFtpRequest(TFtpClient2& Client, TFtpRequest RqType, const std::function<void()>& Request)
 {
+    // The end of the request before is handled first: its handler stops the request timer.
+    Client.DeliverRequestEnds();
     Fire(Client.OnResetProgressCounters);
     Client.RequestTimer()->SetInterval(unsigned(Client.Timeout()) * 1000);
     Client.RequestTimer()->SetEnabled(RqType != ftpRqAbort);

@@ -54,7 +54,8 @@ struct TFtpTransfer {
 
     std::unique_ptr<TFileStream> LocalStream; // the file an upload reads
     std::unique_ptr<TDownloadFile> LocalFile; // the file a download writes
-    qint64 AnnouncedSize = -1; // the size the 150 or 125 reply of a RETR named, -1 when none
+    qint64 AnnouncedSize = -1; // the count the 150 or 125 reply of a RETR named, -1 when none
+    qint64 WholeSize = -1;     // the file's size by a SIZE reply, -1 when not asked
     int StopCode = 0;          // why a stopped receive failed: the code (0: the local file) and text
     QString StopText;
     TAsciiReceiver AsciiReceiver;

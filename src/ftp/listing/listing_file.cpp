@@ -13,15 +13,44 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int LinesExamined = 5;
 
-// The lines of a stream, read in blocks. A line ends at CR LF, LF or CR; the last one may have no
-// end. Only a line longer than a block makes the buffer grow.
+// The first CR or LF in [From, End), or End: sixteen bytes at a time where the processor can.
+const char* FindLineEnd(const char* From, const char* End)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; End - From >= 16; From += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (found != 0)
+            return From + std::countr_zero(unsigned(found));
+    }
+#endif
+    while (From < End && *From != '\r' && *From != '\n')
+        ++From;
+    return From;
+}
+
+// A stream that reads bytes kept elsewhere.
+class TBytesStream : public TCustomMemoryStream {
+public:
+    explicit TBytesStream(const QByteArray& Bytes) { SetPointer(const_cast<char*>(Bytes.constData()), Bytes.size()); }
+    std::int64_t Write(const void*, std::int64_t) override { return 0; }
+};
+
+// The lines of a stream, read in blocks into one buffer (no more memory is touched for a long
+// listing than for a short one). A line ends at CR LF, LF or CR; the last one may have no end.
+// Only a line longer than a block makes the buffer grow.
 class TLineReader {
 public:
     explicit TLineReader(TStream& Stream) : stream_(Stream), buffer_(BlockSize) {}
@@ -31,28 +60,19 @@ public:
     {
         for (;;) {
             const char* begin = buffer_.data() + start_;
-            const qsizetype available = end_ - start_;
-            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(available)));
-            const char* searchEnd = lf ? lf : begin + available;
-            const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(searchEnd - begin)));
-            qsizetype length = 0;
-            qsizetype ending = 0;
-            if (cr && (cr + 1 < begin + available || ended_)) {
-                length = cr - begin;
-                ending = cr + 1 < begin + available && cr[1] == '\n' ? 2 : 1;
-            } else if (!cr && lf) {
-                length = lf - begin;
-                ending = 1;
-            } else if (!cr && ended_) {
-                if (available == 0)
-                    return false;
-                length = available;
-            } else {
+            const char* end = buffer_.data() + end_;
+            const char* lineEnd = FindLineEnd(begin, end);
+            // A CR at the end of the buffer may be followed by the LF of the next block.
+            if (lineEnd + (lineEnd < end && *lineEnd == '\r' ? 1 : 0) >= end && !ended_) {
                 Refill();
                 continue;
             }
-            Line = QByteArrayView(begin, length);
-            start_ += length + ending;
+            if (lineEnd == end && begin == end)
+                return false;
+            Line = QByteArrayView(begin, lineEnd - begin);
+            start_ = lineEnd - buffer_.data();
+            if (lineEnd < end)
+                start_ += lineEnd[0] == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1;
             return true;
         }
     }
@@ -104,10 +124,11 @@ public:
     {
     }
 
+    // Makes the entry of Line, a line that makes one.
     void Add(QByteArrayView Line, std::vector<std::unique_ptr<TFtpDirInfo>>& Entries)
     {
         const TListingLineFields fields = SplitListingLine(Line, format_);
-        if (fields.Count == 0)
+        if (!fields.MakesEntry)
             return;
         std::unique_ptr<TFtpDirInfo> made(new (arena_) TFtpDirInfo);
         TFtpDirInfo& entry = *Entries.emplace_back(std::move(made));
@@ -115,23 +136,11 @@ public:
         const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
         if (keepLines_ || link)
             entry.Line = Text(Line);
-        if (fields.Count < 2) {
-            entry.SizeText.clear();
-            return;
-        }
         const TListingSpan size = fields.Size;
         if (size.End > size.Start)
             entry.SizeText = Text(Line.sliced(size.Start, size.End - size.Start));
-        if (fields.Count < 3)
-            return;
         entry.DateTime = Date(Line, fields);
-        if (fields.Count < 4)
-            return;
-        std::string_view name(Line.data() + fields.Name.Start, size_t(fields.Name.End - fields.Name.Start));
-        // A link's name stands before " -> " and its target.
-        if (link)
-            name = name.substr(0, name.find(" -> "));
-        entry.Name = Text(QByteArrayView(name.data(), qsizetype(name.size())));
+        entry.Name = Text(Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start));
     }
 
 private:
@@ -228,47 +237,93 @@ private:
 
 } // namespace
 
+TListingFile::TListingFile() = default;
+TListingFile::~TListingFile() = default;
+
 void TListingFile::LoadFromFile(const QString& FileName, TDateTime CurrentTime, TListingFormat Format)
 {
-    entries_.clear();
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(stream, CurrentTime, Format);
+    fileName_ = FileName;
+    bytes_.clear();
+    now_ = CurrentTime;
+    Scan(stream, Format);
 }
 
 void TListingFile::LoadFromStream(TStream& Stream, TDateTime CurrentTime, TListingFormat Format)
 {
-    entries_.clear();
+    // The entries are made later, when the stream may be gone: its bytes are kept.
+    const std::int64_t remaining = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
+    QByteArray bytes(qsizetype(remaining), Qt::Uninitialized);
+    bytes.resize(qsizetype(std::max<std::int64_t>(Stream.Read(bytes.data(), remaining), 0)));
+    fileName_.clear();
+    bytes_ = bytes;
+    now_ = CurrentTime;
+    TBytesStream stream(bytes_);
+    Scan(stream, Format);
+}
+
+void TListingFile::Scan(TStream& Stream, TListingFormat Format)
+{
+    entryLines_.clear();
+    entryCount_ = 0;
+    leftOut_.clear();
     firstLines_.Clear();
     lineCount_ = 0;
     format_ = lfUnknown;
-    const std::int64_t remaining = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
     TLineReader reader(Stream);
 
     // The first lines judge the format; they are then read like the others.
     std::vector<QByteArray> first;
-    std::int64_t firstBytes = 0;
     QByteArrayView line;
     bool more = true;
     while (int(first.size()) < LinesExamined && (more = reader.Next(line))) {
         first.push_back(line.toByteArray());
-        firstBytes += line.size() + 1;
         firstLines_.Add(Decoded(line));
     }
-    lineCount_ = int(first.size());
     format_ = Format == lfUnknown ? DetectListingFormat(firstLines_) : Format;
-    if (format_ == lfUnknown)
+    if (format_ == lfUnknown) {
+        lineCount_ = int(first.size());
         return;
-    // The lines to expect if the others are as long as the first ones; short first lines (a total
-    // line) must not make it expect a line for every few bytes.
-    const qsizetype expected = qsizetype(
-        firstBytes == 0 ? 0
-                        : std::min(remaining * std::int64_t(first.size()) / firstBytes, remaining / 16));
-    entries_.reserve(size_t(expected));
-    TEntryMaker maker(format_, CurrentTime, KeepLines, expected);
-    for (const QByteArray& bytes : first)
-        maker.Add(bytes, entries_);
-    while (more && reader.Next(line)) {
-        ++lineCount_;
-        maker.Add(line, entries_);
     }
+    quint64 bits = 0;
+    const auto scan = [&](QByteArrayView text) {
+        const TListingLineFields fields = SplitListingLine(text, format_);
+        if (fields.MakesEntry) {
+            bits |= quint64(1) << (lineCount_ % 64);
+            ++entryCount_;
+        } else if (fields.UnsafeName) {
+            leftOut_.append(Decoded(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
+        }
+        if (++lineCount_ % 64 == 0) {
+            entryLines_.push_back(bits);
+            bits = 0;
+        }
+    };
+    for (const QByteArray& text : first)
+        scan(text);
+    while (more && reader.Next(line))
+        scan(line);
+    entryLines_.push_back(bits);
+}
+
+std::vector<std::unique_ptr<TFtpDirInfo>> TListingFile::MakeEntries() const
+{
+    std::vector<std::unique_ptr<TFtpDirInfo>> entries;
+    if (entryCount_ == 0)
+        return entries;
+    // The lines are read again: a file from the system's cache, a stream's bytes from memory.
+    std::unique_ptr<TStream> stream;
+    if (fileName_.isEmpty())
+        stream = std::make_unique<TBytesStream>(bytes_);
+    else
+        stream = std::make_unique<TFileStream>(fileName_, fmOpenRead | fmShareDenyWrite);
+    TLineReader reader(*stream);
+    entries.reserve(entryCount_);
+    TEntryMaker maker(format_, now_, KeepLines, qsizetype(entryCount_));
+    QByteArrayView line;
+    for (std::size_t index = 0; index < std::size_t(lineCount_) && reader.Next(line); ++index) {
+        if (entryLines_[index / 64] & (quint64(1) << (index % 64)))
+            maker.Add(line, entries);
+    }
+    return entries;
 }

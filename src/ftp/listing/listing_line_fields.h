@@ -6,6 +6,8 @@
 #include "ftp/listing/listing_format.h"
 
 #include <QVarLengthArray>
+#include <cstring>
+#include <type_traits>
 
 // A range of a line: the index of its first character and the index past its end.
 struct TListingSpan {
@@ -28,16 +30,43 @@ struct TListingLineFields {
     TListingSpan Name;
     // DOS lines: 'd' for a folder, '-' for a file, 0 when the line ended before its third column.
     char Kind = 0;
+    // The name of the entry the line stands for: the name, but for a link ("l") only what stands
+    // before " -> " and its target.
+    TListingSpan EntryName;
+    // The line makes a directory entry: it has all four fields and a name that is safe.
+    bool MakesEntry = false;
+    // The line was rejected for its name alone, which EntryName shows.
+    bool UnsafeName = false;
 };
 
 namespace listing_detail {
 
 constexpr int DosMinimumLength = 21;
 
+// The index of the first Unit in Text, -1 when none: a byte view is searched a word at a time.
+template <class View> qsizetype IndexOfUnit(View Text, char16_t Unit)
+{
+    if constexpr (std::is_same_v<View, QByteArrayView>) {
+        if (Unit > 0xFF)
+            return -1;
+        const auto* found = static_cast<const char*>(std::memchr(Text.data(), int(Unit), size_t(Text.size())));
+        return found ? found - Text.data() : -1;
+    } else {
+        for (qsizetype i = 0; i < Text.size(); ++i)
+            if (ListingUnit(Text[i]) == Unit)
+                return i;
+        return -1;
+    }
+}
+
 template <class View> bool HoldsDirMark(View column)
 {
     static constexpr char16_t Mark[] = u"<DIR>";
-    for (qsizetype i = 0; i + 5 <= column.size(); ++i) {
+    // Most columns are sizes: only one with a "<" can hold the mark.
+    const qsizetype first = IndexOfUnit(column, u'<');
+    if (first < 0)
+        return false;
+    for (qsizetype i = first; i + 5 <= column.size(); ++i) {
         qsizetype k = 0;
         while (k < 5) {
             char16_t c = ListingUnit(column[i + k]);
@@ -136,17 +165,49 @@ template <class View> TListingLineFields SplitWebStarLine(View Line)
     return fields;
 }
 
-// The line split by the parser of Format.
+// True when Name can stand for an entry of the listed folder: a name with no "/" and no NUL that
+// is not empty, "." or "..". A listing is the server's word: any other name could lead whoever
+// copies, deletes or packs the entry out of the folder it was chosen for.
+template <class View> bool IsSafeEntryName(View Name)
+{
+    if (Name.isEmpty() || (ListingUnit(Name[0]) == u'.' && (Name.size() == 1 || (Name.size() == 2 && ListingUnit(Name[1]) == u'.'))))
+        return false;
+    return listing_detail::IndexOfUnit(Name, u'/') < 0 && listing_detail::IndexOfUnit(Name, u'\0') < 0;
+}
+
+// The line split by the parser of Format. A line whose name could lead outside the listed folder
+// (see IsSafeEntryName) is rejected, as a line of another layout is: the one rule, applied where
+// every reader of listings splits its lines, so that no such name becomes an entry anywhere.
 template <class View> TListingLineFields SplitListingLine(View Line, TListingFormat Format)
 {
-    switch (Format) {
-    case lfStandardUnix: return SplitUnixLine(Line, 5);
-    case lfAppleUnix: return SplitUnixLine(Line, 4);
-    case lfWebStar: return SplitWebStarLine(Line);
-    case lfDos: return SplitDosLine(Line);
-    case lfUnknown: break;
+    // Made in place, never copied: a listing of a million lines splits a million of them.
+    TListingLineFields fields = Format == lfStandardUnix ? SplitUnixLine(Line, 5)
+                                : Format == lfAppleUnix  ? SplitUnixLine(Line, 4)
+                                : Format == lfWebStar    ? SplitWebStarLine(Line)
+                                : Format == lfDos        ? SplitDosLine(Line)
+                                                         : TListingLineFields{};
+    if (fields.Count < 4 || fields.Name.End == fields.Name.Start)
+        return fields;
+    TListingSpan entry = fields.Name;
+    const bool link = fields.Attributes.End > fields.Attributes.Start && ListingUnit(Line[fields.Attributes.Start]) == u'l';
+    if (link) {
+        for (qsizetype i = entry.Start; i + 4 <= entry.End; ++i) {
+            if (ListingUnit(Line[i]) == u' ' && ListingUnit(Line[i + 1]) == u'-' && ListingUnit(Line[i + 2]) == u'>' &&
+                ListingUnit(Line[i + 3]) == u' ') {
+                entry.End = i;
+                break;
+            }
+        }
     }
-    return {};
+    if (!IsSafeEntryName(Line.sliced(entry.Start, entry.End - entry.Start))) {
+        fields = TListingLineFields{};
+        fields.UnsafeName = true;
+        fields.EntryName = entry;
+        return fields;
+    }
+    fields.EntryName = entry;
+    fields.MakesEntry = true;
+    return fields;
 }
 
 // The date columns of Fields joined with single blanks (not trimmed yet), as characters.

@@ -77,31 +77,29 @@ bool TCustomWSocket::ChangeAllowed(const char* Property)
     return false;
 }
 
+void TCustomWSocket::ChangeAddressPart(const char* Property, const QString& Value, QString& Text,
+                                       bool& Assigned, bool& Resolved)
+{
+    if (!ChangeAllowed(Property))
+        return;
+    Text = Value;
+    Assigned = true;
+    Resolved = false;
+}
+
 void TCustomWSocket::SetAddr(const QString& Value)
 {
-    if (!ChangeAllowed("Addr"))
-        return;
-    FAddrStr = Value;
-    FAddrAssigned = true;
-    FAddrResolved = false;
+    ChangeAddressPart("Addr", Value, FAddrStr, FAddrAssigned, FAddrResolved);
 }
 
 void TCustomWSocket::SetPort(const QString& Value)
 {
-    if (!ChangeAllowed("Port"))
-        return;
-    FPortStr = Value.trimmed();
-    FPortAssigned = true;
-    FPortResolved = false;
+    ChangeAddressPart("Port", Value.trimmed(), FPortStr, FPortAssigned, FPortResolved);
 }
 
 void TCustomWSocket::SetProto(const QString& Value)
 {
-    if (!ChangeAllowed("Proto"))
-        return;
-    FProtoStr = Value.trimmed();
-    FProtoAssigned = true;
-    FProtoResolved = false;
+    ChangeAddressPart("Proto", Value.trimmed(), FProtoStr, FProtoAssigned, FProtoResolved);
 }
 
 void TCustomWSocket::SetLocalAddr(const QString& Value)
@@ -486,28 +484,28 @@ void TCustomWSocket::WaitForClose()
     }
 }
 
-QString TCustomWSocket::GetPeerAddr()
+std::optional<sockaddr_in> TCustomWSocket::ConnectedPeer(const QString& Call)
 {
     if (FState != wsConnected)
-        return QStringLiteral("error");
+        return std::nullopt;
     sockaddr_in Peer{};
     if (GetPeerName(Peer, sizeof Peer) != 0) {
-        SocketError(QStringLiteral("GetPeerName"));
-        return QStringLiteral("error");
+        SocketError(Call);
+        return std::nullopt;
     }
-    return QString::fromLatin1(inet_ntoa(Peer.sin_addr));
+    return Peer;
+}
+
+QString TCustomWSocket::GetPeerAddr()
+{
+    const std::optional<sockaddr_in> Peer = ConnectedPeer(QStringLiteral("GetPeerName"));
+    return Peer ? QString::fromLatin1(inet_ntoa(Peer->sin_addr)) : QStringLiteral("error");
 }
 
 QString TCustomWSocket::GetPeerPort()
 {
-    if (FState != wsConnected)
-        return QStringLiteral("error");
-    sockaddr_in Peer{};
-    if (GetPeerName(Peer, sizeof Peer) != 0) {
-        SocketError(QStringLiteral("GetPeerPort"));
-        return QStringLiteral("error");
-    }
-    return QString::number(ntohs(Peer.sin_port));
+    const std::optional<sockaddr_in> Peer = ConnectedPeer(QStringLiteral("GetPeerPort"));
+    return Peer ? QString::number(ntohs(Peer->sin_port)) : QStringLiteral("error");
 }
 
 int TCustomWSocket::GetPeerName(sockaddr_in& Name, int NameLen)
@@ -520,26 +518,27 @@ int TCustomWSocket::GetSockName(sockaddr_in& saddr, int& saddrlen)
     return getsockname(FHSocket, reinterpret_cast<sockaddr*>(&saddr), &saddrlen);
 }
 
-QString TCustomWSocket::GetXPort()
+std::optional<sockaddr_in> TCustomWSocket::LocalName()
 {
     if (FState != wsBound && FState != wsConnected && FState != wsListening)
-        return QStringLiteral("error");
+        return std::nullopt;
     sockaddr_in Local{};
     int Len = sizeof Local;
     if (GetSockName(Local, Len) != 0)
-        return QStringLiteral("error");
-    return QString::number(ntohs(Local.sin_port));
+        return std::nullopt;
+    return Local;
+}
+
+QString TCustomWSocket::GetXPort()
+{
+    const std::optional<sockaddr_in> Local = LocalName();
+    return Local ? QString::number(ntohs(Local->sin_port)) : QStringLiteral("error");
 }
 
 QString TCustomWSocket::GetXAddr()
 {
-    if (FState != wsBound && FState != wsConnected && FState != wsListening)
-        return QStringLiteral("error");
-    sockaddr_in Local{};
-    int Len = sizeof Local;
-    if (GetSockName(Local, Len) != 0)
-        return QStringLiteral("error");
-    return QString::fromLatin1(inet_ntoa(Local.sin_addr));
+    const std::optional<sockaddr_in> Local = LocalName();
+    return Local ? QString::fromLatin1(inet_ntoa(Local->sin_addr)) : QStringLiteral("error");
 }
 
 void TCustomWSocket::MessagePump()

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 enum TSocketState { wsInvalidState, wsOpened, wsBound, wsConnecting, wsConnected, wsAccepting, wsListening, wsClosed };
 enum TSocketLingerOnOff { wsLingerOff, wsLingerOn, wsLingerNoSet };
@@ -198,6 +199,15 @@ protected:
 private:
     // True while closed; otherwise raises "Cannot change <Property> if not closed".
     bool ChangeAllowed(const char* Property);
+    // The peer's address while connected; none otherwise, or when it cannot be had (a socket error
+    // naming Call).
+    std::optional<win::sockaddr_in> ConnectedPeer(const QString& Call);
+    // The socket's own address while bound, connected or listening; none otherwise.
+    std::optional<win::sockaddr_in> LocalName();
+    // Sets one part of the remote address when ChangeAllowed: its text, now assigned and to be
+    // resolved again.
+    void ChangeAddressPart(const char* Property, const QString& Value, QString& Text, bool& Assigned,
+                           bool& Resolved);
     // Resolve what changed since the last use: protocol and remote port, remote address.
     void ResolveProtoAndPort();
     void ResolveAddr();
@@ -211,6 +221,8 @@ private:
     // True when MsgRec completes the pending look-up, which then ends; Error is its result.
     bool LookupCompleted(const win::TMessage& MsgRec, win::WORD& Error);
     void PutDataInSendBuffer(const char* Data, int Len);
+    // Nothing waits in the send queue.
+    bool QueueEmpty() const;
 
     long FSelectEvent = 0;
     std::deque<std::unique_ptr<TBuffer>> FBufList;

@@ -17,8 +17,24 @@ int TCustomWSocket::Send(const void* Data, int Len)
     if (Len <= 0)
         return 0;
     bAllSent = false;
-    PutDataInSendBuffer(static_cast<const char*>(Data), Len);
-    TryToSend();
+    const char* Bytes = static_cast<const char*>(Data);
+    int Rest = Len;
+    // With nothing queued the data goes to the system at once, and only what it cannot take now
+    // is copied into the queue: the chunks of a large upload mostly leave without a copy. A
+    // failure is met again, and handled, by the send of the queue.
+    if (FHSocket != INVALID_SOCKET && QueueEmpty()) {
+        const int Count = RealSend(Bytes, Rest);
+        if (Count > 0) {
+            Bytes += Count;
+            Rest -= Count;
+        }
+    }
+    if (Rest > 0) {
+        PutDataInSendBuffer(Bytes, Rest);
+        TryToSend();
+    } else {
+        bAllSent = true;
+    }
     // Drained at once: OnDataSent follows from the message loop, as after any write event.
     if (bAllSent && FHSocket != INVALID_SOCKET)
         PostMessage(FWindowHandle, WM_SOCKET_SELECT, FHSocket, MAKELONG(WORD(FD_WRITE), 0));
@@ -51,6 +67,12 @@ void TCustomWSocket::PutDataInSendBuffer(const char* Data, int Len)
         Data += Written;
         Len -= Written;
     }
+}
+
+bool TCustomWSocket::QueueEmpty() const
+{
+    int Len = 0;
+    return FBufList.empty() || (FBufList.size() == 1 && (FBufList.front()->Peek(Len), Len <= 0));
 }
 
 void TCustomWSocket::DeleteBufferedData()

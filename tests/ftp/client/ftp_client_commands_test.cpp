@@ -67,6 +67,14 @@ const QList<CommandCase>& CommandCases()
          },
          ftpQuoteAsync, "350 Fine", "450 Busy"},
         {"SITE X", [](TFtpClient& c) { c.QuoteAsync(); }, ftpQuoteAsync, "200 Fine", "500 No"},
+        // A byte 255 of a name (Telnet's IAC) goes out doubled, or the server would read it and the
+        // byte after it as a Telnet command.
+        {"DELE bad-\xff\xff\xfe.txt",
+         [](TFtpClient& c) {
+             c.SetHostFileName(DecodeName("bad-\xff\xfe.txt"));
+             c.DeleAsync();
+         },
+         ftpDeleAsync, "250 Gone", "550 No"},
     };
     return cases;
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <sys/stat.h>
+#include <utility>
 
 TEST(FtpClientServer, LogsInAndWorksWithFolders)
 {
@@ -61,33 +62,46 @@ TEST(FtpClientServer, LogsInAndWorksWithFolders)
     EXPECT_FALSE(client.Connected());
 }
 
-TEST(FtpClientServer, EachEndKeepsItsRequestsCodeWhenTheNextRequestStartsBeforeItIsReported)
+// A request started right after another ended runs, whether the end's own handler starts it or an
+// event that was already waiting in the queue (a key, a drop) when the end was posted; either way
+// the end is handled first, with its own request's code.
+TEST(FtpClientServer, ARequestStartedRightAfterAnotherEndsRunsAfterThatEnd)
 {
-    // The client is ready once a request ends, before its end is reported: an event already
-    // waiting in the queue (a key, a drop) may start the next request in between.
     PyFtpServer* server = PyFtpServer::Instance();
     HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
-    const FtpAccount account = server->AddUser();
-    RecordingClient rc;
-    TFtpClient& client = rc.client;
-    ASSERT_EQ(rc.Open(server->Port()), 0);
-    ASSERT_TRUE(rc.Login(account.user, account.password));
-    bool queued = false;
-    client.OnStateChange = [&](TObject*) {
-        if (client.State() == ftpReady && !queued) {
-            queued = true;
-            QMetaObject::invokeMethod(&client, [&] { client.SystAsync(); }, Qt::QueuedConnection);
-        }
-    };
-    rc.done.clear();
-    client.PwdAsync();
-    ASSERT_TRUE(pumpUntil([&] { return rc.done.size() == 2; })) << rc.log.join('\n').toStdString();
-    QStringList ends;
-    for (const auto& [request, error] : rc.done)
-        ends << QStringLiteral("%1 %2").arg(FtpRequestName(request)).arg(error);
-    EXPECT_EQ(ends.join(", ").toStdString(),
-              QString(FtpRequestName(ftpPwdAsync) + " 0, " + FtpRequestName(ftpSystAsync) + " 0").toStdString());
-    EXPECT_EQ(client.LastResponse(), "215 UNIX Type: L8");
+    for (const bool fromHandler : {true, false}) {
+        SCOPED_TRACE(fromHandler ? "from the end's handler" : "from an event queued before the end");
+        const FtpAccount account = server->AddUser();
+        RecordingClient rc;
+        TFtpClient& client = rc.client;
+        QStringList errors;
+        client.OnError = [&](TObject*, QString& Msg) { errors << Msg; };
+        ASSERT_EQ(rc.Open(server->Port()), 0);
+        ASSERT_TRUE(rc.Login(account.user, account.password));
+        const TFtpRequestDone record = client.OnRequestDone;
+        client.OnRequestDone = [&](TObject* Sender, TFtpRequest Rq, win::WORD Error) {
+            record(Sender, Rq, Error);
+            if (fromHandler && Rq == ftpPwdAsync)
+                client.SystAsync();
+        };
+        bool queued = fromHandler;
+        client.OnStateChange = [&](TObject*) {
+            if (client.State() == ftpReady && !std::exchange(queued, true))
+                QMetaObject::invokeMethod(&client, [&] { client.SystAsync(); }, Qt::QueuedConnection);
+        };
+        rc.done.clear();
+        rc.log.clear();
+        client.PwdAsync();
+        ASSERT_TRUE(pumpUntil([&] { return rc.done.size() == 2; })) << rc.log.join('\n').toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        QStringList ends;
+        for (const auto& [request, error] : rc.done)
+            ends << QStringLiteral("%1 %2").arg(FtpRequestName(request)).arg(error);
+        EXPECT_EQ(ends, (QStringList{FtpRequestName(ftpPwdAsync) + " 0", FtpRequestName(ftpSystAsync) + " 0"}));
+        EXPECT_LT(rc.log.indexOf(QStringLiteral("done %1 0").arg(ftpPwdAsync)), rc.log.indexOf("> SYST"))
+            << rc.log.join('\n').toStdString();
+        EXPECT_EQ(client.LastResponse(), "215 UNIX Type: L8");
+    }
 }
 
 TEST(FtpClientServer, AWrongPasswordGives530AndALongBannerLogsIn)

@@ -314,6 +314,7 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
         void (*script)(FakeFtp&);
         void (*start)(TFtpClient2&, const QString& local);
         TFtpRequest request;
+        const char* kept = nullptr; // the local file after, null for none
     } cases[] = {
         {"no reply at all", [](FakeFtp& f) { f.control.ExpectLine("PWD"); },
          [](TFtpClient2& c, const QString&) { FtpPrintWorkingDir(c); }, ftpPwdAsync},
@@ -335,7 +336,7 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
              f.control.ExpectLine("RETR f").Send("150 Go\r\n");
              f.SendData("data").CloseData();
          },
-         [](TFtpClient2& c, const QString& local) { FtpDownload(c, local, "f", true); }, ftpGetAsync},
+         [](TFtpClient2& c, const QString& local) { FtpDownload(c, local, "f", true); }, ftpGetAsync, "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +364,11 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
         EXPECT_EQ(client.ErrorMessage(), "426 Timeout: nothing heard from the server for 1 seconds.");
         EXPECT_EQ(timeOuts, 1);
         EXPECT_FALSE(client.Connected());
-        EXPECT_FALSE(QFile::exists(dir.filePath("f")));
+        // What came stays for a resume; a download that received nothing leaves no file.
+        EXPECT_EQ(QFile::exists(dir.filePath("f")), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(ReadFile(dir.filePath("f")), c.kept);
+        }
         EXPECT_EQ(rc.Open(fake.control.Port()), 0);
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());

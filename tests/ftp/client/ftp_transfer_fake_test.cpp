@@ -630,27 +630,44 @@ TEST(FtpTransferFake, TheTransferPhaseSaysWhereATransferStands)
     }
 }
 
-TEST(FtpTransferFake, ADownloadShorterThanTheAnnouncedSizeFails)
+// After REST, vsftpd's 150 names the whole size, proftpd's the bytes still to come: a download is
+// judged by either meaning that fits, or by a SIZE reply when one was asked.
+TEST(FtpTransferFake, ADownloadShorterThanTheServerSaysFails)
 {
+    const QByteArray file = Pattern(3000);
     struct Case {
         const char* what;
         QByteArray existing; // the local file before; empty: none
         int resumeAt;        // a REST offset the server accepts; 0: none
+        int sizeReply;       // the answer to a SIZE asked first; -1: none asked
         QByteArray reply150;
         QByteArray data;
         int error;
         QString message;
         QByteArray after; // the local file after; empty: none
     } cases[] = {
-        {"short, new file", "", 0, "150 Opening BINARY mode data connection for f (5000 bytes).", Pattern(1000),
-         426, "426 Transfer incomplete: 1000 of 5000 bytes received.", ""},
-        {"short, replacing a file", "old", 0, "150 f (5000 bytes)", Pattern(1000), 426,
-         "426 Transfer incomplete: 1000 of 5000 bytes received.", "old"},
-        {"whole", "", 0, "150 f (1000 bytes)", Pattern(1000), 0, "", Pattern(1000)},
-        {"whole, counting the resume offset", Pattern(3000).left(1000), 1000, "150 f (3000 BYTES)",
-         Pattern(3000).mid(1000), 0, "", Pattern(3000)},
-        {"resumed beyond the end", Pattern(3000), 3000, "150 f (2000 bytes)", "", 554,
-         "554 Cannot resume at 3000: the file has only 2000 bytes.", Pattern(3000)},
+        {"short, new file", "", 0, -1, "150 Opening BINARY mode data connection for f (3000 bytes).", file.left(1000),
+         426, "426 Transfer incomplete: 1000 of 3000 bytes received.", file.left(1000)},
+        {"short, replacing a file", "old", 0, -1, "150 f (3000 bytes)", file.left(1000), 426,
+         "426 Transfer incomplete: 1000 of 3000 bytes received.", "old"},
+        {"whole", "", 0, -1, "150 f (3000 bytes)", file, 0, "", file},
+        {"resumed, the whole size named", file.left(1000), 1000, -1, "150 f (3000 BYTES)", file.mid(1000), 0, "", file},
+        {"resumed past the middle, the rest named", file.left(2000), 2000, -1, "150 f (1000 bytes)", file.mid(2000), 0,
+         "", file},
+        {"resumed before the middle, the rest named", file.left(500), 500, -1, "150 f (2500 bytes)", file.mid(500), 0,
+         "", file},
+        {"resumed, the whole size named, cut short", file.left(1000), 1000, -1, "150 f (3000 bytes)",
+         file.mid(1000, 500), 426, "426 Transfer incomplete: 1500 of 3000 bytes received.", file.left(1500)},
+        {"resumed, the rest named, cut short", file.left(2000), 2000, -1, "150 f (1000 bytes)", file.mid(2000, 500), 426,
+         "426 Transfer incomplete: 2500 of 3000 bytes received.", file.left(2500)},
+        {"resumed beyond the end, nothing comes", file, 3000, -1, "150 f (2000 bytes)", "", 554,
+         "554 Cannot resume at 3000: the file has only 2000 bytes.", file},
+        {"resumed, SIZE known, the rest named", file.left(2000), 2000, 3000, "150 f (1000 bytes)", file.mid(2000), 0,
+         "", file},
+        {"resumed, SIZE known, cut short where a count would fit", file.left(2000), 2000, 3000, "150 f (500 bytes)",
+         file.mid(2000, 500), 426, "426 Transfer incomplete: 2500 of 3000 bytes received.", file.left(2500)},
+        {"resumed beyond the end by SIZE", file, 3000, 2000, "150 f", "", 554,
+         "554 Cannot resume at 3000: the file has only 2000 bytes.", file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -659,14 +676,16 @@ TEST(FtpTransferFake, ADownloadShorterThanTheAnnouncedSizeFails)
         if (!c.existing.isEmpty())
             WriteFile(local, c.existing);
         FakeFtp fake;
+        if (c.sizeReply >= 0)
+            fake.control.ExpectLine("SIZE f").Send("213 " + QByteArray::number(c.sizeReply) + "\r\n");
         fake.Passive();
         if (c.resumeAt > 0)
             fake.control.ExpectLine("REST " + QByteArray::number(c.resumeAt)).Send("350 Restarting\r\n");
         fake.control.ExpectLine("RETR f");
         fake.AcceptData();
         fake.control.Send(c.reply150 + "\r\n");
-        if (c.error == 554) {
-            // The client drops the data connection at once.
+        if (c.sizeReply >= 0 && c.error == 554) {
+            // The client knows that nothing can come and drops the data connection at once.
             fake.control.Do([&] {
                 fake.data.ReadToEnd();
                 return QString();
@@ -683,6 +702,9 @@ TEST(FtpTransferFake, ADownloadShorterThanTheAnnouncedSizeFails)
         client.SetHostFileName("f");
         client.SetLocalFileName(local);
         client.SetOptions(ftpAcceptLF | ftpNoAutoResumeAt);
+        if (c.sizeReply >= 0) {
+            EXPECT_EQ(fake.rc.Run([&] { client.SizeAsync(); }), 0);
+        }
         client.SetResumeAt(c.resumeAt);
         EXPECT_EQ(fake.rc.Run([&] { c.resumeAt > 0 ? client.RestGetAsync() : client.GetAsync(); }), c.error);
         if (c.error != 0) {
@@ -690,6 +712,13 @@ TEST(FtpTransferFake, ADownloadShorterThanTheAnnouncedSizeFails)
         }
         EXPECT_EQ(ReadFile(local), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.after.isEmpty() ? 0 : 1);
+        // A failed download that leaves its own incomplete file says so.
+        const bool incomplete = c.error == 426 && c.after != c.existing;
+        EXPECT_EQ(fake.rc.log.contains(QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
+                                           .arg(local)
+                                           .arg(c.after.size())),
+                  incomplete)
+            << fake.rc.log.join('\n').toStdString();
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }
@@ -736,5 +765,70 @@ TEST(FtpTransferFake, ADownloadReplacesAFileOnlyOnceItHasSucceeded)
         }
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
+    }
+}
+
+// QUIT never cuts a running transfer: a plain QuitAsync is refused until the transfer has ended,
+// and AbortAndQuitAsync sends QUIT only once the transfer is aborted and the server has answered;
+// an aborted download keeps what came.
+TEST(FtpTransferFake, QuitWaitsForARunningTransferOrAbortsItFirst)
+{
+    const QByteArray content = Pattern(16 * FtpSendChunkSize);
+    for (const bool upload : {true, false}) {
+        for (const bool abortFirst : {false, true}) {
+            SCOPED_TRACE(std::string(upload ? "upload, " : "download, ") + (abortFirst ? "abort, then quit" : "quit"));
+            QTemporaryDir dir;
+            const QString local = dir.filePath("f");
+            if (upload)
+                WriteFile(local, content);
+            FakeFtp fake;
+            QByteArray received;
+            StartPassiveTransfer(fake, upload);
+            if (upload)
+                fake.ReadData(&received);
+            else if (abortFirst)
+                fake.SendData(content.left(FtpReceiveBufferSize + 1000)); // two reads' worth; the rest never goes
+            else
+                fake.SendData(content).CloseData();
+            if (abortFirst)
+                fake.control.ExpectLine("ABOR").Send("426 Transfer aborted.\r\n226 ABOR command successful.\r\n");
+            else
+                fake.control.Send("226 Done\r\n");
+            fake.control.ExpectLine("QUIT").Send("221 Bye\r\n").AwaitClose();
+            TFtpClient& client = fake.rc.client;
+            QStringList errors;
+            client.OnError = [&](TObject*, QString& Msg) { errors << Msg; };
+            bool asked = false;
+            client.OnProgress = [&](TObject*, qint64 count, bool&) {
+                if (count == 0 || std::exchange(asked, true))
+                    return;
+                if (abortFirst)
+                    client.AbortAndQuitAsync();
+                else
+                    client.QuitAsync();
+            };
+            EXPECT_EQ(RunPassiveTransfer(fake, upload, local), 0);
+            if (abortFirst) {
+                EXPECT_EQ(fake.rc.done, (QList<std::pair<TFtpRequest, int>>{{ftpQuitAsync, 0}}));
+                EXPECT_TRUE(errors.isEmpty());
+                EXPECT_FALSE(client.Connected());
+                const QStringList& log = fake.rc.log;
+                EXPECT_LT(log.indexOf("< 226 ABOR command successful."), log.indexOf("> QUIT"))
+                    << log.join('\n').toStdString();
+                EXPECT_LT(log.indexOf("> ABOR"), log.indexOf("< 426 Transfer aborted.")) << log.join('\n').toStdString();
+            } else {
+                EXPECT_EQ(fake.rc.done.value(0).first, upload ? ftpPutAsync : ftpGetAsync);
+                EXPECT_EQ(errors, QStringList{"FTP component not ready"});
+                EXPECT_EQ(fake.rc.Run([&] { client.QuitAsync(); }), 0);
+            }
+            EXPECT_TRUE(fake.ScriptDone());
+            const QByteArray arrived = upload ? received : ReadFile(local);
+            if (!abortFirst) {
+                EXPECT_EQ(Sha256(arrived), Sha256(content));
+            } else if (!upload) {
+                EXPECT_FALSE(arrived.isEmpty());
+                EXPECT_EQ(arrived, content.left(arrived.size()));
+            }
+        }
     }
 }

@@ -3,15 +3,20 @@
 // data connections through a SOCKS server.
 #include "ftp/client/transfer_buffers.h"
 #include "support/ftp_server_fixture.h"
+#include "support/proftpd_fixture.h"
 #include "support/qt_printers.h"
 #include "support/server_required.h"
 #include "support/socks_relay.h"
 #include "support/vsftpd_write_fixture.h"
 #include "ftp/transfer_helpers.h"
 
+#include "platform/system/name_encoding.h"
+
 #include <QDir>
-#include <sys/resource.h>
 #include <QRegularExpression>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -232,6 +237,35 @@ TEST(FtpTransferServer, ResumesBothWays)
     }
 }
 
+// A fresh download stopped part way keeps what came, and a resume brings the rest.
+TEST(FtpTransferServer, AStoppedDownloadKeepsWhatCameForAResume)
+{
+    PyFtpServer* server = PyFtpServer::Instance();
+    HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
+    const QByteArray content = Pattern(8 * FtpReceiveBufferSize + 5, 11);
+    ServerSession s(*server, true);
+    TFtpClient& c = s.rc.client;
+    ASSERT_TRUE(s.Connect());
+    WriteFile(s.Remote("big"), content);
+    c.SetHostFileName("big");
+    c.SetLocalFileName(s.Local("big"));
+    c.OnProgress = [&](TObject*, qint64 count, bool& abort) { abort = count > 0; };
+    EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 426);
+    const QByteArray partial = ReadFile(s.Local("big"));
+    ASSERT_GT(partial.size(), 0);
+    ASSERT_LT(partial.size(), content.size());
+    EXPECT_EQ(partial, content.left(partial.size()));
+    EXPECT_TRUE(s.rc.log.contains(
+        QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.").arg(s.Local("big")).arg(partial.size())))
+        << s.rc.log.join('\n').toStdString();
+
+    c.OnProgress = nullptr;
+    EXPECT_EQ(s.Run([&] { c.RestGetAsync(); }), 0);
+    EXPECT_TRUE(s.rc.log.contains(QStringLiteral("> REST %1").arg(partial.size())));
+    EXPECT_EQ(FileSha256(s.Local("big")), Sha256(content));
+    EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
+}
+
 TEST(FtpTransferServer, AsciiModeConvertsLineEndsBothWays)
 {
     PyFtpServer* server = PyFtpServer::Instance();
@@ -296,6 +330,159 @@ TEST(FtpTransferServer, ConnectListDownloadUpload)
     EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
 }
 
+// A file whose name holds bytes given as they stand (no text decoding on the way to the disk).
+QByteArray ReadBytesNamed(const QByteArray& path)
+{
+    QByteArray data;
+    if (std::FILE* file = std::fopen(path.constData(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            data.append(buffer, qsizetype(n));
+        std::fclose(file);
+    }
+    return data;
+}
+
+// The names of the entries of a folder as the bytes they are.
+QList<QByteArray> NamesIn(const QString& folder)
+{
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(EncodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A writable folder on each real server that runs here, with the login that reaches it.
+struct ServerFolder {
+    const char* server;
+    int port = 0;
+    QString user, password;
+    QString remote; // the folder's path on the server, with a trailing "/" ("" for the root)
+    QString local;  // the same folder on the disk
+};
+
+QList<ServerFolder> WritableFolders()
+{
+    QList<ServerFolder> folders;
+    if (PyFtpServer* py = PyFtpServer::Instance()) {
+        const FtpAccount account = py->AddUser();
+        folders.append({"pyftpdlib", py->Port(), account.user, account.password, "", account.home});
+    }
+    if (VsftpdWriteServer* vs = VsftpdWriteServer::Instance()) {
+        QString remote;
+        const QString local = vs->NewFolder(remote);
+        folders.append({"vsftpd", vs->Port(), "anonymous", "guest@example.org", remote + "/", local});
+    }
+    if (ProftpdServer* pro = ProftpdServer::Instance()) {
+        QString remote;
+        const QString local = pro->NewFolder(remote);
+        folders.append({"proftpd", pro->Port(), "anonymous", "guest@example.org", remote + "/", local});
+    }
+    return folders;
+}
+
+// The folders of WritableFolders once pyftpdlib and vsftpd run; proftpd joins them where it can
+// run (a line says why it did not), and must when everything is required (CI).
+bool HaveWritableServers(const QList<ServerFolder>& Folders)
+{
+    if (Folders.size() == 2)
+        std::printf("proftpd not run: %s\n", qPrintable(ProftpdServer::StartError()));
+    const bool required = Folders.size() >= 2 && QString(Folders[1].server) == QLatin1String("vsftpd");
+    return required && (Folders.size() == 3 || !EverythingRequired());
+}
+
+QString MissingServers()
+{
+    return PyFtpServer::StartError() + "; " + VsftpdWriteServer::StartError() + "; " + ProftpdServer::StartError();
+}
+
+// Logs rc's client in to the server of folder, passive and binary.
+::testing::AssertionResult LogIn(RecordingClient& rc, const ServerFolder& folder)
+{
+    TFtpClient& c = rc.client;
+    c.SetHostName("127.0.0.1");
+    c.SetPort(QString::number(folder.port));
+    c.SetUserName(folder.user);
+    c.SetPassWord(folder.password);
+    c.SetPassive(true);
+    if (const int e = rc.Run([&] { c.ConnectAsync(); }); e != 0)
+        return ::testing::AssertionFailure() << "login gave " << e;
+    if (const int e = rc.Run([&] { c.TypeBinaryAsync(); }); e != 0)
+        return ::testing::AssertionFailure() << "TYPE I gave " << e;
+    return ::testing::AssertionSuccess();
+}
+
+// A name with byte 255 (Telnet's IAC) goes to the server doubled, as the protocol wants it: a
+// server that reads the control connection as Telnet (proftpd) stores the file under its own name,
+// not under a name it cut. vsftpd and pyftpdlib read no Telnet and keep both bytes: the name comes
+// back the same way, so the file goes up and down whole (the line printed shows the name stored).
+TEST(FtpTransferServer, ANameWithByte255IsStoredAndFetchedUnderThatName)
+{
+    const QByteArray name = "bad-\xff\xfe.txt";
+    const QByteArray content = "the file whose name holds 255";
+    const QList<ServerFolder> folders = WritableFolders();
+    HFTP_NEED_SERVER(HaveWritableServers(folders), MissingServers().toStdString());
+    for (const ServerFolder& f : folders) {
+        SCOPED_TRACE(f.server);
+        RecordingClient rc;
+        TFtpClient& c = rc.client;
+        ASSERT_TRUE(LogIn(rc, f));
+        const QString localFile = f.local + "-upload";
+        WriteFile(localFile, content);
+        c.SetLocalFileName(localFile);
+        c.SetHostFileName(f.remote + DecodeName(name));
+        EXPECT_EQ(rc.Run([&] { c.PutAsync(); }), 0);
+        const QList<QByteArray> stored = NamesIn(f.local);
+        ASSERT_EQ(stored.size(), 1);
+        if (QLatin1String(f.server) == QLatin1String("proftpd")) {
+            EXPECT_EQ(stored.first(), name);
+        } else {
+            std::printf("%s stored the name as %s\n", f.server, stored.first().toHex(' ').constData());
+        }
+        EXPECT_EQ(ReadBytesNamed(EncodeName(f.local) + "/" + stored.first()), content);
+
+        const QString fetched = f.local + "-fetched";
+        c.SetLocalFileName(fetched);
+        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0);
+        EXPECT_EQ(ReadFile(fetched), content);
+        EXPECT_EQ(rc.Run([&] { c.QuitAsync(); }), 0);
+    }
+}
+
+// After REST, vsftpd's 150 names the file's whole size, proftpd's the bytes still to come, and
+// pyftpdlib's no size: a resume before and past the middle of the file completes on each, and a
+// resume of a file that is whole already brings nothing and leaves it alone.
+TEST(FtpTransferServer, ResumedDownloadsCompleteOnEveryServer)
+{
+    const QByteArray content = Pattern(1 << 20, 5);
+    const QList<ServerFolder> folders = WritableFolders();
+    HFTP_NEED_SERVER(HaveWritableServers(folders), MissingServers().toStdString());
+    for (const ServerFolder& f : folders) {
+        SCOPED_TRACE(f.server);
+        RecordingClient rc;
+        TFtpClient& c = rc.client;
+        ASSERT_TRUE(LogIn(rc, f));
+        WriteFile(f.local + "/big", content);
+        c.SetHostFileName(f.remote + "big");
+        for (const qint64 have : {qint64(100000), qint64(600000), qint64(content.size())}) {
+            SCOPED_TRACE(have);
+            const QString local = f.local + QStringLiteral("-big-%1").arg(have);
+            WriteFile(local, content.left(have));
+            c.SetLocalFileName(local);
+            EXPECT_EQ(rc.Run([&] { c.RestGetAsync(); }), 0) << c.ErrorMessage().toStdString();
+            EXPECT_TRUE(rc.log.contains(QStringLiteral("> REST %1").arg(have)));
+            EXPECT_EQ(FileSha256(local), Sha256(content));
+        }
+        EXPECT_EQ(rc.Run([&] { c.QuitAsync(); }), 0);
+    }
+}
+
 // The process's file size limit for as long as it lives.
 class FileSizeLimit {
 public:
@@ -348,7 +535,11 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
             EXPECT_TRUE(s.rc.done.isEmpty());
             EXPECT_EQ(c.State(), ftpReady);
             if (k.local != "/dev/full") {
-                EXPECT_FALSE(QFile::exists(k.local));
+                // What fit stays, for a resume.
+                const QByteArray kept = ReadFile(k.local);
+                EXPECT_GT(kept.size(), 0);
+                EXPECT_LE(kept.size(), qsizetype(k.limit));
+                EXPECT_EQ(kept, content.left(kept.size()));
             }
             // The next requests read their own replies.
             EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -43,7 +44,7 @@ QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
     if (format)
         *format = listing.Format();
     QStringList entries;
-    for (const auto& entry : listing.Entries())
+    for (const auto& entry : listing.MakeEntries())
         entries << Described(*entry);
     return entries;
 }
@@ -64,7 +65,8 @@ QStringList ReadAsText(const QString& file)
         case lfWebStar: fields.ParseWebStar(lines.Strings(i)); break;
         case lfUnknown: break;
         }
-        if (fields.Count() == 0)
+        // A line without a name (it ended early) makes no entry.
+        if (fields.GetEntryName().isEmpty())
             continue;
         TFtpDirInfo entry;
         entry.Attributes = fields.GetAttributes();
@@ -97,7 +99,6 @@ TEST(ListingFile, ReadsEntriesWithEveryLineEnd)
         "-rw-r--r--|1234| my file.txt |" + date(EncodeDate(2003, 1, 15)),
         "lrwxrwxrwx|7|a|" + date(ParseListingDate(u"Jul 4 09:00", Noon)),
         "-rw-r--r--|5000000000|" + DecodeName("caf\xe9.iso") + "|" + date(ParseListingDate(u"Dec 31 23:59", Noon)),
-        "-rw-r--r--|12||" + date(0),
     };
     EXPECT_EQ(entries, expected);
 }
@@ -161,9 +162,52 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
     EXPECT_EQ(ReadAsBytes(WriteListing("same.txt", cases[0].listing)).size(), 6);
 }
 
+// A listing is the server's word: no name it gives may lead a reader out of the listed folder.
+TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
+{
+    const QByteArray unix = QByteArray("-rw-r--r-- 1 o g 5 Jan 15 10:30 ../evil\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30 /etc/passwd\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30 a/b\r\n"
+                            "drwxr-xr-x 1 o g 5 Jan 15 10:30 .\r\n"
+                            "drwxr-xr-x 1 o g 5 Jan 15 10:30 ..\r\n"
+                            "drwxr-xr-x 1 o g 5 Jan 15 10:30 ../up\r\n"
+                            "lrwxrwxrwx 1 o g 5 Jan 15 10:30 ../link -> target\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30 nul") +
+                            QByteArray(1, '\0') +
+                            "name\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30 ...\r\n"
+                            "lrwxrwxrwx 1 o g 5 Jan 15 10:30 up -> ../..\r\n"
+                            "-rw-r--r-- 1 o g 5 Jan 15 10:30 .hidden\r\n";
+    const QByteArray dos = "01-15-03  10:30AM       <DIR>          ..\r\n"
+                           "01-15-03  10:30PM                 1234 ../../x.txt\r\n"
+                           "01-15-03  10:30PM                 1234 ok.txt\r\n";
+    const QStringList leftOut = {"../evil", "/etc/passwd", "a/b", ".", "..", "../up", "../link", QString("nul") + QChar(0) + "name"};
+    for (const auto& [listing, names, unsafe] :
+         {std::tuple{unix, QStringList{"...", "up", ".hidden"}, leftOut}, std::tuple{dos, QStringList{"ok.txt"}, QStringList{"..", "../../x.txt"}}}) {
+        TListingFile file;
+        TMemoryStream stream;
+        stream.Write(listing.constData(), listing.size());
+        stream.SetPosition(0);
+        file.LoadFromStream(stream, Noon);
+        QStringList made;
+        for (const auto& entry : file.MakeEntries())
+            made << entry->Name;
+        EXPECT_EQ(made, names);
+        EXPECT_EQ(file.LeftOut(), unsafe);
+        // The parsers of single lines reject them too.
+        for (const QByteArray& line : listing.split('\n')) {
+            TFtpDirInfoList fields;
+            const QString text = DecodeName(line.chopped(line.endsWith('\r') ? 1 : 0));
+            file.Format() == lfDos ? fields.ParseDos(text) : fields.ParseStandardUnix(text);
+            EXPECT_TRUE(fields.GetEntryName().isEmpty() || names.contains(fields.GetEntryName())) << line.constData();
+        }
+    }
+}
+
 TEST(ListingFile, AMissingFileCannotBeOpened)
 {
     TListingFile listing;
     EXPECT_THROW(listing.LoadFromFile(testRunFolder() + "/listing-none.txt"), EFOpenError);
-    EXPECT_TRUE(listing.Entries().empty());
+    EXPECT_EQ(listing.EntryCount(), 0u);
 }

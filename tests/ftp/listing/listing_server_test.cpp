@@ -46,7 +46,7 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     listing.LoadFromFile(listingFile);
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
-    for (const auto& pointer : listing.Entries()) {
+    for (const auto& pointer : listing.MakeEntries()) {
         const TFtpDirInfo& entry = *pointer;
         listed << entry.Name;
         c.SetHostFileName(entry.Name);
