@@ -28,17 +28,6 @@ enum { Tag = 10, Attribute, Value, Entity, Script, Style };
 // A run of characters in one style.
 using TSpan = std::pair<int, std::string>;
 
-// The style of every character, as the editor shows them.
-std::vector<int> Styles(TCustomSyntaxMemo& Memo, TSyntaxMemoParser& Parser)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(Memo.TextLength()));
-    Memo.GetTokenBytes(bytes, nullptr);
-    std::vector<int> styles;
-    for (const std::uint8_t token : bytes)
-        styles.push_back(Parser.Settings().GetTokenStyle(token));
-    return styles;
-}
-
 std::string AllText(TCustomSyntaxMemo& Memo)
 {
     return Memo.TextStore().GetText(0, Memo.TextLength());
@@ -272,8 +261,9 @@ TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
         {"parserHTML", SampleText("sample.html").toStdString()},
         {"parserPlainText", SampleText("sample.txt").toStdString()},
         {"parserPascal", SampleText("sample.pas").toStdString()},
-        {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\nint main(void) {\n"
-                        "  char c = '\\'';\n  printf(\"%d\\n\", 0x1F); // line\n  return 0;\n}\n"},
+        {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
+                        "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
+                        "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line\n  return 0;\n}\n"},
         {"parserVB", SampleText("sample.bas").toStdString()},
         {"parserJava", SampleText("Sample.java").toStdString()},
         {"parserSQL", SampleText("sample.sql").toStdString()}};

@@ -117,7 +117,7 @@ TEST_F(LanguageInvariants, HoldOverSystemHeadersAndWebPages)
 TEST_F(LanguageInvariants, HoldOverRandomBytes)
 {
     // Mostly the characters the languages give meaning to, with any byte now and then.
-    const std::string meaningful = "<>&;#$'\"/*-{}()=!?% \t\n\\@.:_abcdeghilmnoprstuxyzABHX0123456789";
+    const std::string meaningful = "<>&;#$'\"`/*-{}()[]=!?%| \t\n\\@.:_abcdeghilmnopqrstuxyzABHX0123456789";
     std::mt19937 random(1234);
     const int cases = 20 * scale_;
     for (int n = 0; n < cases; ++n) {

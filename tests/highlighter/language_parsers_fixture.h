@@ -1,6 +1,9 @@
-// TLanguageParsersTest: a test with the seven language parsers made from their embedded images.
+// TLanguageParsersTest: a test with the seven language parsers made from their embedded images;
+// and Styles, the style of every character an editor shows.
 #pragma once
 
+#include "editor/custom_syntax_memo.h"
+#include "editor/language/sm_settings.h"
 #include "highlighter/language_parsers.h"
 #include "highlighter/syntax_memo_parser.h"
 
@@ -25,3 +28,14 @@ protected:
         throw std::runtime_error(ComponentName);
     }
 };
+
+// The style of every character, as the editor shows them.
+inline std::vector<int> Styles(TCustomSyntaxMemo& Memo, TSyntaxMemoParser& Parser)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(Memo.TextLength()));
+    Memo.GetTokenBytes(bytes, nullptr);
+    std::vector<int> styles;
+    for (const std::uint8_t token : bytes)
+        styles.push_back(Parser.Settings().GetTokenStyle(token));
+    return styles;
+}

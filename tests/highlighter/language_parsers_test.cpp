@@ -120,7 +120,7 @@ TEST_F(LanguageParsers, HighlightEachLanguagesConstructs)
         {"parserANSIC", "\"a\\\"b\" c", {{String, "\"a\\\"b\""}, {Text, " "}, {Identifier, "c"}}},
         {"parserANSIC",
          "#include <x>\n  #define",
-         {{Directive, "#include <x>"}, {Text, "\n  #"}, {Identifier, "define"}}},
+         {{Directive, "#include <x>"}, {Text, "\n  "}, {Directive, "#define"}}},
         {"parserANSIC",
          "int Int 0x1Fu '\\'' // e",
          {{Reserved, "int"},

@@ -33,8 +33,6 @@ public:
     QPoint HotCell() const { return hotCell_; }
     // Makes the grid cell of Color's RGB value hot; without one, the swatch shows Color.
     void SelectCurrent(TColor Color);
-    // The colour dialog is up: the palette does not close meanwhile.
-    bool DialogOpen() const { return dialogOpen_; }
 
     // A colour was chosen (a cell, the swatch or the colour dialog).
     std::function<void(TObject* Sender, TColor Color)> OnSelected;

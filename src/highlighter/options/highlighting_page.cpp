@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QListWidget>
 #include <cstdlib>
 #include <vector>
@@ -63,6 +64,17 @@ QStringList FontsOf(QFontDatabase::WritingSystem System)
     }
     fonts.sort(Qt::CaseInsensitive);
     return fonts;
+}
+
+// The row of Fonts that shows the family Name: its own, or, where Name is not installed, that of
+// the family the system draws in its place (the editor's text shows in that one too); -1 when
+// neither is listed.
+int FontRow(const QStringList& Fonts, const QString& Name)
+{
+    const int row = Fonts.indexOf(Name);
+    if (row >= 0 || Name.isEmpty())
+        return row;
+    return Fonts.indexOf(QFontInfo(QFont(Name)).family().left(32));
 }
 
 } // namespace
@@ -246,7 +258,7 @@ void TOptionsDialog::CharsetSelected()
     const bool before = std::exchange(updating_, true);
     FontNameBox->clear();
     FontNameBox->addItems(fontNames_);
-    const int found = fontNames_.indexOf(copy_->FontName);
+    const int found = FontRow(fontNames_, copy_->FontName);
     FontNameBox->setCurrentIndex(found);
     if (found >= 0)
         copy_->FontCharSet = std::uint8_t(charset->Number);
@@ -265,6 +277,7 @@ void TOptionsDialog::FillCharsets()
         if (entry.Number == copy_->FontCharSet)
             FontFamilyBox->setCurrentText(QLatin1String(entry.Name));
     CharsetSelected();
-    FontNameBox->setCurrentIndex(fontNames_.indexOf(copy_->FontName));
+    // The stored name stays until the user picks another font.
+    FontNameBox->setCurrentIndex(FontRow(fontNames_, copy_->FontName));
     FontSizeBox->setCurrentIndex(FontSizeBox->findText(QString::number(copy_->FontSize)));
 }

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -370,6 +372,37 @@ TEST_F(OptionsDialog, AStyleTakesTheColoursAndAttributesOfTheButtonsAndBoxes)
     EXPECT_EQ(effect.Foreground, TColor(0x0000FF));
     EXPECT_TRUE(effect.FontStyles & 1);
     EXPECT_EQ(parser_.Settings().GutterColor, TColor(0x00FF00));
+}
+
+// A stored family that is not installed shows as the family the system draws in its place; the
+// stored name stays until the user picks another font.
+TEST_F(OptionsDialog, AFontThatIsNotInstalledShowsItsSubstituteAndKeepsItsName)
+{
+    const QString missing = QStringLiteral("Tarnwick Missing Mono");
+    const QString substitute = QFontInfo(QFont(missing)).family();
+    ASSERT_FALSE(substitute.isEmpty());
+    parser_.Settings().FontName = missing;
+    TScriptedPrompts prompts;
+    QString picked;
+    prompts.Then([&](QDialog& dialog) {
+        TOptionsDialog& options = Options(dialog);
+        EXPECT_EQ(options.FontNameBox->currentText(), substitute);
+        options.OKButton->click();
+    });
+    EXPECT_TRUE(parser_.ShowOptionsDialog(1 << ppHIGHLIGHTING));
+    EXPECT_EQ(parser_.Settings().FontName, missing);
+
+    prompts.Then([&](QDialog& dialog) {
+        QComboBox* box = Options(dialog).FontNameBox;
+        ASSERT_GT(box->count(), 1);
+        const int other = box->currentIndex() == 0 ? 1 : 0;
+        box->setCurrentIndex(other);
+        Q_EMIT box->activated(other);
+        picked = box->currentText();
+        Options(dialog).OKButton->click();
+    });
+    EXPECT_TRUE(parser_.ShowOptionsDialog(1 << ppHIGHLIGHTING));
+    EXPECT_EQ(parser_.Settings().FontName, picked);
 }
 
 TEST_F(OptionsDialog, TheWordListsAddReplaceAndDeleteIntoTheCopy)

@@ -11,6 +11,8 @@ public final class Sample implements Runnable {
     private final List<String> items = new ArrayList<>();
     private static final int MASK = 0xFF00;
     private static final double SCALE = 1.5e-3;
+    private static final long BIG = 0xffff_ffff_0000_0000L, MILLION = 1_000_000L;
+    private static final float RATIO = 2.5f, TINY = 1e-9f;
 
     @Override
     public void run() {

@@ -20,3 +20,11 @@ EXCEPTION
     RAISE;
 END raise_pay;
 /
+
+BEGIN
+  EXECUTE IMMEDIATE 'UPDATE "Staff List"
+     SET note = ''moved''';
+  DBMS_OUTPUT.PUT_LINE(q'[It's done]' || Q'!
+   twice!');
+END;
+/
