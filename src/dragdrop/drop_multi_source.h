@@ -33,7 +33,6 @@ public:
 
     TConversionScopes DataFormatScope() const override { return csSource; }
     TFeedbackDataFormat& FeedbackDataFormat() const { return *feedback_; }
-    TRawDataFormat& RawDataFormat() const { return *raw_; }
 
     // A data format is about to change: what the clipboard holds of the source is rendered
     // first, so that the clipboard keeps the data that was put on it.

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/image_list.h"
 #include "platform/ole/drag_loop.h"
+#include "platform/ole/forwarding_data_object.h"
 #include "platform/ole/medium.h"
 #include "platform/ole/ole_clipboard.h"
 #include "platform/rtl/events.h"
@@ -11,44 +12,16 @@ using namespace win;
 
 // The data object the clipboard holds for a source: it passes every call on to the source until
 // the source cuts it, then fails them.
-class TSourceClipboardHandle : public ComObject, public DataObjectWithoutAdvise {
+class TSourceClipboardHandle : public ForwardingDataObject {
 public:
     explicit TSourceClipboardHandle(IDataObject* Source) : source_(Source) {}
 
     void Cut() { source_ = nullptr; }
 
-    HRESULT QueryInterface(const IID& riid, void** ppv) override
+protected:
+    HRESULT Forward(const std::function<HRESULT(IDataObject& Target)>& Call) override
     {
-        return FindInterface(this, riid, ppv,
-                             {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDataObject, static_cast<IDataObject*>(this)}});
-    }
-    HRESULT GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium) override
-    {
-        if (pmedium)
-            *pmedium = STGMEDIUM();
-        return source_ ? source_->GetData(pformatetcIn, pmedium) : E_UNEXPECTED;
-    }
-    HRESULT GetDataHere(const FORMATETC* pformatetc, STGMEDIUM* pmedium) override
-    {
-        return source_ ? source_->GetDataHere(pformatetc, pmedium) : E_UNEXPECTED;
-    }
-    HRESULT QueryGetData(const FORMATETC* pformatetc) override
-    {
-        return source_ ? source_->QueryGetData(pformatetc) : E_UNEXPECTED;
-    }
-    HRESULT GetCanonicalFormatEtc(const FORMATETC* pformatectIn, FORMATETC* pformatetcOut) override
-    {
-        return source_ ? source_->GetCanonicalFormatEtc(pformatectIn, pformatetcOut) : E_UNEXPECTED;
-    }
-    HRESULT SetData(const FORMATETC* pformatetc, STGMEDIUM* pmedium, BOOL fRelease) override
-    {
-        return source_ ? source_->SetData(pformatetc, pmedium, fRelease) : E_UNEXPECTED;
-    }
-    HRESULT EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFormatEtc) override
-    {
-        if (ppenumFormatEtc)
-            *ppenumFormatEtc = nullptr;
-        return source_ ? source_->EnumFormatEtc(dwDirection, ppenumFormatEtc) : E_UNEXPECTED;
+        return source_ ? Call(*source_) : E_UNEXPECTED;
     }
 
 private:

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "dragdrop/drag_drop_component.h"
-#include "platform/ole/data_object_without_advise.h"
+#include "platform/ole/data_object_base.h"
 
 #include <functional>
 
@@ -30,13 +30,19 @@ using TDropDataEvent =
 using TPasteEvent = std::function<void(TObject* Sender, TDragResult Action, bool DeleteOnPaste)>;
 
 class TCustomDropSource : public TDragDropComponent,
-                          public win::DataObjectWithoutAdvise,
+                          public win::DataObjectBase,
                           public win::IDropSource,
                           public win::IAsyncOperation {
 public:
     explicit TCustomDropSource(TComponent* AOwner);
     // Empties the clipboard while the component is on it.
     ~TCustomDropSource() override;
+
+    // The component's interfaces (TInterfacedComponent), not only the data object's.
+    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override
+    {
+        return TInterfacedComponent::QueryInterface(riid, ppv);
+    }
 
     // --- IDataObject ---
     // OnGetData first; then DV_E_FORMATETC for a format not served, else ServeMedium.
@@ -98,7 +104,6 @@ public:
     void SetAllowAsyncTransfer(bool Value);
     bool AsyncMode() const { return asyncMode_; }
     bool InAsyncOperation() const { return inOperation_; }
-    win::DWORD LastFeedback() const { return feedback_; }
 
     TDragTypes DragTypes = DragTypeBit(dtCopy);
     int ImageHotSpotX = 16;

@@ -9,8 +9,9 @@
 #include "platform/ole/bridge/drop_registration.h"
 #include "platform/ole/ole_clipboard.h"
 #include "platform/rtl/events.h"
+#include "platform/widgets/list_view.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QScrollBar>
 
@@ -27,6 +28,15 @@ QWidget* ClientWidget(QWidget* Control)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(Control))
         return area->viewport();
     return Control;
+}
+
+// The view a drag over Control scrolls: a list view's view of its current style, or Control itself
+// when it scrolls (trees, editors and other scroll areas); none for other controls.
+QAbstractScrollArea* ScrollViewOf(QWidget* Control)
+{
+    if (auto* list = qobject_cast<TListView*>(Control))
+        return list->View();
+    return qobject_cast<QAbstractScrollArea*>(Control);
 }
 
 QRect WindowRect(const QWidget* Control)
@@ -208,7 +218,7 @@ HRESULT TCustomDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, P
 
 void TCustomDropTarget::FindScrollBars()
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(currentTarget_);
+    QAbstractScrollArea* area = ScrollViewOf(currentTarget_);
     if (!area)
         return;
     if (area->horizontalScrollBar()->isVisible())
@@ -217,7 +227,10 @@ void TCustomDropTarget::FindScrollBars()
         scrollBars_ |= VerticalBar;
     if (scrollBars_ == 0)
         return;
-    scrollFreeRect_ = ClientWidget(area)->rect();
+    // The zone is the view's own client area, in the coordinates of the target's points.
+    QWidget* viewport = area->viewport();
+    const QPoint topLeft = ClientWidget(currentTarget_)->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0)));
+    scrollFreeRect_ = QRect(topLeft, viewport->size());
     const int margin = QFontMetrics(area->font()).height();
     if (scrollBars_ & VerticalBar)
         scrollFreeRect_.adjust(0, margin, 0, -margin);
@@ -442,7 +455,7 @@ void TCustomDropTarget::ScrollTimerFired()
 
 void TCustomDropTarget::ScrollTarget(TScrolDirections Scroll)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(currentTarget_);
+    QAbstractScrollArea* area = ScrollViewOf(currentTarget_);
     if (!area)
         return;
     if (Scroll & sdUp)

@@ -16,12 +16,6 @@ constexpr std::int64_t CopyBufferSize = 0x100000;
 
 TFixedStreamAdapter::TFixedStreamAdapter(std::unique_ptr<TStream> Stream) : stream_(std::move(Stream)) {}
 
-HRESULT TFixedStreamAdapter::QueryInterface(const IID& riid, void** ppv)
-{
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IStream, static_cast<IStream*>(this)}});
-}
-
 HRESULT TFixedStreamAdapter::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
     return ComGuard([&] {
@@ -113,37 +107,10 @@ HRESULT TFixedStreamAdapter::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INT
     });
 }
 
-HRESULT TFixedStreamAdapter::Commit(DWORD)
+ULARGE_INTEGER TFixedStreamAdapter::StreamSize()
 {
-    return S_OK;
-}
-
-HRESULT TFixedStreamAdapter::Revert()
-{
-    return S_OK;
-}
-
-HRESULT TFixedStreamAdapter::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT TFixedStreamAdapter::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT TFixedStreamAdapter::Stat(STATSTG* pstatstg, DWORD)
-{
-    return ComGuard([&] {
-        if (!pstatstg)
-            return STG_E_INVALIDFUNCTION;
-        std::lock_guard lock(mutex_);
-        *pstatstg = STATSTG{};
-        pstatstg->type = STGTY_STREAM;
-        pstatstg->cbSize = ULARGE_INTEGER(stream_->Size());
-        return S_OK;
-    });
+    std::lock_guard lock(mutex_);
+    return ULARGE_INTEGER(stream_->Size());
 }
 
 HRESULT TFixedStreamAdapter::Clone(IStream** ppstm)

@@ -8,13 +8,12 @@
 #include <memory>
 #include <mutex>
 
-class TFixedStreamAdapter : public win::ComObject, public win::IStream {
+class TFixedStreamAdapter : public win::StreamBase {
 public:
     explicit TFixedStreamAdapter(std::unique_ptr<TStream> Stream);
 
     TStream& Stream() const { return *stream_; }
 
-    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override;
     win::HRESULT Read(void* pv, win::ULONG cb, win::ULONG* pcbRead) override;
     win::HRESULT Write(const void* pv, win::ULONG cb, win::ULONG* pcbWritten) override;
     win::HRESULT Seek(win::LARGE_INTEGER dlibMove, win::DWORD dwOrigin, win::ULARGE_INTEGER* plibNewPosition) override;
@@ -25,12 +24,10 @@ public:
     // fewer bytes than it was given gives E_FAIL.
     win::HRESULT CopyTo(win::IStream* pstm, win::ULARGE_INTEGER cb, win::ULARGE_INTEGER* pcbRead,
                         win::ULARGE_INTEGER* pcbWritten) override;
-    win::HRESULT Commit(win::DWORD grfCommitFlags) override;
-    win::HRESULT Revert() override;
-    win::HRESULT LockRegion(win::ULARGE_INTEGER libOffset, win::ULARGE_INTEGER cb, win::DWORD dwLockType) override;
-    win::HRESULT UnlockRegion(win::ULARGE_INTEGER libOffset, win::ULARGE_INTEGER cb, win::DWORD dwLockType) override;
-    win::HRESULT Stat(win::STATSTG* pstatstg, win::DWORD grfStatFlag) override;
     win::HRESULT Clone(win::IStream** ppstm) override;
+
+protected:
+    win::ULARGE_INTEGER StreamSize() override;
 
 private:
     std::recursive_mutex mutex_;

@@ -259,7 +259,6 @@ public:
     // Kept for the settings; the plain bars are used.
     bool FlatScrollBars = false;
     // The values last computed for the bars (the vertical one in steps of the scroll scale).
-    const TScrollInfo& HorizontalScrollValues() const { return horizontalInfo_; }
     const TScrollInfo& VerticalScrollValues() const { return verticalInfo_; }
     // The client point of the character at Pos: (-1, -1) above the top line; below the client
     // area, the first row past its bottom (EM_POSFROMCHAR).

@@ -89,10 +89,11 @@ QPixmap TransparentPixmap(const QImage& Image)
     return pixmap;
 }
 
-TGutterGlyphs::TGutterGlyphs() : strip_(DrawStrip())
+TGutterGlyphs::TGutterGlyphs()
 {
+    const QImage strip = DrawStrip();
     for (int i = 0; i < Count; ++i)
-        glyphs_[std::size_t(i)] = TransparentPixmap(strip_.copy(i * Width, 0, Width, Height));
+        glyphs_[std::size_t(i)] = TransparentPixmap(strip.copy(i * Width, 0, Width, Height));
     wrapped_ = TransparentPixmap(DrawWrapped());
 }
 

@@ -27,11 +27,8 @@ public:
     // its bottom-left pixel's colour transparent.
     const QPixmap& Glyph(int Index) const;
     const QPixmap& Wrapped() const { return wrapped_; }
-    // The strip and the wrapped-line picture as drawn, before their masks were applied.
-    const QImage& Strip() const { return strip_; }
 
 private:
-    QImage strip_;
     std::array<QPixmap, Count> glyphs_;
     QPixmap wrapped_;
 };

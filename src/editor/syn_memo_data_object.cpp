@@ -21,12 +21,6 @@ bool IsTextRecord(const FORMATETC* Format)
 
 TSynMemoDataObject::TSynMemoDataObject(TCustomSyntaxMemo* Memo) : memo_(Memo) {}
 
-HRESULT TSynMemoDataObject::QueryInterface(const IID& riid, void** ppv)
-{
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDataObject, static_cast<IDataObject*>(this)}});
-}
-
 HRESULT TSynMemoDataObject::GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
 {
     return ComGuard([&] {

@@ -3,17 +3,16 @@
 // and TSynMemoDragSource, the drop source of that drag.
 #pragma once
 
-#include "platform/ole/data_object_without_advise.h"
+#include "platform/ole/data_object_base.h"
 
 #include <QPointer>
 
 class TCustomSyntaxMemo;
 
-class TSynMemoDataObject : public win::ComObject, public win::DataObjectWithoutAdvise {
+class TSynMemoDataObject : public win::ComObject, public win::DataObjectBase {
 public:
     explicit TSynMemoDataObject(TCustomSyntaxMemo* Memo);
 
-    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override;
     // CF_TEXT, content aspect, HGLOBAL only (else DV_E_FORMATETC): a new block of the selection.
     win::HRESULT GetData(const win::FORMATETC* pformatetcIn, win::STGMEDIUM* pmedium) override;
     // Writes the selection into the caller's HGLOBAL block: DV_E_FORMATETC for another format,

@@ -158,13 +158,18 @@ void WriteHtml(TStream& Stream, TRangeWalker& Walker, const TExportLook& Look)
     const TSM_StyleEffect& plain = settings.GetStyleEffects(0);
     std::string out = "<HTML><HEAD>\r\n";
     out += std::string("<META NAME=\"Generator\" CONTENT=\"TCustomSyntaxMemo - ") + GeneratorContact + "\">\r\n";
-    out += "<TITLE>" + Ansi(Look.Title) + "</TITLE>\r\n";
+    // The title and the font name are the document's and the user's: escaped as the text is.
+    out += "<TITLE>";
+    EscapeHtml(out, Ansi(Look.Title));
+    out += "</TITLE>\r\n";
     out += "<META NAME=\"Date\" CONTENT=\"" + Ansi(FormatDateTime(QStringLiteral("ddddd tt"), Look.Date)) +
            "\">\r\n";
     out += "</HEAD>\r\n";
     out += Printf("<BODY TEXT=\"#%.6x\" BGCOLOR=\"#%.6x\">\r\n", HtmlColor(plain.Foreground),
                   HtmlColor(plain.Background));
-    out += "<PRE><FONT FACE=\"" + Ansi(settings.FontName) + "\">\r\n";
+    out += "<PRE><FONT FACE=\"";
+    EscapeHtml(out, Ansi(settings.FontName));
+    out += "\">\r\n";
     unsigned color = HtmlColor(plain.Foreground);
     TFontStyleSwitches switches({"<B>", "</B>", "<I>", "</I>", "<U>", "</U>"});
     Walker.Walk(

@@ -69,22 +69,6 @@ bool TGIFEncoder::NextRow()
     return true;
 }
 
-void TGIFEncoder::Output(int Code)
-{
-    accumulator_ |= uint32_t(Code) << bits_;
-    bits_ += codeSize_;
-    while (bits_ >= 8) {
-        writer_->WriteByte(uint8_t(accumulator_));
-        accumulator_ >>= 8;
-        bits_ -= 8;
-    }
-    if (Code == endCode_ && bits_ > 0) {
-        writer_->WriteByte(uint8_t(accumulator_));
-        accumulator_ = 0;
-        bits_ = 0;
-    }
-}
-
 void TGIFEncoder::ClearTable()
 {
     justCleared_ = true;

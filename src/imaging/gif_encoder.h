@@ -21,12 +21,31 @@ public:
                 int Height, int Width);
 
 protected:
-    // Adds the code, CodeSize bits wide, to the output; the end code also writes the last bits.
-    virtual void Output(int Code);
+    // Adds the code, CodeSize bits wide, to the output (PutCode); the end code also writes the
+    // last bits.
+    virtual void Output(int Code) { PutCode(Code); }
     // Marks the coder just cleared and outputs the clear code.
     virtual void ClearTable();
     // Codes every pixel.
     virtual void Compress() = 0;
+
+    // What Output does: packs the code's bits behind those waiting and writes every full byte.
+    void PutCode(int Code)
+    {
+        // Locals: a byte written may alias any member.
+        uint32_t accumulator = accumulator_ | uint32_t(Code) << bits_;
+        int bits = bits_ + codeSize_;
+        TGIFWriter& writer = *writer_;
+        for (; bits >= 8; bits -= 8, accumulator >>= 8)
+            writer.WriteByte(uint8_t(accumulator));
+        if (Code == endCode_ && bits > 0) {
+            writer.WriteByte(uint8_t(accumulator));
+            accumulator = 0;
+            bits = 0;
+        }
+        accumulator_ = accumulator;
+        bits_ = bits;
+    }
 
     // The next pixel in coding order, or -1 after the last.
     int NextPixel()

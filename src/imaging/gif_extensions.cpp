@@ -28,11 +28,6 @@ void TGIFGraphicControlExtension::SetTransparent(bool Value)
         SubImage()->SetTransparent(Value);
 }
 
-void TGIFGraphicControlExtension::SetUserInput(bool Value)
-{
-    flags_ = Value ? uint8_t(flags_ | UserInputFlag) : uint8_t(flags_ & ~UserInputFlag);
-}
-
 void TGIFGraphicControlExtension::SetDisposal(uint8_t Value)
 {
     flags_ = uint8_t((flags_ & ~0x1C) | (Value & 7) << 2);
@@ -55,15 +50,20 @@ void TGIFGraphicControlExtension::LoadData(TStream& Stream)
     delay_ = GetU16(bytes + 2);
     transparentIndex_ = bytes[4];
     terminator_ = bytes[5];
+    if (Transparent() && SubImage())
+        SubImage()->SetTransparent(true);
+}
+
+void TGIFGraphicControlExtension::CheckTransparentColorIndex()
+{
     TGIFSubImage* frame = SubImage();
-    if (Transparent() && frame) {
-        frame->SetTransparent(true);
-        // The index counts only for a transparent frame; others often hold any value there.
-        const int colors = frame->ActiveColorMap().Count();
-        if (colors > 0 && transparentIndex_ >= colors) {
-            Warning(gsWarning, gifmsg::BadColorIndex);
-            transparentIndex_ = 0;
-        }
+    // The index counts only for a transparent frame; others often hold any value there.
+    if (!Transparent() || !frame)
+        return;
+    const int colors = frame->ActiveColorMap().Count();
+    if (colors > 0 && transparentIndex_ >= colors) {
+        Warning(gsWarning, gifmsg::BadColorIndex);
+        transparentIndex_ = 0;
     }
 }
 

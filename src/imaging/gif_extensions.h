@@ -21,7 +21,6 @@ public:
     bool Transparent() const { return flags_ & TransparentFlag; }
     void SetTransparent(bool Value);
     bool UserInput() const { return flags_ & UserInputFlag; }
-    void SetUserInput(bool Value);
     // Bits 2 to 4 of the flags; values above dmPrevious are kept as they are.
     uint8_t Disposal() const { return uint8_t((flags_ >> 2) & 7); }
     void SetDisposal(uint8_t Value);
@@ -30,12 +29,15 @@ public:
     void SetDelay(uint16_t Value) { delay_ = Value; }
     uint8_t TransparentColorIndex() const { return transparentIndex_; }
     void SetTransparentColorIndex(uint8_t Value) { transparentIndex_ = Value; }
+    // For a transparent frame: an index outside the colours the frame uses (when it has any)
+    // gives the warning "Invalid color index" and becomes 0. The frame calls it once its own
+    // colour map is read, so that the index is checked against the map it is drawn with.
+    void CheckTransparentColorIndex();
     uint8_t Flags() const { return flags_; }
 
 protected:
     void SaveData(TStream& Stream) override;
-    // Six bytes; fewer give the warning "Premature end of data". A transparent frame whose index is
-    // outside its colours gives the warning "Invalid color index", and the index becomes 0.
+    // Six bytes; fewer give the warning "Premature end of data".
     void LoadData(TStream& Stream) override;
 
 private:

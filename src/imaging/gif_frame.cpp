@@ -140,6 +140,13 @@ void TGIFSubImage::RemapPixels(const TColorRemap& Map)
         graphicControl_->SetTransparentColorIndex(Map[graphicControl_->TransparentColorIndex()]);
 }
 
+void TGIFSubImage::CheckTransparentIndexes()
+{
+    for (int i = 0; i < extensions_.Count(); ++i)
+        if (auto* control = dynamic_cast<TGIFGraphicControlExtension*>(extensions_.Items(i)))
+            control->CheckTransparentColorIndex();
+}
+
 TGIFVersion TGIFSubImage::GetVersion() const
 {
     return colorMap_.Sorted() || extensions_.Count() > 0 ? gv89a : gv87a;
@@ -186,11 +193,15 @@ void TGIFSubImage::LoadFromStream(TStream& Stream)
     Clear();
     extensions_.LoadFromStream(Stream);
     uint8_t next = 0;
-    if (!TryReadByte(Stream, next))
+    bool imageFollows = false;
+    if (TryReadByte(Stream, next)) {
+        StepBack(Stream);
+        imageFollows = next != 0x3B && next != 0;
+    }
+    if (!imageFollows) {
+        CheckTransparentIndexes();
         return;
-    StepBack(Stream);
-    if (next == 0x3B || next == 0)
-        return;
+    }
 
     uint8_t bytes[10];
     ReadCheck(Stream, bytes, sizeof bytes);
@@ -209,6 +220,7 @@ void TGIFSubImage::LoadFromStream(TStream& Stream)
     }
     if (descriptor_.PackedFields & ColorMapFlag)
         colorMap_.LoadFromStream(Stream, 2 << (descriptor_.PackedFields & 7));
+    CheckTransparentIndexes();
 
     const uint8_t fill = transparent_ && graphicControl_ ? graphicControl_->TransparentColorIndex() : 0;
     AllocatePixels(int64_t(descriptor_.Width) * descriptor_.Height, fill);

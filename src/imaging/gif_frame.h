@@ -131,6 +131,9 @@ private:
 
     // Makes Size bytes of pixels set to Fill, within the image's pixel budget.
     void AllocatePixels(int64_t Size, uint8_t Fill);
+    // Checks the transparent index of each graphic control extension against the colours the
+    // frame uses, once its local map is read.
+    void CheckTransparentIndexes();
     void FreePixels();
     uint8_t* PixelAt(int X, int Y);
     void Render();

@@ -25,7 +25,6 @@ public:
     void SetWidth(uint16_t Value) { descriptor_.ScreenWidth = Value; }
     void SetHeight(uint16_t Value) { descriptor_.ScreenHeight = Value; }
     uint8_t BackgroundColorIndex() const { return descriptor_.BackgroundColorIndex; }
-    void SetBackgroundColorIndex(uint8_t Value) { descriptor_.BackgroundColorIndex = Value; }
     uint8_t AspectRatio() const { return descriptor_.AspectRatio; }
     void SetAspectRatio(uint8_t Value) { descriptor_.AspectRatio = Value; }
     uint8_t Flags() const { return descriptor_.PackedFields; }

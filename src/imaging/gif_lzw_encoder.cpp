@@ -3,7 +3,7 @@
 
 void TLZWEncoder::Output(int Code)
 {
-    TGIFEncoder::Output(Code);
+    PutCode(Code);
     if (justCleared_) {
         codeSize_ = initCodeSize_;
         maxCode_ = (1 << codeSize_) - 1;
@@ -24,22 +24,22 @@ void TLZWEncoder::ClearTable()
 void TLZWEncoder::Compress()
 {
     ClearTable();
-    prefix_ = NextPixel();
+    int prefix = NextPixel();
     for (int pixel = NextPixel(); pixel >= 0; pixel = NextPixel()) {
-        const uint32_t key = uint32_t(prefix_) << 8 | uint32_t(pixel);
-        const int code = table_.Lookup(key);
-        if (code >= 0) {
-            prefix_ = code;
+        const uint32_t key = uint32_t(prefix) << 8 | uint32_t(pixel);
+        uint32_t& slot = table_.Find(key);
+        if (slot != THashTable::EmptySlot) {
+            prefix = THashTable::CodeOf(slot);
             continue;
         }
-        Output(prefix_);
-        prefix_ = pixel;
+        Output(prefix);
+        prefix = pixel;
         if (nextFreeCode_ >= ClearAt) {
             ClearTable();
         } else {
-            table_.Insert(key, nextFreeCode_);
+            slot = THashTable::Entry(key, nextFreeCode_);
             ++nextFreeCode_;
         }
     }
-    Output(prefix_);
+    Output(prefix);
 }

@@ -6,44 +6,30 @@
 #include <array>
 #include <cstdint>
 
-// Open addressing over 8009 slots; a slot holds key << 12 | code, an empty slot all ones.
-// Keys are (prefix << 8) | pixel.
+// The strings the encoder knows, by key (prefix << 8) | pixel: open addressing with linear probing
+// over 8192 slots, each holding key << 12 | code, an empty one all ones. The encoder clears it at
+// 4095 codes, so that it is never more than half full and a probe mostly ends at its first slot.
 class THashTable final : public TObject {
 public:
+    static constexpr uint32_t EmptySlot = 0xFFFFFFFF;
+
     THashTable() { Clear(); }
 
     void Clear() { slots_.fill(EmptySlot); }
-    void Insert(uint32_t Key, int Code)
+    // The slot that holds Key, or the empty slot where Key goes (Entry(Key, Code) fills it).
+    uint32_t& Find(uint32_t Key)
     {
-        uint32_t slot = Slot(Key);
-        const uint32_t step = Step(slot);
-        while (slots_[slot] != EmptySlot)
-            slot = Next(slot, step);
-        slots_[slot] = Key << 12 | uint32_t(Code);
+        uint32_t slot = (Key ^ Key >> 12) & Mask;
+        while (slots_[slot] != EmptySlot && slots_[slot] >> 12 != Key)
+            slot = (slot + 1) & Mask;
+        return slots_[slot];
     }
-    // The code stored for Key, or -1.
-    int Lookup(uint32_t Key) const
-    {
-        uint32_t slot = Slot(Key);
-        const uint32_t step = Step(slot);
-        while (slots_[slot] != EmptySlot) {
-            if (slots_[slot] >> 12 == Key)
-                return int(slots_[slot] & 0xFFF);
-            slot = Next(slot, step);
-        }
-        return -1;
-    }
+    static uint32_t Entry(uint32_t Key, int Code) { return Key << 12 | uint32_t(Code); }
+    static int CodeOf(uint32_t Entry) { return int(Entry & 0xFFF); }
 
 private:
-    static constexpr uint32_t Size = 8009;
-    static constexpr uint32_t EmptySlot = 0xFFFFFFFF;
-
-    static uint32_t Slot(uint32_t key) { return ((key >> 4) ^ key) % Size; }
-    static uint32_t Step(uint32_t slot) { return slot == 0 ? 1 : Size - slot; }
-    static uint32_t Next(uint32_t slot, uint32_t step)
-    {
-        return slot >= step ? slot - step : slot + Size - step;
-    }
+    static constexpr uint32_t Size = 8192;
+    static constexpr uint32_t Mask = Size - 1;
 
     std::array<uint32_t, Size> slots_;
 };
@@ -64,7 +50,6 @@ private:
     static constexpr int MaxBits = 12;
     static constexpr int ClearAt = 4095;
 
-    int prefix_ = 0;
     int nextFreeCode_ = 0;
     THashTable table_;
 };

@@ -16,7 +16,7 @@ int64_t TGIFStream::Seek(int64_t, TSeekOrigin)
 
 TGIFWriter::~TGIFWriter()
 {
-    if (written_) {
+    if (fill_ > 1) {
         try {
             Flush();
         } catch (...) {
@@ -35,7 +35,6 @@ int64_t TGIFWriter::Write(const void* Buffer, int64_t Count)
 
 void TGIFWriter::Flush()
 {
-    written_ = false;
     if (fill_ == 1)
         return;
     buffer_[0] = uint8_t(fill_ - 1);

@@ -31,14 +31,12 @@ public:
     int64_t Write(const void* Buffer, int64_t Count) override;
     void WriteByte(uint8_t Value)
     {
-        buffer_[size_t(fill_++)] = Value;
-        written_ = true;
-        if (fill_ == int(buffer_.size()))
+        const int fill = fill_;
+        buffer_[size_t(fill)] = Value;
+        fill_ = fill + 1;
+        if (fill + 1 == int(buffer_.size()))
             Flush();
     }
     // Writes the buffered bytes as one sub-block; nothing when the buffer is empty.
     void Flush();
-
-private:
-    bool written_ = false;
 };

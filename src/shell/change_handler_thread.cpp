@@ -66,6 +66,18 @@ void TChangeHandlerThread::ClearWatches()
     Handshake(cmdClear);
 }
 
+bool TChangeHandlerThread::TakeChangedNames(int Slot, std::vector<QByteArray>& Names)
+{
+    Names.clear();
+    int watch = FreeSlot;
+    {
+        std::lock_guard lock(mutex_);
+        if (Slot >= 0 && Slot < SlotCount())
+            watch = slots_[std::size_t(Slot)];
+    }
+    return watch != FreeSlot && watches_.TakeNames(watch, Names);
+}
+
 bool TChangeHandlerThread::RunCommand()
 {
     std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include "platform/threads/sync_objects.h"
 #include "platform/threads/thread.h"
 
+#include <QByteArray>
 #include <QString>
 #include <mutex>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     bool AddWatch(const QString& Path, bool WatchSubtree, win::DWORD NotifyFilter, int& Index);
     // Ends every watch.
     void ClearWatches();
+    // The names (bytes) of the entries whose changes the watch in Slot reported since the last
+    // call: true; false when they cannot be told by name (see DirWatchSet::TakeNames), or Slot
+    // holds no watch.
+    bool TakeChangedNames(int Slot, std::vector<QByteArray>& Names);
 
     int SlotCount() const { return int(slots_.size()); }
 

@@ -3,17 +3,14 @@
 #pragma once
 
 #include "shell/pt_unknown.h"
+#include "shell/shell_control_core.h"
 
-#include "platform/ole/bridge/drop_registration.h"
 #include "platform/ole/interfaces.h"
 
-// Control has DragEnter(data, key state, point, effect), DragOver(key state, point, effect),
-// DragLeave() and Drop(data, key state, point, effect), each giving an HRESULT. The control
-// revokes the target before it goes.
-template <class Control>
+// The control revokes the target before it goes.
 class TPTControlDropTarget final : public TPTUnknown, public win::IDropTarget {
 public:
-    explicit TPTControlDropTarget(Control& Owner) : owner_(Owner) {}
+    explicit TPTControlDropTarget(TShellControlCore& Owner) : owner_(Owner) {}
 
     win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override
     {
@@ -46,21 +43,5 @@ private:
         return win::ComGuard([&] { return pdwEffect ? body() : win::E_INVALIDARG; });
     }
 
-    Control& owner_;
+    TShellControlCore& owner_;
 };
-
-// Registers a new TPTControlDropTarget of Owner on Owner, kept in Target, when Wanted and none is
-// kept; revokes and releases the kept one when not Wanted. True when it revoked one.
-template <class Control>
-bool UpdateControlDropTarget(Control& Owner, bool Wanted, win::ComPtr<win::IDropTarget>& Target)
-{
-    if (Wanted && !Target) {
-        Target = win::ComPtr<win::IDropTarget>(new TPTControlDropTarget<Control>(Owner));
-        win::RegisterDragDrop(&Owner, Target.Get());
-    } else if (!Wanted && Target) {
-        win::RevokeDragDrop(&Owner);
-        Target.Reset();
-        return true;
-    }
-    return false;
-}

@@ -16,9 +16,6 @@ public:
     win::HRESULT QueryContinueDrag(win::BOOL fEscapePressed, win::DWORD grfKeyState) override;
     win::HRESULT GiveFeedback(win::DWORD dwEffect) override;
 
-    // The key-state bit of the drag's button.
-    win::DWORD ButtonMask() const { return buttonMask_; }
-
 private:
     win::DWORD buttonMask_;
 };

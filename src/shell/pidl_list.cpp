@@ -6,16 +6,22 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Orders lists of the byte counts Size1 and Size2 by their bytes.
+int CompareBytes(win::LPCITEMIDLIST Pidl1, int Size1, win::LPCITEMIDLIST Pidl2, int Size2)
+{
+    const int common = std::min(Size1, Size2);
+    if (const int order = common > 0 ? std::memcmp(Pidl1, Pidl2, std::size_t(common)) : 0)
+        return order;
+    return Size1 - Size2;
+}
+
+} // namespace
+
 int ComparePidlBytes(win::LPCITEMIDLIST Pidl1, win::LPCITEMIDLIST Pidl2)
 {
-    const int size1 = PidlSize(Pidl1), size2 = PidlSize(Pidl2);
-    const int common = std::min(size1, size2);
-    const auto* a = reinterpret_cast<const unsigned char*>(Pidl1);
-    const auto* b = reinterpret_cast<const unsigned char*>(Pidl2);
-    for (int i = 0; i < common; ++i)
-        if (a[i] != b[i])
-            return int(a[i]) - int(b[i]);
-    return size1 - size2;
+    return CompareBytes(Pidl1, PidlSize(Pidl1), Pidl2, PidlSize(Pidl2));
 }
 
 TPTPidlList::~TPTPidlList()
@@ -23,11 +29,11 @@ TPTPidlList::~TPTPidlList()
     Clear();
 }
 
-int TPTPidlList::Compare(win::LPCITEMIDLIST Pidl1, win::LPCITEMIDLIST Pidl2) const
+int TPTPidlList::Compare(const TEntry& Entry1, const TEntry& Entry2) const
 {
     if (!ShellFolder)
-        return ComparePidlBytes(Pidl1, Pidl2);
-    const win::HRESULT result = ShellFolder->CompareIDs(0, Pidl1, Pidl2);
+        return CompareBytes(Entry1.Pidl, Entry1.Size, Entry2.Pidl, Entry2.Size);
+    const win::HRESULT result = ShellFolder->CompareIDs(0, Entry1.Pidl, Entry2.Pidl);
     return win::FAILED(result) ? 0 : std::int16_t(win::LOWORD(result));
 }
 
@@ -45,7 +51,7 @@ int TPTPidlList::AddObject(win::LPITEMIDLIST Pidl, void* Object)
         if (Duplicates == dupError)
             throw Exception(QStringLiteral("TPTPidlList: Duplicate PIDL"));
     }
-    entries_.insert(index, TEntry{Pidl, Object});
+    entries_.insert(index, TEntry{Pidl, Object, PidlSize(Pidl)});
     return index;
 }
 
@@ -66,11 +72,12 @@ void TPTPidlList::Clear()
 
 bool TPTPidlList::Find(win::LPCITEMIDLIST Pidl, int& Index) const
 {
+    const TEntry probe{const_cast<win::LPITEMIDLIST>(Pidl), nullptr, ShellFolder ? 0 : PidlSize(Pidl)};
     bool found = false;
     int low = 0, high = Count() - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const int order = Compare(entries_[middle].Pidl, Pidl);
+        const int order = Compare(entries_[middle], probe);
         if (order < 0) {
             low = middle + 1;
         } else {
@@ -92,8 +99,9 @@ int TPTPidlList::IndexOf(win::LPCITEMIDLIST Pidl) const
         int index;
         return Find(Pidl, index) ? index : -1;
     }
+    const TEntry probe{const_cast<win::LPITEMIDLIST>(Pidl), nullptr, ShellFolder ? 0 : PidlSize(Pidl)};
     for (int i = 0; i < Count(); ++i)
-        if (Compare(entries_[i].Pidl, Pidl) == 0)
+        if (Compare(entries_[i], probe) == 0)
             return i;
     return -1;
 }
@@ -101,7 +109,7 @@ int TPTPidlList::IndexOf(win::LPCITEMIDLIST Pidl) const
 void TPTPidlList::Sort()
 {
     std::stable_sort(entries_.begin(), entries_.end(),
-                     [this](const TEntry& a, const TEntry& b) { return Compare(a.Pidl, b.Pidl) < 0; });
+                     [this](const TEntry& a, const TEntry& b) { return Compare(a, b) < 0; });
 }
 
 void TPTPidlList::SetSorted(bool Value)

@@ -52,9 +52,10 @@ private:
     struct TEntry {
         win::LPITEMIDLIST Pidl;
         void* Object;
+        int Size; // the list's byte count, read once for comparisons by bytes
     };
 
-    int Compare(win::LPCITEMIDLIST Pidl1, win::LPCITEMIDLIST Pidl2) const;
+    int Compare(const TEntry& Entry1, const TEntry& Entry2) const;
 
     QList<TEntry> entries_;
     bool sorted_ = false;

@@ -1,27 +1,16 @@
 // TPTCustomListView: custom drawing, context menus and the header's sort arrow.
 #include "shell/pt_list_view.h"
 
-#include "shell/custom_draw_delegate.h"
-#include "shell/menu_keys.h"
 #include "shell/pt_list_header.h"
 
-#include "platform/rtl/events.h"
-#include "platform/rtl/exception.h"
 
-#include <QContextMenuEvent>
-
-TPTCustomListView::TPTCustomListView(QWidget* Parent) : TListView(Parent)
+TPTCustomListView::TPTCustomListView(QWidget* Parent)
+    : TPTCustomDrawSupport(Parent, true)
 {
     header_ = new TPTListHeader(this);
     SetHeader(header_);
-    const auto makeDelegate = [this] {
-        return new TCustomDrawDelegate(
-            this, [this] { return HasCustomDraw(); },
-            [this](TCustomDrawNotification& Notification, const QModelIndex& Index) {
-                return CustomDraw(Notification, ItemOfIndex(Index));
-            });
-    };
-    SetItemDelegates(makeDelegate(), makeDelegate());
+    const auto itemOf = [this](const QModelIndex& Index) { return ItemOfIndex(Index); };
+    SetItemDelegates(MakeCustomDrawDelegate(itemOf), MakeCustomDrawDelegate(itemOf));
 }
 
 TPTCustomListView::~TPTCustomListView() = default;
@@ -70,33 +59,6 @@ void TPTCustomListView::SetViewStyle(TViewStyle Value)
         Header()->viewport()->update();
 }
 
-int TPTCustomListView::CustomDraw(TCustomDrawNotification& Notification, TListItem* Item)
-{
-    ResetCustomDraw();
-    int result = CDRF_DODEFAULT;
-    ItemCustomDraw(Notification, result, Item);
-    return result;
-}
-
-void TPTCustomListView::ItemCustomDraw(TCustomDrawNotification& Notification, int& Result, TListItem* Item)
-{
-    RunCustomDrawEvents(this, Notification, Result, Item);
-    if (Notification.DrawStage == CDDS_PREPAINT)
-        Result |= CDRF_NOTIFYITEMDRAW;
-}
-
-std::unique_ptr<TPTCustomDraw> TPTCustomListView::MakeCustomDraw(TCustomDrawNotification& Notification, int& Result)
-{
-    return std::make_unique<TPTLvCustomDraw>(font(), Notification, Result);
-}
-
-void TPTCustomListView::PaintStage(QWidget* Viewport, bool Begin)
-{
-    RunPaintStage(Viewport, Begin, font(), [this](TCustomDrawNotification& Notification) {
-        CustomDraw(Notification, nullptr);
-    });
-}
-
 void TPTCustomListView::ItemContextMenu(TListItem* Item, QPoint& Pos, TPopupMenu*& Menu)
 {
     Fire(OnItemContextMenu, this, Item, Pos, Menu);
@@ -123,29 +85,10 @@ void TPTCustomListView::ShowFocusedItemMenu()
     ShowItemMenuAt(ItemIconRect(item).center());
 }
 
-void TPTCustomListView::contextMenuEvent(QContextMenuEvent* Event)
+void TPTCustomListView::ShowMouseMenu(const QPoint& Pos)
 {
-    Event->accept();
-    AtBoundary([&] {
-        if (Event->reason() == QContextMenuEvent::Keyboard) {
-            ShowFocusedItemMenu();
-            return;
-        }
-        // A right click on an item shows its menu; elsewhere the focused item's, while an item is
-        // focused and one selected; else the control's own menu.
-        if (ItemAt(Event->pos()) || (ItemFocused() && SelCount() > 0))
-            ShowItemMenuAt(Event->pos());
-        else
-            PopUp(PopupMenu, Event->pos());
-    });
-}
-
-void TPTCustomListView::keyPressEvent(QKeyEvent* Event)
-{
-    if (IsContextMenuKey(*Event)) {
-        Event->accept();
-        AtBoundary([this] { ShowFocusedItemMenu(); });
-        return;
-    }
-    TListView::keyPressEvent(Event);
+    if (ItemAt(Pos) || (ItemFocused() && SelCount() > 0))
+        ShowItemMenuAt(Pos);
+    else
+        PopUp(PopupMenu, Pos);
 }

@@ -13,7 +13,7 @@
 
 class TPTListHeader;
 
-class TPTCustomListView : public TListView, public TPTCustomDrawSupport<TListItem> {
+class TPTCustomListView : public TPTCustomDrawSupport<TListView, TListItem, TPTLvCustomDraw> {
     Q_OBJECT
 public:
     explicit TPTCustomListView(QWidget* Parent = nullptr);
@@ -44,21 +44,13 @@ public:
     std::function<void(TObject* aSender, TListItem* aItem, QPoint& aPos, TPopupMenu*& aMenu)> OnItemContextMenu;
 
 protected:
-    // Runs the handlers for one notification (Item null at the control's stage) and writes the
-    // answer into Result.
-    virtual void ItemCustomDraw(TCustomDrawNotification& Notification, int& Result, TListItem* Item);
-    std::unique_ptr<TPTCustomDraw> MakeCustomDraw(TCustomDrawNotification& Notification, int& Result) override;
     virtual void ItemContextMenu(TListItem* Item, QPoint& Pos, TPopupMenu*& Menu);
-
-    void PaintStage(QWidget* Viewport, bool Begin) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
+    // A right click on an item shows its menu; elsewhere the focused item's, while an item is
+    // focused and one selected; else the control's own menu.
+    void ShowMouseMenu(const QPoint& Pos) override;
+    void ShowKeyboardMenu() override { ShowFocusedItemMenu(); }
 
 private:
-    // One custom-draw notification: the previous wrapper goes, the control's item custom draw runs.
-    int CustomDraw(TCustomDrawNotification& Notification, TListItem* Item);
-    // Hands Menu on to be shown at Pos (client coordinates).
-    void PopUp(TPopupMenu* Menu, const QPoint& Pos) { PopUpMenu(this, Menu, mapToGlobal(Pos)); }
     void UpdateHeaderSection(int Column);
 
     TPTListHeader* header_;

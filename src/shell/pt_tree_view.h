@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class TPTCustomTreeView : public TTreeView, public TPTCustomDrawSupport<TTreeNode> {
+class TPTCustomTreeView : public TPTCustomDrawSupport<TTreeView, TTreeNode, TPTTvCustomDraw> {
     Q_OBJECT
 public:
     explicit TPTCustomTreeView(QWidget* Parent = nullptr);
@@ -28,21 +28,12 @@ public:
     std::function<void(TObject* aSender, TTreeNode* aNode, QPoint& aPos, TPopupMenu*& aMenu)> OnNodeContextMenu;
 
 protected:
-    // Runs the handlers for one notification (Node null at the control's stage) and writes the
-    // answer into Result.
-    virtual void NodeCustomDraw(TCustomDrawNotification& Notification, int& Result, TTreeNode* Node);
-    std::unique_ptr<TPTCustomDraw> MakeCustomDraw(TCustomDrawNotification& Notification, int& Result) override;
     virtual void NodeContextMenu(TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu);
-
-    void PaintStage(QWidget* Viewport, bool Begin) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-
-private:
-    // One custom-draw notification: the previous wrapper goes, the control's node custom draw runs.
-    int CustomDraw(TCustomDrawNotification& Notification, TTreeNode* Node);
-    // Hands Menu on to be shown at Pos (viewport coordinates).
-    void PopUp(TPopupMenu* Menu, const QPoint& Pos) { PopUpMenu(this, Menu, viewport()->mapToGlobal(Pos)); }
+    // Menu points are the viewport's; a right click on a node shows its menu, elsewhere the
+    // control's own menu shows.
+    QWidget& MenuOrigin() override { return *viewport(); }
+    void ShowMouseMenu(const QPoint& Pos) override;
+    void ShowKeyboardMenu() override { ShowSelectedNodeMenu(); }
 };
 
 // Publishes the tree view.

@@ -4,12 +4,11 @@
 #include "shell/format_str_pos.h"
 
 #include "platform/shellapi/hresult.h"
-#include "platform/system/name_encoding.h"
+#include "platform/system/files.h"
 #include "platform/ui/message_dialogs.h"
 
 #include <QThread>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +30,7 @@ TSeriesResult CreateInSeries(const QString& Parent, const QString& Base, const c
 {
     for (int n = 1; n <= LastNameNumber; ++n) {
         const QString name = n == 1 ? Base : Base + QString::asprintf(Suffix, n);
-        if (::mkdir(EncodeName(Parent + name).constData(), 0777) == 0) {
+        if (CreateDir(Parent + name)) {
             Name = name;
             return TSeriesResult::Created;
         }

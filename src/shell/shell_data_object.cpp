@@ -19,12 +19,6 @@ bool TPTShellDataObject::Render(LPCITEMIDLIST Parent, const std::vector<LPCITEMI
     return SUCCEEDED(PidlsToIdListArray(Parent, Items, idListBlock_)) && SUCCEEDED(StringsToHDrop(Names, hdropBlock_));
 }
 
-HRESULT TPTShellDataObject::QueryInterface(const IID& riid, void** ppv)
-{
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDataObject, static_cast<IDataObject*>(this)}});
-}
-
 HRESULT TPTShellDataObject::GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
 {
     return ComGuard([&] {
@@ -79,19 +73,4 @@ HRESULT TPTShellDataObject::EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** pp
         *ppenumFormatEtc = dwDirection == DATADIR_GET ? formats_.CreateEnumerator() : nullptr;
         return *ppenumFormatEtc ? S_OK : E_NOTIMPL;
     });
-}
-
-HRESULT TPTShellDataObject::DAdvise(const FORMATETC*, DWORD, IAdviseSink*, DWORD*)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT TPTShellDataObject::DUnadvise(DWORD)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT TPTShellDataObject::EnumDAdvise(IEnumSTATDATA**)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
 }

@@ -5,16 +5,15 @@
 #include "shell/format_etc_list.h"
 #include "shell/pt_unknown.h"
 
-#include "platform/ole/interfaces.h"
+#include "platform/ole/data_object_base.h"
 #include "platform/shellapi/item_id_list.h"
 
 #include <QStringList>
 #include <vector>
 
 // The blocks are made when the object is made and freed with it; GetData hands out copies.
-class TPTShellDataObject : public TPTUnknown, public win::IDataObject {
+class TPTShellDataObject : public TPTUnknown, public win::DataObjectBase {
 public:
-    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override;
     // A copy of the block of the format asked for, as global memory with no release object.
     win::HRESULT GetData(const win::FORMATETC* pformatetcIn, win::STGMEDIUM* pmedium) override;
     win::HRESULT GetDataHere(const win::FORMATETC* pformatetc, win::STGMEDIUM* pmedium) override;
@@ -22,10 +21,6 @@ public:
     win::HRESULT GetCanonicalFormatEtc(const win::FORMATETC* pformatectIn, win::FORMATETC* pformatetcOut) override;
     win::HRESULT SetData(const win::FORMATETC* pformatetc, win::STGMEDIUM* pmedium, win::BOOL fRelease) override;
     win::HRESULT EnumFormatEtc(win::DWORD dwDirection, win::IEnumFORMATETC** ppenumFormatEtc) override;
-    win::HRESULT DAdvise(const win::FORMATETC* pformatetc, win::DWORD advf, win::IAdviseSink* pAdvSink,
-                         win::DWORD* pdwConnection) override;
-    win::HRESULT DUnadvise(win::DWORD dwConnection) override;
-    win::HRESULT EnumDAdvise(win::IEnumSTATDATA** ppenumAdvise) override;
 
     const TPTFormatEtcList& Formats() const { return formats_; }
 

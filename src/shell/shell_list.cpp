@@ -1,20 +1,16 @@
 // TPTCustomShellList: filling, refreshing, filtering, the folder-change chain, device changes and
-// the watcher's change notices.
+// the refresh after the watcher's change notices.
 #include "shell/shell_list.h"
 
 #include "shell/change_handler_thread.h"
-#include "shell/device_change_handler.h"
 #include "shell/file_mask.h"
-#include "shell/pidl_list.h"
 #include "shell/pidl_routines.h"
 #include "shell/shell_command_routines.h"
 
-#include "platform/messages/timer.h"
 #include "platform/rtl/exception.h"
-#include "platform/shellapi/volumes.h"
+#include "platform/system/find_files.h"
 #include "platform/system/name_encoding.h"
 
-#include <QDir>
 #include <QListView>
 #include <QTreeView>
 #include <algorithm>
@@ -29,19 +25,15 @@ constexpr win::DWORD WatchFilter = win::FILE_NOTIFY_CHANGE_FILE_NAME | win::FILE
 } // namespace
 
 TPTCustomShellList::TPTCustomShellList(QWidget* Parent)
-    : TPTCustomListView(Parent), folder_(std::make_unique<TPTShellLocator>()), changeTimer_(std::make_unique<TTimer>())
+    : TPTCustomListView(Parent), TShellControlCore(*this, DirWatchSet::MaxWatches), folder_(std::make_unique<TPTShellLocator>())
 {
     folder_->OnChange = [this](TObject*) { FolderChanged(); };
-    changeTimer_->SetEnabled(false);
-    changeTimer_->OnTimer = [this](TObject*) { ChangeTimer(); };
-    handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     smallImages_.ShareImages = true;
     smallImages_.SetHandle(GetSysImageList(silSmall));
     largeImages_.ShareImages = true;
     largeImages_.SetHandle(GetSysImageList(silLarge));
     SetSmallImages(&smallImages_);
     SetLargeImages(&largeImages_);
-    DeviceChangeHandler()->AddListener(TDeviceChangeMethod::Of<&TPTCustomShellList::DeviceChange>(this));
     ReportView()->installEventFilter(this);
     IconView()->installEventFilter(this);
     ReportView()->viewport()->installEventFilter(this);
@@ -50,12 +42,9 @@ TPTCustomShellList::TPTCustomShellList(QWidget* Parent)
 
 TPTCustomShellList::~TPTCustomShellList()
 {
-    DeviceChangeHandler()->RemoveListener(TDeviceChangeMethod::Of<&TPTCustomShellList::DeviceChange>(this));
-    if (created_)
+    if (Created())
         DestroyWnd();
-    watcher_.reset();
     DeleteAllRows();
-    win::DeallocateHWnd(handle_);
     SetSmallImages(nullptr);
     SetLargeImages(nullptr);
     ShellFree(folderPidl_);
@@ -65,18 +54,9 @@ void TPTCustomShellList::SetOptions(TPTShellListOptions Value)
 {
     const TPTShellListOptions changed = options_ ^ Value;
     options_ = Value;
-    if (!created_)
-        return;
-    if (changed & ptsloDynamicRefresh) {
-        if (options_ & ptsloDynamicRefresh)
-            StartWatching();
-        else if (watcher_)
-            watcher_->ClearWatches();
-    }
-    if (changed & (ptsloHideFoldersWhenLinkedToTree | ptsloShowHidden))
+    CoreOptionsChanged(changed & ptsloDynamicRefresh, changed & ptsloOleDrop);
+    if (Created() && (changed & (ptsloHideFoldersWhenLinkedToTree | ptsloShowHidden)))
         Refresh();
-    if (changed & ptsloOleDrop)
-        UpdateDropRegistration();
 }
 
 void TPTCustomShellList::SetFileFilter(const QString& Value)
@@ -94,12 +74,8 @@ void TPTCustomShellList::SetFileFilter(const QString& Value)
 
 void TPTCustomShellList::CreateWnd()
 {
-    if (created_)
-        return;
-    created_ = true;
-    UpdateDropRegistration();
-    if ((options_ & ptsloAutoFill) && Count() == 0)
-        win::PostMessage(handle_, WM_SHELLLIST_DEFERRED_FILL, 0, 0);
+    if (!Created())
+        CoreWindowCreated((options_ & ptsloAutoFill) && Count() == 0);
 }
 
 void TPTCustomShellList::DestroyWnd()
@@ -109,10 +85,7 @@ void TPTCustomShellList::DestroyWnd()
     --folderChanging_;
     DeleteAllRows();
     SaveLayoutIfOwn();
-    watcher_.reset();
-    changeTimer_->SetEnabled(false);
-    created_ = false;
-    UpdateDropRegistration();
+    CoreWindowDestroyed();
 }
 
 void TPTCustomShellList::showEvent(QShowEvent* Event)
@@ -133,20 +106,10 @@ TPTShListData* TPTCustomShellList::GetSelectedData() const
     return item ? GetItemData(item->Index()) : nullptr;
 }
 
-bool TPTCustomShellList::CanUpdateNow()
-{
-    if (updateRunning_ || IsEditing()) {
-        refreshPending_ = true;
-        return false;
-    }
-    refreshPending_ = false;
-    return true;
-}
-
 void TPTCustomShellList::SetUpdateRunning(bool Value)
 {
     updateRunning_ = Value;
-    if (!Value && refreshPending_)
+    if (!Value && RefreshPending())
         Refresh();
 }
 
@@ -162,13 +125,19 @@ void TPTCustomShellList::DeleteRow(int Index)
 
 void TPTCustomShellList::DeleteAllRows()
 {
-    for (int index = Count() - 1; index >= 0; --index)
-        DeleteRow(index);
+    // One by one, every row going would move the focus and make the view lay itself out anew.
+    dropHighlight_ = nullptr;
+    for (int index = Count() - 1; index >= 0; --index) {
+        TListItem* item = Item(index);
+        std::unique_ptr<TPTShListData> data(static_cast<TPTShListData*>(std::exchange(item->Data, nullptr)));
+        Fire(OnDeleteItem, this, item, data.get());
+    }
+    Clear();
 }
 
 void TPTCustomShellList::Fill()
 {
-    if (!created_ || !CanUpdateNow())
+    if (!Created() || !CanUpdateNow())
         return;
     THourGlass hourGlass;
     ClearSelection();
@@ -226,8 +195,11 @@ void TPTCustomShellList::FillList(win::IShellFolder* Folder, win::LPCITEMIDLIST 
         items.reserve(500);
         // A folder that cannot be listed (or stops with E_FAIL) shows what came, without a message.
         Enumerate(Folder, items, true);
+        std::vector<TAdmitted> rows;
+        rows.reserve(std::size_t(items.size()));
         for (win::LPITEMIDLIST item : items)
-            AddItem(std::make_unique<TPTShListData>(this, item));
+            AdmitItem(item, rows);
+        AppendRows(rows);
         SortItems();
         if (Count() > 0)
             Item(0)->SetFocused(true);
@@ -241,10 +213,11 @@ void TPTCustomShellList::FillList(win::IShellFolder* Folder, win::LPCITEMIDLIST 
     Fire(OnFillComplete, this);
 }
 
-void TPTCustomShellList::AddItem(std::unique_ptr<TPTShListData> Data)
+void TPTCustomShellList::AdmitItem(win::LPITEMIDLIST RelPidl, std::vector<TAdmitted>& Rows)
 {
+    auto data = std::make_unique<TPTShListData>(this, RelPidl);
     win::ULONG attribs = AdmissionMask;
-    const win::LPCITEMIDLIST item = Data->RelPidl();
+    const win::LPCITEMIDLIST item = RelPidl;
     if (win::FAILED(shellFolder_->GetAttributesOf({&item, 1}, &attribs)))
         attribs = 0;
     if (!(options_ & ptsloNonFilesystemAncestors) &&
@@ -255,21 +228,30 @@ void TPTCustomShellList::AddItem(std::unique_ptr<TPTShListData> Data)
         return;
     if (!AllowAddItem(shellFolder_.get(), folderPidl_, attribs, item))
         return;
-    AddRow(std::move(Data), attribs);
+    Rows.push_back({std::move(data), attribs});
 }
 
-void TPTCustomShellList::AddRow(std::unique_ptr<TPTShListData> Data, win::ULONG Attribs)
+void TPTCustomShellList::AppendRows(std::vector<TAdmitted>& Items)
 {
-    TListItem* item = Add();
-    item->Data = Data.release();
-    if (Attribs & win::SFGAO_SHARE)
-        item->SetOverlayIndex(0);
-    else if (Attribs & win::SFGAO_LINK)
-        item->SetOverlayIndex(1);
-    if (Attribs & win::SFGAO_GHOSTED)
-        item->SetCut(true);
-    // Empty sub-items: their texts are asked for when shown.
-    item->SetSubItems(QStringList(detailProvider_ ? std::max(0, ColumnCount() - 1) : 3, QString()));
+    const int first = Count();
+    TPTCustomListView::AddRows(int(Items.size()));
+    for (std::size_t index = 0; index < Items.size(); ++index) {
+        TListItem* item = Item(first + int(index));
+        item->Data = Items[index].Data.release();
+        const win::ULONG attribs = Items[index].Attribs;
+        if (attribs & win::SFGAO_SHARE)
+            item->SetOverlayIndex(0);
+        else if (attribs & win::SFGAO_LINK)
+            item->SetOverlayIndex(1);
+        if (attribs & win::SFGAO_GHOSTED)
+            item->SetCut(true);
+    }
+    Items.clear();
+}
+
+int TPTCustomShellList::DetailColumnCount() const
+{
+    return detailProvider_ ? std::max(0, ColumnCount() - 1) : 3;
 }
 
 bool TPTCustomShellList::AllowAddItem(win::IShellFolder* ParentFolder, win::LPCITEMIDLIST ParentAbsPidl,
@@ -288,19 +270,40 @@ bool TPTCustomShellList::AllowAddItem(win::IShellFolder* ParentFolder, win::LPCI
 
 void TPTCustomShellList::BuildFilterList()
 {
+    BuildFilterLookup(nullptr);
+}
+
+void TPTCustomShellList::BuildFilterLookup(const std::vector<QByteArray>* Names)
+{
     filterLookup_.reset();
     const QString path = PidlToPath(folder_->GetPidl());
     if (path.isEmpty() || fileFilter_.isEmpty() || fileFilter_ == QLatin1String("*") ||
         fileFilter_ == QLatin1String("*.*"))
         return;
     filterLookup_ = std::make_unique<QSet<QString>>();
-    const QStringList names =
-        QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString& mask : masks_) {
-        for (const QString& name : names) {
-            if (MatchesFileMask(name, mask))
-                filterLookup_->insert(name.toUpper());
+    // The folder is read by the bytes of its path, and its names come as the rows show them.
+    const auto lookUp = [&](const QString& Pattern) {
+        TSearchRec found;
+        for (int result = FindFirst(Pattern, faAnyFile & ~faDirectory, found); result == 0; result = FindNext(found)) {
+            if (std::any_of(masks_.begin(), masks_.end(),
+                            [&](const QString& Mask) { return MatchesFileMask(found.Name, Mask); }))
+                filterLookup_->insert(found.Name.toUpper());
         }
+        FindClose(found);
+    };
+    if (!Names) {
+        lookUp(path + QStringLiteral("/*"));
+        return;
+    }
+    for (const QByteArray& name : *Names) {
+        // A name with wildcards would be taken as a pattern: the whole folder is read for it.
+        const QString text = DecodeName(name);
+        if (text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'))) {
+            filterLookup_->clear();
+            lookUp(path + QStringLiteral("/*"));
+            return;
+        }
+        lookUp(path + QLatin1Char('/') + text);
     }
 }
 
@@ -314,59 +317,6 @@ bool TPTCustomShellList::MatchesFilter(const QString& FileName, win::ULONG Attri
 void TPTCustomShellList::ClearFilterList()
 {
     filterLookup_.reset();
-}
-
-void TPTCustomShellList::Refresh()
-{
-    if (!created_ || !CanUpdateNow())
-        return;
-    if (Count() == 0) {
-        Fill();
-        return;
-    }
-    THourGlass hourGlass;
-    Fire(OnFillStart, this);
-    BuildFilterList();
-    // The rows' lists against a new listing: both sorted, what is in both stays.
-    const bool virtualFolder = PidlToPath(folder_->GetPidl()).isEmpty();
-    TPTPidlList old;
-    old.Duplicates = dupAccept;
-    old.SetCapacity(Count());
-    for (int index = 0; index < Count(); ++index) {
-        if (TPTShListData* data = GetItemData(index))
-            old.AddObject(const_cast<win::LPITEMIDLIST>(data->RelPidl()), Item(index));
-    }
-    TPTPidlList fresh;
-    fresh.Duplicates = dupAccept;
-    fresh.Malloc = ShellMalloc();
-    if (virtualFolder) {
-        old.ShellFolder = shellFolder_;
-        fresh.ShellFolder = shellFolder_;
-    }
-    old.SetSorted(true);
-    QList<win::LPITEMIDLIST> items;
-    if (shellFolder_)
-        Enumerate(shellFolder_.get(), items, false);
-    for (win::LPITEMIDLIST item : items)
-        fresh.Add(item);
-    for (int index = fresh.Count() - 1; index >= 0; --index) {
-        int found;
-        if (old.Find(fresh.Pidls(index), found)) {
-            old.Delete(found);
-            fresh.Delete(index);
-        }
-    }
-    std::vector<int> gone;
-    for (int index = 0; index < old.Count(); ++index)
-        gone.push_back(static_cast<TListItem*>(old.Objects(index))->Index());
-    std::sort(gone.rbegin(), gone.rend());
-    for (const int index : gone)
-        DeleteRow(index);
-    fresh.Malloc = nullptr; // the new rows take the lists over
-    for (int index = 0; index < fresh.Count(); ++index)
-        AddItem(std::make_unique<TPTShListData>(this, fresh.Pidls(index)));
-    ClearFilterList();
-    Fire(OnFillComplete, this);
 }
 
 void TPTCustomShellList::SelectAll()
@@ -383,9 +333,9 @@ void TPTCustomShellList::FlushPendingChanges(bool AlsoLinked)
         if (shellTree_)
             shellTree_->FlushPendingChanges();
     }
-    if (changeTimer_->Enabled()) {
-        changeTimer_->SetEnabled(false);
-        Refresh();
+    if (PendingStep() != TPendingStep::None) {
+        StopPause();
+        RefreshChanges();
     }
 }
 
@@ -408,56 +358,20 @@ void TPTCustomShellList::FolderChanged()
     Fire(OnFolderChanged, this);
 }
 
-void TPTCustomShellList::DeviceChange(TPTDeviceChangeHandler&, win::TMessage& Message)
+void TPTCustomShellList::DevicesChanged()
 {
-    if (Message.WParam != win::DBT_DEVICEARRIVAL && Message.WParam != win::DBT_DEVICEREMOVECOMPLETE)
-        return;
-    ValidateDrives();
-    DisableDriveValidation();
-    try {
-        if (PidlToCsidl(folder_->GetPidl()) == csidlDrives)
-            Fill();
-    } catch (...) {
-        EnableDriveValidation();
-        throw;
-    }
-    EnableDriveValidation();
-}
-
-void TPTCustomShellList::SetChangeDelays(unsigned FocusedMs, unsigned UnfocusedMs)
-{
-    focusedDelay_ = FocusedMs;
-    unfocusedDelay_ = UnfocusedMs;
+    if (PidlToCsidl(folder_->GetPidl()) == csidlDrives)
+        Fill();
 }
 
 void TPTCustomShellList::StartWatching()
 {
-    changeTimer_->SetEnabled(false);
-    if (!watcher_)
-        watcher_ = std::make_unique<TChangeHandlerThread>(handle_, WM_SHELLLIST_CHANGE);
-    else
-        watcher_->ClearWatches();
-    int slot;
-    watcher_->AddWatch(PidlToPath(folderPidl_), false, WatchFilter, slot);
+    StopPause();
+    RenewWatcher().AddWatch(PidlToPath(folderPidl_), false, WatchFilter, watchSlot_);
 }
 
-void TPTCustomShellList::ChangeNotice()
+void TPTCustomShellList::PauseEnded(TPendingStep)
 {
-    if (std::exchange(ignoreOnce_, false))
-        return;
-    if (updateRunning_) {
-        refreshPending_ = true; // refreshed when the drag ends
-        return;
-    }
-    const bool focused = HasFocus ? HasFocus() : hasFocus();
-    changeTimer_->SetEnabled(false);
-    changeTimer_->SetInterval(focused ? focusedDelay_ : unfocusedDelay_);
-    changeTimer_->SetEnabled(true);
-}
-
-void TPTCustomShellList::ChangeTimer()
-{
-    changeTimer_->SetEnabled(false);
     ++folderChanging_;
     try {
         if (shellCombo_)
@@ -469,25 +383,19 @@ void TPTCustomShellList::ChangeTimer()
         throw;
     }
     --folderChanging_;
-    Refresh();
+    RefreshChanges();
 }
 
-void TPTCustomShellList::WndProc(win::TMessage& Message)
+void TPTCustomShellList::FillIfEmpty()
 {
-    switch (Message.Msg) {
-    case WM_SHELLLIST_CHANGE:
-        ChangeNotice();
-        break;
-    case WM_SHELLLIST_EDIT_NEW_FOLDER:
+    if (Count() == 0)
+        Fill();
+}
+
+void TPTCustomShellList::PrivateMessage(win::TMessage& Message)
+{
+    if (Message.Msg == WM_SHELL_EDIT_NEW_FOLDER)
         EditNewFolder();
-        break;
-    case WM_SHELLLIST_DEFERRED_FILL:
-        if (Count() == 0)
-            Fill();
-        break;
-    default:
-        break;
-    }
 }
 
 QString TPTCustomShellList::ItemText(TListItem& Item, int Column)
@@ -497,10 +405,11 @@ QString TPTCustomShellList::ItemText(TListItem& Item, int Column)
         return TPTCustomListView::ItemText(Item, Column);
     if (Column == 0)
         return Item.Caption().isEmpty() ? data->DisplayName() : Item.Caption();
-    if (Item.SubItems().size() < Column)
-        return {};
-    const QString& stored = Item.SubItems().at(Column - 1);
-    return stored.isEmpty() ? data->DetailText(Column) : stored;
+    // A text set on the row shows instead of the data's.
+    const QStringList& stored = Item.SubItems();
+    if (Column <= stored.size() && !stored.at(Column - 1).isEmpty())
+        return stored.at(Column - 1);
+    return Column <= DetailColumnCount() ? data->DetailText(Column) : QString();
 }
 
 int TPTCustomShellList::ItemImageIndex(TListItem& Item)

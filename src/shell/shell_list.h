@@ -3,9 +3,9 @@
 // folder changes on disk, with its own Size, Type and Modified columns or the folder's details.
 #pragma once
 
-#include "shell/control_drop_target.h"
 #include "shell/drag_detector.h"
 #include "shell/pt_list_view.h"
+#include "shell/shell_control_core.h"
 #include "shell/shell_details.h"
 #include "shell/shell_list_data.h"
 #include "shell/shell_locator.h"
@@ -24,10 +24,7 @@
 #include <vector>
 
 class QMouseEvent;
-class TChangeHandlerThread;
-class TPTDeviceChangeHandler;
 class TStream;
-class TTimer;
 
 enum TPTShellListOption : unsigned {
     ptsloAutoFill = 1 << 0,                    // fill when shown empty; refill when the filter changes
@@ -61,15 +58,10 @@ public:
     virtual void GoUp(int Levels) = 0;
 };
 
-// The list's private messages (on a hidden message target of its own).
-constexpr win::UINT WM_SHELLLIST_CHANGE = 1125;     // the watcher saw a change (wParam: slot)
-constexpr win::UINT WM_SHELLLIST_DEFERRED_FILL = 1127; // fill when still empty
-constexpr win::UINT WM_SHELLLIST_EDIT_NEW_FOLDER = 1126; // edit the name of the folder just made
-
 // The list owns the row data (one TPTShListData per row, in the row's Data). Rows are drawn
 // through the text callback: names, detail texts and icons are computed when a row is shown.
 // Nothing is filled before the list is created (first shown, or CreateWnd). GUI thread only.
-class TPTCustomShellList : public TPTCustomListView {
+class TPTCustomShellList : public TPTCustomListView, public TShellControlCore {
     Q_OBJECT
 public:
     static constexpr TPTShellListOptions DefaultOptions =
@@ -89,7 +81,6 @@ public:
 
     // Creates the list's window: from now on it fills. Showing it the first time does the same.
     void CreateWnd();
-    bool Created() const { return created_; }
     // What destroying the list's window does: the rows go, the column layout is kept for the next
     // list, the watcher ends.
     void DestroyWnd();
@@ -102,7 +93,7 @@ public:
     void Fill();
     // Adds the entries that appeared and removes those that went, keeping the rows that stayed
     // (their selection, captions and texts); an empty list is filled instead.
-    void Refresh();
+    void Refresh() override;
     void SelectAll();
     // Refreshes at once when a change waits for the debounce timer (AlsoLinked: the linked tree
     // and combo first).
@@ -112,17 +103,8 @@ public:
     void SetShellCombo(TPTShellListPartner* Combo) { shellCombo_ = Combo; }
     TPTShellListPartner* ShellTree() const { return shellTree_; }
 
-    // The list's own commands (renaming, a new folder) make the next change notice be ignored;
-    // one that fails clears it again, so a real change still refreshes.
-    void SetIgnoreNextChange(bool Value) { ignoreOnce_ = Value; }
-    bool IgnoreNextChange() const { return ignoreOnce_; }
     // Set while the list is the source of a drag: fills and refreshes wait until it is cleared.
     void SetUpdateRunning(bool Value);
-    bool RefreshPending() const { return refreshPending_; }
-    // The debounce delay after a change notice, with and without the focus (400 and 2000 ms).
-    void SetChangeDelays(unsigned FocusedMs, unsigned UnfocusedMs);
-    // Whether the list has the focus, as the debounce asks it (tests replace it).
-    std::function<bool()> HasFocus;
 
     // The current folder, its list (owned by the list) and its detail provider (null when the
     // folder has none: the list's own columns show).
@@ -138,17 +120,12 @@ public:
     void SaveColumnLayout(TStream& Stream) const;
     void LoadColumnLayout(TStream& Stream);
 
-    // Drag and drop. The shell's drop target of the row under the point (screen coordinates), else
-    // of the folder shown, is asked at each step and never kept: DragEnter and DragOver only
-    // probe it, Drop hands the drop on with the buttons held at DragEnter and the effects the
-    // dragged items allow. The list's own drag has no target on the empty area with the left
-    // button; with the right one it answers copy, and the drop goes to the folder without move.
-    // Effect comes in as the effects offered and goes out as the one taken; DragOver adds
-    // DROPEFFECT_SCROLL and scrolls while the pointer waits near an edge.
-    virtual win::HRESULT DragEnter(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
-    virtual win::HRESULT DragOver(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
-    virtual win::HRESULT DragLeave();
-    virtual win::HRESULT Drop(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
+    // A drop goes to the shell's drop target of the row under the point, else of the folder
+    // shown; the target is asked at each step and never kept (DragEnter and DragOver only probe
+    // it), and the drop takes the buttons held at DragEnter and the effects the dragged items
+    // allow. The list's own drag has no target on the empty area with the left button; with the
+    // right one it answers copy, and the drop goes to the folder without move.
+    win::HRESULT Drop(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect) override;
     // With ptsloOleDrag, drags the selected rows with the mouse button Button (0 left, 1 right),
     // offering the effects they all allow; nothing without a selected row. After a drop, or when
     // the folder changed meanwhile, the list refreshes and sorts.
@@ -206,7 +183,6 @@ public:
 protected:
     virtual bool AllowAddItem(win::IShellFolder* ParentFolder, win::LPCITEMIDLIST ParentAbsPidl, win::ULONG Attribs,
                               win::LPCITEMIDLIST RelPidl);
-    virtual void DeviceChange(TPTDeviceChangeHandler& Handler, win::TMessage& Message);
     virtual void FillList(win::IShellFolder* Folder, win::LPCITEMIDLIST AbsPidl);
     virtual void BuildFilterList();
     virtual bool MatchesFilter(const QString& FileName, win::ULONG Attribs);
@@ -229,22 +205,51 @@ protected:
     // The list's own keys; true when Event was one of them (and is consumed).
     virtual bool DefaultKeyDown(QKeyEvent& Event);
 
+    // The shared core's questions and steps.
+    bool WatchWanted() const override { return options_ & ptsloDynamicRefresh; }
+    bool DropWanted() const override { return options_ & ptsloOleDrop; }
+    bool Busy() const override { return updateRunning_ || IsEditing(); }
+    // Change notices wait only for the list's own drag; an edited caption holds the refresh.
+    bool NoticesWait() const override { return updateRunning_; }
+    void StartWatching() override;
+    void PauseEnded(TPendingStep Step) override;
+    void FillIfEmpty() override;
+    void PrivateMessage(win::TMessage& Message) override;
+    // On a device arrival or removal, Computer is filled again.
+    void DevicesChanged() override;
+    win::HRESULT ProbeDropTarget(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect, bool Over) override;
+    void DragLeft() override;
+    QAbstractScrollArea& DragScrollArea() override;
+
 private:
     void FolderChanged();
-    // Fill or Refresh now, or only note it when the list is busy (false then).
-    bool CanUpdateNow();
-    // Admits Data's item and adds its row, or frees it.
-    void AddItem(std::unique_ptr<TPTShListData> Data);
-    void AddRow(std::unique_ptr<TPTShListData> Data, win::ULONG Attribs);
+    // The file filter's lookup over the folder's files, or over the entries Names (bytes) alone.
+    void BuildFilterLookup(const std::vector<QByteArray>* Names);
+    // After the watcher's change notices: the entries it named, looked at again, when it could
+    // tell them; else everything (Refresh).
+    void RefreshChanges();
+    // The rows of the entries Names (bytes) follow the folder: a row goes when its entry went or
+    // changed, a row comes for an entry that came or changed; the other rows stay as they are.
+    void RefreshNamed(const std::vector<QByteArray>& Names);
+    // An item the admission test let in, with the attributes that shape its row.
+    struct TAdmitted {
+        std::unique_ptr<TPTShListData> Data;
+        win::ULONG Attribs;
+    };
+    // Asks the admission test about the item RelPidl (taken over); appends it to Rows when it is
+    // admitted, else frees it.
+    void AdmitItem(win::LPITEMIDLIST RelPidl, std::vector<TAdmitted>& Rows);
+    // Adds the rows of Items at the end, all at once.
+    void AppendRows(std::vector<TAdmitted>& Items);
     // OnDeleteItem, then the row and its data go.
     void DeleteRow(int Index);
+    // OnDeleteItem for every row, then all rows go at once.
     void DeleteAllRows();
+    // The report columns after the first whose texts the rows' data gives (the detail
+    // provider's, or Size, Type and Modified).
+    int DetailColumnCount() const;
     // The folder's children, each a new list from the task allocator.
     bool Enumerate(win::IShellFolder* Folder, QList<win::LPITEMIDLIST>& Items, bool RaiseErrors);
-    void StartWatching();
-    void ChangeNotice();
-    void ChangeTimer();
-    void WndProc(win::TMessage& Message);
     void OwnColumns();
     void DetailColumns(IShellDetails* Details);
     void SaveLayoutIfOwn() const;
@@ -259,10 +264,6 @@ private:
     // The shell's drop target for a drag at Pt, and the row it belongs to (null for the folder's).
     struct TDropChoice;
     TDropChoice ChooseDropTarget(win::POINTL Pt);
-    // DragEnter and DragOver: probes the target at Pt and highlights its row when it takes the drag.
-    win::HRESULT ProbeDropTarget(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect, bool Over);
-    // Registers or revokes the list's drop target as ptsloOleDrop and the window say.
-    void UpdateDropRegistration();
     // The mouse on a view's viewport: starts a drag when a pressed button moves far enough from
     // an item, and shows a right click's menu at the release when no drag came of it.
     bool ViewportMouse(QWidget* Viewport, QMouseEvent& Event);
@@ -277,18 +278,12 @@ private:
     win::ComPtr<IShellDetails> detailProvider_;
     TPTShellListPartner* shellTree_ = nullptr;
     TPTShellListPartner* shellCombo_ = nullptr;
-    win::HWND handle_ = nullptr;
+    // The watcher's slot of the folder shown (-1: none).
+    int watchSlot_ = -1;
     // Over the system image lists, which they never free.
     TImageList smallImages_;
     TImageList largeImages_;
-    std::unique_ptr<TTimer> changeTimer_;
-    std::unique_ptr<TChangeHandlerThread> watcher_;
-    unsigned focusedDelay_ = 400;
-    unsigned unfocusedDelay_ = 2000;
-    bool created_ = false;
-    bool ignoreOnce_ = false;
     bool updateRunning_ = false;
-    bool refreshPending_ = false;
     int folderChanging_ = 0;
     int signedSortColumn_ = 1;
     bool sortColumnSet_ = false;
@@ -297,12 +292,7 @@ private:
     // The name of the folder just made, whose caption is edited once it is listed.
     QString editPendingName_;
     unsigned desktopNewFolderWait_ = 2100;
-    // Drag and drop: the registered target, the data object and key state of the drag over the
-    // list, the last auto-scroll, the highlighted row, and whether the list's own drag runs.
-    win::ComPtr<win::IDropTarget> dropTarget_;
-    win::ComPtr<win::IDataObject> dragData_;
-    win::DWORD dragKeyState_ = 0;
-    std::uint32_t lastDragScroll_ = 0;
+    // Drag and drop: the highlighted row, and whether the list's own drag runs.
     TListItem* dropHighlight_ = nullptr;
     bool ownDrag_ = false;
     TDragDetector dragDetector_;
@@ -314,6 +304,3 @@ class TPTShellList : public TPTCustomShellList {
 public:
     explicit TPTShellList(QWidget* Parent = nullptr) : TPTCustomShellList(Parent) {}
 };
-
-// The drop target the shell list registers.
-using TDropTarget_shlv = TPTControlDropTarget<TPTCustomShellList>;

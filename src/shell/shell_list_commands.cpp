@@ -211,12 +211,12 @@ bool TPTCustomShellList::RenameItem(TListItem& Item, const QString& Name)
 {
     auto* data = static_cast<TPTShListData*>(Item.Data);
     const THourGlass hourGlass;
-    ignoreOnce_ = true;
+    SetIgnoreNextChange(true);
     LPITEMIDLIST renamed = nullptr;
     if (!shellFolder_ || FAILED(shellFolder_->SetNameOf(GetParentFormHandle(this), data->RelPidl(),
                                                         Name.left(MaxNameLength), SetNameFlags, &renamed))) {
         // Nothing changed on disk: a real change must still refresh.
-        ignoreOnce_ = false;
+        SetIgnoreNextChange(false);
         return false;
     }
     data->SetRelPidl(renamed);
@@ -234,17 +234,17 @@ void TPTCustomShellList::Edited(TListItem& Item, QString& S)
     if (!S.isEmpty() && S != Item.Caption() && RenameItem(Item, S))
         Item.SetCaption(static_cast<TPTShListData*>(Item.Data)->DisplayName());
     // The editor is still open here: a refresh that waited for it runs after it closed.
-    if (refreshPending_)
+    if (RefreshPending())
         QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
 }
 
 bool TPTCustomShellList::CreateNewFolder(bool StartEditing)
 {
     const QString path = PidlToPath(folder_->GetPidl());
-    ignoreOnce_ = true;
+    SetIgnoreNextChange(true);
     QString name;
     if (path.isEmpty() || !CreateUniqueFolder(path, name)) {
-        ignoreOnce_ = false;
+        SetIgnoreNextChange(false);
         return false;
     }
     if (TPTIdListArray(folder_->GetPidl()).Count() == 0)
@@ -252,7 +252,7 @@ bool TPTCustomShellList::CreateNewFolder(bool StartEditing)
     Refresh();
     if (StartEditing) {
         editPendingName_ = name;
-        PostMessage(handle_, WM_SHELLLIST_EDIT_NEW_FOLDER, 0, 0);
+        PostToSelf(WM_SHELL_EDIT_NEW_FOLDER);
     }
     return true;
 }

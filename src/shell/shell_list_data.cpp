@@ -10,10 +10,10 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/shellapi/file_info.h"
 #include "platform/shellapi/volumes.h"
+#include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 
@@ -130,17 +130,16 @@ void TPTShListData::LoadDetails()
         return;
     sizeText_.clear();
     modifiedText_.clear();
-    // The root folder is the one drive root: it has neither size nor date.
-    const QString path = GetPath();
-    if (path.size() > 1) {
-        const QFileInfo info(path);
-        if (!info.isDir())
-            sizeText_ = SizeText(info.size());
-        QDateTime written = info.lastModified();
-        if (written.isValid() && written.toSecsSinceEpoch() == 0)
-            written = info.birthTime();
-        if (written.isValid())
-            modifiedText_ = ModifiedText(written);
+    // The root folder is the one drive root: it has neither size nor date. The entry is read by
+    // the bytes of its path, so names that are not UTF-8 show theirs too.
+    TEntryDetails entry;
+    if (const QString path = GetPath(); path.size() > 1 && ReadEntryDetails(path, entry)) {
+        if (!entry.IsFolder)
+            sizeText_ = SizeText(entry.Size);
+        // A last write at the very start of 1970 means none was kept: the creation time shows.
+        const std::int64_t written = entry.ModifiedMs / 1000 != 0 ? entry.ModifiedMs : entry.BornMs;
+        if (written != 0)
+            modifiedText_ = ModifiedText(QDateTime::fromMSecsSinceEpoch(written, Qt::UTC));
     }
     if (IsFileSystem()) {
         win::SHFILEINFO info;

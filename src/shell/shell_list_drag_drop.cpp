@@ -1,15 +1,13 @@
-// The shell list's drag and drop: its own drags, the drops it takes and its drop registration.
+// The shell list's drag and drop: its own drags, the drops it takes and the highlight of their row.
 #include "shell/shell_list.h"
 
 #include "shell/data_object_shlv.h"
-#include "shell/drag_auto_scroll.h"
 #include "shell/drop_source_shlvtv.h"
 #include "shell/shell_drop_forwarding.h"
 #include "shell/shell_routines.h"
 
 #include "platform/ole/drag_loop.h"
 #include "platform/rtl/exception.h"
-#include "platform/system/tick_count.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -46,7 +44,7 @@ TPTCustomShellList::TDropChoice TPTCustomShellList::ChooseDropTarget(POINTL Pt)
             return choice;
         }
     } else if (ownDrag_) {
-        if (!(dragKeyState_ & MK_RBUTTON))
+        if (!(DragKeyState() & MK_RBUTTON))
             return choice;
         choice.OwnRightOnEmpty = true;
     }
@@ -69,32 +67,19 @@ HRESULT TPTCustomShellList::ProbeDropTarget(DWORD KeyState, POINTL Pt, DWORD& Ef
         Effect = DROPEFFECT_NONE;
         return ownDrag_ ? E_FAIL : S_OK;
     }
-    const HRESULT result = ProbeShellDropTarget(*choice.Target.Get(), dragData_.Get(), KeyState, Pt, Effect, Over);
+    const HRESULT result = ProbeShellDropTarget(*choice.Target.Get(), DragData(), KeyState, Pt, Effect, Over);
     MoveDropHighlight(dropHighlight_, Effect != DROPEFFECT_NONE ? choice.Row : nullptr);
     return result;
 }
 
-HRESULT TPTCustomShellList::DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD& Effect)
+void TPTCustomShellList::DragLeft()
 {
-    lastDragScroll_ = GetTickCount();
-    dragData_ = ComPtr<IDataObject>(DataObj);
-    dragKeyState_ = KeyState;
-    return ProbeDropTarget(KeyState, Pt, Effect, false);
-}
-
-HRESULT TPTCustomShellList::DragOver(DWORD KeyState, POINTL Pt, DWORD& Effect)
-{
-    const HRESULT result = ProbeDropTarget(KeyState, Pt, Effect, true);
-    DragScrollStep(*View(), QPoint(Pt.x, Pt.y), lastDragScroll_);
-    Effect |= DROPEFFECT_SCROLL;
-    return result;
-}
-
-HRESULT TPTCustomShellList::DragLeave()
-{
-    dragData_.Reset();
     MoveDropHighlight(dropHighlight_, nullptr);
-    return S_OK;
+}
+
+QAbstractScrollArea& TPTCustomShellList::DragScrollArea()
+{
+    return *View();
 }
 
 HRESULT TPTCustomShellList::Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD& Effect)
@@ -108,7 +93,7 @@ HRESULT TPTCustomShellList::Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt
         } else {
             if (choice.OwnRightOnEmpty)
                 Effect &= ~DROPEFFECT_MOVE;
-            result = DropOnShellTarget(*choice.Target.Get(), DataObj, KeyState, dragKeyState_, Pt, Effect);
+            result = DropOnShellTarget(*choice.Target.Get(), DataObj, KeyState, DragKeyState(), Pt, Effect);
             choice.Target.Reset();
             if (folder_->GetPath().startsWith(QStringLiteral("\\\\")))
                 Refresh();
@@ -158,20 +143,13 @@ void TPTCustomShellList::StartOleDrag(int Button)
     }
     // The flag serves only the drag that ran: a later right click shows its menu as ever.
     ownDrag_ = false;
-    const bool refresh = result == DRAGDROP_S_DROP || refreshPending_;
+    const bool refresh = result == DRAGDROP_S_DROP || RefreshPending();
     updateRunning_ = wasRunning;
-    refreshPending_ = false;
+    SetRefreshPending(false);
     if (refresh && !updateRunning_) {
         Refresh();
         SortItems();
     }
-}
-
-void TPTCustomShellList::UpdateDropRegistration()
-{
-    // A drag over the control when its target goes ends here.
-    if (UpdateControlDropTarget(*this, created_ && (options_ & ptsloOleDrop), dropTarget_))
-        DragLeave();
 }
 
 bool TPTCustomShellList::ViewportMouse(QWidget* Viewport, QMouseEvent& Event)

@@ -2,13 +2,10 @@
 // icons and custom drawing.
 #include "shell/shell_tree.h"
 
-#include "shell/change_handler_thread.h"
-#include "shell/device_change_handler.h"
 #include "shell/pidl_routines.h"
 #include "shell/shell_command_routines.h"
 #include "shell/shell_routines.h"
 
-#include "platform/messages/timer.h"
 #include "platform/rtl/events.h"
 #include "platform/rtl/exception.h"
 #include "platform/shellapi/file_info.h"
@@ -25,31 +22,24 @@ constexpr ULONG AdmissionMask = 0xF20B0000;
 } // namespace
 
 TPTCustomShellTree::TPTCustomShellTree(QWidget* Parent, int WatchSlots)
-    : TPTCustomTreeView(Parent), baseFolder_(std::make_unique<TPTShellLocator>()),
-      folder_(std::make_unique<TPTShellLocator>()), timer_(std::make_unique<TTimer>()), watchSlots_(WatchSlots)
+    : TPTCustomTreeView(Parent), TShellControlCore(*this, WatchSlots), baseFolder_(std::make_unique<TPTShellLocator>()),
+      folder_(std::make_unique<TPTShellLocator>())
 {
     setRootIsDecorated(false);
     baseFolder_->OnChange = [this](TObject*) { BaseFolderChanged(); };
     folder_->OnChange = [this](TObject*) { FolderChanged(); };
-    timer_->SetEnabled(false);
-    timer_->OnTimer = [this](TObject*) { TimerFired(); };
-    handle_ = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
     images_.ShareImages = true;
     images_.SetHandle(GetSysImageList(silSmall));
     SetImages(&images_);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { AtBoundary([this] { SelectionChanged(); }); });
-    DeviceChangeHandler()->AddListener(TDeviceChangeMethod::Of<&TPTCustomShellTree::DeviceChange>(this));
 }
 
 TPTCustomShellTree::~TPTCustomShellTree()
 {
-    DeviceChangeHandler()->RemoveListener(TDeviceChangeMethod::Of<&TPTCustomShellTree::DeviceChange>(this));
     if (shellList_ && shellList_->ShellTree() == this)
         shellList_->SetShellTree(nullptr);
     DestroyWnd();
-    watcher_.reset();
-    DeallocateHWnd(handle_);
     SetImages(nullptr);
 }
 
@@ -57,18 +47,9 @@ void TPTCustomShellTree::SetOptions(TPTShellTreeOptions Value)
 {
     const TPTShellTreeOptions changed = options_ ^ Value;
     options_ = Value;
-    if (!created_)
-        return;
-    if (changed & ptstoDynamicRefresh) {
-        if (options_ & ptstoDynamicRefresh)
-            StartWatching();
-        else if (watcher_)
-            watcher_->ClearWatches();
-    }
-    if (changed & (ptstoIncludeNonFolders | ptstoShowHidden | ptstoVirtualFolders))
+    CoreOptionsChanged(changed & ptstoDynamicRefresh, changed & ptstoOleDrop);
+    if (Created() && (changed & (ptstoIncludeNonFolders | ptstoShowHidden | ptstoVirtualFolders)))
         FillRoot();
-    if (changed & ptstoOleDrop)
-        UpdateDropRegistration();
 }
 
 void TPTCustomShellTree::SetShellList(TPTCustomShellList* Value)
@@ -95,12 +76,6 @@ void TPTCustomShellTree::SetFolderPath(const QString& Path)
         folder_->SetPath(Path);
 }
 
-void TPTCustomShellTree::SetChangeDelays(unsigned FocusedMs, unsigned UnfocusedMs)
-{
-    focusedDelay_ = FocusedMs;
-    unfocusedDelay_ = UnfocusedMs;
-}
-
 void TPTCustomShellTree::SetNewFolderWaits(unsigned FolderMs, unsigned DesktopMs)
 {
     folderNewFolderWait_ = FolderMs;
@@ -109,12 +84,8 @@ void TPTCustomShellTree::SetNewFolderWaits(unsigned FolderMs, unsigned DesktopMs
 
 void TPTCustomShellTree::CreateWnd()
 {
-    if (created_)
-        return;
-    created_ = true;
-    UpdateDropRegistration();
-    if ((options_ & ptstoAutoFill) && TopCount() == 0)
-        PostMessage(handle_, WM_SHELLTREE_DEFERRED_FILL, 0, 0);
+    if (!Created())
+        CoreWindowCreated((options_ & ptstoAutoFill) && TopCount() == 0);
 }
 
 void TPTCustomShellTree::DeleteAllNodes()
@@ -130,10 +101,7 @@ void TPTCustomShellTree::DeleteAllNodes()
 void TPTCustomShellTree::DestroyWnd()
 {
     DeleteAllNodes();
-    watcher_.reset();
-    timer_->SetEnabled(false);
-    created_ = false;
-    UpdateDropRegistration();
+    CoreWindowDestroyed();
 }
 
 void TPTCustomShellTree::showEvent(QShowEvent* Event)
@@ -321,7 +289,7 @@ bool TPTCustomShellTree::HasCustomDraw() const
     return bool(OnCustomDrawSh) || bool(OnCustomDrawShEx);
 }
 
-void TPTCustomShellTree::NodeCustomDraw(TCustomDrawNotification& Notification, int& Result, TTreeNode* Node)
+void TPTCustomShellTree::ItemCustomDraw(TCustomDrawNotification& Notification, int& Result, TTreeNode* Node)
 {
     TPTCustomDraw& draw = NewCustomDraw(Notification, Result);
     Fire(OnCustomDrawShEx, this, &draw, Node, NodeData(Node));

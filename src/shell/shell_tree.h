@@ -3,7 +3,6 @@
 // list, with the shell's context menu, renaming in place and its own keys.
 #pragma once
 
-#include "shell/control_drop_target.h"
 #include "shell/drag_detector.h"
 #include "shell/pt_tree_view.h"
 #include "shell/shell_list.h"
@@ -20,10 +19,6 @@
 #include <functional>
 #include <memory>
 
-class TChangeHandlerThread;
-class TPTDeviceChangeHandler;
-class TTimer;
-
 enum TPTShellTreeOption : unsigned {
     ptstoAutoFill = 1 << 0,          // fill when created and when the base folder changes
     ptstoVirtualFolders = 1 << 1,    // show items outside the file system
@@ -39,10 +34,6 @@ enum TPTShellTreeOption : unsigned {
 Q_DECLARE_FLAGS(TPTShellTreeOptions, TPTShellTreeOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TPTShellTreeOptions)
 
-// The tree's private messages (on a hidden message target of its own).
-constexpr win::UINT WM_SHELLTREE_CHANGE = 1125;        // the watcher saw a change
-constexpr win::UINT WM_SHELLTREE_DEFERRED_FILL = 1127; // fill when still empty
-
 // A shell combo linked to a tree: told of each node the tree navigates to. A combo that goes away
 // unlinks itself (SetShellCombo with null).
 class TPTShellTreeCombo {
@@ -54,7 +45,7 @@ public:
 // Each shell node owns a TPTShTreeData in its Data. Nodes are filled when they first open. The
 // selected node is the current folder (Folder), which a linked list shows: at once after a click
 // or a call, after a pause while the keyboard moves the selection. GUI thread only.
-class TPTCustomShellTree : public TPTCustomTreeView, public TPTShellListPartner {
+class TPTCustomShellTree : public TPTCustomTreeView, public TShellControlCore, public TPTShellListPartner {
     Q_OBJECT
 public:
     static constexpr TPTShellTreeOptions DefaultOptions =
@@ -81,7 +72,6 @@ public:
     void SetShellCombo(TPTShellTreeCombo* Value) { shellCombo_ = Value; }
 
     void CreateWnd();
-    bool Created() const { return created_; }
     void DestroyWnd();
 
     TPTShTreeData* GetSelectedData() const;
@@ -91,7 +81,7 @@ public:
     // Fills the tree again from the base folder and selects Folder.
     void FillRoot();
     // Adds the folders that appeared and removes those that went, in every node filled so far.
-    void Refresh();
+    void Refresh() override;
     // Selects the node of Pidl (absolute), opening every node on the way and adding the nodes
     // missing; an item that cannot be reached beeps and ends the walk there.
     void SetFolderPidl(win::LPCITEMIDLIST Pidl);
@@ -104,26 +94,16 @@ public:
     // Runs at once what the timer waits for (showing the selected folder, or a refresh).
     void SyncLinked();
 
-    // The pauses: change notices with and without the focus (400, 2000 ms), keyboard browsing
-    // (500 ms), and after a new folder in a folder and on the desktop (1000, 2100 ms).
-    void SetChangeDelays(unsigned FocusedMs, unsigned UnfocusedMs);
+    // The pauses of keyboard browsing (500 ms) and after a new folder in a folder and on the
+    // desktop (1000, 2100 ms).
     void SetNavigationDelay(unsigned Ms) { navigationDelay_ = Ms; }
     void SetNewFolderWaits(unsigned FolderMs, unsigned DesktopMs);
-    // Whether the tree has the focus, as the change debounce asks it (tests replace it).
-    std::function<bool()> HasFocus;
-    bool RefreshPending() const { return refreshPending_; }
-    bool IgnoreNextChange() const { return ignoreOnce_; }
 
-    // Drag and drop. A drag over a shell node that has a parent node goes to the shell's drop
-    // target of that node's item: DragEnter and DragOver only probe it, Drop hands the drop on
-    // with the buttons held at DragEnter and the effects the dragged items allow, then refreshes.
-    // Elsewhere the effect is none. Points are screen coordinates; Effect comes in as the effects
-    // offered and goes out as the one taken; DragOver adds DROPEFFECT_SCROLL and scrolls while the
-    // pointer waits near an edge.
-    virtual win::HRESULT DragEnter(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
-    virtual win::HRESULT DragOver(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
-    virtual win::HRESULT DragLeave();
-    virtual win::HRESULT Drop(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect);
+    // A drag over a shell node that has a parent node goes to the shell's drop target of that
+    // node's item: DragEnter and DragOver only probe it, Drop hands the drop on with the buttons
+    // held at DragEnter and the effects the dragged items allow, then refreshes. Elsewhere the
+    // effect is none.
+    win::HRESULT Drop(win::IDataObject* DataObj, win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect) override;
     // With ptstoOleDrag, drags the item of Node (a shell node with a parent node) with the mouse
     // button Button (0 left, 1 right), offering AllowedEffects(Node); the node stays highlighted
     // while the drag runs, and the tree refreshes after a drop.
@@ -152,15 +132,11 @@ public:
 protected:
     virtual bool AllowAddItem(win::IShellFolder* Folder, win::LPCITEMIDLIST ParentAbsPidl, win::ULONG Attribs,
                               win::LPCITEMIDLIST RelPidl);
-    virtual void DeviceChange(TPTDeviceChangeHandler& Handler, win::TMessage& Message);
     // Lists Folder's children under Node (null: makes the top node first). False when the folder
     // could not be listed (the node keeps its button).
     virtual bool FillNode(win::IShellFolder* Folder, TTreeNode* Node);
     // The tree's own keys; true when Event was one of them (and is consumed).
     virtual bool DefaultKeyDown(QKeyEvent& Event);
-
-    // A change notice of the watcher: a refresh after the pause, unless the tree caused it.
-    void ChangeNotice();
 
     void GetImageIndex(TTreeNode* Node) override;
     void GetSelectedIndex(TTreeNode* Node) override;
@@ -168,7 +144,7 @@ protected:
     bool CanEdit(TTreeNode& Node) override;
     void Edited(TTreeNode& Node, QString& S) override;
     void NodeContextMenu(TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu) override;
-    void NodeCustomDraw(TCustomDrawNotification& Notification, int& Result, TTreeNode* Node) override;
+    void ItemCustomDraw(TCustomDrawNotification& Notification, int& Result, TTreeNode* Node) override;
     bool HasCustomDraw() const override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -177,6 +153,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
     void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
     void showEvent(QShowEvent* Event) override;
+
+    // The shared core's questions and steps.
+    bool WatchWanted() const override { return options_ & ptstoDynamicRefresh; }
+    bool DropWanted() const override { return options_ & ptstoOleDrop; }
+    bool Busy() const override { return busy_ || IsEditing(); }
+    // Watches every folder filled so far.
+    void StartWatching() override;
+    // Shows the selected folder in the linked list, or refreshes.
+    void PauseEnded(TPendingStep Step) override;
+    void FillIfEmpty() override;
+    // On a device arrival or removal, the tree refreshes.
+    void DevicesChanged() override;
+    win::HRESULT ProbeDropTarget(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect, bool Over) override;
+    void DragLeft() override;
+    QAbstractScrollArea& DragScrollArea() override { return *this; }
 
 private:
     // Adds the item RelPidl of Folder as a child of Parent; the new node, or null when the item
@@ -202,22 +193,13 @@ private:
     void SelectionChanged();
     // Shows the selected node's folder in Folder and the linked list.
     void Navigate();
-    void StartTimer(int Mode, unsigned Ms);
-    void TimerFired();
-    void StartWatching();
     void WatchNode(TTreeNode* Node);
     void BaseFolderChanged();
     void FolderChanged();
     void RunPendingRefresh();
-    bool Busy() const { return busy_ || IsEditing(); }
     // The shell node with a parent node at Pt (screen coordinates), and its item's drop target.
     TTreeNode* ShellNodeAt(win::POINTL Pt) const;
     win::ComPtr<win::IDropTarget> NodeDropTarget(TTreeNode* Node);
-    // DragEnter and DragOver: probes the target of the node at Pt.
-    win::HRESULT ProbeDropTarget(win::DWORD KeyState, win::POINTL Pt, win::DWORD& Effect, bool Over);
-    // Registers or revokes the tree's drop target as ptstoOleDrop and the window say.
-    void UpdateDropRegistration();
-    void WndProc(win::TMessage& Message);
 
     TPTShellTreeOptions options_ = DefaultOptions;
     std::unique_ptr<TPTShellLocator> baseFolder_;
@@ -225,30 +207,15 @@ private:
     TPTCustomShellList* shellList_ = nullptr;
     TPTShellTreeCombo* shellCombo_ = nullptr;
     TImageList images_;
-    std::unique_ptr<TTimer> timer_;
-    int timerMode_ = 0; // 0 idle, 1 show the selected folder, 2 refresh
-    std::unique_ptr<TChangeHandlerThread> watcher_;
-    int watchSlots_;
-    win::HWND handle_ = nullptr;
-    unsigned focusedDelay_ = 400;
-    unsigned unfocusedDelay_ = 2000;
     unsigned navigationDelay_ = 500;
     unsigned folderNewFolderWait_ = 1000;
     unsigned desktopNewFolderWait_ = 2100;
     int nesting_ = 0;
     bool immediate_ = false;
-    bool ignoreOnce_ = false;
     bool busy_ = false;
-    bool refreshPending_ = false;
-    bool created_ = false;
     // The node to select again after a refresh (its parent when it went).
     TTreeNode* remembered_ = nullptr;
-    // Drag and drop: the registered target, the data object and key state of the drag over the
-    // tree, the last auto-scroll, the highlighted node and the node this tree drags.
-    win::ComPtr<win::IDropTarget> dropTarget_;
-    win::ComPtr<win::IDataObject> dragData_;
-    win::DWORD dragKeyState_ = 0;
-    std::uint32_t lastDragScroll_ = 0;
+    // Drag and drop: the highlighted node and the node this tree drags.
     TTreeNode* dropHighlight_ = nullptr;
     TTreeNode* dragNode_ = nullptr;
     TDragDetector dragDetector_;
@@ -261,6 +228,3 @@ class TPTShellTree : public TPTCustomShellTree {
 public:
     explicit TPTShellTree(QWidget* Parent = nullptr, int WatchSlots = 1024) : TPTCustomShellTree(Parent, WatchSlots) {}
 };
-
-// The drop target the shell tree registers.
-using TDropTarget_shtv = TPTControlDropTarget<TPTCustomShellTree>;

@@ -112,7 +112,7 @@ void TPTCustomShellTree::Edited(TTreeNode& Node, QString& S)
         return;
     const THourGlass hourGlass;
     ++nesting_;
-    ignoreOnce_ = true;
+    SetIgnoreNextChange(true);
     LPITEMIDLIST renamed = nullptr;
     if (SUCCEEDED(folder->SetNameOf(GetParentFormHandle(this), data->RelativePidl(), S.left(MaxNameLength),
                                     SetNameFlags, &renamed))) {
@@ -131,7 +131,7 @@ void TPTCustomShellTree::Edited(TTreeNode& Node, QString& S)
         }
     } else {
         // Nothing changed on disk: a real change must still refresh.
-        ignoreOnce_ = false;
+        SetIgnoreNextChange(false);
     }
     --nesting_;
 }
@@ -140,7 +140,7 @@ void TPTCustomShellTree::closeEditor(QWidget* Editor, QAbstractItemDelegate::End
 {
     TPTCustomTreeView::closeEditor(Editor, Hint);
     // A refresh that waited for the editor runs once it is gone (also after a cancelled edit).
-    if (refreshPending_)
+    if (RefreshPending())
         QMetaObject::invokeMethod(this, [this] { AtBoundary([this] { RunPendingRefresh(); }); }, Qt::QueuedConnection);
 }
 
@@ -204,10 +204,10 @@ bool TPTCustomShellTree::CreateNewFolder()
 {
     TTreeNode* node = Selected();
     const QString path = GetSelectedPath();
-    ignoreOnce_ = true;
+    SetIgnoreNextChange(true);
     QString name;
     if (!node || !CreateUniqueFolder(path, name)) {
-        ignoreOnce_ = false;
+        SetIgnoreNextChange(false);
         return false;
     }
     WaitWithHourglass(TPTIdListArray(folder_->GetPidl()).Count() == 0 ? desktopNewFolderWait_ : folderNewFolderWait_);

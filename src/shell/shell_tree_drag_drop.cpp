@@ -1,15 +1,13 @@
-// The shell tree's drag and drop: dragging a node, the drops it takes and its drop registration.
+// The shell tree's drag and drop: dragging a node, the drops it takes and the highlight of their node.
 #include "shell/shell_tree.h"
 
 #include "shell/data_object_shtv.h"
-#include "shell/drag_auto_scroll.h"
 #include "shell/drop_source_shlvtv.h"
 #include "shell/shell_drop_forwarding.h"
 #include "shell/shell_routines.h"
 
 #include "platform/ole/drag_loop.h"
 #include "platform/rtl/exception.h"
-#include "platform/system/tick_count.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -43,30 +41,13 @@ HRESULT TPTCustomShellTree::ProbeDropTarget(DWORD KeyState, POINTL Pt, DWORD& Ef
         return S_OK;
     }
     MoveDropHighlight(dropHighlight_, node);
-    return ProbeShellDropTarget(*target.Get(), dragData_.Get(), KeyState, Pt, Effect, Over);
+    return ProbeShellDropTarget(*target.Get(), DragData(), KeyState, Pt, Effect, Over);
 }
 
-HRESULT TPTCustomShellTree::DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD& Effect)
+void TPTCustomShellTree::DragLeft()
 {
-    lastDragScroll_ = GetTickCount();
-    dragData_ = ComPtr<IDataObject>(DataObj);
-    dragKeyState_ = KeyState;
-    return ProbeDropTarget(KeyState, Pt, Effect, false);
-}
-
-HRESULT TPTCustomShellTree::DragOver(DWORD KeyState, POINTL Pt, DWORD& Effect)
-{
-    const HRESULT result = ProbeDropTarget(KeyState, Pt, Effect, true);
-    DragScrollStep(*this, QPoint(Pt.x, Pt.y), lastDragScroll_);
-    Effect |= DROPEFFECT_SCROLL;
-    return result;
-}
-
-HRESULT TPTCustomShellTree::DragLeave()
-{
-    dragData_.Reset();
+    // The dragged node of this tree keeps its highlight.
     MoveDropHighlight(dropHighlight_, dragNode_);
-    return S_OK;
 }
 
 HRESULT TPTCustomShellTree::Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD& Effect)
@@ -79,7 +60,7 @@ HRESULT TPTCustomShellTree::Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt
     }
     HRESULT result = S_OK;
     try {
-        result = DropOnShellTarget(*target.Get(), DataObj, KeyState, dragKeyState_, Pt, Effect);
+        result = DropOnShellTarget(*target.Get(), DataObj, KeyState, DragKeyState(), Pt, Effect);
     } catch (...) {
         DragLeave();
         throw;
@@ -140,19 +121,14 @@ void TPTCustomShellTree::StartOleDrag(TTreeNode* Node, int Button)
         result = DoDragDrop(data.Get(), source.Get(), effects, &effect);
     } catch (...) {
         finish();
-        refreshPending_ = false;
+        SetRefreshPending(false);
         throw;
     }
     finish();
-    if (std::exchange(refreshPending_, false) || result == DRAGDROP_S_DROP)
+    const bool pending = RefreshPending();
+    SetRefreshPending(false);
+    if (pending || result == DRAGDROP_S_DROP)
         Refresh();
-}
-
-void TPTCustomShellTree::UpdateDropRegistration()
-{
-    // A drag over the control when its target goes ends here.
-    if (UpdateControlDropTarget(*this, created_ && (options_ & ptstoOleDrop), dropTarget_))
-        DragLeave();
 }
 
 void TPTCustomShellTree::mouseMoveEvent(QMouseEvent* Event)

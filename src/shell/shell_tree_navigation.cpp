@@ -6,7 +6,6 @@
 #include "shell/pidl_routines.h"
 #include "shell/shell_routines.h"
 
-#include "platform/messages/timer.h"
 #include "platform/ui/beep.h"
 
 #include <QMouseEvent>
@@ -66,7 +65,7 @@ void TPTCustomShellTree::BaseFolderChanged()
     ++nesting_;
     folder_->Clear();
     --nesting_;
-    if ((options_ & ptstoAutoFill) && created_) {
+    if ((options_ & ptstoAutoFill) && Created()) {
         immediate_ = true;
         FillRoot();
     }
@@ -87,7 +86,7 @@ void TPTCustomShellTree::SelectionChanged()
     if (!data)
         return;
     if (!immediate_ && shellList_) {
-        StartTimer(1, navigationDelay_);
+        StartPause(TPendingStep::ShowSelected, navigationDelay_);
         return;
     }
     Navigate();
@@ -125,26 +124,7 @@ void TPTCustomShellTree::mousePressEvent(QMouseEvent* Event)
     TPTCustomTreeView::mousePressEvent(Event);
 }
 
-void TPTCustomShellTree::StartTimer(int Mode, unsigned Ms)
-{
-    timer_->SetEnabled(false);
-    timerMode_ = Mode;
-    timer_->SetInterval(std::max(1u, Ms));
-    timer_->SetEnabled(true);
-}
-
-void TPTCustomShellTree::TimerFired()
-{
-    timer_->SetEnabled(false);
-    const int mode = std::exchange(timerMode_, 0);
-    if (mode == 1)
-        Navigate();
-    else if (mode == 2)
-        Refresh();
-}
-
 void TPTCustomShellTree::SyncLinked()
 {
-    if (timer_->Enabled())
-        TimerFired();
+    EndPause();
 }

@@ -13,20 +13,15 @@ using namespace win;
 
 void TPTCustomShellTree::FillRoot()
 {
-    if (Busy()) {
-        refreshPending_ = true;
+    if (!CanUpdateNow())
         return;
-    }
-    refreshPending_ = false;
     const THourGlass hourGlass;
     DeleteAllNodes();
     Ref<IShellFolder> folder;
     if (const HRESULT bound = GetShellFolder(baseFolder_->GetPidl(), folder); FAILED(bound))
         throw Exception(SystemMessage(bound));
-    if ((options_ & ptstoDynamicRefresh) && !watcher_)
-        watcher_ = std::make_unique<TChangeHandlerThread>(handle_, WM_SHELLTREE_CHANGE, watchSlots_);
-    else if (watcher_)
-        watcher_->ClearWatches();
+    if ((options_ & ptstoDynamicRefresh) || Watcher())
+        RenewWatcher();
     FillNode(folder.get(), nullptr);
     SetFolderPidl(folder_->GetPidl());
     SyncLinked();
@@ -34,15 +29,12 @@ void TPTCustomShellTree::FillRoot()
 
 void TPTCustomShellTree::Refresh()
 {
-    if (Busy()) {
-        refreshPending_ = true;
+    if (!CanUpdateNow())
         return;
-    }
     if (TopCount() == 0) {
         FillRoot();
         return;
     }
-    refreshPending_ = false;
     const THourGlass hourGlass;
     Fire(OnFillStart, this);
     remembered_ = Selected();

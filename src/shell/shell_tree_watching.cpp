@@ -1,52 +1,28 @@
-// TPTCustomShellTree: the watcher of the folders shown, its change notices, device changes and
-// the tree's private messages.
+// TPTCustomShellTree: the watch of the folders it shows, the steps after its pauses, device
+// changes and the deferred fill.
 #include "shell/shell_tree.h"
 
 #include "shell/change_handler_thread.h"
-#include "shell/device_change_handler.h"
 
-#include "platform/messages/timer.h"
 #include "platform/shellapi/volumes.h"
 #include "platform/system/name_encoding.h"
 
 using namespace win;
 
-void TPTCustomShellTree::ChangeNotice()
-{
-    if (std::exchange(ignoreOnce_, false))
-        return;
-    if (Busy()) {
-        refreshPending_ = true; // refreshed when the tree is free again
-        return;
-    }
-    const bool focused = HasFocus ? HasFocus() : hasFocus();
-    StartTimer(2, focused ? focusedDelay_ : unfocusedDelay_);
-}
-
 void TPTCustomShellTree::RunPendingRefresh()
 {
-    if (refreshPending_ && !Busy())
+    if (RefreshPending() && !Busy())
         Refresh();
 }
 
-void TPTCustomShellTree::DeviceChange(TPTDeviceChangeHandler&, TMessage& Message)
+void TPTCustomShellTree::DevicesChanged()
 {
-    if (Message.WParam != DBT_DEVICEARRIVAL && Message.WParam != DBT_DEVICEREMOVECOMPLETE)
-        return;
-    ValidateDrives();
-    DisableDriveValidation();
-    try {
-        Refresh();
-    } catch (...) {
-        EnableDriveValidation();
-        throw;
-    }
-    EnableDriveValidation();
+    Refresh();
 }
 
 void TPTCustomShellTree::WatchNode(TTreeNode* Node)
 {
-    if (!watcher_ || !(options_ & ptstoDynamicRefresh))
+    if (!Watcher() || !(options_ & ptstoDynamicRefresh))
         return;
     TPTShTreeData* data = NodeData(Node);
     if (!data || (Node->HasChildren() && Node->Count() == 0))
@@ -59,17 +35,14 @@ void TPTCustomShellTree::WatchNode(TTreeNode* Node)
     if (options_ & ptstoIncludeNonFolders)
         filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
     int slot;
-    watcher_->AddWatch(path, false, filter, slot);
+    Watcher()->AddWatch(path, false, filter, slot);
 }
 
 void TPTCustomShellTree::StartWatching()
 {
     if (!(options_ & ptstoDynamicRefresh) || TopCount() == 0)
         return;
-    if (!watcher_)
-        watcher_ = std::make_unique<TChangeHandlerThread>(handle_, WM_SHELLTREE_CHANGE, watchSlots_);
-    else
-        watcher_->ClearWatches();
+    RenewWatcher();
     const std::function<void(TTreeNode*)> watch = [&](TTreeNode* Node) {
         WatchNode(Node);
         for (int index = 0; index < Node->Count(); ++index)
@@ -78,17 +51,16 @@ void TPTCustomShellTree::StartWatching()
     watch(TopItem(0));
 }
 
-void TPTCustomShellTree::WndProc(TMessage& Message)
+void TPTCustomShellTree::PauseEnded(TPendingStep Step)
 {
-    switch (Message.Msg) {
-    case WM_SHELLTREE_CHANGE:
-        ChangeNotice();
-        break;
-    case WM_SHELLTREE_DEFERRED_FILL:
-        if (TopCount() == 0)
-            FillRoot();
-        break;
-    default:
-        break;
-    }
+    if (Step == TPendingStep::ShowSelected)
+        Navigate();
+    else if (Step == TPendingStep::Refresh)
+        Refresh();
+}
+
+void TPTCustomShellTree::FillIfEmpty()
+{
+    if (TopCount() == 0)
+        FillRoot();
 }

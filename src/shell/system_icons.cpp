@@ -3,23 +3,15 @@
 #include "shell/system_icons.h"
 
 #include "platform/shellapi/file_info.h"
-#include "platform/system/name_encoding.h"
-
-#include <sys/stat.h>
+#include "platform/system/files.h"
 
 namespace {
-
-bool PathExists(const QString& Path)
-{
-    struct stat info;
-    return !Path.isEmpty() && ::lstat(EncodeName(Path).constData(), &info) == 0;
-}
 
 // The flags of the lookup: by the path when it exists, else by name (with the open-folder icon
 // for IconKind 1).
 win::UINT LookupFlags(const QString& Path, int IconKind)
 {
-    if (PathExists(Path))
+    if (EntryExists(Path))
         return win::SHGFI_SYSICONINDEX;
     return win::SHGFI_SYSICONINDEX | win::SHGFI_USEFILEATTRIBUTES | (IconKind == 1 ? win::SHGFI_OPENICON : 0);
 }

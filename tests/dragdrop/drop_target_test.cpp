@@ -6,7 +6,10 @@
 #include "dragdrop/file_data_formats.h"
 #include "platform/messages/timer.h"
 #include "platform/ole/bridge/drop_registration.h"
+#include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/ole/drop_files.h"
+#include "platform/widgets/list_view.h"
+#include "platform/widgets/tree_view.h"
 #include "support/pump.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QThread>
+#include <QTreeView>
 #include <QUrl>
 #include <atomic>
 #include <semaphore>
@@ -131,6 +135,29 @@ protected:
             PasteSucceeded.push_back(Effect);
         return true;
     }
+};
+
+// The source of a drag that is held where it is: before each step of the drag's script, the
+// pause of one scroll step passes (the drop target's scroll timer fires if it runs).
+class HeldDragSource : public ComObject, public IDropSource {
+public:
+    explicit HeldDragSource(TTimer& ScrollTimer) : timer_(ScrollTimer) {}
+
+    HRESULT QueryInterface(const IID& riid, void** ppv) override
+    {
+        return FindInterface(this, riid, ppv,
+                             {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDropSource, static_cast<IDropSource*>(this)}});
+    }
+    HRESULT QueryContinueDrag(BOOL escape, DWORD) override
+    {
+        if (timer_.Enabled())
+            timer_.OnTimer(&timer_);
+        return escape ? DRAGDROP_S_CANCEL : S_OK;
+    }
+    HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    TTimer& timer_;
 };
 
 POINTL ScreenPoint(QWidget* Widget, QPoint Point = QPoint(5, 5))
@@ -389,6 +416,62 @@ TEST_F(DropTargetTest, ScrollsAControlWithScrollBarsNearItsEdges)
     target.DragOver(0, POINTL{middle.x(), middle.y()}, &effect);
     EXPECT_EQ(effect, DROPEFFECT_COPY);
     target.DragLeave();
+}
+
+// A drop target registered on a list or tree control scrolls the view that shows its rows, also
+// where that view is a part of the control (a list view has one for each style), while a drag is
+// held at any edge of it.
+TEST_F(DropTargetTest, ADragHeldAtAnEdgeOfAListOrTreeScrollsIt)
+{
+    TListView list(&window);
+    list.setGeometry(0, 0, 200, 150);
+    list.SetViewStyle(vsReport);
+    list.AddColumn(TListColumn{QStringLiteral("Name"), 600});
+    list.AddRows(200);
+    TTreeView tree(&window);
+    tree.setGeometry(210, 0, 150, 150);
+    for (int i = 0; i < 200; ++i)
+        tree.AddChild(nullptr, QStringLiteral("node %1").arg(i));
+    list.show();
+    tree.show();
+    QApplication::processEvents();
+    target.MultiTarget = true;
+    target.Register(&list);
+    target.Register(&tree);
+    const auto data = MakeComObject<FileDataObject>();
+
+    enum Edge { Top, Bottom, Left, Right };
+    const struct {
+        const char* name;
+        QAbstractScrollArea* view;
+        Edge edge;
+    } cases[] = {{"list top", list.ReportView(), Top},     {"list bottom", list.ReportView(), Bottom},
+                 {"list left", list.ReportView(), Left},   {"list right", list.ReportView(), Right},
+                 {"tree top", &tree, Top},                 {"tree bottom", &tree, Bottom}};
+    for (const auto& c : cases) {
+        QScrollBar* bar = c.edge == Top || c.edge == Bottom ? c.view->verticalScrollBar() : c.view->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << c.name;
+        const bool back = c.edge == Top || c.edge == Left;
+        bar->setValue(back ? bar->maximum() : bar->minimum());
+        const int start = bar->value();
+        QWidget* viewport = c.view->viewport();
+        const QPoint centre = viewport->rect().center();
+        const QPoint point = c.edge == Top      ? QPoint(centre.x(), 1)
+                             : c.edge == Bottom ? QPoint(centre.x(), viewport->height() - 2)
+                             : c.edge == Left   ? QPoint(1, centre.y())
+                                                : QPoint(viewport->width() - 2, centre.y());
+        // Entered, then held for four steps: the first asks for scrolling, the others scroll.
+        std::vector<ScriptedDragLoop::TStep> steps(5, {viewport, point, MK_LBUTTON, false});
+        steps.back().Escape = true;
+        ScriptedDragLoop loop(steps);
+        SetDragLoop(&loop);
+        const auto source = MakeComObject<HeldDragSource>(target.ScrollTimer());
+        DWORD effect = 0;
+        EXPECT_EQ(DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL) << c.name;
+        SetDragLoop(nullptr);
+        EXPECT_EQ(bar->value(), start + (back ? -3 : 3) * bar->singleStep()) << c.name;
+        EXPECT_FALSE(target.ScrollTimer().Enabled()) << c.name << ": the drag is over";
+    }
 }
 
 TEST_F(DropTargetTest, PastesTheFilesOnTheClipboard)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dragdrop/clipboard_format.h"
+#include "platform/ole/data_object_base.h"
 #include "platform/ole/hglobal.h"
 #include "platform/ole/medium.h"
 #include "platform/ole/stream.h"
@@ -85,7 +86,7 @@ private:
     win::ULARGE_INTEGER claimed_;
 };
 
-class MediaDataObject : public win::ComObject, public win::IDataObject {
+class MediaDataObject : public win::ComObject, public win::DataObjectBase {
 public:
     ~MediaDataObject() override
     {
@@ -104,12 +105,6 @@ public:
         streams_[{Format, Index}] = Stream;
     }
 
-    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override
-    {
-        return win::FindInterface(this, riid, ppv,
-                                  {{win::IID_IUnknown, static_cast<win::IUnknown*>(this)},
-                                   {win::IID_IDataObject, static_cast<win::IDataObject*>(this)}});
-    }
     win::HRESULT GetData(const win::FORMATETC* format, win::STGMEDIUM* medium) override
     {
         Requests.push_back({format->cfFormat, format->lindex});
@@ -139,12 +134,6 @@ public:
     win::HRESULT GetCanonicalFormatEtc(const win::FORMATETC*, win::FORMATETC*) override { return win::E_NOTIMPL; }
     win::HRESULT SetData(const win::FORMATETC*, win::STGMEDIUM*, win::BOOL) override { return win::E_NOTIMPL; }
     win::HRESULT EnumFormatEtc(win::DWORD, win::IEnumFORMATETC**) override { return win::E_NOTIMPL; }
-    win::HRESULT DAdvise(const win::FORMATETC*, win::DWORD, win::IAdviseSink*, win::DWORD*) override
-    {
-        return win::OLE_E_ADVISENOTSUPPORTED;
-    }
-    win::HRESULT DUnadvise(win::DWORD) override { return win::OLE_E_ADVISENOTSUPPORTED; }
-    win::HRESULT EnumDAdvise(win::IEnumSTATDATA**) override { return win::OLE_E_ADVISENOTSUPPORTED; }
 
     // Each GetData call: the format and lindex asked for.
     std::vector<std::pair<win::CLIPFORMAT, win::LONG>> Requests;

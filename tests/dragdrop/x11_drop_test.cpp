@@ -4,6 +4,7 @@
 // peer and the editor.
 #include "support/pump.h"
 #include "support/server_process.h"
+#include "support/thunar_window.h"
 #include "support/x11_session.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Finds the shown window of a class (xdotool's --class) and puts it at X, Y; its id, or empty.
-QString PlaceWindowOfClass(X11Session& Session, const QString& Class, int X, int Y)
-{
-    QString id;
-    if (!Session.Xdotool({"search", "--sync", "--onlyvisible", "--class", Class}, &id) || id.isEmpty())
-        return QString();
-    id = id.section(QLatin1Char('\n'), 0, 0);
-    if (!Session.Xdotool({"windowmove", "--sync", id, QString::number(X), QString::number(Y)}))
-        return QString();
-    return id;
-}
 
 // A file with blanks and a byte that is not UTF-8 in its name, in a folder of its own.
 class OddlyNamedFile {
@@ -84,6 +73,34 @@ void StartDrag(X11Session& Session, const QString& From, ServerProcess& FromProg
     ASSERT_TRUE(Session.PointAt(To, Over.x() + 10, Over.y() + 10));
 }
 
+// Lets go of the button once the drag's source tells that the other program accepts the drop: a
+// line of Answer ("feedback " from the programs of announced_drag_loop.h, "accepted " from the
+// peer; their own windows refuse their own drags) with an effect. On X11 a release before the
+// source has heard that answer cancels the drag, and on a busy machine the answer may come late.
+void DropOnceAccepted(X11Session& Session, ServerProcess& Source, const QString& Answer)
+{
+    QString line;
+    do
+        line = Source.ReadLineStartingWith(Answer);
+    while (line.endsWith(QLatin1String(" 0")));
+    ASSERT_FALSE(line.isEmpty()) << Source.Error().toStdString();
+    ASSERT_TRUE(Session.Xdotool({"mouseup", "1"}));
+}
+
+// Lets go of a drag from thunar once Target's second DragOver tells that thunar has heard the
+// answer to the first (a source sends the next position only then): moves over Target at At
+// until then.
+void DropFromThunar(X11Session& Session, ServerProcess& Target, const QString& TargetWindow, QPoint At)
+{
+    bool answered = false;
+    for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
+        ASSERT_TRUE(Session.PointAt(TargetWindow, At.x() + attempt, At.y()));
+        answered = !Target.ReadLineStartingWith("over again", false, 500).isEmpty();
+    }
+    ASSERT_TRUE(answered) << "thunar never moved the drag on over the target";
+    ASSERT_TRUE(Session.Xdotool({"mouseup", "1"}));
+}
+
 // The peer offering Kind and Value, and the editor's window holding Text, side by side.
 struct EditorPrograms {
     ServerProcess Peer, Editor;
@@ -107,34 +124,6 @@ struct EditorPrograms {
     }
 };
 
-// Thunar, another desktop's file manager, run in a bus session of its own: a check on machines
-// that have it (its layout and start-up time are its own, so the build does not install it).
-struct Thunar {
-    ServerProcess Process;
-    QString Window;
-
-    ~Thunar()
-    {
-        // Thunar ends with its connection to the display, and its bus session with it.
-        if (!Window.isEmpty())
-            X11Session::Instance()->Xdotool({"windowkill", Window});
-    }
-    static bool Installed()
-    {
-        return QFileInfo(QStringLiteral("/usr/bin/thunar")).isExecutable() &&
-               QFileInfo(QStringLiteral("/usr/bin/dbus-run-session")).isExecutable();
-    }
-    // Opens Folder in a window placed at the screen's top left.
-    void Open(X11Session& Session, const QString& Folder)
-    {
-        ASSERT_TRUE(Session.Run(Process, QStringLiteral("/usr/bin/dbus-run-session"),
-                                {"--", QStringLiteral("/usr/bin/thunar"), Folder}))
-            << Process.Error().toStdString();
-        Window = PlaceWindowOfClass(Session, "Thunar", 0, 0);
-        ASSERT_FALSE(Window.isEmpty()) << Session.Error().toStdString();
-    }
-};
-
 } // namespace
 
 TEST(X11Drop, APeersFileArrivesInGetFilesWithItsExactPath)
@@ -148,7 +137,7 @@ TEST(X11Drop, APeersFileArrivesInGetFilesWithItsExactPath)
 
     ASSERT_NO_FATAL_FAILURE(StartDrag(*session, programs.PeerWindow, programs.Peer, programs.TargetWindow));
     ASSERT_FALSE(programs.Target.ReadLineStartingWith("over").isEmpty()) << programs.Target.Error().toStdString();
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+    ASSERT_NO_FATAL_FAILURE(DropOnceAccepted(*session, programs.Peer, "accepted "));
 
     EXPECT_EQ(programs.Target.ReadLineStartingWith("dropped "), "dropped " + file.Encoded())
         << programs.Target.Error().toStdString();
@@ -166,7 +155,7 @@ TEST(X11Drop, AFileListDraggedWithDoDragDropReachesThePeerAsAUriList)
 
     ASSERT_NO_FATAL_FAILURE(StartDrag(*session, programs.TargetWindow, programs.Target, programs.PeerWindow));
     ASSERT_FALSE(programs.Peer.ReadLineStartingWith("enter").isEmpty()) << programs.Peer.Error().toStdString();
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+    ASSERT_NO_FATAL_FAILURE(DropOnceAccepted(*session, programs.Target, "feedback "));
 
     const QString uriList = programs.Peer.ReadLineStartingWith("drop text/uri-list ");
     EXPECT_EQ(QByteArray::fromPercentEncoding(uriList.section(' ', 2).toLatin1()),
@@ -179,36 +168,29 @@ TEST(X11Drop, AFileDraggedFromThunarArrivesInGetFiles)
 {
     X11Session* session = X11Session::Instance();
     HFTP_NEED_X11(session);
-    if (!Thunar::Installed())
-        GTEST_SKIP() << "thunar and dbus-run-session are not installed";
+    HFTP_NEED(ThunarWindow::Installed(), "thunar and dbus-run-session (scripts/setup installs them)");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.path() + "/only file.txt";
     ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
 
-    Thunar files;
+    ThunarWindow files;
     ServerProcess target;
     ASSERT_NO_FATAL_FAILURE(files.Open(*session, folder.path()));
     ASSERT_TRUE(session->Run(target, QStringLiteral(HFTP_DROP_FILE_TARGET_WINDOW), {"drop-target"}))
         << target.Error().toStdString();
     ASSERT_FALSE(target.ReadLineStartingWith("ready").isEmpty()) << target.Error().toStdString();
-    const QString& filesWindow = files.Window;
+    const QString& filesWindow = files.Window();
     const QString targetWindow = session->PlaceWindow("drop-target", 800, 100);
     ASSERT_FALSE(targetWindow.isEmpty()) << session->Error().toStdString();
 
     // The folder's one item is the first icon of thunar's view; the drag starts past GTK's
-    // threshold, and the pointer is moved over the target until the target sees the drag.
+    // threshold, and the pointer is moved over the target until thunar has heard its answer.
     ASSERT_TRUE(session->PointAt(filesWindow, 218, 150));
     ASSERT_TRUE(session->Xdotool({"mousedown", "1"}));
     for (int step : {5, 10, 20, 40, 80})
         ASSERT_TRUE(session->PointAt(filesWindow, 218 + step, 150));
-    bool over = false;
-    for (int attempt = 0; attempt < 20 && !over; ++attempt) {
-        ASSERT_TRUE(session->PointAt(targetWindow, 50 + attempt, 50));
-        over = !target.ReadLineStartingWith("over", false, 500).isEmpty();
-    }
-    ASSERT_TRUE(over) << "the drag from thunar never reached the target";
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+    ASSERT_NO_FATAL_FAILURE(DropFromThunar(*session, target, targetWindow, QPoint(50, 50)));
 
     EXPECT_EQ(target.ReadLineStartingWith("dropped "),
               "dropped " + QString::fromLatin1(QFile::encodeName(path).toPercentEncoding("/")))
@@ -219,8 +201,7 @@ TEST(X11Drop, AFileListDraggedWithDoDragDropIntoThunarIsCopiedIntoItsFolder)
 {
     X11Session* session = X11Session::Instance();
     HFTP_NEED_X11(session);
-    if (!Thunar::Installed())
-        GTEST_SKIP() << "thunar and dbus-run-session are not installed";
+    HFTP_NEED(ThunarWindow::Installed(), "thunar and dbus-run-session (scripts/setup installs them)");
     QTemporaryDir from, to;
     ASSERT_TRUE(from.isValid() && to.isValid());
     const QString source = from.path() + "/dragged file.txt";
@@ -231,7 +212,7 @@ TEST(X11Drop, AFileListDraggedWithDoDragDropIntoThunarIsCopiedIntoItsFolder)
     }
     const QString copy = to.path() + "/dragged file.txt";
 
-    Thunar files;
+    ThunarWindow files;
     ServerProcess target;
     ASSERT_NO_FATAL_FAILURE(files.Open(*session, to.path()));
     ASSERT_TRUE(session->Run(target, QStringLiteral(HFTP_DROP_FILE_TARGET_WINDOW),
@@ -242,10 +223,10 @@ TEST(X11Drop, AFileListDraggedWithDoDragDropIntoThunarIsCopiedIntoItsFolder)
     ASSERT_FALSE(targetWindow.isEmpty()) << session->Error().toStdString();
 
     // The empty folder's view fills thunar's window right of its side pane.
-    ASSERT_NO_FATAL_FAILURE(StartDrag(*session, targetWindow, target, files.Window, QPoint(400, 250)));
+    ASSERT_NO_FATAL_FAILURE(StartDrag(*session, targetWindow, target, files.Window(), QPoint(400, 250)));
     for (int step : {5, 10, 20})
-        ASSERT_TRUE(session->PointAt(files.Window, 420 + step, 270));
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+        ASSERT_TRUE(session->PointAt(files.Window(), 420 + step, 270));
+    ASSERT_NO_FATAL_FAILURE(DropOnceAccepted(*session, target, "feedback "));
 
     EXPECT_EQ(target.ReadLineStartingWith("drag ended"), "drag ended 40100 1");
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo(copy).size() == QFileInfo(source).size(); }, 20000))
@@ -266,7 +247,7 @@ TEST(X11Drop, TextDraggedFromTheEditorReachesThePeerAsPlainText)
     ASSERT_NO_FATAL_FAILURE(StartDrag(*session, programs.EditorWindow, programs.Editor, programs.PeerWindow,
                                       QPoint(100, 100), programs.InSelection));
     ASSERT_FALSE(programs.Peer.ReadLineStartingWith("enter").isEmpty()) << programs.Peer.Error().toStdString();
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+    ASSERT_NO_FATAL_FAILURE(DropOnceAccepted(*session, programs.Editor, "feedback "));
 
     const QString text = programs.Peer.ReadLineStartingWith("drop text/plain ");
     EXPECT_EQ(QByteArray::fromPercentEncoding(text.section(' ', 2).toLatin1()), "alpha beta")
@@ -283,7 +264,7 @@ TEST(X11Drop, HtmlDroppedOnTheEditorIsTrimmedToItsFragment)
 
     ASSERT_NO_FATAL_FAILURE(StartDrag(*session, programs.PeerWindow, programs.Peer, programs.EditorWindow));
     ASSERT_FALSE(programs.Editor.ReadLineStartingWith("over").isEmpty()) << programs.Editor.Error().toStdString();
-    ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
+    ASSERT_NO_FATAL_FAILURE(DropOnceAccepted(*session, programs.Peer, "accepted "));
 
     const QString text = programs.Editor.ReadLineStartingWith("text ");
     EXPECT_EQ(QByteArray::fromPercentEncoding(text.section(' ', 1).toLatin1()), "<b>bold</b> text")

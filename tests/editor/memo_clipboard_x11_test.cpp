@@ -1,8 +1,9 @@
 // The editor's clipboard seen by another program: xclip, in a second process on the same X
-// server, reads what the editor copied and offers what the editor pastes. Runs only on xcb (the
-// editor_x11_clipboard test starts it under xvfb-run); elsewhere it is skipped.
+// server, reads what the editor copied and offers what the editor pastes. Runs on xcb only: the
+// editor_x11_clipboard test starts it under xvfb-run, and the editor test leaves it out.
 #include "editor/custom_syntax_memo.h"
 #include "editor/language/settings_routines.h"
+#include "support/required.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +74,8 @@ class MemoClipboardX11 : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-            GTEST_SKIP() << "needs xclip";
+        HFTP_NEED(QGuiApplication::platformName() == QLatin1String("xcb"), "an X server (the test runs under xvfb-run)");
+        HFTP_NEED(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "xclip");
     }
 };
 

@@ -61,6 +61,19 @@ TEST_F(MemoExport, HtmlOfTheWholeTextMatchesItsGoldenFile)
     EXPECT_EQ(Written(sm::wfHTML), GoldenBytes("export.html"));
 }
 
+// A title or font name with markup in it stays text of the head, escaped as the body's text is.
+TEST_F(MemoExport, HtmlHeadEscapesTitleAndFontName)
+{
+    memo.Title = QStringLiteral("<b>Tom & \"Jerry\"</b> \u20ac.html");
+    memo.Settings().FontName = QStringLiteral("Evil\"><script>");
+    memo.SelectAll();
+    const QByteArray html = Written(sm::wfHTML);
+    EXPECT_TRUE(html.contains("<TITLE>&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; &#128;.html</TITLE>\r\n"))
+        << html.constData();
+    EXPECT_TRUE(html.contains("<PRE><FONT FACE=\"Evil&quot;&gt;&lt;script&gt;\">\r\n")) << html.constData();
+    EXPECT_FALSE(html.contains("<script>"));
+}
+
 TEST_F(MemoExport, RtfOfTheWholeTextMatchesItsGoldenFile)
 {
     memo.SelectAll();

@@ -37,10 +37,32 @@ TEST(MemoStrings, ReadsAndWritesLinesThroughTheEditor)
     EXPECT_EQ(AllLines(lines), (QStringList{"2nd", "third"}));
     EXPECT_EQ(lines.Strings(7), "");
 
-    // Bytes 0x80..0xFF are the characters U+0080..U+00FF.
-    lines.SetStrings(0, QString::fromLatin1("caf\xe9"));
-    EXPECT_EQ(memo.GetLine(0, 100), "caf\xe9");
-    EXPECT_EQ(lines.Strings(0), QString::fromLatin1("caf\xe9"));
+}
+
+// The list's characters are the editor's bytes by Windows-1252, the code page the editor shows and
+// copies its text in, both ways and through every entry.
+TEST(MemoStrings, CharactersAreBytesByTheEditorsCodePage)
+{
+    TTestMemo memo;
+    TStrings& lines = memo.Lines();
+    const QString euro = QStringLiteral("5 \u20ac caf\u00e9 \u2019");
+    const std::string bytes = "5 \x80 caf\xe9 \x92";
+    lines.Add(euro);
+    lines.Insert(0, euro);
+    lines.SetStrings(1, euro + euro);
+    EXPECT_EQ(memo.GetText(), bytes + "\r\n" + bytes + bytes + "\r\n");
+    EXPECT_EQ(lines.Strings(0), euro);
+    EXPECT_EQ(lines.Text(), euro + "\r\n" + euro + euro + "\r\n");
+
+    lines.SetText(euro);
+    EXPECT_EQ(memo.GetText(), bytes);
+    TStringList other;
+    other.Add(euro);
+    lines.AddStrings(other);
+    EXPECT_EQ(memo.GetText(), bytes + "\r\n");
+    // A character the code page lacks is stored as "?".
+    lines.SetStrings(0, QStringLiteral("\u0101"));
+    EXPECT_EQ(memo.GetLine(0, 100), "?");
 }
 
 TEST(MemoStrings, InsertingAtTheEndStartsANewLine)

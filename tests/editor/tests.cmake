@@ -6,6 +6,7 @@ add_test(NAME editor_x11_clipboard
     COMMAND xvfb-run -a $<TARGET_FILE:${tests}> --gtest_filter=MemoClipboardX11.*)
 set_tests_properties(editor_x11_clipboard PROPERTIES LABELS editor TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
+set_tests_properties(editor PROPERTIES ENVIRONMENT "GTEST_FILTER=-MemoClipboardX11.*")
 
 # A program that shows the editor with a fixed document and saves a picture of the screen, for
 # reviewing the painting by eye: xvfb-run -a sh -c 'openbox & editor_review_window shot.png'.

@@ -312,6 +312,66 @@ TEST(GIFModel, GraphicControlExtensionFollowsTheFrame)
     EXPECT_EQ(first->GraphicControlExtension(), nullptr);
 }
 
+// A 2 × 1 frame with a local map of four colours whose pixels are 3 and 1, after a transparent
+// graphic control extension with the given index.
+QByteArray TransparentLocalMapFrame(int transparentIndex)
+{
+    const std::vector<uint8_t> pixels{3, 1};
+    TMemoryStream data;
+    TLZWEncoder().Encode(data, 2, 4, pixels.data(), false, 1, 2);
+    return Bytes({0x21, 0xF9, 4, 1, 0, 0, transparentIndex, 0}) + Bytes({0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0x81}) +
+           Bytes({10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}) + ContentOf(data);
+}
+
+// The transparent index is checked against the colours the frame is drawn with: its local map
+// when it has one, read after the extension that names the index.
+TEST(GIFModel, TransparentIndexIsCheckedAgainstTheFramesOwnMap)
+{
+    const struct {
+        int index;
+        QStringList warnings;
+        int kept;
+    } cases[] = {{3, {}, 3}, {1, {}, 1}, {4, {gifmsg::BadColorIndex}, 0}};
+    for (const auto& c : cases) {
+        TGIFImage image;
+        WarningLog log(image);
+        LoadImage(image, Screen() + TransparentLocalMapFrame(c.index) + Trailer);
+        EXPECT_EQ(log.Messages, c.warnings) << c.index;
+        TGIFSubImage* frame = image.Images().Items(0);
+        EXPECT_TRUE(frame->Transparent()) << c.index;
+        EXPECT_EQ(frame->GraphicControlExtension()->TransparentColorIndex(), c.kept) << c.index;
+        EXPECT_EQ(frame->HasTransparencyMask(), c.kept == 3 || c.kept == 1) << c.index;
+    }
+}
+
+// Optimize gives a frame with a larger local map a transparent index beyond the global map; the
+// file it writes reads back with that index.
+TEST(GIFModel, AnOptimizedFrameWithItsOwnMapKeepsItsTransparencyWhenReadBack)
+{
+    TGIFImage image;
+    image.Header().ColorMap().Add({0, 0, 0});
+    image.Header().ColorMap().Add({255, 255, 255});
+    AddFrame(image, 4, 2, std::vector<uint8_t>(8, 1));
+    TGIFSubImage* second = AddFrame(image, 4, 2, {0, 1, 3, 3, 0, 1, 3, 3});
+    for (TGIFColor colour : {TGIFColor{200, 0, 0}, TGIFColor{0, 200, 0}, TGIFColor{0, 0, 200}, TGIFColor{255, 255, 255}})
+        second->ColorMap().Add(colour);
+    image.Optimize(opTransparentRepeats, 0, 0, 8);
+    ASSERT_TRUE(second->Transparent());
+    const int index = second->GraphicControlExtension()->TransparentColorIndex();
+    ASSERT_GE(index, image.Header().ColorMap().Count()) << "the case the check once got wrong";
+    const std::vector<uint8_t> pixels(second->Data(), second->Data() + second->DataSize());
+
+    TGIFImage copy;
+    WarningLog log(copy);
+    LoadImage(copy, SaveImage(image));
+    EXPECT_TRUE(log.Messages.isEmpty()) << log.Messages.join(", ").toStdString();
+    TGIFSubImage* read = copy.Images().Items(1);
+    ASSERT_TRUE(read->Transparent());
+    EXPECT_EQ(read->GraphicControlExtension()->TransparentColorIndex(), index);
+    EXPECT_EQ(std::vector<uint8_t>(read->Data(), read->Data() + read->DataSize()), pixels);
+    EXPECT_TRUE(read->HasTransparencyMask());
+}
+
 // Reads the extensions before one frame from the bytes.
 QString ExtensionFailure(const QByteArray& extensions, TGIFImage& image)
 {

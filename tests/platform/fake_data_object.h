@@ -2,6 +2,7 @@
 // every medium it hands out and gets back, so tests can check that each is released exactly once.
 #pragma once
 
+#include "platform/ole/data_object_base.h"
 #include "platform/ole/format_enumerator.h"
 #include "platform/ole/hglobal.h"
 #include "platform/ole/medium.h"
@@ -51,17 +52,10 @@ private:
     std::vector<win::HGLOBAL> blocks_;
 };
 
-class FakeDataObject : public win::ComObject, public win::IDataObject {
+class FakeDataObject : public win::ComObject, public win::DataObjectBase {
 public:
     // Offers Bytes in Format for HGLOBAL media.
     void Offer(win::CLIPFORMAT Format, const QByteArray& Bytes) { offered_.push_back({Format, Bytes}); }
-
-    win::HRESULT QueryInterface(const win::IID& riid, void** ppv) override
-    {
-        return win::FindInterface(this, riid, ppv,
-                                  {{win::IID_IUnknown, static_cast<win::IUnknown*>(this)},
-                                   {win::IID_IDataObject, static_cast<win::IDataObject*>(this)}});
-    }
 
     win::HRESULT GetData(const win::FORMATETC* format, win::STGMEDIUM* medium) override
     {
@@ -101,12 +95,6 @@ public:
         *formats = new win::FormatEtcEnumerator(list);
         return win::S_OK;
     }
-    win::HRESULT DAdvise(const win::FORMATETC*, win::DWORD, win::IAdviseSink*, win::DWORD*) override
-    {
-        return win::OLE_E_ADVISENOTSUPPORTED;
-    }
-    win::HRESULT DUnadvise(win::DWORD) override { return win::OLE_E_ADVISENOTSUPPORTED; }
-    win::HRESULT EnumDAdvise(win::IEnumSTATDATA**) override { return win::OLE_E_ADVISENOTSUPPORTED; }
 
     ReleaseCounter Counter;
     std::map<win::CLIPFORMAT, int> GetDataCalls;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cerrno>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -68,8 +69,16 @@ TEST(Files, ExistenceCreationAndDeletion)
     EXPECT_EQ(FileSizeOf(folder + "/missing"), -1);
     EXPECT_FALSE(FileExists(""));
 
-    EXPECT_FALSE(CreateDir(folder));          // exists already
+    EXPECT_FALSE(CreateDir(folder)); // exists already
+    EXPECT_EQ(errno, EEXIST);
     EXPECT_FALSE(CreateDir(folder + "/x/y")); // parent missing
+    EXPECT_EQ(errno, ENOENT);
+    // A link that leads nowhere is an entry, though no file.
+    ASSERT_EQ(::symlink("missing", Raw(folder + "/dangling").constData()), 0);
+    EXPECT_TRUE(EntryExists(folder + "/dangling"));
+    EXPECT_FALSE(FileExists(folder + "/dangling"));
+    EXPECT_FALSE(EntryExists(folder + "/missing"));
+    EXPECT_FALSE(EntryExists(""));
     EXPECT_FALSE(DeleteFile(folder));         // a folder is no file
     EXPECT_TRUE(DeleteFile(file));
     EXPECT_FALSE(FileExists(file));

@@ -1,5 +1,6 @@
 // The shell namespace over temporary trees: paths and lists both ways, enumeration, order,
 // attributes, names, links, the desktop and Computer, special folders, and bad input.
+#include "platform/shellapi/item_order.h"
 #include "platform/shellapi/namespace_folders.h"
 #include "platform/shellapi/shell_item.h"
 #include "platform/shellapi/special_folders.h"
@@ -239,6 +240,35 @@ TEST_F(ShellNamespace, EnumerationListsWhatItIsAskedFor)
     const Ref<IShellFolder> gone = Bind(tree.Path("folder/sub"));
     ASSERT_EQ(::rmdir(EncodeName(tree.Path("folder/sub")).constData()), 0);
     EXPECT_EQ(gone->EnumObjects(nullptr, SHCONTF_FOLDERS, &items), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(ShellNamespace, EntriesOrderAsTheirDecodedItemsDoInEveryColumn)
+{
+    // Names of ASCII (compared by their bytes) beside others (compared as decoded texts).
+    const QByteArray names[] = {"a", "A", "ab", "aB", "b.txt", "B.TXT", "_x", "e", "\xC3\xA9", "E", "a\xFF", "Z"};
+    tree.Folder("f/folder");
+    int second = 0;
+    for (const QByteArray& name : names) {
+        const QString path = tree.Path("f/") + DecodeName(name);
+        const int fd = ::open(EncodeName(path).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, second % 3), 0);
+        ::close(fd);
+        Touch(path, 1000 + (second++ % 4));
+    }
+    const Ref<IShellFolder> folder = Bind(tree.Path("f"));
+    const std::vector<TPidl> children = Children(folder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+    for (const TPidl& a : children) {
+        for (const TPidl& b : children) {
+            QList<TShellItem> itemA, itemB;
+            ASSERT_TRUE(DecodeItems(a.get(), itemA) && DecodeItems(b.get(), itemB));
+            for (const int column : {0, 1, 2, 3}) {
+                const int expected = CompareItems(column, itemA[0], itemB[0]);
+                EXPECT_EQ(Order(folder.get(), column, a.get(), b.get()), (expected > 0) - (expected < 0))
+                    << itemA[0].Name.toStdString() << " " << itemB[0].Name.toStdString() << " column " << column;
+            }
+        }
+    }
 }
 
 TEST_F(ShellNamespace, ItemsOrderFoldersFirstThenByNameAndAreEqualOnlyToThemselves)

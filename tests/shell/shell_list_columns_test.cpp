@@ -3,6 +3,7 @@
 #include "shell/shell_list.h"
 
 #include "platform/rtl/streams.h"
+#include "platform/system/name_encoding.h"
 
 #include "support/format_settings_scope.h"
 #include "support/registry_scope.h"
@@ -11,8 +12,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +137,38 @@ TEST(ShellListColumns, ModifiedIsTheLocalTimeOfTheTimeZone)
         TShownList shown(tree.Path());
         ASSERT_EQ(shown.List.Count(), 1);
         EXPECT_EQ(shown.List.GetItemData(0)->DetailText(3), z.Text) << z.Zone;
+    }
+}
+
+TEST(ShellListColumns, NamesThatAreNotUtf8ShowTheirDetailsAndPassTheFilter)
+{
+    FormatSettingsScope formats;
+    TimeZoneScope zone("UTC0");
+    TTempTree tree;
+    const QByteArray latin1Name = "caf\xE9.txt";
+    const struct {
+        const char* Case;
+        QByteArray Folder;
+    } folders[] = {{"UTF-8 folder", "plain"}, {"folder not UTF-8", "d\xE9j\xE0"}};
+    for (const auto& f : folders) {
+        const QByteArray folder = EncodeName(tree.Path()) + '/' + f.Folder;
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0) << f.Case;
+        for (const QByteArray& name : {latin1Name, QByteArray("ok.txt"), QByteArray("skip.gif")}) {
+            const int fd = ::open((folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0) << f.Case;
+            ASSERT_EQ(::ftruncate(fd, 1025), 0);
+            const timespec times[2] = {{1577934240, 0}, {1577934240, 0}}; // 2020-01-02 03:04 UTC
+            ASSERT_EQ(::futimens(fd, times), 0);
+            ::close(fd);
+        }
+        TShownList shown(DecodeName(folder));
+        shown.List.SetFileFilter(QStringLiteral("*.TXT"));
+        const QString name = DecodeName(latin1Name);
+        ASSERT_EQ(shown.Names(), (QStringList{name, "ok.txt"})) << f.Case;
+        TPTShListData* data = shown.List.GetItemData(0);
+        EXPECT_EQ(data->GetSizeText(), "2KB") << f.Case;
+        EXPECT_EQ(data->GetModifiedText(), "1/2/2020 3:04 AM") << f.Case;
+        EXPECT_EQ(EncodeName(data->GetPath()), folder + '/' + latin1Name) << f.Case;
     }
 }
 

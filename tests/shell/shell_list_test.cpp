@@ -6,13 +6,16 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/shellapi/volumes.h"
+#include "platform/system/name_encoding.h"
 
 #include "shell/failing_folder.h"
 #include "shell/shell_list_rows.h"
 #include "support/pump.h"
 #include "support/temp_tree.h"
+#include "support/unprivileged.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +159,36 @@ TEST(ShellList, ChangesOnDiskRefreshOnlyTheRowsConcerned)
     EXPECT_TRUE(list.Item(RowOf(list, "stays.txt"))->Selected());
 }
 
+TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
+{
+    TTempTree tree;
+    for (const char* name : {"stays.txt", "grows.txt", "old.txt", "target.txt"})
+        tree.File(name, "1");
+    QStringList deleted;
+    TShownList shown(tree.Path(), TPTCustomShellList::DefaultOptions & ~ptsloShowHidden);
+    TTestShellList& list = shown.List;
+    list.OnDeleteItem = [&](TObject*, TListItem*, TPTShListData* Data) { deleted.append(Data->GetFileName()); };
+    TPTShListData* grows = list.GetItemData(RowOf(list, "grows.txt"));
+    ASSERT_EQ(grows->GetSizeText(), "1KB");
+
+    // A content change is no name change: that row is not looked at again.
+    tree.File("grows.txt", QByteArray(3000, 'x'));
+    tree.File(".hidden");
+    const auto move = [&](const char* From, const char* To) {
+        return ::rename(EncodeName(tree.Path(From)).constData(), EncodeName(tree.Path(To)).constData());
+    };
+    ASSERT_EQ(move("old.txt", "new.txt"), 0);
+    tree.File("replacement", QByteArray(3000, 'x'));
+    ASSERT_EQ(move("replacement", "target.txt"), 0);
+    const QStringList expected{"grows.txt", "new.txt", "stays.txt", "target.txt"};
+    ASSERT_TRUE(pumpUntil([&] { return Names(list) == expected; })) << Names(list).join(' ').toStdString();
+    EXPECT_EQ(list.GetItemData(RowOf(list, "grows.txt")), grows);
+    EXPECT_EQ(grows->GetSizeText(), "1KB");
+    EXPECT_EQ(list.GetItemData(RowOf(list, "target.txt"))->GetSizeText(), "3KB");
+    deleted.sort();
+    EXPECT_EQ(deleted, (QStringList{"old.txt", "target.txt"}));
+}
+
 TEST(ShellList, ABurstOfChangesGivesOneRefreshAfterTheDelay)
 {
     TTempTree tree;
@@ -194,8 +227,7 @@ TEST(ShellList, ARefreshWhileBusyWaitsAndIsNeverLost)
 
 TEST(ShellList, AnUnreadableFolderGivesAnEmptyList)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    HFTP_RUN_UNPRIVILEGED();
     TTempTree tree;
     tree.File("locked/x");
     ASSERT_TRUE(QFile::setPermissions(tree.Path("locked"), {}));

@@ -13,6 +13,7 @@
 #include "support/scripted_menus.h"
 #include "support/shell_fixtures.h"
 #include "support/temp_tree.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -154,8 +155,7 @@ TEST(ShellTree, TheDesktopRootIsNamedWithOrWithoutItsFolder)
 
 TEST(ShellTree, AnUnreadableFolderKeepsItsButtonAndRaisesNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    HFTP_RUN_UNPRIVILEGED();
     TTempTree temp;
     temp.Folder("base/locked/inner");
     TShownTree shown(temp.Path("base"));

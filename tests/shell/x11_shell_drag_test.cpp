@@ -3,6 +3,7 @@
 // with Ctrl held is copied into that folder. Both skip where thunar is missing.
 #include "support/pump.h"
 #include "support/server_process.h"
+#include "support/thunar_window.h"
 #include "support/x11_session.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-bool ThunarInstalled()
-{
-    return QFileInfo(QStringLiteral("/usr/bin/thunar")).isExecutable() &&
-           QFileInfo(QStringLiteral("/usr/bin/dbus-run-session")).isExecutable();
-}
 
 // The shown window xdotool's search Criteria find, moved to X, Y; its id, or empty.
 QString MovedWindow(X11Session& Session, const QStringList& Criteria, int X, int Y)
@@ -53,8 +48,7 @@ protected:
     {
         session = X11Session::Instance();
         HFTP_NEED_X11(session);
-        if (!ThunarInstalled())
-            GTEST_SKIP() << "thunar and dbus-run-session are not installed";
+        HFTP_NEED(ThunarWindow::Installed(), "thunar and dbus-run-session (scripts/setup installs them)");
         ASSERT_TRUE(from.isValid() && to.isValid());
     }
     void TearDown() override
@@ -63,18 +57,12 @@ protected:
             return;
         if (ctrlHeld_)
             session->Xdotool({"keyup", "ctrl"});
-        // Thunar ends with its connection to the display, and its bus session with it.
-        if (!thunarWindow.isEmpty())
-            session->Xdotool({"windowkill", thunarWindow});
     }
 
     void Start(const QString& ThunarFolder, const QString& ListFolder)
     {
-        ASSERT_TRUE(session->Run(thunar, QStringLiteral("/usr/bin/dbus-run-session"),
-                                 {"--", QStringLiteral("/usr/bin/thunar"), ThunarFolder}))
-            << thunar.Error().toStdString();
-        thunarWindow = MovedWindow(*session, {"--class", "Thunar"}, 0, 0);
-        ASSERT_FALSE(thunarWindow.isEmpty()) << session->Error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(thunar.Open(*session, ThunarFolder));
+        thunarWindow = thunar.Window();
         ASSERT_TRUE(session->Run(list, QStringLiteral(HFTP_SHELL_LIST_WINDOW), {ListFolder})) << list.Error().toStdString();
         for (QString line = list.ReadLineStartingWith("r"); line.startsWith("row "); line = list.ReadLineStartingWith("r")) {
             const QStringList parts = line.split(' ');
@@ -89,7 +77,8 @@ protected:
 
     X11Session* session = nullptr;
     QTemporaryDir from, to;
-    ServerProcess thunar, list;
+    ThunarWindow thunar;
+    ServerProcess list;
     QString thunarWindow, listWindow;
     // The centre of each row of the list, by name.
     QHash<QString, QPoint> rows;
@@ -113,9 +102,11 @@ TEST_F(X11ShellDrag, ARowDraggedIntoThunarWithCtrlIsCopiedIntoItsFolder)
     for (int step : {5, 10, 20, 30})
         ASSERT_TRUE(Hover(*session, listWindow, row + QPoint(step, 0)));
     ASSERT_FALSE(list.ReadLineStartingWith("drag started").isEmpty()) << list.Error().toStdString();
-    // The empty folder's view fills thunar's window right of its side pane.
+    // The empty folder's view fills thunar's window right of its side pane. The button goes up
+    // once the list has heard thunar accept the copy: a release before that cancels the drag.
     for (int step : {0, 5, 10, 20})
         ASSERT_TRUE(Hover(*session, thunarWindow, QPoint(400 + step, 250 + step)));
+    ASSERT_FALSE(list.ReadLineStartingWith("feedback 1").isEmpty()) << list.Error().toStdString();
     ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
 
     EXPECT_EQ(list.ReadLineStartingWith("drag ended"), "drag ended 40100 1") << list.Error().toStdString();
@@ -142,13 +133,14 @@ TEST_F(X11ShellDrag, AFileDraggedFromThunarOntoAFolderRowWithCtrlIsCopiedIntoIt)
     for (int step : {5, 10, 20, 40, 80})
         ASSERT_TRUE(Hover(*session, thunarWindow, QPoint(218 + step, 150)));
     ASSERT_NO_FATAL_FAILURE(HoldCtrl());
-    bool over = false;
-    for (int attempt = 0; attempt < 20 && !over; ++attempt) {
+    // The list's second DragOver tells that thunar has heard the answer to the first (a source
+    // sends the next position only then): a release before that would cancel the drag.
+    bool answered = false;
+    for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
         ASSERT_TRUE(Hover(*session, listWindow, row + QPoint(attempt % 5, 0)));
-        over = !list.ReadLineStartingWith("over", false, 500).isEmpty();
+        answered = !list.ReadLineStartingWith("over again", false, 500).isEmpty();
     }
-    ASSERT_TRUE(over) << "the drag from thunar never reached the list";
-    ASSERT_TRUE(Hover(*session, listWindow, row));
+    ASSERT_TRUE(answered) << "the drag from thunar never moved on over the list";
     ASSERT_TRUE(session->Xdotool({"mouseup", "1"}));
 
     const QString copy = to.path() + "/target/only file.txt";

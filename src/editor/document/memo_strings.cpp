@@ -3,6 +3,7 @@
 
 #include "editor/document/memo_core.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -10,9 +11,10 @@ namespace {
 // The longest line Get returns.
 constexpr int LineCapacity = 4096;
 
+// The list's strings and the editor's bytes meet in the editor's code page, as everywhere else.
 QString FromBytes(std::string_view Bytes)
 {
-    return QString::fromLatin1(Bytes.data(), qsizetype(Bytes.size()));
+    return DecodeAnsi(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
 }
 
 // Every kind of line end (CR LF, LF CR, lone CR, lone LF) becomes CR LF.
@@ -89,7 +91,7 @@ void TSyntaxMemoStrings::Put(int Index, const QString& S)
 {
     if (!Wrapped()) {
         const int start = editor_->LineIndex(Index);
-        Replace(start, start + editor_->LineLength(start), S.toLatin1());
+        Replace(start, start + editor_->LineLength(start), EncodeAnsi(S));
         return;
     }
     const int selStart = editor_->SelStart();
@@ -98,7 +100,7 @@ void TSyntaxMemoStrings::Put(int Index, const QString& S)
     int end = LogicalLineStart(Index + 1);
     if (end > start && editor_->TextStore().GetText(end - 1, end) == "\r")
         --end;
-    Replace(start, end, S.toLatin1());
+    Replace(start, end, EncodeAnsi(S));
     editor_->SetSelection(selStart, selEnd);
 }
 
@@ -110,7 +112,7 @@ void TSyntaxMemoStrings::Insert(int Index, const QString& S)
     // After a last line without line end, the new line needs one in front.
     const bool openLastLine =
         pos > 0 && pos == editor_->TextLength() && editor_->TextStore().GetText(pos - 1, pos) != "\r";
-    Replace(pos, pos, openLastLine ? "\r\n" + S.toLatin1() : S.toLatin1() + "\r\n");
+    Replace(pos, pos, openLastLine ? "\r\n" + EncodeAnsi(S) : EncodeAnsi(S) + "\r\n");
 }
 
 void TSyntaxMemoStrings::Delete(int Index)
@@ -132,7 +134,7 @@ QString TSyntaxMemoStrings::Text() const
 
 void TSyntaxMemoStrings::SetText(const QString& Text)
 {
-    const QByteArray text = WithCrLf(Text.toLatin1());
+    const QByteArray text = WithCrLf(EncodeAnsi(Text));
     const std::string current = editor_->GetText();
     if (current == std::string_view(text.constData(), std::size_t(text.size())))
         return;
@@ -143,7 +145,7 @@ void TSyntaxMemoStrings::AddStrings(const TStrings& Strings)
 {
     TMemoryStream stream;
     for (int i = 0; i < Strings.Count(); ++i) {
-        const QByteArray line = Strings.Strings(i).toLatin1() + "\r\n";
+        const QByteArray line = EncodeAnsi(Strings.Strings(i)) + "\r\n";
         stream.WriteBuffer(line.constData(), line.size());
     }
     stream.SetPosition(0);

@@ -1,6 +1,7 @@
 // TSyntaxMemoStrings: the editor's lines as a string list (the Lines property), working through
 // the editor's own operations as a plain memo's lines do. Each byte of the text is one character
-// U+0000..U+00FF of the list.
+// of the list, by the editor's code page (Windows-1252); a character that code page lacks is
+// stored as "?".
 #pragma once
 
 #include "platform/rtl/string_list.h"

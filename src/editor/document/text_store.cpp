@@ -347,15 +347,13 @@ std::string TTextStore::GetText(int Start, int End, TLineEnds Ends)
     for (int pos = start; line && pos < end; lineStart += line->Length(), line = line->Next) {
         const int from = pos - lineStart;
         const int to = std::min(line->Length(), end - lineStart);
-        for (int i = from; i < to; ++i) {
-            const char c = line->Text[std::size_t(i)];
-            if (c != LineEndChar || Ends == TLineEnds::CR)
-                text += c;
-            else if (Ends == TLineEnds::CRLF)
-                text += "\r\n";
-            else
-                text += '\n';
-        }
+        // A CR stands only at a record's end: the characters before it go in at once.
+        const bool endsHere = to == line->Length() && line->EndsLine();
+        const int plain = endsHere ? to - 1 : to;
+        if (plain > from)
+            text.append(line->Text, std::size_t(from), std::size_t(plain - from));
+        if (endsHere && plain >= from)
+            text += Ends == TLineEnds::CR ? "\r" : Ends == TLineEnds::CRLF ? "\r\n" : "\n";
         pos = lineStart + to;
     }
     return text;

@@ -59,7 +59,6 @@ public:
     // The longest line: 1 in a new store, 0 after the text was emptied, raised by every edit that
     // makes a longer record and recomputed when an edit removes a record at least this long.
     int LongestLine() const { return longestLine_; }
-    void SetLongestLine(int Value) { longestLine_ = Value; }
 
     // The editor's first visible line (0-based). Its record is cached; edits at or before it drop
     // the cache, which the next lookup rebuilds from the index.

@@ -117,7 +117,6 @@ public:
     // point or Empty.
     void MarkUnsaved();
     int SaveCount() const { return saveCount_; }
-    int SaveID() const { return saveID_; }
     bool Modified() const;
 
     // No limit when negative; otherwise Trim keeps the byte total at or below it.

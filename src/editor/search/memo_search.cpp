@@ -160,7 +160,13 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
     request.Limit = rangeEnd - 1;
     request.CaseSensitive = Options & foMatchCase;
     request.WholeWords = Options & foWholeWord;
-    request.IsWordChar = [this](char C) { return IsWordChar(C); };
+    // The editor's word test, asked once per character value for the whole run.
+    TCharSet wordChars;
+    if (request.WholeWords) {
+        for (int c = 0; c < 256; ++c)
+            wordChars[std::size_t(c)] = IsWordChar(char(c));
+    }
+    request.IsWordChar = [&wordChars](char C) { return wordChars[std::uint8_t(C)]; };
     const int size = int(FindText.size());
     for (;;) {
         request.Start = pos;

@@ -29,52 +29,133 @@ bool TSearchTables::Prepare(std::string_view Pattern)
 
 namespace {
 
-// One scan without the whole-word check; -1 when nothing matches.
-int Scan(TTextCursor& Text, const TSearchTables& Tables, bool CaseSensitive, bool Backward, int Start, int Limit)
+// The character as the search compares it: as it is, or with a..z made A..Z.
+template <bool Fold>
+std::uint8_t Folded(char C)
 {
-    const std::string& pattern = CaseSensitive ? Tables.Pattern() : Tables.UpperPattern();
-    const int length = int(pattern.size());
-    const int textLength = Text.Length();
-    const auto fold = [CaseSensitive](char C) { return CaseSensitive ? C : UpperAZ(C); };
-    if (!Backward) {
-        const auto& table = CaseSensitive ? Tables.Forward : Tables.ForwardNoCase;
-        // pos stands under pattern[j - 1]; the alignment's last character is at pos + length - j.
-        int pos = Start + length - 1;
-        int j = length;
-        while (pos < textLength && pos <= Limit) {
-            const char c = fold(Text.At(pos));
-            if (c == pattern[std::size_t(j - 1)]) {
-                if (--j == 0)
-                    return pos;
-                --pos;
-            } else {
-                pos += std::max(int(table[std::uint8_t(c)]), length - j + 1);
-                j = length;
+    const auto c = std::uint8_t(C);
+    return Fold && std::uint8_t(c - 'a') < 26 ? std::uint8_t(c - 'a' + 'A') : c;
+}
+
+// Both scans step as the skip tables say, one character at a time. While the whole alignment lies
+// in the piece at hand they read the piece's bytes directly; an alignment across two pieces (a
+// pattern that spans records) goes through the cursor.
+
+// The first match from Start on that ends by Limit; -1 when there is none.
+template <bool Fold>
+int ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<std::uint8_t, 256>& Table, int Start,
+                int Limit)
+{
+    const auto* pattern = reinterpret_cast<const std::uint8_t*>(Pattern.data());
+    const int length = int(Pattern.size());
+    const int stop = std::min(Text.Length() - 1, Limit);
+    // pos stands under pattern[j - 1]; the alignment's last character is at pos + length - j.
+    int pos = Start + length - 1;
+    int j = length;
+    while (pos <= stop) {
+        const TTextPiece& piece = Text.Piece(pos);
+        if (j == length && pos - (length - 1) >= piece.Start) {
+            const char* data = piece.Data;
+            const int base = piece.Start;
+            const int pieceStop = std::min(piece.Start + piece.Length - 1, stop);
+            while (pos <= pieceStop) {
+                // Only the pattern's last character has no shift (longer patterns than 255
+                // characters may have others): then the alignment is compared from its end.
+                const int shift = Table[Folded<Fold>(data[pos - base])];
+                if (shift != 0) {
+                    pos += shift;
+                    continue;
+                }
+                const int first = pos - (length - 1);
+                int k = length - 1;
+                while (k >= 0 && Folded<Fold>(data[first - base + k]) == pattern[k])
+                    --k;
+                if (k < 0)
+                    return first;
+                // Mismatch under pattern[k]: on from there.
+                pos = first + k;
+                pos += std::max(int(Table[Folded<Fold>(data[pos - base])]), length - k);
             }
+            continue;
         }
-        return -1;
+        const std::uint8_t c = Folded<Fold>(Text.At(pos));
+        if (c == pattern[j - 1]) {
+            if (--j == 0)
+                return pos;
+            --pos;
+        } else {
+            pos += std::max(int(Table[c]), length - j + 1);
+            j = length;
+        }
     }
-    const auto& table = CaseSensitive ? Tables.Backward : Tables.BackwardNoCase;
+    return -1;
+}
+
+// The last match that ends before Start; -1 when there is none.
+template <bool Fold>
+int ScanBackward(TTextCursor& Text, const std::string& Pattern, const std::array<std::uint8_t, 256>& Table,
+                 int Start)
+{
+    const auto* pattern = reinterpret_cast<const std::uint8_t*>(Pattern.data());
+    const int length = int(Pattern.size());
+    const int textLength = Text.Length();
     if (Start < length)
         return -1;
     // pos stands under pattern[k], k = length - j; the alignment begins at pos - k.
     int pos = Start - length;
     int j = length;
     while (pos < textLength) {
-        const char c = fold(Text.At(pos));
+        const TTextPiece& piece = Text.Piece(pos);
+        if (j == length && pos + length <= piece.Start + piece.Length) {
+            const char* data = piece.Data;
+            const int base = piece.Start;
+            while (pos >= piece.Start && pos + length <= piece.Start + piece.Length) {
+                // Only the pattern's first character has no shift (see the forward scan).
+                const int shift = Table[Folded<Fold>(data[pos - base])];
+                if (shift != 0) {
+                    pos -= shift;
+                    if (pos < 0)
+                        return -1;
+                    continue;
+                }
+                int k = 0;
+                while (k < length && Folded<Fold>(data[pos - base + k]) == pattern[k])
+                    ++k;
+                if (k == length)
+                    return pos;
+                // Mismatch under pattern[k]: back from there.
+                pos += k;
+                pos -= std::max(int(Table[Folded<Fold>(data[pos - base])]), k + 1);
+                if (pos < 0)
+                    return -1;
+            }
+            continue;
+        }
+        const std::uint8_t c = Folded<Fold>(Text.At(pos));
         const int k = length - j;
-        if (c == pattern[std::size_t(k)]) {
+        if (c == pattern[k]) {
             ++pos;
             if (--j == 0)
                 return pos - length;
         } else {
-            pos -= std::max(int(table[std::uint8_t(c)]), k + 1);
+            pos -= std::max(int(Table[c]), k + 1);
             if (pos < 0)
                 return -1;
             j = length;
         }
     }
     return -1;
+}
+
+// One scan without the whole-word check; -1 when nothing matches.
+int Scan(TTextCursor& Text, const TSearchTables& Tables, bool CaseSensitive, bool Backward, int Start, int Limit)
+{
+    if (CaseSensitive) {
+        return Backward ? ScanBackward<false>(Text, Tables.Pattern(), Tables.Backward, Start)
+                        : ScanForward<false>(Text, Tables.Pattern(), Tables.Forward, Start, Limit);
+    }
+    return Backward ? ScanBackward<true>(Text, Tables.UpperPattern(), Tables.BackwardNoCase, Start)
+                    : ScanForward<true>(Text, Tables.UpperPattern(), Tables.ForwardNoCase, Start, Limit);
 }
 
 } // namespace
@@ -99,6 +180,7 @@ int SearchText(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& R
         const bool after = p + length < textLength && Request.IsWordChar(Text.At(p + length));
         if (!before && !after)
             return p;
-        start = Request.Backward ? p - 1 : p + length;
+        // A rejected match may overlap one that stands: look again one character on.
+        start = Request.Backward ? p + length - 1 : p + 1;
     }
 }

@@ -183,14 +183,6 @@ void TPicture::RegisterClipboardFormat(unsigned AFormat, TGraphicClass AClass)
     registry.clipboard.push_back({AFormat, AClass});
 }
 
-void TPicture::UnregisterGraphicClass(TGraphicClass AClass)
-{
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    std::erase_if(registry.files, [&](const FileFormat& f) { return f.graphicClass == AClass; });
-    std::erase_if(registry.clipboard, [&](const ClipboardFormat& c) { return c.graphicClass == AClass; });
-}
-
 bool TPicture::SupportsClipboardFormat(unsigned AFormat)
 {
     return ClipboardFormatClass(AFormat) != nullptr;

@@ -40,7 +40,6 @@ public:
     // extension or format wins.
     static void RegisterFileFormat(const QString& Extension, const QString& Description, TGraphicClass AClass);
     static void RegisterClipboardFormat(unsigned AFormat, TGraphicClass AClass);
-    static void UnregisterGraphicClass(TGraphicClass AClass);
     static bool SupportsClipboardFormat(unsigned AFormat);
     // The class registered for an extension or a clipboard format; none when there is none.
     static TGraphicClass FileFormatClass(const QString& Extension);

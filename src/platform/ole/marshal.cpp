@@ -1,6 +1,7 @@
 // Interfaces passed between threads, and the proxy of GUI-thread data objects.
 #include "platform/ole/marshal.h"
 
+#include "platform/ole/forwarding_data_object.h"
 #include "platform/threads/thread.h"
 
 #include <QCoreApplication>
@@ -35,16 +36,36 @@ bool OnGuiThread()
     return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Runs a call of the target on the GUI thread and gives its result.
-template <class Call>
-HRESULT OnGui(Call&& call)
-{
-    return ComGuard([&] {
-        HRESULT result = E_UNEXPECTED;
-        TThread::Synchronize([&] { result = ComGuard(call); });
-        return result;
-    });
-}
+// The data object that runs every call of a GUI-thread object on the GUI thread: a blocking call
+// from any other thread, a direct one on the GUI thread. It releases the object on the GUI thread
+// too.
+class CrossThreadDataObjectProxy : public ForwardingDataObject {
+public:
+    explicit CrossThreadDataObjectProxy(IDataObject* Target) : target_(Target) { target_->AddRef(); }
+
+    ~CrossThreadDataObjectProxy() override
+    {
+        IDataObject* target = target_;
+        if (OnGuiThread())
+            target->Release();
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [target] { target->Release(); },
+                                      Qt::QueuedConnection);
+    }
+
+protected:
+    HRESULT Forward(const std::function<HRESULT(IDataObject& Target)>& Call) override
+    {
+        return ComGuard([&] {
+            HRESULT result = E_UNEXPECTED;
+            TThread::Synchronize([&] { result = ComGuard([&] { return Call(*target_); }); });
+            return result;
+        });
+    }
+
+private:
+    IDataObject* target_;
+};
 
 } // namespace
 
@@ -82,73 +103,6 @@ HRESULT CoGetInterfaceAndReleaseStream(IStream* pStm, const IID& iid, void** ppv
         return E_INVALIDARG;
     const auto marshal = ComPtr<MarshalStream>::Adopt(static_cast<MarshalStream*>(carrier));
     return ComGuard([&] { return marshal->Carried()->QueryInterface(iid, ppv); });
-}
-
-CrossThreadDataObjectProxy::CrossThreadDataObjectProxy(IDataObject* Target) : target_(Target)
-{
-    target_->AddRef();
-}
-
-CrossThreadDataObjectProxy::~CrossThreadDataObjectProxy()
-{
-    IDataObject* target = target_;
-    if (OnGuiThread())
-        target->Release();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [target] { target->Release(); }, Qt::QueuedConnection);
-}
-
-HRESULT CrossThreadDataObjectProxy::QueryInterface(const IID& riid, void** ppv)
-{
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IDataObject, static_cast<IDataObject*>(this)}});
-}
-
-HRESULT CrossThreadDataObjectProxy::GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
-{
-    return OnGui([&] { return target_->GetData(pformatetcIn, pmedium); });
-}
-
-HRESULT CrossThreadDataObjectProxy::GetDataHere(const FORMATETC* pformatetc, STGMEDIUM* pmedium)
-{
-    return OnGui([&] { return target_->GetDataHere(pformatetc, pmedium); });
-}
-
-HRESULT CrossThreadDataObjectProxy::QueryGetData(const FORMATETC* pformatetc)
-{
-    return OnGui([&] { return target_->QueryGetData(pformatetc); });
-}
-
-HRESULT CrossThreadDataObjectProxy::GetCanonicalFormatEtc(const FORMATETC* pformatectIn, FORMATETC* pformatetcOut)
-{
-    return OnGui([&] { return target_->GetCanonicalFormatEtc(pformatectIn, pformatetcOut); });
-}
-
-HRESULT CrossThreadDataObjectProxy::SetData(const FORMATETC* pformatetc, STGMEDIUM* pmedium, BOOL fRelease)
-{
-    return OnGui([&] { return target_->SetData(pformatetc, pmedium, fRelease); });
-}
-
-HRESULT CrossThreadDataObjectProxy::EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFormatEtc)
-{
-    return OnGui([&] { return target_->EnumFormatEtc(dwDirection, ppenumFormatEtc); });
-}
-
-HRESULT CrossThreadDataObjectProxy::DAdvise(const FORMATETC*, DWORD, IAdviseSink*, DWORD*)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT CrossThreadDataObjectProxy::DUnadvise(DWORD)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT CrossThreadDataObjectProxy::EnumDAdvise(IEnumSTATDATA** ppenumAdvise)
-{
-    if (ppenumAdvise)
-        *ppenumAdvise = nullptr;
-    return OLE_E_ADVISENOTSUPPORTED;
 }
 
 } // namespace win

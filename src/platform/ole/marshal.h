@@ -3,7 +3,7 @@
 //
 // Objects that any thread may call (every plain in-memory object made here or by the program)
 // pass as they are, with a reference. Objects bound to the GUI thread (those backed by Qt, which
-// answer IID_IGuiThreadBound) pass as a CrossThreadDataObjectProxy, which runs each call on the
+// answer IID_IGuiThreadBound) pass as a proxy data object, which runs each call on the
 // GUI thread: a blocking call from any other thread, a direct one on the GUI thread. Only data
 // objects can be bound to the GUI thread.
 #pragma once
@@ -23,27 +23,5 @@ HRESULT CoMarshalInterThreadInterfaceInStream(const IID& riid, IUnknown* pUnk, I
 // *ppv becomes the interface iid of what pStm carries; the stream is released in any case.
 // E_INVALIDARG when pStm carries no interface.
 HRESULT CoGetInterfaceAndReleaseStream(IStream* pStm, const IID& iid, void** ppv);
-
-// The IDataObject that runs every call of a GUI-thread object on the GUI thread. It releases the
-// object on the GUI thread too.
-class CrossThreadDataObjectProxy : public ComObject, public IDataObject {
-public:
-    explicit CrossThreadDataObjectProxy(IDataObject* Target);
-    ~CrossThreadDataObjectProxy() override;
-
-    HRESULT QueryInterface(const IID& riid, void** ppv) override;
-    HRESULT GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium) override;
-    HRESULT GetDataHere(const FORMATETC* pformatetc, STGMEDIUM* pmedium) override;
-    HRESULT QueryGetData(const FORMATETC* pformatetc) override;
-    HRESULT GetCanonicalFormatEtc(const FORMATETC* pformatectIn, FORMATETC* pformatetcOut) override;
-    HRESULT SetData(const FORMATETC* pformatetc, STGMEDIUM* pmedium, BOOL fRelease) override;
-    HRESULT EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFormatEtc) override;
-    HRESULT DAdvise(const FORMATETC* pformatetc, DWORD advf, IAdviseSink* pAdvSink, DWORD* pdwConnection) override;
-    HRESULT DUnadvise(DWORD dwConnection) override;
-    HRESULT EnumDAdvise(IEnumSTATDATA** ppenumAdvise) override;
-
-private:
-    IDataObject* target_;
-};
 
 } // namespace win

@@ -52,10 +52,9 @@ QtDataObject::TKeptFormat* QtDataObject::Kept(CLIPFORMAT Format)
 
 HRESULT QtDataObject::QueryInterface(const IID& riid, void** ppv)
 {
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)},
-                          {IID_IDataObject, static_cast<IDataObject*>(this)},
-                          {IID_IGuiThreadBound, static_cast<IUnknown*>(this)}});
+    if (riid == IID_IGuiThreadBound)
+        return FindInterface(this, riid, ppv, {{IID_IGuiThreadBound, static_cast<IUnknown*>(this)}});
+    return DataObjectBase::QueryInterface(riid, ppv);
 }
 
 HRESULT QtDataObject::GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
@@ -160,23 +159,6 @@ HRESULT QtDataObject::EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFo
         *ppenumFormatEtc = new FormatEtcEnumerator(std::move(formats));
         return S_OK;
     });
-}
-
-HRESULT QtDataObject::DAdvise(const FORMATETC*, DWORD, IAdviseSink*, DWORD*)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT QtDataObject::DUnadvise(DWORD)
-{
-    return OLE_E_ADVISENOTSUPPORTED;
-}
-
-HRESULT QtDataObject::EnumDAdvise(IEnumSTATDATA** ppenumAdvise)
-{
-    if (ppenumAdvise)
-        *ppenumAdvise = nullptr;
-    return OLE_E_ADVISENOTSUPPORTED;
 }
 
 } // namespace win

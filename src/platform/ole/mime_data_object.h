@@ -9,7 +9,7 @@
 // E_UNEXPECTED.
 #pragma once
 
-#include "platform/ole/interfaces.h"
+#include "platform/ole/data_object_base.h"
 
 #include <QPointer>
 #include <memory>
@@ -19,7 +19,7 @@ class QMimeData;
 
 namespace win {
 
-class QtDataObject : public ComObject, public IDataObject {
+class QtDataObject : public ComObject, public DataObjectBase {
 public:
     // Watches the data of a drag.
     explicit QtDataObject(const QMimeData* Data);
@@ -27,6 +27,7 @@ public:
     explicit QtDataObject(std::unique_ptr<QMimeData> Data);
     ~QtDataObject() override;
 
+    // Answers IID_IGuiThreadBound too.
     HRESULT QueryInterface(const IID& riid, void** ppv) override;
     HRESULT GetData(const FORMATETC* pformatetcIn, STGMEDIUM* pmedium) override;
     HRESULT GetDataHere(const FORMATETC* pformatetc, STGMEDIUM* pmedium) override;
@@ -34,9 +35,6 @@ public:
     HRESULT GetCanonicalFormatEtc(const FORMATETC* pformatectIn, FORMATETC* pformatetcOut) override;
     HRESULT SetData(const FORMATETC* pformatetc, STGMEDIUM* pmedium, BOOL fRelease) override;
     HRESULT EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFormatEtc) override;
-    HRESULT DAdvise(const FORMATETC* pformatetc, DWORD advf, IAdviseSink* pAdvSink, DWORD* pdwConnection) override;
-    HRESULT DUnadvise(DWORD dwConnection) override;
-    HRESULT EnumDAdvise(IEnumSTATDATA** ppenumAdvise) override;
 
 private:
     struct TKeptFormat {

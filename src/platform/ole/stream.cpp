@@ -14,6 +14,44 @@ constexpr qint64 ChunkSize = 0x10000;
 
 } // namespace
 
+HRESULT StreamBase::QueryInterface(const IID& riid, void** ppv)
+{
+    return FindInterface(this, riid, ppv,
+                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IStream, static_cast<IStream*>(this)}});
+}
+
+HRESULT StreamBase::Commit(DWORD)
+{
+    return S_OK;
+}
+
+HRESULT StreamBase::Revert()
+{
+    return S_OK;
+}
+
+HRESULT StreamBase::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return STG_E_INVALIDFUNCTION;
+}
+
+HRESULT StreamBase::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return STG_E_INVALIDFUNCTION;
+}
+
+HRESULT StreamBase::Stat(STATSTG* pstatstg, DWORD)
+{
+    return ComGuard([&] {
+        if (!pstatstg)
+            return STG_E_INVALIDFUNCTION;
+        *pstatstg = STATSTG{};
+        pstatstg->type = STGTY_STREAM;
+        pstatstg->cbSize = StreamSize();
+        return S_OK;
+    });
+}
+
 MemoryStream::MemoryStream(QByteArray Bytes) : bytes_(std::move(Bytes)) {}
 
 QByteArray MemoryStream::Bytes() const
@@ -22,10 +60,10 @@ QByteArray MemoryStream::Bytes() const
     return bytes_;
 }
 
-HRESULT MemoryStream::QueryInterface(const IID& riid, void** ppv)
+ULARGE_INTEGER MemoryStream::StreamSize()
 {
-    return FindInterface(this, riid, ppv,
-                         {{IID_IUnknown, static_cast<IUnknown*>(this)}, {IID_IStream, static_cast<IStream*>(this)}});
+    std::lock_guard lock(mutex_);
+    return ULARGE_INTEGER(bytes_.size());
 }
 
 HRESULT MemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
@@ -128,39 +166,6 @@ HRESULT MemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* p
         if (pcbWritten)
             *pcbWritten = written;
         return result;
-    });
-}
-
-HRESULT MemoryStream::Commit(DWORD)
-{
-    return S_OK;
-}
-
-HRESULT MemoryStream::Revert()
-{
-    return S_OK;
-}
-
-HRESULT MemoryStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT MemoryStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return STG_E_INVALIDFUNCTION;
-}
-
-HRESULT MemoryStream::Stat(STATSTG* pstatstg, DWORD)
-{
-    return ComGuard([&] {
-        if (!pstatstg)
-            return STG_E_INVALIDFUNCTION;
-        std::lock_guard lock(mutex_);
-        *pstatstg = STATSTG{};
-        pstatstg->type = STGTY_STREAM;
-        pstatstg->cbSize = ULARGE_INTEGER(bytes_.size());
-        return S_OK;
     });
 }
 

@@ -1,6 +1,6 @@
-// IStream, the stream interface of storage media, and MemoryStream, the IStream over bytes in
-// memory that this layer hands out. IStorage is declared for STGMEDIUM only: nothing here makes
-// or reads storages.
+// IStream, the stream interface of storage media, StreamBase, what the streams made here share,
+// and MemoryStream, the IStream over bytes in memory that this layer hands out. IStorage is
+// declared for STGMEDIUM only: nothing here makes or reads storages.
 #pragma once
 
 #include "platform/ole/unknown.h"
@@ -53,27 +53,41 @@ struct IStream : virtual IUnknown {
 
 struct IStorage : virtual IUnknown {};
 
+// What every stream made here shares: a reference count, QueryInterface answering IUnknown and
+// IStream, writes that take effect at once (Commit and Revert do nothing), no region locks
+// (STG_E_INVALIDFUNCTION), and Stat giving the type and the size without a name.
+class StreamBase : public ComObject, public IStream {
+public:
+    HRESULT QueryInterface(const IID& riid, void** ppv) override;
+    HRESULT Commit(DWORD grfCommitFlags) override;
+    HRESULT Revert() override;
+    HRESULT LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
+    HRESULT UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
+    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+
+protected:
+    // The stream's size in bytes, for Stat.
+    virtual ULARGE_INTEGER StreamSize() = 0;
+};
+
 // An IStream over a byte array it owns, positioned at its start when made. Reads stop at the
 // end; writes past the end grow it. Calls from several threads are serialised.
-class MemoryStream : public ComObject, public IStream {
+class MemoryStream : public StreamBase {
 public:
     explicit MemoryStream(QByteArray Bytes = {});
 
     // A copy of every byte of the stream, whatever its position.
     QByteArray Bytes() const;
 
-    HRESULT QueryInterface(const IID& riid, void** ppv) override;
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override;
     HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
     HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override;
     HRESULT SetSize(ULARGE_INTEGER libNewSize) override;
     HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) override;
-    HRESULT Commit(DWORD grfCommitFlags) override;
-    HRESULT Revert() override;
-    HRESULT LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
-    HRESULT UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
-    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
     HRESULT Clone(IStream** ppstm) override;
+
+protected:
+    ULARGE_INTEGER StreamSize() override;
 
 private:
     mutable std::mutex mutex_;

@@ -175,7 +175,9 @@ static_assert(sizeof(CIDA) == 8 && offsetof(CIDA, aoffset) == 4);
 
 constexpr int MAX_PATH = 260;
 
-struct FILEDESCRIPTORA {
+// A file descriptor, the same in both character widths but for the name.
+template <class Char>
+struct FILEDESCRIPTOR_T {
     DWORD dwFlags;
     CLSID clsid;
     SIZEL sizel;
@@ -186,26 +188,14 @@ struct FILEDESCRIPTORA {
     FILETIME ftLastWriteTime;
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
-    char cFileName[MAX_PATH];
+    Char cFileName[MAX_PATH];
 };
+using FILEDESCRIPTORA = FILEDESCRIPTOR_T<char>;
+using FILEDESCRIPTORW = FILEDESCRIPTOR_T<char16_t>;
 static_assert(sizeof(FILEDESCRIPTORA) == 332 && offsetof(FILEDESCRIPTORA, cFileName) == 72);
 static_assert(offsetof(FILEDESCRIPTORA, clsid) == 4 && offsetof(FILEDESCRIPTORA, sizel) == 20 &&
               offsetof(FILEDESCRIPTORA, pointl) == 28 && offsetof(FILEDESCRIPTORA, dwFileAttributes) == 36 &&
               offsetof(FILEDESCRIPTORA, ftCreationTime) == 40 && offsetof(FILEDESCRIPTORA, nFileSizeHigh) == 64);
-
-struct FILEDESCRIPTORW {
-    DWORD dwFlags;
-    CLSID clsid;
-    SIZEL sizel;
-    POINTL pointl;
-    DWORD dwFileAttributes;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh;
-    DWORD nFileSizeLow;
-    char16_t cFileName[MAX_PATH];
-};
 static_assert(sizeof(FILEDESCRIPTORW) == 592 && offsetof(FILEDESCRIPTORW, cFileName) == 72);
 
 struct FILEGROUPDESCRIPTORA {

@@ -33,7 +33,6 @@ public:
     QString Strings(int Index) const { return Get(Index); }
     void SetStrings(int Index, const QString& S) { Put(Index, S); }
     TObject* Objects(int Index) const { return GetObject(Index); }
-    void SetObjects(int Index, TObject* AObject) { PutObject(Index, AObject); }
 
     // Appends a line (a sorted list puts it in its place); returns its index.
     virtual int Add(const QString& S);

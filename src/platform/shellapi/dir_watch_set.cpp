@@ -118,6 +118,34 @@ void DirWatchSet::Signal(int Slot)
         pending_.push_back(Slot);
 }
 
+void DirWatchSet::NoteName(int Slot, const char* Name)
+{
+    TWatch& watch = slots_[Slot];
+    if (watch.NamesLost)
+        return;
+    if (Name && *Name && watch.Names.size() < MaxNames) {
+        watch.Names.insert(QByteArray(Name));
+    } else {
+        watch.NamesLost = true;
+        watch.Names.clear();
+    }
+}
+
+bool DirWatchSet::TakeNames(int Slot, std::vector<QByteArray>& Names)
+{
+    std::lock_guard lock(mutex_);
+    Names.clear();
+    const auto found = slots_.find(Slot);
+    if (found == slots_.end())
+        return false;
+    TWatch& watch = found->second;
+    const bool known = !std::exchange(watch.NamesLost, false);
+    if (known)
+        Names.assign(watch.Names.begin(), watch.Names.end());
+    watch.Names.clear();
+    return known;
+}
+
 void DirWatchSet::ReadEvents()
 {
     alignas(inotify_event) char buffer[16 * 1024];
@@ -130,8 +158,10 @@ void DirWatchSet::ReadEvents()
             at += ssize_t(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 // Changes were lost: every watch may have missed one.
-                for (const auto& [slot, watch] : slots_)
+                for (const auto& [slot, watch] : slots_) {
+                    NoteName(slot, nullptr);
                     Signal(slot);
+                }
                 continue;
             }
             for (const int slot : SlotsOf(event->wd)) {
@@ -140,6 +170,7 @@ void DirWatchSet::ReadEvents()
                     // A moved folder's watch would live on under its new name: end it too.
                     Free(slot, (event->mask & IN_IGNORED) != 0);
                 } else if (Wanted(event->mask, slots_[slot].Filter)) {
+                    NoteName(slot, event->len ? event->name : nullptr);
                     Signal(slot);
                 }
             }

@@ -6,15 +6,20 @@
 // reported. A watched folder that is deleted, moved away or unmounted is reported once and its
 // slot freed: such a watch cannot be set again on the same folder.
 //
+// Each watch also keeps the names of the entries its reported changes were about, until they are
+// taken (TakeNames), so a control can look again at those entries alone.
+//
 // A watcher thread calls Wait, which returns when a watch has something to report or when Wake
-// was called (from any thread), and then Drain. Add, Remove, Clear, Drain and Wake may be called
-// from any thread; Wait from one thread at a time.
+// was called (from any thread), and then Drain. Add, Remove, Clear, Drain, TakeNames and Wake may
+// be called from any thread; Wait from one thread at a time.
 #pragma once
 
 #include "platform/messages/messages.h"
 
+#include <QByteArray>
 #include <QString>
 #include <map>
+#include <set>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +34,8 @@ class DirWatchSet {
 public:
     // The number of slots: one thread waits on at most this many folders.
     static constexpr int MaxWatches = 63;
+    // The names a watch keeps at most; beyond, its changes can no longer be told by name.
+    static constexpr std::size_t MaxNames = 65536;
 
     // What Wait saw, a set of bits.
     enum TWaitResult { wtNothing = 0, wtChange = 1, wtWake = 2 };
@@ -58,16 +65,25 @@ public:
     // The slots whose watches reported a change since the last call, each once, in the order of
     // their first change. A slot whose folder went is among them and is free afterwards.
     std::vector<int> Drain();
+    // The names (bytes) of the entries whose changes Slot reported (through Drain) since the last
+    // call, each once, in byte order: true. False, with Names empty, when the changes cannot be told by name (the
+    // system lost events, more than MaxNames came, the folder itself went, or Slot holds no
+    // watch); the watch then keeps names afresh.
+    bool TakeNames(int Slot, std::vector<QByteArray>& Names);
 
 private:
     struct TWatch {
         int Wd = -1;
         win::DWORD Filter = 0;
+        std::set<QByteArray> Names;
+        bool NamesLost = false;
     };
 
     // Reads the waiting events into pending_; the caller holds mutex_.
     void ReadEvents();
     void Signal(int Slot);
+    // Notes the change of the entry Name in Slot's folder (empty: it cannot be told by name).
+    void NoteName(int Slot, const char* Name);
     // The slots watching through Wd.
     std::vector<int> SlotsOf(int Wd) const;
     // Frees Slot; the watch descriptor ends when no other slot uses it (the system ended it

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <QHash>
 #include <mutex>
 
 namespace {
@@ -18,6 +19,7 @@ public:
         if (block) {
             std::lock_guard lock(mutex_);
             blocks_[static_cast<const win::BYTE*>(block)] = Size;
+            starts_.insert(static_cast<const win::BYTE*>(block), Size);
         }
         return block;
     }
@@ -30,6 +32,7 @@ public:
             std::lock_guard lock(mutex_);
             if (blocks_.erase(static_cast<const win::BYTE*>(Block)) == 0)
                 return;
+            starts_.remove(static_cast<const win::BYTE*>(Block));
         }
         std::free(Block);
     }
@@ -37,14 +40,17 @@ public:
     std::size_t GetSize(const void* Block) override
     {
         std::lock_guard lock(mutex_);
-        const auto found = blocks_.find(static_cast<const win::BYTE*>(Block));
-        return found == blocks_.end() ? std::size_t(-1) : found->second;
+        const auto found = starts_.constFind(static_cast<const win::BYTE*>(Block));
+        return found == starts_.cend() ? std::size_t(-1) : found.value();
     }
 
     const win::BYTE* BlockEnd(const void* Address)
     {
         const auto* address = static_cast<const win::BYTE*>(Address);
         std::lock_guard lock(mutex_);
+        // Most lists asked about start their block: one look in the table of starts.
+        if (const auto start = starts_.constFind(address); start != starts_.cend())
+            return address + start.value();
         auto after = blocks_.upper_bound(address);
         if (after == blocks_.begin())
             return nullptr;
@@ -56,7 +62,9 @@ public:
 
 private:
     std::mutex mutex_;
+    // Every block by its start, in address order (for addresses within a block) and hashed.
     std::map<const win::BYTE*, std::size_t, std::less<>> blocks_;
+    QHash<const win::BYTE*, std::size_t> starts_;
 };
 
 TTaskAllocator& TaskAllocator()

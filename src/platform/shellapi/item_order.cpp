@@ -7,6 +7,7 @@
 #include "platform/shellapi/shell_places.h"
 #include "platform/system/name_encoding.h"
 
+#include <algorithm>
 #include <sys/statvfs.h>
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 template <class T> int Order(const T& A, const T& B)
 {
     return A < B ? -1 : (B < A ? 1 : 0);
+}
+
+char AsciiLower(char C)
+{
+    return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C;
 }
 
 // Root items first, then volumes, then entries.
@@ -93,6 +99,37 @@ void win::VolumeSpace(const QByteArray& MountPath, std::uint64_t& Total, std::ui
     }
     Total = std::uint64_t(info.f_blocks) * info.f_frsize;
     Free = std::uint64_t(info.f_bavail) * info.f_frsize;
+}
+
+std::optional<int> win::CompareEntryViews(int Column, const TEntryView& A, const TEntryView& B)
+{
+    if (A.Kind != B.Kind)
+        return A.Kind == TShellItem::ikFolder ? -1 : 1; // folders first
+    int first = 0;
+    switch (Column) {
+    case 1: first = Order(A.Size, B.Size); break;
+    case 2: return std::nullopt;
+    case 3: first = Order(A.ModifiedNs, B.ModifiedNs); break;
+    default: break;
+    }
+    if (first)
+        return first;
+    // Names of ASCII alone: without regard to case as the decoded texts compare, then their bytes
+    // (which is how their texts compare with case, too).
+    const auto ascii = [](QByteArrayView Name) {
+        return std::all_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (!ascii(A.Name) || !ascii(B.Name))
+        return std::nullopt;
+    const qsizetype common = std::min(A.Name.size(), B.Name.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char a = AsciiLower(A.Name[i]), b = AsciiLower(B.Name[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (A.Name.size() != B.Name.size())
+        return A.Name.size() < B.Name.size() ? -1 : 1;
+    return Order(QByteArray::fromRawData(A.Name.data(), A.Name.size()), QByteArray::fromRawData(B.Name.data(), B.Name.size()));
 }
 
 int win::CompareItems(int Column, const TShellItem& A, const TShellItem& B)

@@ -3,6 +3,8 @@
 
 #include "platform/shellapi/shell_item.h"
 
+#include <optional>
+
 namespace win {
 
 // Orders two items of one folder by Column (below 0, 0, above 0); 0 only for the very same item.
@@ -10,6 +12,9 @@ namespace win {
 // name without case, with case, then by bytes. Entries: column 1 size, 2 type, 3 modified time
 // first. Volumes: 0 name, 1 type, 2 total size, 3 free space first, then the mount path.
 int CompareItems(int Column, const TShellItem& A, const TShellItem& B);
+// The same order for two entries read in place, without copies, where their bytes tell it: none
+// for the type column or for names not all ASCII.
+std::optional<int> CompareEntryViews(int Column, const TEntryView& A, const TEntryView& B);
 
 // The total and free bytes of the file system mounted at MountPath (0 when it cannot be read).
 void VolumeSpace(const QByteArray& MountPath, std::uint64_t& Total, std::uint64_t& Free);

@@ -82,6 +82,19 @@ bool StillThere(const win::TShellPlace& Place)
     return !item.IsEntry() || ::lstat(Place.Path.constData(), &info) == 0;
 }
 
+// Pidl as a single entry item of the folder Place (what a listing hands out): its parent is Place.
+bool SingleEntryOf(const win::TShellPlace& Place, win::LPCITEMIDLIST Pidl, win::TShellItem& Item)
+{
+    if (Place.Kind != win::TShellPlace::pkDesktop && Place.Kind != win::TShellPlace::pkFolder)
+        return false;
+    const std::size_t size = win::ItemListSize(Pidl);
+    if (size < 4)
+        return false;
+    const auto* bytes = reinterpret_cast<const win::BYTE*>(Pidl);
+    const std::size_t count = std::size_t(bytes[0] | bytes[1] << 8);
+    return count + 2 == size && win::TShellItem::Decode(bytes, count, Item) && Item.IsEntry();
+}
+
 win::HRESULT OrderResult(int Order)
 {
     const std::int16_t sign = Order < 0 ? -1 : (Order > 0 ? 1 : 0);
@@ -166,6 +179,15 @@ win::HRESULT win::TNamespaceFolder::BindToObject(LPCITEMIDLIST Pidl, Ref<IShellF
 
 win::HRESULT win::TNamespaceFolder::CompareIDs(LPARAM Column, LPCITEMIDLIST Pidl1, LPCITEMIDLIST Pidl2)
 {
+    // Two entries of a folder (what a listing hands out) are mostly told apart by their bytes.
+    if (place_.Kind == TShellPlace::pkDesktop || place_.Kind == TShellPlace::pkFolder) {
+        TEntryView viewA, viewB;
+        bool singleA = false, singleB = false;
+        if (ViewEntryItem(Pidl1, viewA, &singleA) && singleA && ViewEntryItem(Pidl2, viewB, &singleB) && singleB) {
+            if (const std::optional<int> order = CompareEntryViews(LOWORD(Column), viewA, viewB))
+                return OrderResult(*order);
+        }
+    }
     QList<TShellItem> a, b;
     TShellPlace unused;
     if (!DecodeItems(Pidl1, a) || !DecodeItems(Pidl2, b) || !ResolvePlace(place_.Items + a, unused, false) ||
@@ -191,6 +213,14 @@ win::HRESULT win::TNamespaceFolder::GetAttributesOf(std::span<const LPCITEMIDLIS
     }
     ULONG result = request;
     for (LPCITEMIDLIST pidl : Items) {
+        TShellItem entry;
+        if (SingleEntryOf(place_, pidl, entry)) {
+            struct stat info;
+            if ((request & SFGAO_VALIDATE) && ::lstat(ChildPath(place_.Path, entry.Name).constData(), &info) != 0)
+                return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+            result &= ItemAttributes(place_, entry, request);
+            continue;
+        }
         TShellPlace child;
         if (ItemListSize(pidl) <= 2 || !ChildPlace(pidl, child))
             return E_INVALIDARG;

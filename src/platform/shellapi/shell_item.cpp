@@ -109,6 +109,35 @@ bool win::DecodeItems(LPCITEMIDLIST List, QList<TShellItem>& Items)
     return true;
 }
 
+bool win::ViewEntryItem(LPCITEMIDLIST List, TEntryView& View, bool* Single)
+{
+    const std::size_t size = ItemListSize(List);
+    if (size < EntryHeader + 4)
+        return false;
+    const auto* item = reinterpret_cast<const BYTE*>(List);
+    const std::size_t count = std::size_t(GetLE(item, 2));
+    if (count < EntryHeader + 2 || count > size - 2 || (item[2] != TShellItem::ikFolder && item[2] != TShellItem::ikFile))
+        return false;
+    // As Decode: a name of its own bytes up to the item's only NUL, never "." or "..", no "/".
+    const QByteArrayView name(reinterpret_cast<const char*>(item + EntryHeader), qsizetype(count - EntryHeader - 1));
+    if (item[count - 1] != 0 || name.contains('\0') || name.contains('/') || name == "." || name == "..")
+        return false;
+    View.Kind = TShellItem::TKind(item[2]);
+    View.Flags = item[3];
+    View.Size = GetLE(item + 4, 8);
+    View.ModifiedNs = std::int64_t(GetLE(item + 12, 8));
+    View.Name = name;
+    if (Single)
+        *Single = count + 2 == size;
+    return true;
+}
+
+QByteArrayView win::EntryItemName(LPCITEMIDLIST List)
+{
+    TEntryView view;
+    return ViewEntryItem(List, view) ? view.Name : QByteArrayView();
+}
+
 win::LPITEMIDLIST win::EncodeItems(const QList<TShellItem>& Items)
 {
     QByteArray bytes;

@@ -13,6 +13,7 @@
 #include "platform/shellapi/item_id_list.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <cstdint>
 
@@ -53,6 +54,21 @@ struct TShellItem {
 
 // The items of List; false for null, a malformed list or an item Decode refuses.
 bool DecodeItems(LPCITEMIDLIST List, QList<TShellItem>& Items);
+// A folder or file entry item read in place: Name lies in the list it was read from.
+struct TEntryView {
+    TShellItem::TKind Kind = TShellItem::ikFile;
+    BYTE Flags = 0;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    QByteArrayView Name;
+};
+// The entry that List's first item is, read in place without copies: false for null, a malformed
+// list, or a first item that Decode refuses or that is no entry. Single tells whether it is the
+// list's only item.
+bool ViewEntryItem(LPCITEMIDLIST List, TEntryView& View, bool* Single = nullptr);
+// The name bytes of the entry that List's first item is (see ViewEntryItem); empty for anything
+// else.
+QByteArrayView EntryItemName(LPCITEMIDLIST List);
 // A new list of Items from the task allocator; null when memory runs out or an item cannot be
 // encoded.
 LPITEMIDLIST EncodeItems(const QList<TShellItem>& Items);

@@ -45,7 +45,11 @@ bool DirectoryExists(const QString& Directory)
 
 bool CreateDir(const QString& Dir)
 {
-    return !Dir.isEmpty() && ::mkdir(EncodeName(Dir).constData(), 0777) == 0;
+    if (Dir.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::mkdir(EncodeName(Dir).constData(), 0777) == 0;
 }
 
 bool DeleteFile(const QString& FileName)
@@ -93,6 +97,34 @@ bool IsSymbolicLink(const QString& Path)
 {
     struct stat st;
     return ::lstat(EncodeName(Path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool EntryExists(const QString& Path)
+{
+    struct stat st;
+    return !Path.isEmpty() && ::lstat(EncodeName(Path).constData(), &st) == 0;
+}
+
+bool ReadEntryDetails(const QString& Path, TEntryDetails& Details)
+{
+    Details = TEntryDetails();
+    if (Path.isEmpty())
+        return false;
+    const QByteArray path = EncodeName(Path);
+    struct statx st;
+    constexpr unsigned wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+    if (::statx(AT_FDCWD, path.constData(), 0, wanted, &st) != 0 &&
+        ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, wanted, &st) != 0)
+        return false;
+    const auto milliseconds = [](const struct statx_timestamp& Time) {
+        return std::int64_t(Time.tv_sec) * 1000 + Time.tv_nsec / 1000000;
+    };
+    Details.IsFolder = S_ISDIR(st.stx_mode);
+    Details.Size = Details.IsFolder ? 0 : std::int64_t(st.stx_size);
+    Details.ModifiedMs = milliseconds(st.stx_mtime);
+    if (st.stx_mask & STATX_BTIME)
+        Details.BornMs = milliseconds(st.stx_btime);
+    return true;
 }
 
 namespace {

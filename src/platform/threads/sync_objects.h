@@ -30,8 +30,6 @@ public:
     void Enter() { mutex_.lock(); }
     void Leave() { mutex_.unlock(); }
     bool TryEnter() { return mutex_.try_lock(); }
-    void Acquire() { Enter(); }
-    void Release() { Leave(); }
     // For std::lock_guard.
     void lock() { Enter(); }
     void unlock() { Leave(); }

@@ -18,7 +18,6 @@ public:
     int DropDownCount() const { return maxVisibleItems(); }
     void SetDropDownCount(int Value) { setMaxVisibleItems(Value); }
     bool DroppedDown() const { return droppedDown_; }
-    void SetDroppedDown(bool Value) { Value ? showPopup() : hidePopup(); }
 
     void showPopup() override;
     void hidePopup() override;

@@ -1,4 +1,8 @@
 // TLabel.
 #include "platform/widgets/label.h"
 
-TLabel::TLabel(const QString& Caption, QWidget* Parent) : QLabel(Caption, Parent) {}
+// A caption is shown as it is: a name such as "<b>report</b>.txt" is not read as markup.
+TLabel::TLabel(const QString& Caption, QWidget* Parent) : QLabel(Caption, Parent)
+{
+    setTextFormat(Qt::PlainText);
+}

@@ -1,4 +1,5 @@
-// TLabel: the class library's label, a QLabel with a component's Name and Tag.
+// TLabel: the class library's label, a QLabel with a component's Name and Tag that shows its
+// caption as plain text.
 #pragma once
 
 #include "platform/rtl/object.h"

@@ -352,13 +352,6 @@ int TListView::AddColumn(const TListColumn& Column)
     return index;
 }
 
-void TListView::SetColumn(int Index, const TListColumn& Column)
-{
-    columns_.at(std::size_t(Index)) = Column;
-    Q_EMIT model_->headerDataChanged(Qt::Horizontal, Index, Index);
-    SetColumnWidth(Index, Column.Width);
-}
-
 void TListView::ClearColumns()
 {
     const int before = model_->columnCount({});
@@ -600,12 +593,6 @@ TListItem* TListView::ItemAt(const QPoint& Pos) const
 {
     QAbstractItemView* view = View();
     return ItemOfIndex(view->indexAt(view->viewport()->mapFrom(this, Pos)));
-}
-
-void TListView::MakeVisible(TListItem* Item)
-{
-    if (Item)
-        View()->scrollTo(model_->index(Item->index_, 0));
 }
 
 QAbstractItemView* TListView::View() const

@@ -117,7 +117,6 @@ public:
     int ColumnCount() const { return int(columns_.size()); }
     const TListColumn& Column(int Index) const { return columns_.at(std::size_t(Index)); }
     int AddColumn(const TListColumn& Column);
-    void SetColumn(int Index, const TListColumn& Column);
     void ClearColumns();
     // The width the header shows (the column's Width until the header is resized).
     int ColumnWidth(int Index) const;
@@ -160,8 +159,6 @@ public:
     QRect ItemRect(TListItem* Item) const;
     QRect ItemIconRect(TListItem* Item) const;
     TListItem* ItemAt(const QPoint& Pos) const;
-    // Scrolls Item into view.
-    void MakeVisible(TListItem* Item);
 
     // The view showing now, the report's header, the model's index of a row.
     QAbstractItemView* View() const;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -153,6 +154,8 @@ int TakePendingError(int fd, int* error)
 }
 
 int BytesReadable(int fd, int* count) { return ::ioctl(fd, FIONREAD, count); }
+
+int BytesUnsent(int fd, int* count) { return ::ioctl(fd, SIOCOUTQ, count); }
 
 int LocalAddress(int fd, void* address, int* length)
 {

@@ -36,6 +36,8 @@ int SetResetOnClose(int fd, bool reset);
 // The socket's pending error (an errno number, 0 for none), cleared by reading it.
 int TakePendingError(int fd, int* error);
 int BytesReadable(int fd, int* count);
+// The bytes written to a connected socket that the system has not sent (or seen acknowledged).
+int BytesUnsent(int fd, int* count);
 int LocalAddress(int fd, void* address, int* length);
 int PeerAddress(int fd, void* address, int* length);
 

@@ -68,29 +68,40 @@ TEST(SearchText, FindsForwardBackwardAndWithoutCase)
         EXPECT_EQ(Find(c.Text, c.Pattern, c.Start, c.Backward, c.Case), c.Expected) << c.Text << " / " << c.Pattern;
 }
 
+// A match stands only when no word character touches it. After a rejected match the search looks
+// again one character on, so a match that overlaps it is found.
 TEST(SearchText, WholeWordsLookAtBothNeighbours)
 {
     struct TCase {
         const char* Text;
+        const char* Pattern;
         bool Backward;
         int Expected;
     };
     const TCase cases[] = {
-        {"concatenate", false, -1},
-        {"cat_1", false, -1},
-        {"a cat.", false, 2},
-        {"a cat", false, 2},
-        {"a cat", true, 2},
+        {"concatenate", "cat", false, -1},
+        {"cat_1", "cat", false, -1},
+        {"a cat.", "cat", false, 2},
+        {"a cat", "cat", false, 2},
+        {"a cat", "cat", true, 2},
         // The text's last character is looked at too.
-        {"cats", false, -1},
-        {"a cats", false, -1},
-        {"cats", true, -1},
-        {"cat cat", true, 4},
-        {"scat cat", false, 5},
+        {"cats", "cat", false, -1},
+        {"a cats", "cat", false, -1},
+        {"cats", "cat", true, -1},
+        {"cat cat", "cat", true, 4},
+        {"scat cat", "cat", false, 5},
+        // Overlapping a rejected match.
+        {"xa a a", "a a", false, 3},
+        {"a a ab", "a a", true, 0},
+        {"xa a a a", "a a a", false, 3},
+        {"a a a ax", "a a a", true, 0},
+        {"xa ax", "a a", false, -1},
+        {"xa ax", "a a", true, -1},
     };
     for (const TCase& c : cases) {
         const int start = c.Backward ? int(std::strlen(c.Text)) : 0;
-        EXPECT_EQ(Find(c.Text, "cat", start, c.Backward, true, true), c.Expected) << c.Text;
+        EXPECT_EQ(Find(c.Text, c.Pattern, start, c.Backward, true, true), c.Expected)
+            << c.Text << " / " << c.Pattern << (c.Backward ? " backward" : " forward");
     }
 }
 
@@ -109,7 +120,7 @@ TEST(SearchText, TablesAreBuiltOnlyForANewPattern)
 }
 
 // Every search agrees with a naive one, over a store of several records, in both directions,
-// with and without case, with patterns longer than 255 characters among them.
+// with and without case and whole words, with patterns longer than 255 characters among them.
 TEST(SearchText, AgreesWithANaiveSearch)
 {
     std::mt19937 random(20261211);
@@ -119,7 +130,7 @@ TEST(SearchText, AgreesWithANaiveSearch)
         std::string text;
         const int length = int(random() % 3000);
         for (int i = 0; i < length; ++i)
-            text += "abAB\r"[random() % (i % 700 < 400 ? 2 : 5)];
+            text += "abAB\r "[random() % (i % 700 < 400 ? 2 : 6)];
         TTextStore store;
         store.Insert(0, text, 40);
         TStoreTextSource source(store);
@@ -132,10 +143,11 @@ TEST(SearchText, AgreesWithANaiveSearch)
             pattern = text.substr(random() % (length - patternLength), std::size_t(patternLength));
         } else {
             for (int i = 0; i < patternLength; ++i)
-                pattern += "abAB"[random() % 4];
+                pattern += "abAB "[random() % 5];
         }
         const bool caseSensitive = random() % 2;
         const bool backward = random() % 2;
+        const bool wholeWords = random() % 3 == 0;
         const int start = length ? int(random() % (length + 1)) : 0;
         const auto fold = [caseSensitive](std::string s) {
             if (!caseSensitive)
@@ -144,15 +156,20 @@ TEST(SearchText, AgreesWithANaiveSearch)
         };
         const std::string foldedText = fold(text);
         const std::string foldedPattern = fold(pattern);
+        const auto stands = [&](int P) {
+            const std::size_t end = std::size_t(P + patternLength);
+            return foldedText.compare(std::size_t(P), std::size_t(patternLength), foldedPattern) == 0 &&
+                   (!wholeWords || ((P == 0 || !WordChar(text[std::size_t(P - 1)])) &&
+                                    (end == text.size() || !WordChar(text[end]))));
+        };
         int expected = -1;
         if (backward) {
-            if (start >= patternLength)
-                expected = int(foldedText.rfind(foldedPattern, std::size_t(start - patternLength)));
+            for (int p = start - patternLength; p >= 0 && expected < 0; --p)
+                expected = stands(p) ? p : -1;
         } else {
-            expected = int(foldedText.find(foldedPattern, std::size_t(start)));
+            for (int p = start; p + patternLength <= length && expected < 0; ++p)
+                expected = stands(p) ? p : -1;
         }
-        if (expected == int(std::string::npos))
-            expected = -1;
 
         TSearchTables tables;
         TSearchRequest request;
@@ -161,11 +178,13 @@ TEST(SearchText, AgreesWithANaiveSearch)
         request.Limit = length - 1;
         request.Backward = backward;
         request.CaseSensitive = caseSensitive;
+        request.WholeWords = wholeWords;
+        request.IsWordChar = WordChar;
         int found = SearchText(cursor, tables, request);
         if (found >= length)
             found = -1;
         ASSERT_EQ(found, expected) << "case " << n << " start " << start << " pattern length " << patternLength
-                                   << (backward ? " backward" : " forward");
+                                   << (backward ? " backward" : " forward") << (wholeWords ? " whole words" : "");
     }
 }
 
