@@ -3,6 +3,7 @@
 
 #include "dialogs/busy_cursor.h"
 #include "dialogs/designed_controls.h"
+#include "dialogs/field_exit_watch.h"
 #include "dialogs/pt_group.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/folder_picker.h"
@@ -16,7 +17,6 @@
 #include "settings/upload_profiles.h"
 
 #include <QDir>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,8 +83,8 @@ TBookmarkPropertiesFrm::TBookmarkPropertiesFrm(TComponent* AOwner)
     Button1->setDefault(true);
     Button2 = NewButton(*this, this, "Button2", QRect(276, 298, 75, 25), QStringLiteral("Cancel"), mrCancel);
 
-    for (TEdit* field : {txtComment, txtLocation})
-        field->installEventFilter(this);
+    fields_ = new TFieldExitWatch(this, [this] { Modified = true; });
+    fields_->Watch({txtComment, txtLocation});
     cbHost->OnChange = [this](TObject*) { Modified = true; };
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     txtComment->setFocus();
@@ -137,22 +137,6 @@ bool TBookmarkPropertiesFrm::Execute(TBookmarkItem& Bookmark)
     return true;
 }
 
-void TBookmarkPropertiesFrm::txtCommentEnter(TEdit* Field)
-{
-    enteredField_ = Field;
-    keptText_ = Field->text();
-}
-
-void TBookmarkPropertiesFrm::txtCommentExit(TEdit* Field)
-{
-    if (enteredField_ != Field)
-        return;
-    if (Field->text().trimmed() != keptText_)
-        Modified = true;
-    enteredField_ = nullptr;
-    keptText_.clear();
-}
-
 void TBookmarkPropertiesFrm::btnBrowseClick()
 {
     txtLocation->setFocus();
@@ -162,24 +146,8 @@ void TBookmarkPropertiesFrm::btnBrowseClick()
         txtLocation->setText(folder);
 }
 
-bool TBookmarkPropertiesFrm::eventFilter(QObject* Watched, QEvent* E)
-{
-    auto* field = Watched == txtComment ? txtComment : Watched == txtLocation ? txtLocation : nullptr;
-    if (field && E->type() == QEvent::FocusIn) {
-        txtCommentEnter(field);
-    } else if (field && E->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(E)->reason();
-        // Leaving the window (to a message, to another program) is not leaving the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtCommentExit(field);
-    }
-    return TStreamPositionFrm::eventFilter(Watched, E);
-}
-
 void TBookmarkPropertiesFrm::done(int Result)
 {
-    // Confirmed from within a field (the default button's key): that field is left now.
-    if (Result == mrOk && enteredField_)
-        txtCommentExit(enteredField_);
+    fields_->LeaveField();
     TStreamPositionFrm::done(Result);
 }

@@ -10,6 +10,7 @@ class QTabWidget;
 class TBookmarkItem;
 class TCustomComboBox;
 class TEdit;
+class TFieldExitWatch;
 class TLabel;
 class TPTGroup;
 
@@ -18,8 +19,8 @@ enum : int { LocalBookmark = 0, RemoteBookmark = 1 };
 
 // The caller fills cbHost with the site names, calls SetBookmark and shows the form; after OK it
 // reads txtComment, txtLocation and the cbHost text when Modified is set. Modified is set when a
-// field is left (or the form confirmed while in it) with a trimmed text that differs from the
-// text it had when it was entered, and when another site is picked.
+// field is left (or the form closed while in it) with a trimmed text that differs from the text
+// it had when it was entered, and when another site is picked.
 class TBookmarkPropertiesFrm : public TStreamPositionFrm {
     Q_OBJECT
 public:
@@ -54,15 +55,8 @@ public:
 
     void done(int Result) override;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* E) override;
-
 private:
-    void txtCommentEnter(TEdit* Field);
-    void txtCommentExit(TEdit* Field);
     void btnBrowseClick();
 
-    // The text of the field being edited when it was entered.
-    TEdit* enteredField_ = nullptr;
-    QString keptText_;
+    TFieldExitWatch* fields_;
 };

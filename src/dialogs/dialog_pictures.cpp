@@ -29,3 +29,8 @@ TImageList& LabelImages()
     static TImageList list(16, 16);
     return Filled(list, {"NOTE"});
 }
+
+QImage ColorFramePicture()
+{
+    return QImage(QStringLiteral(":/dialogs/COLOR_PALETTE.png"));
+}

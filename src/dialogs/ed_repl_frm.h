@@ -27,7 +27,6 @@ public:
     // InitialText becomes the text to find. Shows the dialog without waiting; returns 0.
     int Execute(const QString& InitialText, TCustomSyntaxMemo* Editor, TMode Mode);
 
-    TFindReplaceController& Controller() { return controller_; }
     TMode Mode() const { return mode_; }
     // The option word of the controls.
     unsigned FindOpt() const;

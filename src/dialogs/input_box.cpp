@@ -32,6 +32,7 @@ TInputDlgFrm::TInputDlgFrm(TComponent* AOwner, const QString& Key)
     lblPrompt = new QLabel(this);
     lblPrompt->setGeometry(72, 6, 401, 34);
     lblPrompt->setWordWrap(true);
+    lblPrompt->setTextFormat(Qt::PlainText); // prompts name users, hosts and files as they are
     lblPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     txtValue = new TEdit(this);

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int ServerGlyph = 7;
 const char* const LicenseFile = "license.txt";
+// The text about the program and its use, compiled in.
+const char* const ShippedText = ":/dialogs/ReadMe.txt";
 
 QString ProductTitle()
 {
@@ -67,12 +69,16 @@ TSplashScreen::TSplashScreen(TComponent* AOwner) : TForm(AOwner)
     Button1->setFocus();
 }
 
-void TSplashScreen::LoadLicense()
+void TSplashScreen::LoadAboutText()
 {
+    // A licence agreement placed in the program's folder comes first; else the text the program
+    // carries.
     QFile file(GetAppFolder(false) + QLatin1String(LicenseFile));
+    if (!file.exists())
+        file.setFileName(QLatin1String(ShippedText));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    Memo1->setPlainText(ProductTitle() + QStringLiteral(" licence agreement\n\n") + QString::fromUtf8(file.readAll()));
+    Memo1->setPlainText(ProductTitle() + QStringLiteral("\n\n") + QString::fromUtf8(file.readAll()));
 }
 
 bool TSplashScreen::eventFilter(QObject* Watched, QEvent* E)
@@ -93,7 +99,7 @@ void TSplashScreen::ShowAbout()
     TBusyCursor busy;
     TSplashScreen form;
     form.setWindowTitle(QStringLiteral("About ") + ProductTitle() + QStringLiteral(".0.0"));
-    form.LoadLicense();
+    form.LoadAboutText();
     form.Panel->raise();
     form.ShowModal();
 }

@@ -1,5 +1,5 @@
-// TSplashScreen: the about box, with the product title and the licence agreement of the program's
-// folder.
+// TSplashScreen: the about box, with the product title and the text about the program: the licence
+// agreement of the program's folder, or the program's own ReadMe.
 #pragma once
 
 #include "platform/widgets/form.h"
@@ -17,8 +17,8 @@ public:
     explicit TSplashScreen(TComponent* AOwner = nullptr);
 
     // Shows the about box modally: titled "About <title>.0.0", with "license.txt" of the program's
-    // folder in the memo under a line naming the product and an empty line, or the memo's own
-    // text when there is no such file.
+    // folder in the memo under a line naming the product and an empty line, or the ReadMe the
+    // program carries when there is no such file.
     static void ShowAbout();
 
     TPTGroup* Panel;
@@ -32,5 +32,5 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* E) override;
 
 private:
-    void LoadLicense();
+    void LoadAboutText();
 };

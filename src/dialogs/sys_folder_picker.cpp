@@ -17,6 +17,7 @@ TSysFolderPicker::TSysFolderPicker(win::LPCITEMIDLIST Root, unsigned Flags, cons
     setWindowTitle(Title.isEmpty() ? QStringLiteral("Browse for Folder") : Title);
     auto* layout = new QVBoxLayout(this);
     StatusLabel = new QLabel(this);
+    StatusLabel->setTextFormat(Qt::PlainText); // the status names folders as they are
     StatusLabel->setVisible(Flags & bifStatusText);
     layout->addWidget(StatusLabel);
     Tree = new TPTShellTree(this);

@@ -1,5 +1,5 @@
-// The about box: its title, and the licence agreement of the program's folder or the memo's own
-// text without one.
+// The about box: its title, and the licence agreement of the program's folder or, without one,
+// the ReadMe the program carries.
 #include "dialogs/splash_screen.h"
 
 #include "platform/rtl/application.h"
@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-TEST(AboutBox, ShowsTheLicenceOrTheMemosOwnText)
+TEST(AboutBox, ShowsTheLicenceOrTheProgramsReadMe)
 {
     TRegistryScope scope;
     const QString license = GetAppFolder(false) + "license.txt";
@@ -22,7 +22,12 @@ TEST(AboutBox, ShowsTheLicenceOrTheMemosOwnText)
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) {
         EXPECT_EQ(Dialog.windowTitle(), "About " + Application->Title() + ".0.0");
-        EXPECT_EQ(Dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), "Could not locate ReadMe.txt");
+        const QStringList lines = Dialog.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], Application->Title());
+        EXPECT_EQ(lines[1], "");
+        EXPECT_TRUE(lines[2].startsWith("An FTP client")) << lines[2].toStdString();
+        EXPECT_TRUE(lines.contains("    ~/.config/tarnwick-halyard/registry.reg"));
         ButtonOf(Dialog, "OK")->click();
     });
     TSplashScreen::ShowAbout();
@@ -35,7 +40,7 @@ TEST(AboutBox, ShowsTheLicenceOrTheMemosOwnText)
         auto* memo = Dialog.findChild<QPlainTextEdit*>("Memo1");
         const QStringList lines = memo->toPlainText().split('\n');
         ASSERT_GE(lines.size(), 4);
-        EXPECT_TRUE(lines[0].contains(Application->Title()));
+        EXPECT_EQ(lines[0], Application->Title());
         EXPECT_EQ(lines[1], "");
         EXPECT_EQ(lines[2], "LICENCE AGREEMENT");
         EXPECT_EQ(lines[3], "Use it well.");

@@ -17,6 +17,8 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,23 +82,27 @@ TEST_F(BookmarkProperties, KindSiteAndDates)
     });
 }
 
-// Typed Text replaces the comment's; the field is then left by the tab key or the form confirmed
-// with the return key from within it.
+// Typed Text replaces the comment's; the field is then left by the tab key, or the form closed
+// with the return or escape key from within it. Meanwhile the focus may go to another window
+// (a message) and come back, which neither leaves nor enters the field.
 TEST_F(BookmarkProperties, ChangesCountByTheirTrimmedText)
 {
     struct Case {
         const char* name;
         QString comment;
         QString typed; // null: the field is entered and left untouched
-        bool confirmWithReturn;
+        Qt::Key closeKey; // Qt::Key_unknown: the field is left, then OK clicked
+        bool otherWindow;
         bool modified;
     } cases[] = {
-        {"untouched", "docs", {}, false, false},
-        {"trailing blanks added", "docs", "docs   ", false, false},
-        {"text changed", "docs", "Docs", false, true},
-        {"text changed, return key", "docs", "new docs", true, true},
-        {"blanks removed", "docs  ", "docs", false, true},
-        {"entered with blanks at its end", "docs  ", {}, false, true},
+        {"untouched", "docs", {}, Qt::Key_unknown, false, false},
+        {"trailing blanks added", "docs", "docs   ", Qt::Key_unknown, false, false},
+        {"text changed", "docs", "Docs", Qt::Key_unknown, false, true},
+        {"text changed, return key", "docs", "new docs", Qt::Key_Return, false, true},
+        {"text changed, escape key", "docs", "new docs", Qt::Key_Escape, false, true},
+        {"text changed, another window meanwhile", "docs", "new docs", Qt::Key_Return, true, true},
+        {"blanks removed", "docs  ", "docs", Qt::Key_unknown, false, true},
+        {"entered with blanks at its end", "docs  ", {}, Qt::Key_unknown, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,8 +113,15 @@ TEST_F(BookmarkProperties, ChangesCountByTheirTrimmedText)
                 f.txtComment->selectAll();
                 QTest::keyClicks(f.txtComment, c.typed);
             }
-            if (c.confirmWithReturn) {
-                QTest::keyClick(f.txtComment, Qt::Key_Return);
+            if (c.otherWindow) {
+                for (const QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+                    QFocusEvent event(type, Qt::ActiveWindowFocusReason);
+                    QApplication::sendEvent(f.txtComment, &event);
+                }
+            }
+            if (c.closeKey != Qt::Key_unknown) {
+                QTest::keyClick(f.txtComment, c.closeKey);
+                EXPECT_FALSE(f.isVisible());
                 return;
             }
             f.txtLocation->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,6 @@
 // The folder-browse dialogs answered by scripted prompts: their guards, sizes, titles and options,
-// the form's buttons and layout, and the system folder picker steered while it runs.
+// the form's buttons and layout, the form as the program's folder picker, and the system folder
+// picker steered while it runs.
 #include "dialogs/folder_browse_dlg.h"
 #include "dialogs/folder_browse_form.h"
 #include "dialogs/pt_frame.h"
@@ -7,6 +8,7 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/streams.h"
+#include "platform/widgets/folder_picker.h"
 
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
@@ -183,6 +185,36 @@ TEST(FolderBrowseDlg, CreateMakesANewFolderAndDeleteTrashesOne)
     dlg.Execute();
     EXPECT_FALSE(tree.Exists("base/old"));
     EXPECT_TRUE(tree.Exists("data/Trash/files/old"));
+}
+
+// The program's folder picker is the folder-browse form with its Create Folder and Delete buttons:
+// it starts in the folder given and chooses only places with a path.
+TEST(FolderPicker, PickFolderRunsTheBrowseForm)
+{
+    TTempTree tree;
+    tree.Folder("base/one");
+    QString folder = tree.Path("base");
+    TScriptedPrompts prompts;
+    prompts.Then([&](QDialog& Dialog) {
+        TPTFrmFolderBrowseDlg& form = FormOf(Dialog);
+        EXPECT_EQ(form.windowTitle(), "Bookmark Location");
+        EXPECT_TRUE(form.CreateNewFolderBtn->isVisible());
+        EXPECT_TRUE(form.DeleteFolderBtn->isVisible());
+        EXPECT_EQ(form.PTShellTree1->GetSelectedPath(), tree.Path("base"));
+        EXPECT_TRUE(form.OkBtn->isEnabled());
+        form.PTShellTree1->Folder()->SetSpecialFolder(csidlDrives);
+        EXPECT_EQ(form.PTShellTree1->Selected()->Text(), "Computer");
+        EXPECT_FALSE(form.OkBtn->isEnabled());
+        form.PTShellTree1->SetFolderPath(tree.Path("base/one"));
+        EXPECT_TRUE(form.OkBtn->isEnabled());
+        ButtonOf(Dialog, "OK")->click();
+    });
+    EXPECT_TRUE(PickFolder("Bookmark Location", folder));
+    EXPECT_EQ(folder, tree.Path("base/one"));
+
+    prompts.Then(Click("Cancel"));
+    EXPECT_FALSE(PickFolder("Bookmark Location", folder));
+    EXPECT_EQ(folder, tree.Path("base/one"));
 }
 
 TEST(SysFolderDlg, KeepsTheChosenFolderAndIsSteeredOnlyWhileItRuns)

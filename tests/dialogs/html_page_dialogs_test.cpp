@@ -5,7 +5,10 @@
 #include "dialogs/html/edit_page_frm.h"
 #include "dialogs/html/edit_page_frm2.h"
 #include "dialogs/html/picture_preview.h"
+#include "dialogs/html/picture_view.h"
 
+#include "imaging/gif_app_extensions.h"
+#include "imaging/gif_extensions.h"
 #include "imaging/gif_image.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/string_list.h"
@@ -286,6 +289,27 @@ TEST_F(HtmlPageDialogs, FontWizardColourFollowsTheCaseSettingAndClearingResetsTh
     AppSettings()->HTMLUpperCase = false;
 }
 
+// The colour frame shows its picture centred on the colour; a click on the picture is a click on
+// the frame.
+TEST_F(HtmlPageDialogs, FontWizardColourFrameShowsItsPictureOnTheColour)
+{
+    TEditPageFrm2 form(nullptr, "text");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect picture = form.imgColor->geometry();
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_LE((picture.center() - form.fraBg->rect().center()).manhattanLength(), 1);
+
+    prompts.Then(ChooseColor(QColor(0, 128, 0)));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.fraBg->mapTo(&form, picture.center()));
+    EXPECT_EQ(prompts.Shown(), 1);
+    EXPECT_EQ(form.txtFontColor->text(), "#008000");
+    const QImage frame = form.fraBg->grab().toImage();
+    EXPECT_EQ(frame.pixel(4, 4), qRgb(0, 128, 0)) << "the colour inside the margin";
+    EXPECT_EQ(frame.pixel(picture.left() + 4, picture.top() + 4), form.imgColor->pixmap().toImage().pixel(4, 4))
+        << "the picture over it";
+}
+
 TEST_F(HtmlPageDialogs, FontWizardResultAndHistory)
 {
     {
@@ -327,24 +351,53 @@ TEST_F(HtmlPageDialogs, FontWizardResultAndHistory)
     EXPECT_EQ(html, "");
 }
 
-TEST_F(HtmlPageDialogs, PreviewShowsTheFirstFrameOfAnAnimationAndCopiesIt)
+// A preview plays an animation as its loop extension says, its transparent pixels showing the
+// box's background; its size and the copied picture are those of the first frame.
+TEST_F(HtmlPageDialogs, PreviewPlaysAnAnimationWithItsTransparencyAndCopiesTheFirstFrame)
 {
     TTempTree tree;
-    TGIFImage gif;
-    TBitmap frame;
-    frame.SetSize(6, 4);
-    gif.AddFrame(&frame);
-    gif.AddFrame(&frame);
-    gif.SaveToFile(tree.Path("anim.gif"));
+    {
+        TGIFImage gif;
+        for (TGIFColor colour : {TGIFColor{255, 0, 0}, TGIFColor{0, 0, 255}, TGIFColor{0, 255, 0}})
+            gif.Header().ColorMap().Add(colour);
+        // Red with a transparent top-left pixel, then blue; each shown for 480 ms, for ever.
+        for (uint8_t fill : {0, 1}) {
+            auto frame = std::make_unique<TGIFSubImage>(&gif);
+            frame->SetBounds(0, 0, 6, 4);
+            std::fill(frame->Data(), frame->Data() + frame->DataSize(), fill);
+            if (fill == 0) {
+                frame->SetPixel(0, 0, 2);
+                frame->Extensions().Add(std::make_unique<TGIFAppExtNSLoop>(frame.get()));
+            }
+            auto control = std::make_unique<TGIFGraphicControlExtension>(frame.get());
+            control->SetDelay(40);
+            if (fill == 0) {
+                control->SetTransparentColorIndex(2);
+                control->SetTransparent(true);
+            }
+            frame->Extensions().Add(std::move(control));
+            gif.Images().Add(std::move(frame));
+        }
+        gif.SaveToFile(tree.Path("anim.gif"));
+    }
 
     TPicturePreview preview;
     preview.resize(100, 100);
     ASSERT_TRUE(preview.LoadFile(tree.Path("anim.gif"), "anim.gif"));
     EXPECT_EQ(preview.Image().size(), QSize(6, 4));
-    // Centred in the box.
     EXPECT_EQ(preview.imgImg->size(), QSize(6, 4));
+    const auto shown = [&](QPoint Point) { return preview.imgImg->Shown().pixel(Point); };
+    const QRgb background = preview.imgImg->palette().color(QPalette::Base).rgb();
+    ASSERT_TRUE(pumpUntil([&] { return shown({3, 2}) == qRgb(255, 0, 0); }));
+    EXPECT_EQ(shown({0, 0}), background);
+    EXPECT_TRUE(pumpUntil([&] { return shown({3, 2}) == qRgb(0, 0, 255); })) << "the second frame follows";
+    EXPECT_TRUE(pumpUntil([&] { return shown({3, 2}) == qRgb(255, 0, 0); })) << "and the first again";
+
     preview.popmniCopy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(6, 4));
+    preview.Clear();
+    EXPECT_EQ(preview.imgImg->Animation(), nullptr);
+    EXPECT_EQ(preview.imgImg->size(), QSize(0, 0));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // (GIF, WBMP, JPEG, BMP) and the errors of those it cannot, the digits-only size fields and the tag.
 #include "dialogs/html/image_view_frm.h"
 #include "dialogs/html/picture_preview.h"
+#include "dialogs/html/picture_view.h"
 
 #include "imaging/gif_image.h"
 #include "platform/graphics/bitmap.h"

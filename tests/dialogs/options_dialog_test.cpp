@@ -4,9 +4,10 @@
 #include "platform/widgets/label.h"
 #include "dialogs/input_box.h"
 #include "dialogs/options/app_settings_dlg_frm.h"
+#include "dialogs/sys_folder_picker.h"
+#include "shell/shell_tree.h"
 #include "platform/registry/hive_file.h"
 #include "platform/rtl/string_list.h"
-#include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
 #include "routines/registry_helpers.h"
 #include "settings/app_settings.h"
@@ -14,6 +15,7 @@
 #include "support/qt_printers.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -178,6 +181,8 @@ TEST_F(OptionsDialog, FirewallsAreEditedInPlaceEvenOnCancel)
                   Form.SpeedButton2->click();
                   EXPECT_EQ(Form.cbFirewalls->count(), 1);
                   Form.SpeedButton2->click();
+                  EXPECT_EQ(Form.cbFirewalls->count(), 1);
+                  Form.SpeedButton2->click();
                   EXPECT_EQ(Form.cbFirewalls->currentText(), "Home");
                   EXPECT_EQ(Form.Fields->txtProxyServer->text(), "");
                   Form.btnDelFirewall->click();
@@ -188,6 +193,8 @@ TEST_F(OptionsDialog, FirewallsAreEditedInPlaceEvenOnCancel)
               },
                   {Answer("New Firewall", "office"),
                    Expect("The Firewall Name 'office' already exist. Please select another name."),
+                   Answer("New Firewall", "Ho\tme"),
+                   Expect("Sorry, a Firewall Name can have at most 255 characters and cannot contain a TAB"),
                    Answer("New Firewall", "Home"), confirmDelete}),
               2);
     TFirewallContainer firewalls(nullptr, skRegistry, InternetRegKey);
@@ -197,30 +204,60 @@ TEST_F(OptionsDialog, FirewallsAreEditedInPlaceEvenOnCancel)
     EXPECT_FALSE(scope_.FileText().contains("Firewalls\\Home"));
 }
 
+// The dialog closed by a key from within the field just typed into: the field is left first.
+TEST_F(OptionsDialog, FieldsConfirmedWithReturnOrEscapeKeepTheirEdit)
+{
+    const auto typeAndPress = [](QLineEdit* Field, const QString& Text, Qt::Key Key) {
+        Field->setFocus(Qt::TabFocusReason);
+        Field->selectAll();
+        QTest::keyClicks(Field, Text);
+        QTest::keyClick(Field, Key);
+    };
+    EXPECT_EQ(Run([&](TAppSettingsDlgFrm& Form) {
+                  typeAndPress(Form.txtEmailAddress, "new@example.com", Qt::Key_Return);
+                  EXPECT_FALSE(Form.isVisible());
+              }),
+              mrOk);
+    EXPECT_EQ(Settings()->EmailAddress, "new@example.com");
+
+    EXPECT_EQ(Run([&](TAppSettingsDlgFrm& Form) {
+                  Form.tabSettings->setCurrentIndex(3);
+                  typeAndPress(Form.Fields->txtProxyServer, "proxy.example.com", Qt::Key_Escape);
+                  EXPECT_FALSE(Form.isVisible());
+              }),
+              mrCancel);
+    TFirewallContainer firewalls(nullptr, skRegistry, InternetRegKey);
+    EXPECT_EQ(firewalls.GetFirewall(0)->ProxyServer, "proxy.example.com");
+}
+
 TEST_F(OptionsDialog, SoundRowsCarryTheirBitsAndTheZipFolderComesFromThePicker)
 {
-    const TFolderPicker previous = SetFolderPicker([](const QString&, QString& Folder) {
-        Folder = "/home/me/zips";
-        return true;
-    });
-    Run([](TAppSettingsDlgFrm& Form) {
-        QStringList labels;
-        for (int row = 0; row < 5; ++row)
-            labels << Form.lvSounds->topLevelItem(row)->text(0);
-        EXPECT_EQ(labels, (QStringList{"Connect", "Transfer Completed", "Error", "Download", "Upload"}));
-        EXPECT_EQ(Form.lvSounds->topLevelItem(3)->text(1), "get.wav");
-        const Qt::CheckState expected[] = {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Checked};
-        for (int row = 0; row < 5; ++row)
-            EXPECT_EQ(Form.lvSounds->topLevelItem(row)->checkState(0), expected[row]) << row;
-        Form.lvSounds->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        Form.lvSounds->topLevelItem(3)->setCheckState(0, Qt::Checked);
-        EXPECT_TRUE(Form.Modified);
-        Form.tabSettings->setCurrentIndex(1);
-        Form.btnBrowse->click();
-        EXPECT_EQ(Form.txtZipSaveFolder->text(), "/home/me/zips/");
-        Form.btnOk->click();
-    });
-    SetFolderPicker(previous);
+    TTempTree tree;
+    tree.Folder("zips");
+    Run(
+        [&](TAppSettingsDlgFrm& Form) {
+            QStringList labels;
+            for (int row = 0; row < 5; ++row)
+                labels << Form.lvSounds->topLevelItem(row)->text(0);
+            EXPECT_EQ(labels, (QStringList{"Connect", "Transfer Completed", "Error", "Download", "Upload"}));
+            EXPECT_EQ(Form.lvSounds->topLevelItem(3)->text(1), "get.wav");
+            const Qt::CheckState expected[] = {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Checked};
+            for (int row = 0; row < 5; ++row)
+                EXPECT_EQ(Form.lvSounds->topLevelItem(row)->checkState(0), expected[row]) << row;
+            Form.lvSounds->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+            Form.lvSounds->topLevelItem(3)->setCheckState(0, Qt::Checked);
+            EXPECT_TRUE(Form.Modified);
+            Form.tabSettings->setCurrentIndex(1);
+            Form.btnBrowse->click();
+            EXPECT_EQ(Form.txtZipSaveFolder->text(), tree.Path("zips") + "/");
+            Form.btnOk->click();
+        },
+        {[&](QDialog& Dialog) { // the system folder picker
+            auto& picker = dynamic_cast<TSysFolderPicker&>(Dialog);
+            EXPECT_EQ(picker.windowTitle(), "Default save location for Zip Archive");
+            picker.Tree->SetFolderPath(tree.Path("zips"));
+            Click("OK")(Dialog);
+        }});
     EXPECT_EQ(Settings()->SoundBitField, 0b11100);
-    EXPECT_EQ(Settings()->ZipSaveFolder, "/home/me/zips/");
+    EXPECT_EQ(Settings()->ZipSaveFolder, tree.Path("zips") + "/");
 }

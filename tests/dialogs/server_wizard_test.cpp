@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -215,6 +216,57 @@ TEST_F(ServerWizard, ATakenOrInvalidNameIsRefusedAndEmptied)
     });
     prompts_.Then(Click("&Yes"));
     EXPECT_EQ(RunServerProfileWizard(), 2);
+}
+
+// Return in the name field, or Next, with a name that is taken or that the settings cannot keep:
+// the warning, and step 1 again with the field emptied and focused; only a good name moves on.
+TEST_F(ServerWizard, StepOneHoldsUntilTheNameCanBeKept)
+{
+    UploadProfiles()->Add()->ItemName = "ABC";
+    const QString unstorable = "Sorry, a server profile name can have at most 255 characters and cannot contain a TAB "
+                               "or any other control character. Please select another name.";
+    const struct {
+        QString Name;
+        bool ByReturn; // else by the Next button
+        QString Message;
+    } cases[] = {
+        {"abc", true, "The server profile name 'abc' already exist. Please select another name."},
+        {"a/b", false, "Sorry, a server profile name cannot be empty nor contain any of the following characters"},
+        {"a\tb", true, unstorable},
+        {QString(256, 'x'), false, unstorable},
+    };
+    prompts_.Then([&](QDialog& Dialog) {
+        TWizard wizard(Dialog);
+        wizard.Next();
+        QLineEdit* name = wizard.Client.txtProfileName;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name.left(20).toStdString());
+            name->setFocus(Qt::TabFocusReason);
+            name->setText(c.Name); // as pasted
+            ASSERT_TRUE(wizard.NextEnabled());
+            if (c.ByReturn)
+                QTest::keyClick(name, Qt::Key_Return);
+            else
+                wizard.Host.btnNext->click();
+            EXPECT_EQ(wizard.Panel(), "pnlStep1");
+            EXPECT_EQ(name->text(), "");
+            EXPECT_EQ(wizard.Host.focusWidget(), name);
+            EXPECT_FALSE(wizard.NextEnabled());
+        }
+        name->setText(QString(255, 'x'));
+        ASSERT_TRUE(wizard.NextEnabled());
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(wizard.Panel(), "pnlStep2");
+        wizard.Host.Button3->click();
+    });
+    for (const auto& c : cases)
+        prompts_.Then([&c](QDialog& Dialog) {
+            EXPECT_TRUE(Describe(Dialog).contains(c.Message)) << Describe(Dialog).toStdString();
+            Click("OK")(Dialog);
+        });
+    prompts_.Then(Click("&Yes"));
+    EXPECT_EQ(RunServerProfileWizard(), 2);
+    EXPECT_EQ(UploadProfiles()->Profiles()->Count(), 1);
 }
 
 TEST_F(ServerWizard, ExistingFirewallsAreOfferedAndTheChoiceLandsInTheProfile)

@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -129,6 +130,11 @@ TEST_F(SiteManager, InConnectModeOnlyAProfileCanBeChosen)
 
 TEST_F(SiteManager, RenamesAreCheckedAndOnlyTheNewSubkeyRemains)
 {
+    // Names the settings file cannot keep as keys.
+    const char* const Unstorable = "Sorry, a Profile Name can have at most 255 characters and cannot contain a TAB or "
+                                   "any other control character. Please select another name.";
+    const std::string longName(256, 'x');
+    const char* const LongName = longName.c_str();
     struct TCase {
         const char* NewName;
         const char* Message; // empty when none
@@ -140,6 +146,8 @@ TEST_F(SiteManager, RenamesAreCheckedAndOnlyTheNewSubkeyRemains)
         {"a:b", "Sorry, a Profile Name cannot be empty nor contain any of the following characters:\r\n\\, /, :, *, ?, "
                 "\", <, >, |. Please select another name.",
          "abc", "abc"},
+        {"a\tb", Unstorable, "abc", "abc"},
+        {LongName, Unstorable, "abc", "abc"},
         {"ABC", "", "abc", "abc"},
         {"Alpha", "", "Alpha", "Alpha"},
     };
@@ -232,6 +240,32 @@ TEST_F(SiteManager, PendingEditsAreOfferedOnSelectionAndOnCancel)
     EXPECT_EQ(Profile("abc")->HostName, "new.example.com");
 }
 
+// The dialog closed by a key from within the field just typed into: the field is left first, so
+// the edit is offered for saving as when OK or Cancel is clicked.
+TEST_F(SiteManager, AFieldConfirmedWithReturnOrEscapeIsOfferedForSaving)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        Profile("abc")->HostName = "old.example.com";
+        const TScriptedPrompts::TStep save = [](QDialog& Dialog) {
+            EXPECT_TRUE(Describe(Dialog).contains("Would you like to save changes to 'abc'?"));
+            Click("&Yes")(Dialog);
+        };
+        const int result = Run(
+            [key](TServerEditFrm& Form) {
+                Select(Form, "abc");
+                Form.txtHostName->setFocus(Qt::TabFocusReason);
+                Form.txtHostName->selectAll();
+                QTest::keyClicks(Form.txtHostName, "new.example.com");
+                QTest::keyClick(Form.txtHostName, key);
+                EXPECT_FALSE(Form.isVisible());
+            },
+            key == Qt::Key_Return, false, {}, {save});
+        EXPECT_EQ(result, key == Qt::Key_Return ? mrOk : mrCancel);
+        EXPECT_EQ(Profile("abc")->HostName, "new.example.com");
+    }
+}
+
 TEST_F(SiteManager, PassiveModeAtTheRootReachesEveryProfile)
 {
     const TScriptedPrompts::TStep apply = [](QDialog& Dialog) {
@@ -281,13 +315,15 @@ TEST_F(SiteManager, BrowseFillsTheLocalFolderFromThePicker)
         Folder = "/home/me/site";
         return true;
     });
-    Run([](TServerEditFrm& Form) {
-        Select(Form, "abc");
-        Form.SpeedButton1->click();
-        EXPECT_EQ(Form.txtLocalDirName->text(), "/home/me/site");
-        Form.SaveNode(Form.tvServers->currentItem());
-        Form.btnOk->click();
-    });
+    // The field keeps the focus: the folder counts as its change when the dialog closes.
+    Run(
+        [](TServerEditFrm& Form) {
+            Select(Form, "abc");
+            Form.SpeedButton1->click();
+            EXPECT_EQ(Form.txtLocalDirName->text(), "/home/me/site");
+            Form.btnOk->click();
+        },
+        false, false, {}, {Click("&Yes")});
     SetFolderPicker(previous);
     EXPECT_EQ(Profile("abc")->LocalDirName, "/home/me/site");
 }

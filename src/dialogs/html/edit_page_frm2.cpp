@@ -3,6 +3,7 @@
 
 #include "dialogs/busy_cursor.h"
 #include "dialogs/designed_controls.h"
+#include "dialogs/dialog_pictures.h"
 #include "dialogs/html/color_frame.h"
 #include "platform/rtl/string_list.h"
 #include "platform/widgets/combo_box.h"
@@ -12,6 +13,7 @@
 #include "settings/forms/gui_routines.h"
 #include "settings/streamable_strings.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -57,6 +59,13 @@ TEditPageFrm2::TEditPageFrm2(TComponent* AOwner, const QString& Text)
     NewLabel(this, "Label3", QRect(12, 77, 64, 16), QStringLiteral("Color:"));
     txtFontColor = Designed(new TEdit(this), "txtFontColor", QRect(80, 74, 100, 22));
     fraBg = Designed(new TColorFrame(this), "fraBg", QRect(188, 72, 40, 26));
+    const QImage picture = ColorFramePicture();
+    imgColor = Designed(new QLabel(fraBg), "imgColor",
+                        QRect(QPoint((fraBg->width() - picture.width()) / 2, (fraBg->height() - picture.height()) / 2),
+                              picture.size()));
+    imgColor->setPixmap(QPixmap::fromImage(picture));
+    // Clicks go through to the frame.
+    imgColor->setAttribute(Qt::WA_TransparentForMouseEvents);
     chkBold = Designed(new TCheckBox(QStringLiteral("Bold"), this), "chkBold", QRect(80, 106, 200, 20));
     chkItalic = Designed(new TCheckBox(QStringLiteral("Italic"), this), "chkItalic", QRect(80, 128, 200, 20));
     chkUnderline =

@@ -5,6 +5,7 @@
 #include "dialogs/html/html_builders.h"
 #include "settings/forms/stream_position_form.h"
 
+class QLabel;
 class QPushButton;
 class TCheckBox;
 class TColorFrame;
@@ -33,6 +34,8 @@ public:
     TCustomComboBox* cbFontSize;
     TEdit* txtFontColor;
     TColorFrame* fraBg;
+    // The picture centred on the colour frame.
+    QLabel* imgColor;
     TCheckBox* chkBold;
     TCheckBox* chkItalic;
     TCheckBox* chkUnderline;

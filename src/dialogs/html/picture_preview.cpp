@@ -2,7 +2,7 @@
 #include "dialogs/html/picture_preview.h"
 
 #include "dialogs/busy_cursor.h"
-#include "imaging/gif_image.h"
+#include "dialogs/html/picture_view.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/clipboard.h"
 #include "platform/rtl/application.h"
@@ -38,12 +38,13 @@ TPicturePreview::TPicturePreview(QWidget* Parent) : QScrollArea(Parent)
     setObjectName(QStringLiteral("ScrollBox1"));
     setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Base);
-    imgImg = new QLabel();
-    imgImg->setObjectName(QStringLiteral("imgImg"));
+    imgImg = new TPictureView();
+    imgImg->setBackgroundRole(QPalette::Base);
     setWidget(imgImg);
     lblError = new QLabel(viewport());
     lblError->setObjectName(QStringLiteral("lblError"));
     lblError->setWordWrap(true);
+    lblError->setTextFormat(Qt::PlainText); // it names the file as it is
     lblError->setAlignment(Qt::AlignCenter);
     lblError->hide();
 
@@ -76,7 +77,12 @@ bool TPicturePreview::LoadFile(const QString& FileName, const QString& DisplayNa
     try {
         TPicture picture;
         picture.LoadFromFile(FileName);
-        Show(GraphicImage(*picture.Graphic()));
+        std::unique_ptr<TGIFImage> gif;
+        if (dynamic_cast<TGIFImage*>(picture.Graphic()) && !picture.Graphic()->Empty()) {
+            gif = std::make_unique<TGIFImage>();
+            gif->Assign(picture.Graphic());
+        }
+        Show(GraphicImage(*picture.Graphic()), std::move(gif));
     } catch (const Exception&) {
         ShowError(DisplayName);
     }
@@ -86,17 +92,18 @@ bool TPicturePreview::LoadFile(const QString& FileName, const QString& DisplayNa
 void TPicturePreview::Clear()
 {
     image_ = QImage();
-    imgImg->clear();
-    imgImg->resize(0, 0);
+    imgImg->Clear();
     lblError->hide();
     popmniCopy->setEnabled(false);
 }
 
-void TPicturePreview::Show(const QImage& Image)
+void TPicturePreview::Show(const QImage& Image, std::unique_ptr<TGIFImage> Gif)
 {
     image_ = Image;
-    imgImg->setPixmap(QPixmap::fromImage(image_));
-    imgImg->resize(image_.size());
+    if (Gif && !image_.isNull())
+        imgImg->Play(std::move(Gif));
+    else
+        imgImg->ShowImage(image_);
     popmniCopy->setEnabled(HasPicture());
     Center();
 }

@@ -1,14 +1,18 @@
-// TPicturePreview: the scroll box that shows a picture file centred, with its error label and the
-// context menu that copies the picture to the clipboard.
+// TPicturePreview: the scroll box that shows a picture file centred (a GIF animated, with its
+// transparency), with its error label and the context menu that copies the picture to the
+// clipboard.
 #pragma once
 
+#include "imaging/gif_image.h"
 #include "imaging/wbmp.h"
 #include "platform/graphics/picture.h"
 
 #include <QScrollArea>
+#include <memory>
 
 class QAction;
 class QLabel;
+class TPictureView;
 
 // WBMP files are read by the preview's own TWBmp, any other file through the picture registry.
 // A file that cannot be shown leaves the preview empty and shows the error text.
@@ -25,12 +29,13 @@ public:
     void Clear();
 
     bool HasPicture() const { return !image_.isNull(); }
-    // The picture shown (null when none) and its size in pixels (0 x 0 when none).
+    // The picture (null when none; a GIF's first frame on its logical screen) and its size in
+    // pixels (0 x 0 when none).
     const QImage& Image() const { return image_; }
     // Copies the picture shown to the clipboard as a bitmap.
     void CopyToClipboard();
 
-    QLabel* imgImg;
+    TPictureView* imgImg;
     QLabel* lblError;
     QAction* popmniCopy;
 
@@ -38,7 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    void Show(const QImage& Image);
+    // Shows Image, or plays Gif when there is one (Image is then its first frame).
+    void Show(const QImage& Image, std::unique_ptr<TGIFImage> Gif = nullptr);
     void ShowError(const QString& DisplayName);
     void Center();
 

@@ -4,14 +4,16 @@
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/confirm_delete_dlg.h"
 #include "dialogs/dialog_pictures.h"
+#include "dialogs/field_exit_watch.h"
 #include "dialogs/firewall_item_delegate.h"
+#include "dialogs/folder_pickers.h"
 #include "dialogs/html_label.h"
 #include "dialogs/input_box.h"
 #include "dialogs/options/color_coder_line.h"
 #include "dialogs/pt_group.h"
+#include "dialogs/storable_name.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/message_dialogs.h"
-#include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
 #include "routines/name_checks.h"
 #include "settings/app_settings.h"
@@ -20,7 +22,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -246,9 +247,9 @@ TAppSettingsDlgFrm::TAppSettingsDlgFrm(TComponent* AOwner, const QString& Key, T
     dlgOpen = new TAgOpenDialog(this);
     dlgOpen->Filter = QStringLiteral("Wave Files|*.wav");
 
-    for (TEdit* edit : {txtEmailAddress, txtLogFileName, txtZipSaveFolder, Fields->txtProxyServer, Fields->txtSocksServer,
-                        Fields->txtSocksPort, Fields->txtSocksUserCode, Fields->txtSocksPassword, txtFirewallComment})
-        edit->installEventFilter(this);
+    fields_ = new TFieldExitWatch(this, [this] { Modified = true; });
+    fields_->Watch({txtEmailAddress, txtLogFileName, txtZipSaveFolder, Fields->txtProxyServer, Fields->txtSocksServer,
+                    Fields->txtSocksPort, Fields->txtSocksUserCode, Fields->txtSocksPassword, txtFirewallComment});
     for (TCheckBox* box : {chkOverwritePrompt, chkHTMLUpperCase, chkConnectAtStart, chkPlaySounds, chkLogSave,
                            chkFirewallShared, chkSocksSavePassword})
         box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
@@ -295,22 +296,6 @@ void TAppSettingsDlgFrm::tabSettingsChange(int Index)
         lbColorCoders->setCurrentRow(0);
 }
 
-bool TAppSettingsDlgFrm::eventFilter(QObject* Watched, QEvent* Event)
-{
-    // Another window taking the focus (a message box) is no leaving of the field.
-    auto* edit = qobject_cast<QLineEdit*>(Watched);
-    if (edit && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason) {
-        if (Event->type() == QEvent::FocusIn) {
-            enterText_ = edit->text();
-        } else if (Event->type() == QEvent::FocusOut && edit->text().trimmed() != enterText_) {
-            Modified = true;
-            enterText_.clear();
-        }
-    }
-    return TStreamPositionFrm::eventFilter(Watched, Event);
-}
-
 void TAppSettingsDlgFrm::CheckBoxClick(TCheckBox* Sender)
 {
     if (filling_)
@@ -353,7 +338,7 @@ void TAppSettingsDlgFrm::btnOpenClick()
 void TAppSettingsDlgFrm::btnBrowseClick()
 {
     QString folder = txtZipSaveFolder->text();
-    if (!PickFolder(QStringLiteral("Default save location for Zip Archive"), folder))
+    if (!PickSystemFolder(QStringLiteral("Default save location for Zip Archive"), folder))
         return;
     // Kept with a trailing separator, as the settings hold folders.
     if (!folder.endsWith(QLatin1Char('/')))
@@ -550,6 +535,10 @@ void TAppSettingsDlgFrm::AddFirewall()
         MessageDlg(InvalidNameMessage(kind) + QStringLiteral(", |."), mtWarning, {mbOK});
         return;
     }
+    if (const QString unstorable = UnstorableNameMessage(name, kind); !unstorable.isEmpty()) {
+        MessageDlg(unstorable, mtWarning, {mbOK});
+        return;
+    }
     if (firewalls_.IndexOfName(name) >= 0) {
         MessageDlg(QStringLiteral("The %1 '%2' already exist. Please select another name.").arg(kind, name), mtWarning,
                    {mbOK});
@@ -585,6 +574,7 @@ void TAppSettingsDlgFrm::DeleteFirewall()
 
 void TAppSettingsDlgFrm::done(int Result)
 {
+    fields_->LeaveField();
     cbFirewallsChange(); // edits on the page reach the entry shown, on Cancel too
     TStreamPositionFrm::done(Result);
 }

@@ -18,6 +18,7 @@ class QWidget;
 class TAgOpenDialog;
 class TCheckBox;
 class TEdit;
+class TFieldExitWatch;
 class TFirewallContainer;
 class TFirewallItem;
 class TFtpAppSettings;
@@ -84,9 +85,6 @@ public:
     QPushButton* Button2;
     TAgOpenDialog* dlgOpen;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void CheckBoxClick(TCheckBox* Sender);
     void lvSoundsChange();
@@ -111,7 +109,8 @@ private:
     TFirewallContainer& firewalls_;
     // The index of the firewall entry the page shows; -1 for none.
     int shownFirewall_ = -1;
-    QString enterText_;
+    // An edit left with a change marks the dialog modified.
+    TFieldExitWatch* fields_;
     // Set while the program fills controls, so that filling marks nothing modified.
     bool filling_ = false;
 };

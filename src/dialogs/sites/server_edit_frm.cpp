@@ -2,9 +2,11 @@
 #include "dialogs/sites/server_edit_frm.h"
 
 #include "dialogs/confirm_delete_dlg.h"
+#include "dialogs/field_exit_watch.h"
 #include "dialogs/firewall_item_delegate.h"
 #include "dialogs/pt_frame.h"
 #include "dialogs/sites/timeout_spin_box.h"
+#include "dialogs/storable_name.h"
 #include "dialogs/wizard/wiz_server_cli_frm.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/folder_picker.h"
@@ -17,7 +19,6 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QDir>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -135,8 +136,8 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
     btnApply->setGeometry(430, 364, 75, 23);
     btnApply->setEnabled(false);
 
-    for (QWidget* edit : Edits())
-        edit->installEventFilter(this);
+    fields_ = new TFieldExitWatch(this, [this] { SetModified(true); });
+    fields_->Watch(Edits());
     for (TCheckBox* box : CheckBoxes())
         box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
     connect(cbFirewall, &QComboBox::currentIndexChanged, this, [this] {
@@ -390,32 +391,6 @@ void TServerEditFrm::CheckBoxClick(TCheckBox* Sender)
     SetModified(true);
 }
 
-bool TServerEditFrm::eventFilter(QObject* Watched, QEvent* Event)
-{
-    // Another window taking the focus (a message box) is no leaving of the field.
-    if ((Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason) {
-        QString text;
-        if (auto* edit = qobject_cast<QLineEdit*>(Watched))
-            text = edit->text();
-        else if (auto* spin = qobject_cast<QSpinBox*>(Watched))
-            text = spin->text();
-        if (Event->type() == QEvent::FocusIn) {
-            enterText_ = text;
-        } else {
-            if (auto* spin = qobject_cast<QSpinBox*>(Watched)) {
-                spin->interpretText(); // the value is brought into the range first
-                text = spin->text();
-            }
-            if (text.trimmed() != enterText_) {
-                SetModified(true);
-                enterText_.clear();
-            }
-        }
-    }
-    return TStreamPositionFrm::eventFilter(Watched, Event);
-}
-
 void TServerEditFrm::tvServersEdited(QTreeWidgetItem* Node)
 {
     TUploadProfileItem* item = ProfileOf(Node);
@@ -432,6 +407,11 @@ void TServerEditFrm::tvServersEdited(QTreeWidgetItem* Node)
                                   "\\, /, :, *, ?, \", <, >, |. Please select another name.")
                        .arg(KindWord),
                    mtInformation, {mbOK});
+        revert();
+        return;
+    }
+    if (const QString unstorable = UnstorableNameMessage(name, KindWord); !unstorable.isEmpty()) {
+        MessageDlg(unstorable, mtInformation, {mbOK});
         revert();
         return;
     }
@@ -516,6 +496,7 @@ void TServerEditFrm::SpeedButton1Click()
 
 void TServerEditFrm::done(int Result)
 {
+    fields_->LeaveField();
     PromptPendingChanges();
     SetModified(false);
     TStreamPositionFrm::done(Result);

@@ -13,6 +13,7 @@ class QTreeWidgetItem;
 class QWidget;
 class TCheckBox;
 class TEdit;
+class TFieldExitWatch;
 class TPTFrame;
 class TStreamableCollection;
 class TTimeoutSpinBox;
@@ -80,7 +81,6 @@ public:
 
 protected:
     void Loaded() override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void tvServersChange(QTreeWidgetItem* Node);
@@ -98,9 +98,10 @@ private:
     static TUploadProfileItem* ProfileOf(const QTreeWidgetItem* Node);
 
     bool modified_ = false;
-    // The node the page shows, and the text an edit held when it got the focus.
+    // The node the page shows.
     QTreeWidgetItem* currentNode_ = nullptr;
-    QString enterText_;
+    // A page edit left with a change marks the page modified.
+    TFieldExitWatch* fields_;
     // Set while the page or the tree is filled by the program.
     bool filling_ = false;
 };

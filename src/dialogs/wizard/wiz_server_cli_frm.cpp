@@ -6,6 +6,7 @@
 #include "dialogs/firewall_item_delegate.h"
 #include "dialogs/html_label.h"
 #include "dialogs/pt_group.h"
+#include "dialogs/storable_name.h"
 #include "dialogs/web_address.h"
 #include "dialogs/wizard/wizard_class_factory.h"
 #include "platform/registry/reg_ini_file.h"
@@ -297,6 +298,11 @@ void TWizServerCliFrm::Next()
 {
     if (!Host())
         return;
+    // No step past the name without a name the profile can be kept under.
+    if (Step == 1 && (txtProfileName->text().isEmpty() || RefuseProfileName())) {
+        txtProfileName->setFocus();
+        return;
+    }
     if (Step == 4) {
         if (optProxyNo->isChecked())
             ++Step;
@@ -357,24 +363,31 @@ void TWizServerCliFrm::chkAnonymousClick()
     }
 }
 
-void TWizServerCliFrm::txtProfileNameExit()
+bool TWizServerCliFrm::RefuseProfileName()
 {
     const QString name = txtProfileName->text();
-    if (name.isEmpty())
-        return;
     const QString kind = QStringLiteral("Server Profile Name").toLower();
     QString message;
     if (!IsValidFileName(name))
         message = QStringLiteral("Sorry, a %1 cannot be empty nor contain any of the following characters:\r\n"
                                  "\\, /, :, *, ?, \", <, >, |.")
                       .arg(kind);
-    else if (UploadProfiles()->IndexOfName(name) >= 0)
+    else
+        message = UnstorableNameMessage(name, kind);
+    if (message.isEmpty() && UploadProfiles()->IndexOfName(name) >= 0)
         message = QStringLiteral("The %1 '%2' already exist. Please select another name.").arg(kind, name);
     if (message.isEmpty())
-        return;
+        return false;
     MessageDlg(message, mtWarning, {mbOK});
     txtProfileName->clear();
     txtProfileName->setFocus();
+    return true;
+}
+
+void TWizServerCliFrm::txtProfileNameExit()
+{
+    if (!txtProfileName->text().isEmpty())
+        RefuseProfileName();
 }
 
 bool TWizServerCliFrm::eventFilter(QObject* Watched, QEvent* Event)

@@ -72,6 +72,9 @@ private:
     void PrepareFirewallList();
     void cbConnectionTypeChange();
     void chkAnonymousClick();
+    // Refuses a profile name that is taken or that the settings cannot keep: shows why, empties
+    // the field and puts the focus in it. False when the name is accepted.
+    bool RefuseProfileName();
     void txtProfileNameExit();
     QString HostKey() const;
 
