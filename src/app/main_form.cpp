@@ -2,13 +2,16 @@
 // pane's users ask of the window.
 #include "app/main_form.h"
 
-#include "app/image_open.h"
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
-#include "dialogs/list_box_hrz.h"
+#include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
+#include "platform/rtl/application.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "session/session_engine.h"
@@ -17,12 +20,14 @@
 #include "shell/shell_list_data.h"
 #include "shell/shell_locator.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QShowEvent>
+#include <QStackedWidget>
 
 TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     : TComponent(AOwner),
@@ -34,15 +39,23 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     CreateComponents();
     CreateActions();
+    // The editor area's actions follow the window's and the bottom tabs' in the action lists (the
+    // tool bars' customise dialog shows them in that order); the remaining commands follow them.
+    editorArea_ = std::make_unique<TEditorArea>(*this, *tabMainPages, *commands_, *engine_, *ImageListSm, *SystemImagesSm,
+                                                *this);
+    tabMainPages->insertWidget(0, editorArea_->pnlEdit());
+    CreateCommandActions();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
     CreateToolBars();
     CreateMenus();
     CreateDirResultBoxes();
     BindRemoteDrag();
     siteTree_ = std::make_unique<TSiteTree>(*tvRemote, *popToolbarServers, *engine_, *this);
+    bottomTabs_->BindSiteTree(*siteTree_);
     BindRemotePane();
     BindRemoteTree();
     engine_->BindClientEvents();
-    WatchDocumentUploads();
+    editorArea_->WatchDocumentUploads();
     FormCreate();
 }
 
@@ -66,10 +79,7 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
         WMStartup();
         break;
     case WM_AFTER_TRANSFER:
-        PackZipFolder();
-        break;
-    case WM_IMAGE_OPEN:
-        ImageOpenMessage();
+        zipCommand_->PackZipFolder();
         break;
     case WM_CLOSE_AFTER_SESSION:
         sessionEndClose_ = true;
@@ -94,6 +104,11 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
     }
 }
 
+QString TTarnwickFTPApp::ApplicationTitle()
+{
+    return Application ? Application->Title() : QString();
+}
+
 // ISessionWindow.
 
 void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
@@ -114,18 +129,24 @@ int TTarnwickFTPApp::FileItemCount(bool Remote)
     return count;
 }
 
+void TTarnwickFTPApp::ClearHistory()
+{
+    bottomTabs_->ClearHistory();
+}
+
+void TTarnwickFTPApp::StopSearch()
+{
+    bottomTabs_->StopSearch();
+}
+
 void TTarnwickFTPApp::LogLineAdded(const QString& Line)
 {
-    lbFtpDisplayLog->addItem(Line);
-    lbFtpDisplayLog->setCurrentRow(lbFtpDisplayLog->count() - 1);
+    bottomTabs_->LogLineAdded(Line);
 }
 
 void TTarnwickFTPApp::LogLinesRemoved(int Count)
 {
-    lbFtpDisplayLog->setUpdatesEnabled(false);
-    for (int i = 0; i < Count && lbFtpDisplayLog->count() > 0; ++i)
-        delete lbFtpDisplayLog->takeItem(0);
-    lbFtpDisplayLog->setUpdatesEnabled(true);
+    bottomTabs_->LogLinesRemoved(Count);
 }
 
 void TTarnwickFTPApp::CheckServerMenuItem(int Index)
@@ -135,11 +156,7 @@ void TTarnwickFTPApp::CheckServerMenuItem(int Index)
 
 void TTarnwickFTPApp::ExecuteAction(const QString& Name)
 {
-    if (TAction* action = Action(Name)) {
-        action->Update();
-        if (action->isEnabled())
-            action->trigger();
-    }
+    commands_->Execute(Name);
 }
 
 bool TTarnwickFTPApp::SelectSiteNode(const QString& Name)
@@ -183,6 +200,11 @@ void TTarnwickFTPApp::ShowConnected(const QString& WindowCaption, const QString&
     fraRemoteSite->SetCaption(FrameCaption);
 }
 
+void TTarnwickFTPApp::AddHistoryFolder(const QString& Folder)
+{
+    bottomTabs_->AddHistoryFolder(Folder);
+}
+
 void TTarnwickFTPApp::ShowRetrievingListing()
 {
     lvRemote->ShowRetrieving();
@@ -219,6 +241,11 @@ void TTarnwickFTPApp::RemoteFolderRemoved(const QString& Path)
     siteTree_->RemoteFolderRemoved(Path);
 }
 
+void TTarnwickFTPApp::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
+{
+    editorArea_->OpenDownloadedFile(LocalName, RemoteName);
+}
+
 // ILocalPane.
 
 QString TTarnwickFTPApp::CurrentFolder()
@@ -245,4 +272,38 @@ QStringList TTarnwickFTPApp::SelectedEntries()
             if (data->IsFileSystem())
                 paths += data->GetPath();
     return paths;
+}
+
+// IEditorHost: the panes' lists.
+
+int TTarnwickFTPApp::RemoteFocusedRow() const
+{
+    const TListItem* item = lvRemote->ItemFocused();
+    return item ? item->Index() : -1;
+}
+
+int TTarnwickFTPApp::RemoteSelCount() const
+{
+    return lvRemote->SelCount();
+}
+
+void TTarnwickFTPApp::SyncRemoteSelection()
+{
+    lvRemote->SyncSelectionToModel();
+}
+
+TPTShListData* TTarnwickFTPApp::LocalFocusedEntry() const
+{
+    const TListItem* item = lvMyComputer->ItemFocused();
+    return item ? lvMyComputer->GetItemData(item->Index()) : nullptr;
+}
+
+int TTarnwickFTPApp::LocalSelCount() const
+{
+    return lvMyComputer->SelCount();
+}
+
+bool TTarnwickFTPApp::LocalDragRunning() const
+{
+    return lvMyComputer->OwnDragRunning();
 }

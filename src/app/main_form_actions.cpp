@@ -1,10 +1,14 @@
 // TTarnwickFTPApp: the window's actions, their handlers and the rules that enable them.
 #include "app/app_images.h"
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
+#include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
@@ -21,16 +25,9 @@
 #include "shell/shell_verbs.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDir>
 
 namespace {
-
-struct TActionDef {
-    const char* Name;
-    const char* Caption;
-    int Image;
-};
 
 using namespace AppImage;
 
@@ -60,15 +57,14 @@ const TActionDef ActionDefs[] = {
     {"actToolbarRemoteCwd", "Change Folder", ChangeFolder}, {"actToolbarRemoteCDup", "Up Level", UpLevel},
     {"actToolbarRemoteDir", "Refresh", Refresh}, {"actToolbarRemoteMkd", "New Folder", NewFolder},
     {"actToolbarRemoteProperties", "Properties", Properties}, {"actToolbarRemoteDel", "Delete", Delete},
-    {"actToolbarRemoteSearch", "Search", Search}, {"actToolbarRemoteMakeZip", "Make ZIP", MakeZip},
-    {"actFtpZipDirTV", "Make Zip Archive...", MakeZip},
+    {"actToolbarRemoteSearch", "Search", Search},
     // The local pane's own.
     {"actToolbarMyCwd", "Change Folder", ChangeFolder}, {"actToolbarMyCDup", "Up Level", UpLevel},
     {"actToolbarMyRefresh", "Refresh", Refresh}, {"actToolbarMyMkd", "New Folder", NewFolder},
     {"actToolbarMyProperties", "Properties", Properties}, {"actToolbarMyDel", "Delete", Delete},
     {"actToolbarMySearch", "Search", Search}, {"actFileRenameLocal", "Rena&me", Rename},
     // The views.
-    {"actViewMyComputer", "&My Computer", -1}, {"actViewTrees", "&Trees", -1}, {"actViewLog", "FTP &Log", InfoTab},
+    {"actViewMyComputer", "&My Computer", -1}, {"actViewTrees", "&Trees", -1},
     {"actViewEditWindow", "&Edit Window", EditTab}, {"actToolbarEditWin", "Edit Window", EditTab},
     {"actViewServers", "&My Sites...", Site}, {"actToolbarServers", "Sites", Site},
     {"actHelpContents", "&Contents", Help}, {"actToolbarHelp", "Help", Help},
@@ -85,80 +81,34 @@ const char* const SessionOnly[] = {"actFtpQuit", "actFtpPwd", "actFtpTypeSetBina
 
 } // namespace
 
-TActionList* TTarnwickFTPApp::ActionListOf(const QString& Name) const
-{
-    // The tool bars' actions are told by their names (spellings of stored layouts included).
-    const auto starts = [&Name](const char* Prefix) { return Name.startsWith(QLatin1String(Prefix)); };
-    if (starts("actToolbarMy"))
-        return ActionListToolbarMyComputer;
-    if (starts("actToolbarRemote"))
-        return ActionListToolbarRemote;
-    if (starts("actToolbar") || starts("actToolBar") || starts("actToobar"))
-        return ActionListToolbar;
-    return ActionList;
-}
-
-TAction* TTarnwickFTPApp::AddAction(const QString& Name, const QString& Caption, int ImageIndex)
-{
-    auto* action = new TAction(Caption, ActionListOf(Name));
-    action->setObjectName(Name);
-    action->ImageIndex = ImageIndex;
-    // Menus show the small picture; the tool bars draw from their own lists by the index.
-    if (ImageIndex >= 0)
-        action->setIcon(QIcon(QPixmap::fromImage(ImageListSm->GetImage(ImageIndex))));
-    actions_.insert(Name, action);
-    addAction(action);
-    return action;
-}
-
 void TTarnwickFTPApp::CreateActions()
 {
-    const auto list = [this](const char* Name) {
-        auto* actions = new TActionList(this);
-        actions->setObjectName(QLatin1String(Name));
-        return actions;
-    };
-    ActionList = list("ActionList");
-    ActionListToolbar = list("ActionListToolbar");
-    ActionListToolbarMyComputer = list("ActionListToolbarMyComputer");
-    ActionListToolbarRemote = list("ActionListToolbarRemote");
-    for (const TActionDef& def : ActionDefs)
-        AddAction(QString::fromLatin1(def.Name), QString::fromLatin1(def.Caption), def.Image);
+    commands_ = std::make_unique<TCommandTable>(*this, *ImageListSm);
+    commands_->Add(ActionDefs);
     for (const char* name : SessionOnly)
-        Action(QString::fromLatin1(name))->Tag = 1;
+        commands_->Action(name)->Tag = 1;
     for (const char* name : {"actToolbarSeparator", "actToolbarMySeparator", "actToolbarRemoteSeparator"})
-        Action(QString::fromLatin1(name))->Tag = SeparatorActionTag;
+        commands_->Action(name)->Tag = SeparatorActionTag;
     // The toggles. A menu draws an item's icon in place of its check mark, where the checked state
     // hardly shows: their menu items show the check alone (the tool bars draw their own pictures).
     for (const char* name :
-         {"actViewMyComputer", "actViewTrees", "actViewLog", "actViewEditWindow", "actToolbarEditWin"}) {
-        TAction* action = Action(QString::fromLatin1(name));
+         {"actViewMyComputer", "actViewTrees", "actViewEditWindow", "actToolbarEditWin"}) {
+        TAction* action = commands_->Action(name);
         action->setCheckable(true);
         action->setIconVisibleInMenu(false);
     }
     for (const char* name : {"actViewMyComputer", "actViewTrees"})
-        Action(QString::fromLatin1(name))->setChecked(true);
+        commands_->Action(name)->setChecked(true);
     BindActions();
     BindUpdateRules();
-    BindZipActions();
-    CreateBottomTabActions();
-    CreateEditorActions();
-    CreateEditorCommands();
-    CreateCommandActions();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
-}
-
-void TTarnwickFTPApp::UpdateActions()
-{
-    for (TActionList* list : {ActionList, ActionListToolbar, ActionListToolbarMyComputer, ActionListToolbarRemote})
-        list->UpdateActions();
+    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *lvRemote, *this, *this);
+    bottomTabs_->BindCommands(*commands_);
 }
 
 void TTarnwickFTPApp::BindActions()
 {
-    const auto on = [this](const char* Name, std::function<void()> Run) {
-        Action(QString::fromLatin1(Name))->OnExecute = [Run](TAction*) { Run(); };
-    };
+    TCommandTable& commands = Commands();
+    const auto on = [&commands](const char* Name, std::function<void()> Run) { commands.On(Name, std::move(Run)); };
     const auto ready = [this] { return IsConnected(); };
     // The session.
     on("actFtpConnect", [this] { actFtpConnectExecute(); });
@@ -238,16 +188,14 @@ void TTarnwickFTPApp::BindActions()
     });
     on("actToolbarMyDel", [this] { actToolbarMyDelExecute(); });
     // The views.
-    on("actViewMyComputer", [this] { ViewMyComputer(Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
-    on("actViewTrees", [this] { ViewTrees(Action(QStringLiteral("actViewTrees"))->isChecked()); });
-    on("actViewLog", [this] { ShowInfoTab(0); });
-    connect(TabSet, &QTabWidget::currentChanged, this, [this] { UpdateLogCheck(); });
+    on("actViewMyComputer", [this] { ViewMyComputer(Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
+    on("actViewTrees", [this] { ViewTrees(Commands().Action(QStringLiteral("actViewTrees"))->isChecked()); });
     for (const char* name : {"actViewEditWindow", "actToolbarEditWin"})
         on(name, [this, name] {
-            const bool shown = Action(QString::fromLatin1(name))->isChecked();
+            const bool shown = Commands().Action(name)->isChecked();
             ShowEditWindow(shown);
-            Action(QStringLiteral("actViewEditWindow"))->setChecked(shown);
-            Action(QStringLiteral("actToolbarEditWin"))->setChecked(shown);
+            Commands().Action(QStringLiteral("actViewEditWindow"))->setChecked(shown);
+            Commands().Action(QStringLiteral("actToolbarEditWin"))->setChecked(shown);
         });
     for (const char* name : {"actViewServers", "actToolbarServers"})
         on(name, [this] { actViewServersExecute(); });
@@ -258,7 +206,7 @@ void TTarnwickFTPApp::BindActions()
             Screen().SetCursor(crHourGlass);
             // Confirmed changes may bring other document filters.
             if (ExecuteAppSettingsDlg(*AppSettings(), *Firewalls()) == 1)
-                ApplyEditFileFilters();
+                editorArea_->ApplyEditFileFilters();
             Screen().SetCursor(crDefault);
         });
     on("actFileOpen", [this] { actFileOpenExecute(); });
@@ -276,8 +224,8 @@ void TTarnwickFTPApp::BindActions()
     on("actFileSelectAll", [this] {
         // The editor selects its text; else the list of the active pane selects all its rows
         // (the remote list's model follows).
-        if (SynMemo->hasFocus()) {
-            SynMemo->SelectAll();
+        if (TSyntaxMemo* editor = editorArea_->SynMemo(); editor->hasFocus()) {
+            editor->SelectAll();
         } else if (RemoteActive()) {
             lvRemote->View()->selectAll();
             lvRemote->SyncSelectionToModel();
@@ -291,9 +239,7 @@ void TTarnwickFTPApp::BindActions()
 void TTarnwickFTPApp::BindUpdateRules()
 {
     const auto rule = [this](std::initializer_list<const char*> Names, std::function<bool(TAction*)> Enabled) {
-        for (const char* name : Names)
-            if (TAction* action = Action(QString::fromLatin1(name)))
-                action->OnUpdate = [Enabled](TAction* Sender) { Sender->setEnabled(Enabled(Sender)); };
+        Commands().Rule(Names, std::move(Enabled));
     };
     const auto connected = [this] { return FtpClient_->Connected(); };
     const auto remoteItem = [this] {

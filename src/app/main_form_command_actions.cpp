@@ -1,5 +1,6 @@
-// TTarnwickFTPApp: the actions of the remaining commands (printing, find, the hidden maintenance
-// commands, the bottom window) and the window's short cuts.
+// TTarnwickFTPApp: the actions of the remaining commands (the hidden maintenance commands, the
+// bottom window) and the window's short cuts.
+#include "app/commands/command_table.h"
 #include "app/main_form.h"
 #include "platform/ui/action_list.h"
 
@@ -15,13 +16,7 @@ struct TCommandDef {
 
 // The commands added here; the hidden maintenance commands are reached by their short cuts only.
 const TCommandDef CommandDefs[] = {
-    {"actEditPrint", "&Print...", Qt::CTRL | Qt::Key_P},
-    {"actEditPrintSetup", "Print Set&up...", {}},
-    {"actEditPrintPreview", "Print Pre&view", {}},
-    {"actEditFind", "&Find...", Qt::CTRL | Qt::Key_F},
-    {"actEditReplace", "&Replace...", Qt::CTRL | Qt::Key_R},
     {"actViewBotWindow", "&Bottom Window", {}},
-    {"actToobarMakeZip", "Make ZIP", {}},
     {"actHelpReloadAppSettings", "Reload Application Settings", Qt::ALT | Qt::SHIFT | Qt::Key_Backspace},
     {"actHelpDumpEditedFiles", "Dump Edited Files", Qt::CTRL | Qt::SHIFT | Qt::Key_F11},
     {"actHelpDumpDirResultList", "Dump Folder Listings", Qt::CTRL | Qt::SHIFT | Qt::Key_F12},
@@ -47,23 +42,21 @@ void TTarnwickFTPApp::CreateCommandActions()
 {
     for (const TCommandDef& def : CommandDefs) {
         const QString name = QString::fromLatin1(def.Name);
-        TAction* action = Action(name) ? Action(name) : AddAction(name, QString::fromLatin1(def.Caption));
+        TAction* action = Commands().Action(name) ? Commands().Action(name) : Commands().Add(name, QString::fromLatin1(def.Caption));
         if (def.Key.key() != Qt::Key_unknown)
             action->setShortcut(QKeySequence(def.Key));
     }
     for (const auto& routed : RoutedKeys)
-        if (TAction* action = Action(QString::fromLatin1(routed.Name)))
+        if (TAction* action = Commands().Action(QString::fromLatin1(routed.Name)))
             action->setShortcut(QKeySequence(routed.Key));
     BindCommandActions();
     BindTransferMode();
-    BindPrinting();
 }
 
 void TTarnwickFTPApp::BindCommandActions()
 {
-    const auto on = [this](const char* Name, std::function<void()> Run) {
-        Action(QString::fromLatin1(Name))->OnExecute = [Run](TAction*) { Run(); };
-    };
+    TCommandTable& commands = Commands();
+    const auto on = [&commands](const char* Name, std::function<void()> Run) { commands.On(Name, std::move(Run)); };
     on("actHelpReloadAppSettings", [this] { actHelpReloadAppSettingsExecute(); });
     on("actHelpDumpEditedFiles", [this] { actHelpDumpEditedFilesExecute(); });
     on("actHelpDumpDirResultList", [this] { actHelpDumpDirResultListExecute(); });
@@ -73,10 +66,4 @@ void TTarnwickFTPApp::BindCommandActions()
     on("actHelpShowPrintPreview", [this] { actHelpShowPrintPreviewExecute(); });
     on("actFileRenameLocal", [this] { actFileRenameLocalExecute(); });
     on("actViewBotWindow", [this] { actViewBotWindowExecute(); });
-    // The main tool bar's Make ZIP button is the remote pane's.
-    TAction* makeZip = Action(QStringLiteral("actToolbarRemoteMakeZip"));
-    TAction* mainMakeZip = Action(QStringLiteral("actToobarMakeZip"));
-    mainMakeZip->ImageIndex = makeZip->ImageIndex;
-    mainMakeZip->OnExecute = makeZip->OnExecute;
-    mainMakeZip->OnUpdate = makeZip->OnUpdate;
 }

@@ -1,4 +1,5 @@
 // TTarnwickFTPApp: the session commands and the commands of each pane.
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
@@ -120,7 +121,7 @@ void TTarnwickFTPApp::actFileOpenExecute()
 {
     TOpenDialog dialog;
     dialog.InitialDir = CurrentFolder();
-    dialog.Filter = EditFileFilter;
+    dialog.Filter = EditorArea().EditFileFilter();
     dialog.Options = ofAllowMultiSelect | ofFileMustExist;
     if (dialog.Execute())
         engine_->UploadSelection(&dialog.Files);

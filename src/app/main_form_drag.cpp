@@ -3,6 +3,7 @@
 // entries dropped on the remote list, which uploads them; and a remote file dragged onto the
 // editor, which opens it.
 #include "app/app_images.h"
+#include "app/editor_area/editor_area.h"
 #include "app/event_hook.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
@@ -126,8 +127,9 @@ void TTarnwickFTPApp::BindRemoteDrag()
         [](const QString&, QWidget*, const QPoint&) {});
     // The editor, or its area while no document is open: the dragged remote file opens there.
     new TRemoteItemsDropHook(
-        pnlEdit, {pnlEdit}, [this](const QString& Source) { return Source == lvRemote->objectName(); },
-        [this](const QString&, QWidget*, const QPoint&) { HandlePaneDrop(lvRemote, QString()); });
+        EditorArea().pnlEdit(), {EditorArea().pnlEdit()},
+        [this](const QString& Source) { return Source == lvRemote->objectName(); },
+        [this](const QString&, QWidget*, const QPoint&) { EditorArea().HandlePaneDrop(true, QString()); });
 }
 
 void TTarnwickFTPApp::StartRemoteDrag(QWidget* Source)

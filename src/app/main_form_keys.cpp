@@ -1,5 +1,7 @@
 // TTarnwickFTPApp: the short-cut hook that gives Delete and F2 to a label or a text being edited,
 // and the short cuts of keys that reach the window while it is not the active one.
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
 #include "platform/ui/action_list.h"
@@ -63,19 +65,18 @@ void TTarnwickFTPApp::keyPressEvent(QKeyEvent* Event)
     // The short cuts see only the keys of the active window; a key that reaches the window when it
     // is not (sent to it while another program's window is active) runs its command from here.
     const QKeySequence typed(QKeyCombination(Event->modifiers() & ~Qt::KeypadModifier, Qt::Key(Event->key())));
-    for (TAction* action : std::as_const(actions_))
-        if (!action->shortcut().isEmpty() && action->shortcut() == typed) {
-            Event->accept();
-            ExecuteAction(action->objectName());
-            return;
-        }
+    if (TAction* action = commands_->ForShortcut(typed)) {
+        Event->accept();
+        ExecuteAction(action->objectName());
+        return;
+    }
     QMainWindow::keyPressEvent(Event);
 }
 
 bool TTarnwickFTPApp::TextBeingEdited(QWidget* Focus) const
 {
     const auto inside = [Focus](const QWidget* Control) { return Within(Control, Focus); };
-    return inside(pnlEdit) || (inside(lvRemote) && lvRemote->IsEditing()) ||
+    return inside(EditorArea().pnlEdit()) || (inside(lvRemote) && lvRemote->IsEditing()) ||
            (inside(lvMyComputer) && lvMyComputer->IsEditing()) || (inside(tvRemote) && tvRemote->IsEditing()) ||
            (inside(tvMyComputer) && tvMyComputer->IsEditing());
 }

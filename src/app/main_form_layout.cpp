@@ -1,7 +1,8 @@
 // TTarnwickFTPApp: the window's components and their places.
 #include "app/app_images.h"
+#include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/tab_set.h"
-#include "app/log_line_delegate.h"
+#include "app/commands/command_table.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
@@ -9,7 +10,6 @@
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbar_menu.h"
-#include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "session/session_engine.h"
@@ -71,7 +71,6 @@ void TTarnwickFTPApp::CreateComponents()
     SplitterVert->addWidget(SplitterHrz);
     CreatePanes();
     CreateBottomArea();
-    CreateEditorArea();
     CreateStatusBar();
     clientLayout->addWidget(StatusBarMain);
     SplitterVert->setStretchFactor(0, 1);
@@ -148,7 +147,8 @@ void TTarnwickFTPApp::CreatePanes()
 
 void TTarnwickFTPApp::CreateBottomArea()
 {
-    // "Edit" over the editor's panel, "Info" over the tab set with the log.
+    // "Edit" over the editor's panel (the editor area puts it on the first page), "Info" over the
+    // tab set with the log.
     tabMainPanel = Named(new QWidget(SplitterVert), QStringLiteral("tabMainPanel"));
     QVBoxLayout* layout = Column(tabMainPanel);
     tabMain = Named(new QTabBar(tabMainPanel), QStringLiteral("tabMain"));
@@ -156,34 +156,14 @@ void TTarnwickFTPApp::CreateBottomArea()
     tabMain->addTab(QIcon(QPixmap::fromImage(ImageListSm->GetImage(AppImage::InfoTab))), QStringLiteral("Info"));
     tabMain->setShape(QTabBar::RoundedSouth);
     tabMainPages = new QStackedWidget(tabMainPanel);
-    pnlEdit = Named(new QWidget(tabMainPages), QStringLiteral("pnlEdit"));
-    auto* tabSet = new TTabSet(*ImageListSm, tabMainPages);
-    TabSet = Named(static_cast<QTabWidget*>(tabSet), QStringLiteral("TabSet"));
-    lbFtpDisplayLog = new TListBoxHrz(nullptr, TabSet);
-    lbFtpDisplayLog->setObjectName(QStringLiteral("lbFtpDisplayLog"));
-    lbFtpDisplayLog->setItemDelegate(new TLogLineDelegate(*ImageListSm, lbFtpDisplayLog));
-    lbFtpDisplayLog->setUniformItemSizes(true);
-    lbFtpDisplayLog->setContextMenuPolicy(Qt::CustomContextMenu);
-    tabSet->AddTab(lbFtpDisplayLog, QStringLiteral("Log"), AppImage::LogNotice);
-    CreateInfoTabs();
-    tabMainPages->addWidget(pnlEdit);
-    tabMainPages->addWidget(TabSet);
+    // The editor area inserts its page at index 0 once it is made.
+    bottomTabs_ = std::make_unique<TBottomTabs>(*tabMainPages, *tabMain, *ImageListSm, *SystemImagesSm, *engine_,
+                                                *FtpClient_, *this, *this);
+    tabMainPages->addWidget(bottomTabs_->TabSet());
     layout->addWidget(tabMainPages, 1);
     layout->addWidget(tabMain);
     SplitterVert->addWidget(tabMainPanel);
     connect(tabMain, &QTabBar::currentChanged, this, [this](int Tab) { tabMainChange(Tab); });
-
-    popLog = Named(new QMenu(this), QStringLiteral("popLog"));
-    Named(popLog->addAction(QStringLiteral("&Copy")), QStringLiteral("Copy1"));
-    Named(popLog->addAction(QStringLiteral("Copy &Entire Log")), QStringLiteral("CopyEntireLog1"));
-    popLog->addSeparator();
-    Named(popLog->addAction(QStringLiteral("C&lear")), QStringLiteral("Clear1"));
-    const QList<QAction*> items = popLog->actions();
-    connect(items[0], &QAction::triggered, this, [this] { CopyLog(false); });
-    connect(items[1], &QAction::triggered, this, [this] { CopyLog(true); });
-    connect(items[3], &QAction::triggered, this, [this] { ClearLog(); });
-    connect(lbFtpDisplayLog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { popLog->popup(lbFtpDisplayLog->viewport()->mapToGlobal(Pos)); });
 
     popToolbarServers = Named(new QMenu(this), QStringLiteral("popToolbarServers"));
     popTypeSet = Named(new QMenu(this), QStringLiteral("popTypeSet"));
@@ -214,9 +194,9 @@ void TTarnwickFTPApp::CreateToolBars()
         int Tag;
         TActionList* Actions;
         TImageList* Images;
-    } bars[] = {{tbMain, -1, ActionListToolbar, ImageListToolbar},
-                {tbMyComputer, 0, ActionListToolbarMyComputer, ImageListSm},
-                {tbRemote, 1, ActionListToolbarRemote, ImageListSm}};
+    } bars[] = {{tbMain, -1, &Commands().Toolbar(), ImageListToolbar},
+                {tbMyComputer, 0, &Commands().ToolbarMyComputer(), ImageListSm},
+                {tbRemote, 1, &Commands().ToolbarRemote(), ImageListSm}};
     ToolbarMenu = new TToolbarMenu(this);
     for (const auto& bar : bars) {
         bar.Bar->Tag = bar.Tag;

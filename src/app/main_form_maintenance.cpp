@@ -1,12 +1,12 @@
 // TTarnwickFTPApp: the hidden maintenance commands (reload the settings, dump lists into the log,
 // view a cached listing, show or hide options), local rename and the bottom window's command.
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/site_tree/site_tree.h"
-#include "editor/file_object.h"
 #include "editor/parser_repository.h"
-#include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
-#include "highlighter/syntax_memo_parser.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/date_time.h"
@@ -55,6 +55,8 @@ void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
     UploadProfiles()->Load();
     Firewalls()->Load();
     Bookmarks()->Load();
+    // The bookmark rows point at bookmarks that the load has freed: they are made anew.
+    bottomTabs_->FillBookmarkList();
     SaveParserSettings(*ParserList());
     LoadAppSettings();
     tvRemote->setUpdatesEnabled(false);
@@ -68,7 +70,7 @@ void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First,
     if (MessageDlg(Format(QStringLiteral("Would you like to dump the %s list into the info window?"), {ListName}),
                    mtConfirmation, {mbYes, mbNo}) == mrNo)
         return;
-    ShowInfoTab(0);
+    bottomTabs_->ShowInfoTab(TBottomTabs::InfoTabLog);
     // The log's own lines go to its file (when it is kept) before the list takes their place.
     engine_->Log.SaveLogFile(false);
     engine_->Log.Clear();
@@ -115,13 +117,13 @@ void TTarnwickFTPApp::actHelpShowViewDirListExecute()
                    {mbOK});
         return;
     }
-    OpenCachedListing(cached->second);
+    EditorArea().OpenCachedListing(cached->second);
 }
 
 void TTarnwickFTPApp::actHelpShowTreeViewExecute()
 {
     TFtpAppSettings& settings = *AppSettings();
-    TAction* viewTrees = Action(QStringLiteral("actViewTrees"));
+    TAction* viewTrees = Commands().Action(QStringLiteral("actViewTrees"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the TreeViews option?"))) {
     case mrYes:
         viewTrees->setChecked(!tvRemote->isHidden());
@@ -147,7 +149,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
 void TTarnwickFTPApp::actHelpShowMyComputerExecute()
 {
     TFtpAppSettings& settings = *AppSettings();
-    TAction* viewMyComputer = Action(QStringLiteral("actViewMyComputer"));
+    TAction* viewMyComputer = Commands().Action(QStringLiteral("actViewMyComputer"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the My Computer Show/Hide option?"))) {
     case mrYes:
         settings.ViewMyComputerMni = true;
@@ -173,7 +175,7 @@ void TTarnwickFTPApp::actHelpShowPrintPreviewExecute()
     if (answer != mrYes && answer != mrNo)
         return;
     AppSettings()->PrintPreviewEnabled = answer == mrYes;
-    Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
+    Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
 }
 
 void TTarnwickFTPApp::actFileRenameLocalExecute()
@@ -184,19 +186,4 @@ void TTarnwickFTPApp::actFileRenameLocalExecute()
 void TTarnwickFTPApp::actViewBotWindowExecute()
 {
     ShowEditWindow(tabMainPanel->isHidden());
-}
-
-void TTarnwickFTPApp::OpenCachedListing(const QString& FileName)
-{
-    OpenLocalDocument(FileName);
-    // The listing shows as a new plain-text document named after its file, not the cache file.
-    TFileObject* document = GetDocument(-1);
-    if (!document || document->FileName != FileName)
-        return;
-    document->FileName = QFileInfo(FileName).fileName();
-    document->Untitled = true;
-    document->Modified = true;
-    SynMemo->Title = document->FileName;
-    SynMemo->SetModified(true);
-    SetDocumentParser(parserPlainText);
 }

@@ -1,4 +1,7 @@
 // TTarnwickFTPApp: the menu bar and the pane menus popRemote and popMyComputer.
+#include "app/commands/command_menu.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/event_hook.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
@@ -9,82 +12,6 @@
 
 #include <QContextMenuEvent>
 #include <QMenuBar>
-
-namespace {
-
-// One entry of a menu: an action of the window by name, a separator (""), or a submenu.
-struct TMenuEntry {
-    const char* Action;
-    QMenu* Submenu = nullptr;
-};
-
-// Menu, named Name, filled with the window's actions of Entries.
-QMenu* Fill(TTarnwickFTPApp& Form, QMenu* Menu, const QString& Name, std::initializer_list<TMenuEntry> Entries)
-{
-    Menu->setObjectName(Name);
-    for (const TMenuEntry& entry : Entries) {
-        if (entry.Submenu)
-            Menu->addMenu(entry.Submenu);
-        else if (!*entry.Action)
-            Menu->addSeparator();
-        else if (TAction* action = Form.Action(QString::fromLatin1(entry.Action)))
-            Menu->addAction(action);
-    }
-    return Menu;
-}
-
-} // namespace
-
-QMenu* TTarnwickFTPApp::CreateEditMenu()
-{
-    // The editor's bookmarks: "Bookmark &0" to "Bookmark &9" set one at the caret or go to it.
-    const auto bookmarks = [this](const QString& Title, const QString& Name, bool Go) {
-        auto* menu = new QMenu(Title, this);
-        menu->setObjectName(Name);
-        for (int n = 0; n <= 9; ++n) {
-            QAction* item = menu->addAction(QStringLiteral("Bookmark &%1").arg(n));
-            item->setObjectName(QStringLiteral("Bookmark%1%2").arg(n).arg(Go ? 1 : 2));
-            connect(item, &QAction::triggered, this, [this, item, Go] { BookmarkClick(item->text(), Go); });
-        }
-        return menu;
-    };
-    auto* html = new QMenu(QStringLiteral("&HTML"), this);
-    popDiv->setTitle(QStringLiteral("&Align"));
-    Fill(*this, html, QStringLiteral("HTML1"),
-         {{"actEditBold"}, {"actEditUnderline"}, {"actEditItalic"}, {"actEditBreak"}, {"actEditParag"}, {"", popDiv},
-          {""}, {"actEditColor"}, {"actEditFontColor"}, {"actEditFont"}, {""}, {"actEditImage"}, {"actEditLink"},
-          {""}, {"actEditPreview"}});
-    mnuEdit = Fill(*this, new QMenu(QStringLiteral("&Edit"), this), QStringLiteral("mnuEdit"),
-                   {{"actEditUndo"},
-                    {"actEditRedo"},
-                    {""},
-                    {"actEditCut"},
-                    {"actEditCopy"},
-                    {"actEditPaste"},
-                    {""},
-                    {"actFileSelectAll"},
-                    {""},
-                    {"actEditFind"},
-                    {"actEditReplace"},
-                    {""},
-                    {"", bookmarks(QStringLiteral("&Toggle Bookmark"), QStringLiteral("ToggleBookmark1"), false)},
-                    {"", bookmarks(QStringLiteral("&Goto Bookmark"), QStringLiteral("GotoBookmark1"), true)},
-                    {""},
-                    {"", html},
-                    {""},
-                    {"", mniEditHighlighter}});
-    QAction* options = mnuEdit->addAction(QStringLiteral("Editor &Options..."));
-    options->setObjectName(QStringLiteral("EditorOptions1"));
-    connect(options, &QAction::triggered, this, [this] { EditorOptions1Click(); });
-    return mnuEdit;
-}
-
-void TTarnwickFTPApp::BookmarkClick(const QString& Caption, bool Go)
-{
-    // The caption ends in the bookmark's number.
-    if (!Caption.isEmpty())
-        SetEditorBookmark(Caption.back().digitValue(), Go);
-}
 
 QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
 {
@@ -132,7 +59,7 @@ void TTarnwickFTPApp::CreateMenus()
     popMyComputerViewStyle->setTitle(QStringLiteral("&View"));
     popToolbarServers->setTitle(QStringLiteral("&Sites"));
     auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
-    Fill(*this, typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
+    FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
     remoteViewMenu->addActions(popRemoteViewStyle->actions());
     auto* localViewMenu = new QMenu(QStringLiteral("My &Computer List"), this);
@@ -140,7 +67,7 @@ void TTarnwickFTPApp::CreateMenus()
 
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    bar->addMenu(Fill(*this, new QMenu(QStringLiteral("&File"), this), QStringLiteral("File1"),
+    bar->addMenu(FillMenu(Commands(), new QMenu(QStringLiteral("&File"), this), QStringLiteral("File1"),
                       {{"actEditNew"},         {"actEditOpen"},        {""},
                        {"actEditSave"},        {"actFileSaveAs"},      {"actFileSaveRemote"},
                        {"actFileSaveLocal"},   {""},                   {"actEditCloseDoc"},
@@ -148,8 +75,8 @@ void TTarnwickFTPApp::CreateMenus()
                        {"actEditPrintPreview"}, {"actEditPrint"},      {""},
                        {"actFileOpen"},        {""},                   {"actFileSelectAll"},
                        {""},                   {"actFileExit"}}));
-    bar->addMenu(CreateEditMenu());
-    bar->addMenu(Fill(*this, new QMenu(QStringLiteral("&View"), this), QStringLiteral("View1"),
+    bar->addMenu(EditorArea().mnuEdit());
+    bar->addMenu(FillMenu(Commands(), new QMenu(QStringLiteral("&View"), this), QStringLiteral("View1"),
                          {{"actViewMyComputer"},
                           {"actViewTrees"},
                           {""},
@@ -162,7 +89,7 @@ void TTarnwickFTPApp::CreateMenus()
                           {"", CreateToolbarsMenu()},
                           {""},
                           {"actViewServers"}}));
-    bar->addMenu(Fill(*this, new QMenu(QStringLiteral("&Commands"), this), QStringLiteral("Commands1"),
+    bar->addMenu(FillMenu(Commands(), new QMenu(QStringLiteral("&Commands"), this), QStringLiteral("Commands1"),
                          {{"actFtpConnect"},   {"", popToolbarServers},
                           {"actFtpQuit"},      {"actFtpTerminate"},
                           {""},                {"actFtpCwd"},
@@ -174,15 +101,15 @@ void TTarnwickFTPApp::CreateMenus()
                           {"actFtpGet"},       {"actFtpPut"},
                           {"", typeMenu},      {""},
                           {"actFtpSearch"},    {"actFtpQuote"}}));
-    bar->addMenu(Fill(*this, new QMenu(QStringLiteral("&Settings"), this), QStringLiteral("Settings1"),
+    bar->addMenu(FillMenu(Commands(), new QMenu(QStringLiteral("&Settings"), this), QStringLiteral("Settings1"),
                          {{"actSettingsOptions"}, {"actHelpAccWizard"}}));
-    QMenu* help = Fill(*this, new QMenu(QStringLiteral("&Help"), this), QStringLiteral("Help1"), {{"actHelpContents"}, {""}});
+    QMenu* help = FillMenu(Commands(), new QMenu(QStringLiteral("&Help"), this), QStringLiteral("Help1"), {{"actHelpContents"}, {""}});
     QAction* about = help->addAction(QStringLiteral("&About..."));
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, [] { TSplashScreen::ShowAbout(); });
     bar->addMenu(help);
 
-    popRemote = Fill(*this, new QMenu(this), QStringLiteral("popRemote"),
+    popRemote = FillMenu(Commands(), new QMenu(this), QStringLiteral("popRemote"),
                         {{"actToolbarRemoteGet"},
                          {""},
                          {"actToolbarRemoteDir"},
@@ -195,7 +122,7 @@ void TTarnwickFTPApp::CreateMenus()
                          {""},
                          {"actToolbarRemoteMakeZip"},
                          {"actToolbarRemoteProperties"}});
-    popMyComputer = Fill(*this, new QMenu(this), QStringLiteral("popMyComputer"),
+    popMyComputer = FillMenu(Commands(), new QMenu(this), QStringLiteral("popMyComputer"),
                             {{"actToolbarMyPut"},
                              {""},
                              {"actToolbarMyRefresh"},

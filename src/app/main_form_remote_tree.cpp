@@ -1,7 +1,9 @@
 // TTarnwickFTPApp: the remote tree's drag start, its menu (zip a folder, connect a site) and the
 // rename of a folder by its label.
+#include "app/commands/command_table.h"
 #include "app/main_form.h"
 #include "app/site_tree/site_tree.h"
+#include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/action_list.h"
@@ -102,10 +104,10 @@ void TTarnwickFTPApp::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& 
 
 void TTarnwickFTPApp::tvRemoteNodeContextMenu(TTreeNode* Node)
 {
-    TAction* zipFolder = Action(QStringLiteral("actFtpZipDirTV"));
+    TAction* zipFolder = Commands().Action(QStringLiteral("actFtpZipDirTV"));
     const bool zipEnabled = IsConnected() && siteTree_->IsFolderNode(Node) && !siteTree_->PathOfNode(Node).isEmpty();
     zipFolder->setEnabled(zipEnabled);
-    ZipTreeFolder = zipEnabled ? siteTree_->PathOfNode(Node) : QString();
+    zipCommand_->SetZipTreeFolder(zipEnabled ? siteTree_->PathOfNode(Node) : QString());
     const bool connectEnabled = siteTree_->IsSiteNode(Node) && Node != tvRemote->Selected();
     mnipopRemoteTvConnect->setEnabled(connectEnabled);
     ConnectTreeNode = connectEnabled ? Node : nullptr;
@@ -122,7 +124,7 @@ void TTarnwickFTPApp::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
         entry.Grayed = !Item->isEnabled();
         menu.Items().push_back(entry);
     };
-    TAction* zipFolder = Action(QStringLiteral("actFtpZipDirTV"));
+    TAction* zipFolder = Commands().Action(QStringLiteral("actFtpZipDirTV"));
     add(MenuZipFolder, zipFolder);
     add(MenuConnect, mnipopRemoteTvConnect);
     switch (TrackPopupMenu(menu, At)) {

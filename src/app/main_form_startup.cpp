@@ -1,6 +1,10 @@
 // TTarnwickFTPApp: creation, the settings applied at start, the start-up work, and the way out
 // (close query, close, destruction) with what is saved.
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/bottom_tabs/tab_set.h"
+#include "app/commands/command_table.h"
 #include "app/app_images.h"
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
 #include "app/settings_migration.h"
@@ -16,7 +20,6 @@
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
-#include "platform/system/program_folder.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/screen.h"
 #include "routines/shell_routines.h"
@@ -32,7 +35,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -63,12 +65,6 @@ const char* const DefaultEditFileFilters[] = {
     "PL/SQL Documents=*.sql[sql]",
 };
 
-// The code templates' file in the program's folder.
-QString CodeTemplatesPath()
-{
-    return ProgramFolder() + QStringLiteral("codetpl.tpl");
-}
-
 } // namespace
 
 void TTarnwickFTPApp::FormCreate()
@@ -84,6 +80,7 @@ void TTarnwickFTPApp::FormCreate()
     FolderImageClosed = ImageListSm->Add(SystemImagesSm->GetImage(SystemFolderClosed));
     FolderImageOpen = ImageListSm->Add(SystemImagesSm->GetImage(SystemFolderOpen));
     siteTree_->ClosedFolderImage = FolderImageClosed;
+    bottomTabs_->FolderImageClosed = FolderImageClosed;
     siteTree_->OpenFolderImage = FolderImageOpen;
     DropFileTarget = new TDropFileTarget(this);
     DropFileTarget->Dragtypes = DragTypeBit(dtCopy);
@@ -98,10 +95,10 @@ void TTarnwickFTPApp::FormCreate()
             files += DropFileTarget->GetFiles().Strings(i);
         DropFileTargetDrop(files);
     };
-    Action(QStringLiteral("actToolbarConnect"))->HelpContext = static_cast<QObject*>(popToolbarServers);
-    Action(QStringLiteral("actToolbarTypeSet"))->HelpContext = static_cast<QObject*>(popTypeSet);
+    Commands().Action(QStringLiteral("actToolbarConnect"))->HelpContext = static_cast<QObject*>(popToolbarServers);
+    Commands().Action(QStringLiteral("actToolbarTypeSet"))->HelpContext = static_cast<QObject*>(popTypeSet);
     LoadAppSettings();
-    ShowEditor(false);
+    editorArea_->ShowEditor(false);
     TStringList lines;
     AddWinsockVersion(lines);
     for (int i = 0; i < lines.Count(); ++i)
@@ -127,8 +124,8 @@ void TTarnwickFTPApp::LoadAppSettings()
     if (settings.EditFileFilters()->Count() == 0)
         for (const char* filter : DefaultEditFileFilters)
             settings.EditFileFilters()->Add(QString::fromLatin1(filter));
-    ApplyEditFileFilters();
-    FillParserList();
+    editorArea_->ApplyEditFileFilters();
+    editorArea_->FillParserList();
     LoadParserSettings(*ParserList());
     if (settings.EmailAddress.isEmpty())
         settings.EmailAddress = DefaultAnonymousPassword;
@@ -141,10 +138,10 @@ void TTarnwickFTPApp::LoadAppSettings()
     if (settings.LogFileName().isEmpty())
         settings.SetLogFileName(QStringLiteral("TarnwickFTP.log"));
 
-    Action(QStringLiteral("actViewMyComputer"))->setVisible(settings.ViewMyComputerMni);
+    Commands().Action(QStringLiteral("actViewMyComputer"))->setVisible(settings.ViewMyComputerMni);
     ViewMyComputer(settings.ViewMyComputer || !settings.ViewMyComputerMni);
-    Action(QStringLiteral("actViewTrees"))->setVisible(settings.ViewTreesMni);
-    Action(QStringLiteral("actEditPrintPreview"))->setVisible(settings.PrintPreviewEnabled);
+    Commands().Action(QStringLiteral("actViewTrees"))->setVisible(settings.ViewTreesMni);
+    Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(settings.PrintPreviewEnabled);
     ViewTrees(settings.ViewTreesMni && settings.ViewTrees);
 
     lvRemote->SetSortColumn(settings.LvRemoteHeaderSortColumn);
@@ -153,7 +150,8 @@ void TTarnwickFTPApp::LoadAppSettings()
     lvMyComputer->SetSortDirection(settings.LvMyComputerHeaderSortDirection);
     SetRemoteViewStyle(settings.LvRemoteViewStyle);
     SetLocalViewStyle(settings.LvMyComputerViewStyle);
-    TabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, TabSet->count() - 1));
+    TTabSet* tabSet = BottomTabs().TabSet();
+    tabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, tabSet->count() - 1));
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
     tabMainChange(tabMain->currentIndex());
     // After the tabs, so that a shown log is not covered by the editor's tab.
@@ -163,15 +161,7 @@ void TTarnwickFTPApp::LoadAppSettings()
         LoadToolBarOrDefaults(*bar);
     ShowDirResult(false);
     ShowDirResult(true);
-
-    if (QFileInfo::exists(CodeTemplatesPath())) {
-        try {
-            CodeTemplates.LoadFromFile(CodeTemplatesPath());
-        } catch (const Exception& E) {
-            engine_->Log.AddLogLine(QStringLiteral("* ") + E.Message);
-        }
-    }
-    savedTemplates_ = CodeTemplates.ToText();
+    editorArea_->LoadCodeTemplates();
 }
 
 void TTarnwickFTPApp::ApplySplitterPositions()
@@ -276,7 +266,7 @@ void TTarnwickFTPApp::showEvent(QShowEvent* Event)
 
 bool TTarnwickFTPApp::FormCloseQuery()
 {
-    if (!sessionEndClose_ && !CloseAllDocuments())
+    if (!sessionEndClose_ && !editorArea_->CloseAllDocuments())
         return false;
     if (sessionEndClose_ || !FtpClient_->Connected())
         return true;
@@ -301,24 +291,16 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
         return;
     }
     // FormClose: the code templates go to their file when they changed.
-    if (CodeTemplates.ToText() != savedTemplates_) {
-        try {
-            CodeTemplates.SaveToFile(CodeTemplatesPath());
-        } catch (const Exception& E) {
-            engine_->Log.AddLogLine(QStringLiteral("* ") + E.Message);
-        }
-    }
+    editorArea_->SaveCodeTemplates();
     Event->accept();
 }
 
 void TTarnwickFTPApp::FormDestroy()
 {
     engine_->State.ClearListingCache();
-    FreeAllDocuments();
-    SaveParserSettings(*ParserList());
-    ParserList()->Clear();
+    // The documents are freed and the parsers' settings saved as the editor area goes.
+    editorArea_.reset();
     DropFileTarget->Unregister();
-    DropFileTargetEdit->Unregister();
     TFtpAppSettings& settings = *AppSettings();
     // The framed window's bounds; a maximised window keeps those it has when restored.
     const QRect client = geometry();
@@ -342,9 +324,9 @@ void TTarnwickFTPApp::FormDestroy()
     settings.LvRemoteHeaderSortDirection = lvRemote->SortDirection();
     settings.LvMyComputerHeaderSortColumn = lvMyComputer->SortColumn();
     settings.LvMyComputerHeaderSortDirection = lvMyComputer->SortDirection();
-    settings.SelectedInfoTab = TabSet->currentIndex();
+    settings.SelectedInfoTab = BottomTabs().TabSet()->currentIndex();
     settings.SelectedMainTab = tabMain->currentIndex();
-    settings.ViewTrees = Action(QStringLiteral("actViewTrees"))->isChecked();
+    settings.ViewTrees = Commands().Action(QStringLiteral("actViewTrees"))->isChecked();
     settings.ViewMyComputer = !pnlMyComputer->isHidden();
     settings.WindowState = isMaximized() ? 2 : 0;
     settings.Save();

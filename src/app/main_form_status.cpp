@@ -1,4 +1,5 @@
 // TTarnwickFTPApp: the status bar's panels, its hints, and the selection summaries of the lists.
+#include "app/commands/command_table.h"
 #include "app/app_images.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
@@ -144,7 +145,7 @@ QString TTarnwickFTPApp::lvRemoteHint(const QPoint& Pos)
     if (!item || lvRemote->Retrieving() || item->Index() >= engine_->RemoteList.Count())
         return {};
     if (item->Index() == 0)
-        return Action(QStringLiteral("actFtpCDup"))->text().remove('&');
+        return Commands().Action(QStringLiteral("actFtpCDup"))->text().remove('&');
     const TRemoteRow& row = engine_->RemoteList.Row(item->Index());
     if (!row.Data || row.IsFolder())
         return {};

@@ -1,5 +1,6 @@
 // TTarnwickFTPApp: the transfer mode (ASCII, binary or automatic) on the type button and its
 // menu, and the enabling of the remove-folder command.
+#include "app/commands/command_table.h"
 #include "app/app_images.h"
 #include "app/command_images.h"
 #include "app/main_form.h"
@@ -24,7 +25,7 @@ const int ModeImages[] = {AppImage::TypeAscii, AppImage::TypeBinary, AppImage::T
 
 void TTarnwickFTPApp::BindTransferMode()
 {
-    Action(QStringLiteral("actToolbarTypeSet"))->OnExecute = [this](TAction*) { actToolbarTypeSetExecute(); };
+    Commands().Action(QStringLiteral("actToolbarTypeSet"))->OnExecute = [this](TAction*) { actToolbarTypeSetExecute(); };
     // The menu lists Auto, Binary and ASCII; each item's data is its mode.
     auto* group = new QActionGroup(popTypeSet);
     const struct {
@@ -41,13 +42,13 @@ void TTarnwickFTPApp::BindTransferMode()
         connect(item, &QAction::triggered, this, [this, item] { Ascii1Click(item); });
     }
     connect(popTypeSet, &QMenu::aboutToShow, this, [this] { popTypeSetPopup(); });
-    Action(QStringLiteral("actFtpRmd"))->OnUpdate = [this](TAction* Sender) { actFtpRmdUpdate(Sender); };
+    Commands().Action(QStringLiteral("actFtpRmd"))->OnUpdate = [this](TAction* Sender) { actFtpRmdUpdate(Sender); };
 }
 
 void TTarnwickFTPApp::ShowTransferMode()
 {
     const int mode = std::clamp(AppSettings()->TransferMode, 0, 2);
-    TAction* typeSet = Action(QStringLiteral("actToolbarTypeSet"));
+    TAction* typeSet = Commands().Action(QStringLiteral("actToolbarTypeSet"));
     typeSet->setText(QString::fromLatin1(ModeWords[mode]) + QStringLiteral(" Mode"));
     typeSet->ImageIndex = ModeImages[mode];
     typeSet->setIcon(QIcon(QPixmap::fromImage(TransferTypeImage(mode, ImageListSm->Width()))));

@@ -1,20 +1,23 @@
-// TTarnwickFTPApp: the view commands, the active pane, the bottom area and the log's commands.
+// TTarnwickFTPApp: the view commands, the active pane, and which page the bottom area shows.
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/bottom_tabs/tab_set.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
-#include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "settings/app_settings.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
+#include "shell/pt_list_view.h"
 #include "shell/pt_tree_view.h"
 #include "shell/shell_combo.h"
 #include "shell/shell_list.h"
 #include "shell/shell_tree.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
@@ -56,7 +59,7 @@ void TTarnwickFTPApp::SetLocalViewStyle(int Style)
 
 void TTarnwickFTPApp::ViewMyComputer(bool Visible)
 {
-    Action(QStringLiteral("actViewMyComputer"))->setChecked(Visible);
+    Commands().Action(QStringLiteral("actViewMyComputer"))->setChecked(Visible);
     // The pane and its splitter handle come and go together; the splitter keeps the pane's width
     // while it is hidden, so the handle comes back at the pane's edge.
     pnlMyComputer->setVisible(Visible);
@@ -67,49 +70,56 @@ void TTarnwickFTPApp::ViewMyComputer(bool Visible)
 
 void TTarnwickFTPApp::ViewTrees(bool Visible)
 {
-    Action(QStringLiteral("actViewTrees"))->setChecked(Visible);
+    Commands().Action(QStringLiteral("actViewTrees"))->setChecked(Visible);
     tvMyComputer->setVisible(Visible);
     tvRemote->setVisible(Visible);
     SplitterMyComputer->handle(1)->setVisible(Visible);
     SplitterRemoteView->handle(1)->setVisible(Visible);
 }
 
-void TTarnwickFTPApp::ShowInfoTab(int Tab)
+void TTarnwickFTPApp::ShowInfoPage()
 {
     tabMainPanel->show();
-    TabSet->setCurrentIndex(std::clamp(Tab, 0, TabSet->count() - 1));
     tabMain->setCurrentIndex(1);
     tabMainChange(1);
-    Action(QStringLiteral("actToolbarEditWin"))->setChecked(true);
-    Action(QStringLiteral("actViewEditWindow"))->setChecked(true);
+    Commands().Action(QStringLiteral("actToolbarEditWin"))->setChecked(true);
+    Commands().Action(QStringLiteral("actViewEditWindow"))->setChecked(true);
+}
+
+bool TTarnwickFTPApp::InfoPageShown() const
+{
+    return !tabMainPanel->isHidden() && tabMainPages->currentWidget() == bottomTabs_->TabSet();
+}
+
+void TTarnwickFTPApp::ShowEditTab()
+{
+    tabMain->setCurrentIndex(0);
+    tabMainChange(0);
+    RevealEditWindow();
+}
+
+void TTarnwickFTPApp::ShowEditWindow(bool Visible)
+{
+    tabMainPanel->setVisible(Visible);
+    bottomTabs_->UpdateLogCheck();
+}
+
+void TTarnwickFTPApp::RevealEditWindow()
+{
+    if (tabMainPanel->isHidden())
+        ExecuteAction(QStringLiteral("actViewEditWindow"));
+}
+
+bool TTarnwickFTPApp::EditPageCurrent() const
+{
+    return tabMain->currentIndex() == 0;
 }
 
 void TTarnwickFTPApp::tabMainChange(int Tab)
 {
     // Tab 0 shows the editor's panel, tab 1 (and any other) the tab set.
-    tabMainPages->setCurrentWidget(Tab == 0 ? pnlEdit : static_cast<QWidget*>(TabSet));
-    UpdateLogCheck();
-}
-
-void TTarnwickFTPApp::UpdateLogCheck()
-{
-    Action(QStringLiteral("actViewLog"))
-        ->setChecked(!tabMainPanel->isHidden() && tabMainPages->currentWidget() == TabSet && TabSet->currentIndex() == 0);
-}
-
-void TTarnwickFTPApp::CopyLog(bool Whole)
-{
-    if (Whole) {
-        QApplication::clipboard()->setText(engine_->Log.Lines().join(QStringLiteral("\r\n")));
-    } else if (QListWidgetItem* line = lbFtpDisplayLog->currentItem(); line && line->isSelected()) {
-        QApplication::clipboard()->setText(line->text());
-    }
-}
-
-void TTarnwickFTPApp::ClearLog()
-{
-    engine_->Log.SaveLogFile(true);
-    engine_->Log.Clear();
+    tabMainPages->setCurrentWidget(Tab == 0 ? EditorArea().pnlEdit() : static_cast<QWidget*>(bottomTabs_->TabSet()));
+    bottomTabs_->UpdateLogCheck();
 }
 
 void TTarnwickFTPApp::SetActivePane(bool Remote)
@@ -145,7 +155,7 @@ int TTarnwickFTPApp::GetFocusedPaneKind() const
         return fkLocalList;
     if (inside(lvRemote))
         return fkRemoteList;
-    if (inside(lvBookmarks))
+    if (inside(bottomTabs_->lvBookmarks()))
         return fkBookmarks;
     return fkOther;
 }
@@ -154,20 +164,25 @@ void TTarnwickFTPApp::FocusPane(int Pane)
 {
     switch (Pane) {
     case pkLocal:
-        if (Action(QStringLiteral("actViewMyComputer"))->isChecked())
+        if (Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked())
             lvMyComputer->View()->setFocus();
         break;
     case pkRemote:
         lvRemote->View()->setFocus();
         break;
     case pkBookmarks:
-        if (tabMainPanel->isVisible() && TabSet->currentIndex() == InfoTabBookmarks)
-            lvBookmarks->View()->setFocus();
+        if (tabMainPanel->isVisible())
+            bottomTabs_->FocusBookmarks();
         return;
     default:
         break;
     }
     SetActivePane(Pane == pkRemote);
+}
+
+void TTarnwickFTPApp::FocusListPane(bool Remote)
+{
+    FocusPane(Remote ? pkRemote : pkLocal);
 }
 
 void TTarnwickFTPApp::DeleteInPane()

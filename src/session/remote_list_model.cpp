@@ -15,13 +15,6 @@
 
 namespace {
 
-// A listing name that can stand for an entry of the listed folder.
-bool IsEntryName(const QString& Name)
-{
-    return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
-           !Name.contains(QLatin1Char('/')) && !Name.contains(QChar(0));
-}
-
 // A size field as a byte count; 0 when it is no number. 64 bits, so files above 2 GiB keep their size.
 qint64 SizeOf(const QString& Text)
 {
@@ -114,16 +107,15 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     }
     // Folders follow ".." in listing order, then the files in listing order. The rows of each
     // kind are counted first, so that every row is made in its place and none is moved after.
-    std::vector<std::unique_ptr<TFtpDirInfo>>& entries = Listing.Entries();
+    for (const QString& name : Listing.LeftOut())
+        log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
+                               {QString(name).replace(QChar(0), QLatin1Char('?'))}));
+    std::vector<std::unique_ptr<TFtpDirInfo>> entries = Listing.MakeEntries();
     std::size_t folders = 0;
     std::size_t files = 0;
     for (std::unique_ptr<TFtpDirInfo>& info : entries) {
         const bool folder = info->IsDirectory();
-        if (!IsEntryName(info->Name)) {
-            log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
-                                   {QString(info->Name).replace(QChar(0), QLatin1Char('?'))}));
-            info.reset();
-        } else if (!folder && FoldersOnly) {
+        if (!folder && FoldersOnly) {
             info.reset();
         } else {
             ++(folder ? folders : files);

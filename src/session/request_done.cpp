@@ -12,6 +12,7 @@
 #include "session/local_pane.h"
 #include "session/session_window.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -59,10 +60,23 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
     if (Error != 0) {
         State.PlayEventSound(SoundError);
         State.SetStatusText(QString(), 2);
+        if (RqType == ftpGetAsync)
+            DownloadFailed();
         RequestFailed(RqType, Error);
     } else {
         RequestSucceeded(RqType);
     }
+}
+
+void TSessionEngine::DownloadFailed()
+{
+    // A failed download keeps what came, for a resume: such a file is no copy of the remote one to
+    // open as its document, nor to pack into an archive. The zip's scratch folder holds only this
+    // session's downloads, so what lies there under the name is what the failed one left.
+    State.OpenAfterDownload = false;
+    if (State.AfterTransferPending && QFile::remove(Client.LocalFileName()))
+        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
+                                                     {Client.LocalFileName()}));
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)

@@ -57,7 +57,7 @@ bool SearchLineMatches(const QString& Line, const QString& Mask, int CaseIndex)
 bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& Line, TSearchHit& Hit)
 {
     const TListingLineFields fields = SplitListingLine(QStringView(Line), Format);
-    if (fields.Count == 0)
+    if (!fields.MakesEntry)
         return false;
     Hit = {};
     Hit.Folder = Folder;
@@ -69,10 +69,7 @@ bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& 
         const qint64 size = Field(Line, fields.Size).trimmed().toLongLong(&ok);
         Hit.Size = FormatSizeKB(ok ? size : 0);
     }
-    Hit.Caption = fields.Count >= 4 ? Field(Line, fields.Name) : QString();
-    // A link's name stands before " -> " and its target, as the remote list shows it.
-    if (kind == u'l')
-        Hit.Caption = Hit.Caption.left(Hit.Caption.indexOf(QLatin1String(" -> ")));
+    Hit.Caption = Field(Line, fields.EntryName);
     win::SHFILEINFO info;
     win::SHGetFileInfo(DummyFolder + Hit.Caption,
                        folder ? win::FILE_ATTRIBUTE_DIRECTORY : win::FILE_ATTRIBUTE_NORMAL, &info,
@@ -80,13 +77,10 @@ bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& 
                            win::SHGFI_TYPENAME);
     Hit.ImageIndex = info.iIcon;
     Hit.TypeName = info.szTypeName;
-    if (fields.Count >= 3) {
-        QVarLengthArray<QChar, 64> date;
-        JoinListingDate(QStringView(Line), fields, date);
-        const TDateTime value = ParseListingDate(QStringView(date.constData(), date.size()).trimmed());
-        if (value != 0)
-            Hit.Date = DateTimeToStr(value);
-    }
+    QVarLengthArray<QChar, 64> date;
+    JoinListingDate(QStringView(Line), fields, date);
+    if (const TDateTime value = ParseListingDate(QStringView(date.constData(), date.size()).trimmed()); value != 0)
+        Hit.Date = DateTimeToStr(value);
     return true;
 }
 

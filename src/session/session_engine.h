@@ -127,6 +127,8 @@ public:
 private:
     void RequestSucceeded(TFtpRequest RqType);
     void RequestFailed(TFtpRequest RqType, int Error);
+    // A download failed: its incomplete file is neither opened nor archived.
+    void DownloadFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
     // Ends a queue that a failed request leaves without a next step.

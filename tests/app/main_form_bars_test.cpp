@@ -2,6 +2,7 @@
 // shows once started.
 #include "main_form_fixture.h"
 
+#include "app/editor_area/editor_area.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -37,19 +38,19 @@ TEST_F(TMainFormTest, SavesTheThreeToolbarLayoutsInButtonOrderWhenItGoes)
     // With an empty registry every tool bar shows its default layout; the servers and the type
     // buttons drop their menus down.
     const TToolButton* servers = form.tbMain->Buttons().front();
-    EXPECT_EQ(servers->Action(), form.Action("actToolbarConnect"));
+    EXPECT_EQ(servers->Action(), form.Commands().Action("actToolbarConnect"));
     EXPECT_EQ(servers->DropdownMenu(), form.popToolbarServers);
     const TToolButton* type = nullptr;
     for (const TToolButton* button : form.tbMain->Buttons())
-        if (button->Action() == form.Action("actToolbarTypeSet"))
+        if (button->Action() == form.Commands().Action("actToolbarTypeSet"))
             type = button;
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->DropdownMenu(), form.popTypeSet);
     // The save and align commands keep their drop-downs for a layout that carries them.
-    EXPECT_EQ(form.Action("actEditDiv")->HelpContext, form.popDiv);
-    EXPECT_EQ(form.Action("actEditSave")->HelpContext, form.popSave);
+    EXPECT_EQ(form.Commands().Action("actEditDiv")->HelpContext, form.EditorArea().popDiv());
+    EXPECT_EQ(form.Commands().Action("actEditSave")->HelpContext, form.EditorArea().popSave());
     QStringList saves;
-    for (const QAction* item : form.popSave->actions())
+    for (const QAction* item : form.EditorArea().popSave()->actions())
         saves += item->objectName();
     EXPECT_EQ(saves, QStringList({"actFileSaveAs", "actFileSaveRemote", "actFileSaveLocal"}));
     EXPECT_EQ(form.tbMain->ButtonHeight(), MainButtonHeight);

@@ -3,6 +3,7 @@
 // connected.
 #include "loopback_login.h"
 
+#include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/search_list_view.h"
 #include "app/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
@@ -10,6 +11,8 @@
 #include "platform/rtl/events.h"
 #include "platform/ui/action_list.h"
 #include "routines/password_scrambling.h"
+#include "session/search_results.h"
+#include "session/search_thread.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"
 
@@ -84,14 +87,14 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
         FtpChangeDir(form.FtpClient(), folder);
         ASSERT_TRUE(ReadyIn(folder)) << folder;
     }
-    TListView* history = form.lvHistory;
+    TListView* history = form.BottomTabs().lvHistory();
     ASSERT_EQ(history->Count(), 4);
     EXPECT_EQ(history->Item(0)->Caption(), "/three/");
     EXPECT_EQ(history->Item(3)->Caption(), "/");
 
-    form.StartSearch("?ndex", true, false);
-    ASSERT_TRUE(pumpUntil([&] { return form.SearchThread()->Finished(); }, 20000));
-    TListView* hits = form.lvSearch;
+    form.BottomTabs().StartSearch("?ndex", true, false);
+    ASSERT_TRUE(pumpUntil([&] { return form.BottomTabs().SearchThread()->Finished(); }, 20000));
+    TListView* hits = form.BottomTabs().lvSearch();
     ASSERT_EQ(hits->Count(), 2);
     EXPECT_EQ(hits->Item(0)->Caption(), "index.html");
     EXPECT_EQ(hits->Item(0)->SubItems().value(0), "/one/");
@@ -104,8 +107,8 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
     heading->SetCaption("Searching for ?ndex...");
     heading->SetImageIndex(SearchPlaceholderImage);
     FocusRow(hits, 0);
-    form.Action("actViewSearchItem")->Update();
-    EXPECT_FALSE(form.Action("actViewSearchItem")->isEnabled());
+    form.Commands().Action("actViewSearchItem")->Update();
+    EXPECT_FALSE(form.Commands().Action("actViewSearchItem")->isEnabled());
     Fire(hits->OnDblClick, hits);
     EXPECT_EQ(form.FtpClient().State(), ftpReady);
     hits->Delete(0);
@@ -130,9 +133,9 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     TTarnwickFTPApp& form = Show();
     ASSERT_TRUE(pumpUntil([&] { return form.SiteTree().FindSiteNode("loopback") != nullptr; }));
     form.Engine().State.CurrentSiteName = "loopback";
-    form.AddBookmark("/docs/", true);
+    form.BottomTabs().AddBookmark("/docs/", true);
     form.Engine().State.CurrentSiteName.clear();
-    FocusRow(form.lvBookmarks, 2);
+    FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
     EXPECT_EQ(form.Engine().State.AfterListingAction, 0);
@@ -154,13 +157,13 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     ASSERT_TRUE(ReadyIn("/"));
     TSessionState& state = form.Engine().State;
     state.CurrentSiteName = "Other";
-    form.AddBookmark("/www/docs/", true);
+    form.BottomTabs().AddBookmark("/www/docs/", true);
     state.CurrentSiteName = "loopback";
-    form.AddBookmark("/two/", true);
+    form.BottomTabs().AddBookmark("/two/", true);
 
     // Another host, answered No: nothing changes.
     MessageAnswer = 7;
-    FocusRow(form.lvBookmarks, 3);
+    FocusRow(form.BottomTabs().lvBookmarks(), 3);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0],
@@ -175,7 +178,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 
     // The same host: the session changes into the folder.
-    FocusRow(form.lvBookmarks, 2);
+    FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/two/"));
     EXPECT_EQ(Messages.size(), 1);
@@ -183,10 +186,10 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     // Another host answered Yes: this session ends, the bookmark's site is connected and its
     // folder reached once listed.
     state.CurrentSiteName = "local";
-    form.AddBookmark("/docs/", true);
+    form.BottomTabs().AddBookmark("/docs/", true);
     state.CurrentSiteName = "loopback";
     MessageAnswer = 6;
-    FocusRow(form.lvBookmarks, 2);
+    FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 2);
     ASSERT_TRUE(ReadyIn("/docs/"));

@@ -1,27 +1,36 @@
-// The main window's bottom tabs without a server: the owner-drawn tab set, the history rows, the
-// bookmark rows with their headers, making, editing and deleting bookmarks, the messages of a
-// bookmark that cannot be opened, and the search thread stopped before another search, before
-// the listing cache goes and when the window closes.
+// The main window's bottom tabs without a server: the owner-drawn tab set, the log's drawing and
+// commands, the history rows, the bookmark rows with their headers, making, editing and deleting
+// bookmarks, the messages of a bookmark that cannot be opened, and the search thread stopped
+// before another search, before the listing cache goes and when the window closes.
 #include "main_form_fixture.h"
 
 #include "app/app_images.h"
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/bottom_tabs/log_line_delegate.h"
 #include "app/bottom_tabs/new_bookmark.h"
 #include "app/bottom_tabs/search_list_view.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "dialogs/bookmark_properties_frm.h"
+#include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/events.h"
 #include "platform/ui/action_list.h"
+#include "platform/ui/modal_results.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/std_controls.h"
 #include "routines/date_stamp.h"
+#include "session/search_results.h"
+#include "session/search_thread.h"
 #include "session/session_engine.h"
+#include "settings/app_settings.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"
 #include "support/scripted_prompts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -53,7 +62,7 @@ protected:
     }
     bool Enabled(const char* Name)
     {
-        TAction* action = Form->Action(QString::fromLatin1(Name));
+        TAction* action = Form->Commands().Action(QString::fromLatin1(Name));
         action->Update();
         return action->isEnabled();
     }
@@ -126,17 +135,80 @@ TEST_F(BottomTabs, TheTabSetShowsItsFourViewsWithTheSelectedCaptionBoldAndBlue)
     EXPECT_GT(bar->tabRect(1).width(), QFontMetrics(form.font()).horizontalAdvance("History"));
 }
 
+TEST(LogLines, ArePicturedByTheirFirstCharacter)
+{
+    const struct {
+        const char* Line;
+        int Image;
+        const char* Text;
+    } rows[] = {
+        {"! Session opened", AppImage::LogNotice, " Session opened"},
+        {"* FTP Error", AppImage::LogError, " FTP Error"},
+        {"< 230 Login successful.", AppImage::LogReply, " 230 Login successful."},
+        {"> PASS (hidden)", AppImage::LogCommand, " PASS (hidden)"},
+        {"Winsock version 1.1", AppImage::LogPlain, "Winsock version 1.1"},
+        {"", AppImage::LogPlain, ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LogLineImage(row.Line), row.Image) << row.Line;
+        EXPECT_EQ(LogLineText(row.Line), row.Text) << row.Line;
+    }
+}
+
+TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
+{
+    TTarnwickFTPApp& form = Make();
+    TSessionEngine& engine = form.Engine();
+    TListBoxHrz* log = form.BottomTabs().lbFtpDisplayLog();
+    QMenu* popLog = form.BottomTabs().popLog();
+    const int before = log->count();
+    EXPECT_EQ(log->item(before - 1)->text(), "Tarnwick Halyard FTP 5.2.0.0");
+    engine.Log.AddLogLine("! Session opened at noon");
+    engine.Log.AddLogLine("> USER anna");
+    ASSERT_EQ(log->count(), before + 2);
+    EXPECT_EQ(log->currentRow(), before + 1);
+
+    // The notice's picture is drawn at the line's left.
+    form.resize(800, 600);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect noticeRect = log->visualItemRect(log->item(before));
+    const QImage shot = log->viewport()->grab().toImage();
+    const QImage notice = form.ImageListSm->GetImage(AppImage::LogNotice).convertToFormat(shot.format());
+    const QPoint at(noticeRect.left() + 2, noticeRect.top() + (noticeRect.height() - 16) / 2);
+    EXPECT_EQ(shot.copy(QRect(at, QSize(16, 16))).pixel(8, 8), notice.pixel(8, 8));
+
+    QApplication::clipboard()->clear();
+    log->clearSelection();
+    popLog->actions()[0]->trigger(); // nothing selected: nothing copied
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+    log->setCurrentRow(before + 1);
+    popLog->actions()[0]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "> USER anna");
+    popLog->actions()[1]->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith("! Session opened at noon\r\n> USER anna"));
+
+    // Clearing saves the log first, whatever LogSave says.
+    AppSettings()->LogSave = false;
+    popLog->actions()[3]->trigger();
+    EXPECT_EQ(log->count(), 0);
+    EXPECT_TRUE(engine.Log.Lines().isEmpty());
+    QFile file(TSessionLog::LogFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("> USER anna"));
+}
+
 // "FTP Log" is ticked exactly while the bottom area shows the log: not after the area is hidden,
 // another tab is chosen or the editor takes the area's place.
 TEST_F(BottomTabs, TheLogItemIsTickedWhileTheLogShows)
 {
     TTarnwickFTPApp& form = Make();
     form.show();
-    const auto ticked = [&] { return form.Action("actViewLog")->isChecked(); };
+    const auto ticked = [&] { return form.Commands().Action("actViewLog")->isChecked(); };
     form.ExecuteAction("actViewLog");
     EXPECT_TRUE(ticked());
     form.ExecuteAction("actViewEditWindow");
-    EXPECT_FALSE(form.Action("actViewEditWindow")->isChecked());
+    EXPECT_FALSE(form.Commands().Action("actViewEditWindow")->isChecked());
     EXPECT_FALSE(ticked());
     form.ExecuteAction("actViewEditWindow");
     EXPECT_TRUE(ticked());
@@ -177,7 +249,7 @@ TEST_F(BottomTabs, HistoryKeepsOneRowPerFolderTheNewestOnTop)
 {
     TTarnwickFTPApp& form = Make();
     for (const char* folder : {"/a/", "/b/", "/a/", "/A/"})
-        form.AddHistoryFolder(folder);
+        form.BottomTabs().AddHistoryFolder(folder);
     EXPECT_EQ(Captions(History), QStringList({"/A/", "/a/", "/b/"}));
     EXPECT_EQ(History->ItemFocused(), History->Item(0));
     EXPECT_FALSE(History->Item(0)->SubItems().value(0).isEmpty());
@@ -185,19 +257,19 @@ TEST_F(BottomTabs, HistoryKeepsOneRowPerFolderTheNewestOnTop)
     EXPECT_FALSE(Enabled("actViewHistoryItem"));
 
     // The menu's bookmark item needs a selected row.
-    auto* addBookmark = form.popHistory->findChild<QAction*>("popHistorymniAddBk");
+    auto* addBookmark = form.BottomTabs().popHistory()->findChild<QAction*>("popHistorymniAddBk");
     ASSERT_TRUE(addBookmark);
-    Q_EMIT form.popHistory->aboutToShow();
+    Q_EMIT form.BottomTabs().popHistory()->aboutToShow();
     EXPECT_TRUE(addBookmark->isEnabled());
     form.Engine().State.CurrentSiteName = "Alpha";
     FocusRow(History, 2);
     addBookmark->trigger();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks", "Alpha: b"}));
     History->ClearSelection();
-    Q_EMIT form.popHistory->aboutToShow();
+    Q_EMIT form.BottomTabs().popHistory()->aboutToShow();
     EXPECT_FALSE(addBookmark->isEnabled());
 
-    form.ClearHistory();
+    form.BottomTabs().ClearHistory();
     EXPECT_EQ(History->Count(), 0);
 }
 
@@ -206,33 +278,55 @@ TEST_F(BottomTabs, NewBookmarksStandDirectlyUnderTheirHeader)
     TTarnwickFTPApp& form = Make();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks"}));
     form.Engine().State.CurrentSiteName = "Alpha";
-    TBookmarkItem* docs = form.AddBookmark("/www/docs/", true);
+    TBookmarkItem* docs = form.BottomTabs().AddBookmark("/www/docs/", true);
     EXPECT_EQ(docs->Comment, "Alpha: docs");
     EXPECT_EQ(docs->Host, "Alpha");
     EXPECT_EQ(docs->BookmarkType, 1);
     EXPECT_EQ(docs->DateLastAccessed, "");
     EXPECT_EQ(docs->DateModified, docs->DateCreated);
     EXPECT_EQ(docs->ItemName, "Bookmark" + docs->DateCreated);
-    form.AddBookmark("/www/img/", true);
+    form.BottomTabs().AddBookmark("/www/img/", true);
     Tree.Folder("local");
     const QString local = Tree.Path("local");
-    form.AddBookmark(local, false);
+    form.BottomTabs().AddBookmark(local, false);
     EXPECT_EQ(Captions(BookmarkList),
               QStringList({"Local Bookmarks", local, "Remote Bookmarks", "Alpha: img", "Alpha: docs"}));
     EXPECT_EQ(BookmarkList->Item(4)->SubItems(), QStringList{"/www/docs/"});
-    EXPECT_EQ(TTarnwickFTPApp::BookmarkOfRow(BookmarkList->Item(4)), docs);
+    EXPECT_EQ(TBottomTabs::BookmarkOfRow(BookmarkList->Item(4)), docs);
 
     // Made again from the collection, in its order, the rows stand the same way.
-    form.FillBookmarkList();
+    form.BottomTabs().FillBookmarkList();
     EXPECT_EQ(Captions(BookmarkList),
               QStringList({"Local Bookmarks", local, "Remote Bookmarks", "Alpha: img", "Alpha: docs"}));
+}
+
+// Reloading the settings loads the bookmarks anew: the rows stand for the loaded ones.
+TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
+{
+    TTarnwickFTPApp& form = Make();
+    form.Engine().State.CurrentSiteName = "Alpha";
+    form.BottomTabs().AddBookmark("/www/docs/", true);
+    Bookmarks()->Save();
+    form.BottomTabs().AddBookmark("/www/img/", true); // not saved: the reload drops it
+    MessageAnswer = mrYes;
+    form.ExecuteAction("actHelpReloadAppSettings");
+    EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks", "Alpha: docs"}));
+    ASSERT_EQ(Bookmarks()->Bookmarks()->Count(), 1);
+    EXPECT_EQ(TBottomTabs::BookmarkOfRow(BookmarkList->Item(2)), Bookmarks()->Bookmarks()->GetItem(0));
+
+    FocusRow(BookmarkList, 2);
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Yes"));
+    form.ExecuteAction("actFileDeleteBookmark");
+    EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks"}));
+    EXPECT_EQ(Bookmarks()->Bookmarks()->Count(), 0);
 }
 
 TEST_F(BottomTabs, HeadersTakeNoAction)
 {
     TTarnwickFTPApp& form = Make();
     form.Engine().State.CurrentSiteName = "Alpha";
-    form.AddBookmark("/www/docs/", true);
+    form.BottomTabs().AddBookmark("/www/docs/", true);
     TScriptedPrompts prompts;
     for (int header : {0, 1}) {
         FocusRow(BookmarkList, header);
@@ -253,9 +347,9 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
 {
     TTarnwickFTPApp& form = Make();
     form.Engine().State.CurrentSiteName = "Gone";
-    form.AddBookmark("/www/docs/", true);
+    form.BottomTabs().AddBookmark("/www/docs/", true);
     form.Engine().State.CurrentSiteName = "fixture";
-    TBookmarkItem* known = form.AddBookmark("/pub/", true);
+    TBookmarkItem* known = form.BottomTabs().AddBookmark("/pub/", true);
     FocusRow(BookmarkList, 3);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 1);
@@ -279,7 +373,7 @@ TEST_F(BottomTabs, EditingAndDeletingABookmark)
     TTarnwickFTPApp& form = Make();
     UploadProfiles()->Add()->ItemName = "Beta";
     form.Engine().State.CurrentSiteName = "fixture";
-    TBookmarkItem* bookmark = form.AddBookmark("/www/docs/", true);
+    TBookmarkItem* bookmark = form.BottomTabs().AddBookmark("/www/docs/", true);
     bookmark->DateModified = DateStampEncode(EncodeDate(2020, 1, 1));
     FocusRow(BookmarkList, 2);
     TScriptedPrompts prompts;
@@ -338,24 +432,27 @@ TEST_F(BottomTabs, ARunningSearchIsStoppedBeforeAnotherBeforeTheCacheGoesAndAtCl
         CacheListing(folder, 20000);
     CacheListing("/d/", 3, "other");
 
-    form.StartSearch("index", true, false);
-    TSearchThread* first = form.SearchThread();
-    form.StartSearch("other", true, false);
-    EXPECT_NE(form.SearchThread(), first);
-    ASSERT_TRUE(pumpUntil([&] { return form.SearchThread()->Finished(); }, 20000));
+    // The first search is stopped before it reads a folder: its start and finish steps run while
+    // the second one begins, so the list says it found nothing, and the second is under way.
+    form.BottomTabs().StartSearch("index", true, false);
+    form.BottomTabs().StartSearch("other", true, false);
+    EXPECT_EQ(Captions(Search), QStringList{"Search is complete. There are no results to display."});
+    ASSERT_NE(form.BottomTabs().SearchThread(), nullptr);
+    EXPECT_FALSE(form.BottomTabs().SearchThread()->Finished());
+    ASSERT_TRUE(pumpUntil([&] { return form.BottomTabs().SearchThread()->Finished(); }, 20000));
     QCoreApplication::processEvents();
     EXPECT_EQ(Captions(Search), QStringList({"other0", "other1", "other2"}));
 
-    form.StartSearch("index", true, false);
+    form.BottomTabs().StartSearch("index", true, false);
     const std::map<QString, QString> cache = form.Engine().State.GetDirResultList();
     form.Engine().State.ClearListingCache();
-    EXPECT_EQ(form.SearchThread(), nullptr);
+    EXPECT_EQ(form.BottomTabs().SearchThread(), nullptr);
     for (const auto& [folder, file] : cache)
         EXPECT_FALSE(QFile::exists(file)) << folder.toStdString();
 
     for (const char* folder : {"/a/", "/b/"})
         CacheListing(folder, 20000);
-    form.StartSearch("index", true, false);
+    form.BottomTabs().StartSearch("index", true, false);
     CloseForm();
 }
 

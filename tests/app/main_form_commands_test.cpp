@@ -3,6 +3,7 @@
 // the local folder a mirrored download goes to.
 #include "main_form_fixture.h"
 
+#include "app/bottom_tabs/bottom_tabs.h"
 #include "app/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
@@ -67,13 +68,13 @@ TEST_F(MainFormCommands, CommandsCarryTheirShortCuts)
         {"actFtpRen", "F2"},                                 {"actFileRenameLocal", "F2"},
     };
     for (const auto& row : rows) {
-        TAction* action = form.Action(row.Action);
+        TAction* action = form.Commands().Action(row.Action);
         ASSERT_TRUE(action) << row.Action;
         EXPECT_EQ(action->shortcut(), QKeySequence::fromString(row.Keys, QKeySequence::PortableText)) << row.Action;
     }
     // The main tool bar's Make ZIP button exists and works as the remote pane's.
-    ASSERT_TRUE(form.Action("actToobarMakeZip"));
-    EXPECT_EQ(form.Action("actToobarMakeZip")->ImageIndex, 71);
+    ASSERT_TRUE(form.Commands().Action("actToobarMakeZip"));
+    EXPECT_EQ(form.Commands().Action("actToobarMakeZip")->ImageIndex, 71);
 }
 
 TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
@@ -161,7 +162,7 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("! Edited Files for the current application session - ")) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), QStringList({"/tmp/a~ED.txt", "/tmp/b~ED.html"}));
-    EXPECT_EQ(form.lbFtpDisplayLog->count(), 3);
+    EXPECT_EQ(form.BottomTabs().lbFtpDisplayLog()->count(), 3);
     EXPECT_EQ(Messages.last(), "Would you like to dump the Edited Files list into the info window?");
 
     // The cached listings need a session.
@@ -177,24 +178,24 @@ TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)
     TScriptedPrompts prompts;
     prompts.Then(Click("&Hide")).Then(Click("&Show")).Then(Click("Cancel"));
     form.ExecuteAction("actHelpShowTreeView");
-    EXPECT_FALSE(form.Action("actViewTrees")->isVisible());
+    EXPECT_FALSE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_FALSE(AppSettings()->ViewTreesMni);
     EXPECT_TRUE(form.tvRemote->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
-    EXPECT_TRUE(form.Action("actViewTrees")->isVisible());
+    EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_TRUE(AppSettings()->ViewTrees);
     EXPECT_FALSE(form.tvRemote->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
-    EXPECT_TRUE(form.Action("actViewTrees")->isVisible());
+    EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
 }
 
 TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
 {
     TTarnwickFTPApp& form = MakeForm();
     AppSettings()->TransferMode = 2;
-    TAction& typeSet = *form.Action("actToolbarTypeSet");
+    TAction& typeSet = *form.Commands().Action("actToolbarTypeSet");
     const struct {
         int Mode;
         const char* Caption;

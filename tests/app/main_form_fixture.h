@@ -4,6 +4,7 @@
 #include "support/registry_scope.h"
 #include "support/temp_tree.h"
 
+#include "app/commands/command_table.h"
 #include "app/main_form.h"
 #include "platform/ui/message_dialogs.h"
 #include "settings/app_settings.h"

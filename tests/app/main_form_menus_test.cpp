@@ -3,6 +3,7 @@
 #include "main_form_fixture.h"
 
 #include "app/app_images.h"
+#include "app/editor_area/editor_area.h"
 #include "app/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -65,7 +66,7 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
         int ImageSize;
     } bars[] = {{form.tbMain, "actToolbar", 32}, {form.tbMyComputer, "actToolbarMy", 16}, {form.tbRemote, "actToolbarRemote", 16}};
     for (const auto& bar : bars) {
-        ASSERT_NE(bar.Bar->ActionList, form.ActionList);
+        ASSERT_NE(bar.Bar->ActionList, &form.Commands().Main());
         ASSERT_EQ(bar.Bar->Images->Width(), bar.ImageSize);
         for (const TAction* action : bar.Bar->ActionList->Actions()) {
             const QString name = action->objectName();
@@ -83,12 +84,12 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
         }
     }
     // The menus' actions are in the window's own list, with their small pictures.
-    EXPECT_EQ(form.ActionListOf("actFtpConnect"), form.ActionList);
-    EXPECT_FALSE(form.Action("actFtpConnect")->icon().isNull());
+    EXPECT_EQ(form.Commands().ListOf("actFtpConnect"), &form.Commands().Main());
+    EXPECT_FALSE(form.Commands().Action("actFtpConnect")->icon().isNull());
     // The binary type shares its number with the log's notice picture, but not its list.
     AppSettings()->TransferMode = 1;
     form.ShowTransferMode();
-    EXPECT_EQ(form.Action("actToolbarTypeSet")->ImageIndex, AppImage::TypeBinary);
+    EXPECT_EQ(form.Commands().Action("actToolbarTypeSet")->ImageIndex, AppImage::TypeBinary);
     EXPECT_NE(form.ImageListToolbar->GetImage(AppImage::TypeBinary).scaled(16, 16),
               form.ImageListSm->GetImage(AppImage::LogNotice));
 }
@@ -144,7 +145,7 @@ TEST_F(TMainFormTest, MenusHoldTheCommandsAndTheListsOpenTheirPaneMenus)
     for (const QAction* action : all)
         EXPECT_FALSE(action->isCheckable() && !action->icon().isNull() && action->isIconVisibleInMenu())
             << action->objectName().toStdString();
-    EXPECT_TRUE(form.Action("actViewLog")->isCheckable());
+    EXPECT_TRUE(form.Commands().Action("actViewLog")->isCheckable());
 
     const struct {
         TListView* List;
@@ -201,51 +202,52 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     for (QAction* menu : form.menuBar()->actions())
         reachable += AllActions(menu->menu());
     // The editor's commands (the Div button only drops down its alignments, which the menu holds).
-    for (TAction* action : form.ActionList->Actions()) {
+    for (TAction* action : form.Commands().Main().Actions()) {
         const QString name = action->objectName();
         if ((name.startsWith("actEdit") || name.startsWith("actFileSave")) && name != "actEditDiv")
             EXPECT_TRUE(reachable.contains(action)) << name.toStdString();
     }
-    const QStringList edit = Names(form.mnuEdit->actions());
+    TEditorArea& area = form.EditorArea();
+    const QStringList edit = Names(area.mnuEdit()->actions());
     for (const char* name : {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditPaste", "actFileSelectAll",
                              "ToggleBookmark1", "GotoBookmark1", "mniEditHighlighter", "EditorOptions1"})
         EXPECT_TRUE(edit.contains(name)) << name;
-    EXPECT_EQ(form.Action("actEditPaste")->text().toStdString(), "&Paste");
-    EXPECT_EQ(form.Action("actFtpPreviewImage")->text().toStdString(), "Pre&view Image");
+    EXPECT_EQ(form.Commands().Action("actEditPaste")->text().toStdString(), "&Paste");
+    EXPECT_EQ(form.Commands().Action("actFtpPreviewImage")->text().toStdString(), "Pre&view Image");
 
     // Enabled while the editor has the focus on the first page of the bottom area.
     Tree.File("page.txt", "one\ntwo\nthree\n");
     form.ShowEditTab();
-    ASSERT_TRUE(form.OpenDocument(Tree.Path("page.txt"), QString()));
-    form.SynMemo->setFocus();
-    form.UpdateActions();
-    EXPECT_TRUE(form.mnuEdit->isEnabled());
+    ASSERT_TRUE(area.OpenDocument(Tree.Path("page.txt"), QString()));
+    area.SynMemo()->setFocus();
+    form.Commands().UpdateActions();
+    EXPECT_TRUE(area.mnuEdit()->isEnabled());
     form.lvRemote->View()->setFocus();
-    form.UpdateActions();
-    EXPECT_FALSE(form.mnuEdit->isEnabled());
+    form.Commands().UpdateActions();
+    EXPECT_FALSE(area.mnuEdit()->isEnabled());
 
     // Copy and cut want a selection, paste text on the clipboard.
-    form.SynMemo->setFocus();
+    area.SynMemo()->setFocus();
     QApplication::clipboard()->setText("clip");
-    form.UpdateActions();
-    EXPECT_FALSE(form.Action("actEditCopy")->isEnabled());
-    EXPECT_TRUE(form.Action("actEditPaste")->isEnabled());
-    form.SynMemo->SelectAll();
+    form.Commands().UpdateActions();
+    EXPECT_FALSE(form.Commands().Action("actEditCopy")->isEnabled());
+    EXPECT_TRUE(form.Commands().Action("actEditPaste")->isEnabled());
+    area.SynMemo()->SelectAll();
     QApplication::clipboard()->clear();
-    form.UpdateActions();
-    EXPECT_TRUE(form.Action("actEditCut")->isEnabled());
-    EXPECT_FALSE(form.Action("actEditPaste")->isEnabled());
+    form.Commands().UpdateActions();
+    EXPECT_TRUE(form.Commands().Action("actEditCut")->isEnabled());
+    EXPECT_FALSE(form.Commands().Action("actEditPaste")->isEnabled());
 
     // "Bookmark &2" of Toggle sets bookmark 2 at the caret; of Goto it brings the caret back.
-    form.SynMemo->SetSelStart(4);
+    area.SynMemo()->SetSelStart(4);
     form.findChild<QAction*>("Bookmark22")->trigger();
     int line = 0, column = 0;
-    ASSERT_TRUE(form.SynMemo->GetBookmarkPos(2, line, column));
+    ASSERT_TRUE(area.SynMemo()->GetBookmarkPos(2, line, column));
     EXPECT_EQ(line, 2);
-    EXPECT_FALSE(form.SynMemo->GetBookmarkPos(3, line, column));
-    form.SynMemo->SetSelStart(0);
+    EXPECT_FALSE(area.SynMemo()->GetBookmarkPos(3, line, column));
+    area.SynMemo()->SetSelStart(0);
     form.findChild<QAction*>("Bookmark21")->trigger();
-    EXPECT_EQ(form.SynMemo->GetSelStart(), 4);
+    EXPECT_EQ(area.SynMemo()->GetSelStart(), 4);
 }
 
 TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)

@@ -1,13 +1,10 @@
-// The main window's panes offline: the log's drawing and commands, the remote folder combo, the
-// active pane with the routing and enabling of the shared commands, and the delete question.
+// The main window's panes offline: the remote folder combo, the active pane with the routing and
+// enabling of the shared commands, and the delete question.
 #include "main_form_fixture.h"
 
-#include "app/app_images.h"
-#include "app/log_line_delegate.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
 #include "app/status_bar_main.h"
-#include "dialogs/list_box_hrz.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
@@ -19,35 +16,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QUrl>
-#include <QFile>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTest>
-
-TEST(LogLines, ArePicturedByTheirFirstCharacter)
-{
-    const struct {
-        const char* Line;
-        int Image;
-        const char* Text;
-    } rows[] = {
-        {"! Session opened", AppImage::LogNotice, " Session opened"},
-        {"* FTP Error", AppImage::LogError, " FTP Error"},
-        {"< 230 Login successful.", AppImage::LogReply, " 230 Login successful."},
-        {"> PASS (hidden)", AppImage::LogCommand, " PASS (hidden)"},
-        {"Winsock version 1.1", AppImage::LogPlain, "Winsock version 1.1"},
-        {"", AppImage::LogPlain, ""},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(LogLineImage(row.Line), row.Image) << row.Line;
-        EXPECT_EQ(LogLineText(row.Line), row.Text) << row.Line;
-    }
-}
 
 TEST(RemoteDeletePrompt, NamesOneEntryCountsSeveralAndWarnsOfFolders)
 {
@@ -67,47 +42,6 @@ TEST(RemoteDeletePrompt, NamesOneEntryCountsSeveralAndWarnsOfFolders)
     EXPECT_EQ(folder.Text, "** Warning ** You have folders selected. All the contents will be permanently deleted from "
                            "the server. Would you like to continue?");
     EXPECT_EQ(folder.Caption, "Confirm File/Folder Delete");
-}
-
-TEST_F(TMainFormTest, LogShowsPicturedLinesAndCopiesAndClears)
-{
-    TTarnwickFTPApp& form = MakeForm();
-    TSessionEngine& engine = form.Engine();
-    const int before = form.lbFtpDisplayLog->count();
-    EXPECT_EQ(form.lbFtpDisplayLog->item(before - 1)->text(), "Tarnwick Halyard FTP 5.2.0.0");
-    engine.Log.AddLogLine("! Session opened at noon");
-    engine.Log.AddLogLine("> USER anna");
-    ASSERT_EQ(form.lbFtpDisplayLog->count(), before + 2);
-    EXPECT_EQ(form.lbFtpDisplayLog->currentRow(), before + 1);
-
-    // The notice's picture is drawn at the line's left.
-    form.resize(800, 600);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QRect noticeRect = form.lbFtpDisplayLog->visualItemRect(form.lbFtpDisplayLog->item(before));
-    const QImage shot = form.lbFtpDisplayLog->viewport()->grab().toImage();
-    const QImage notice = form.ImageListSm->GetImage(AppImage::LogNotice).convertToFormat(shot.format());
-    const QPoint at(noticeRect.left() + 2, noticeRect.top() + (noticeRect.height() - 16) / 2);
-    EXPECT_EQ(shot.copy(QRect(at, QSize(16, 16))).pixel(8, 8), notice.pixel(8, 8));
-
-    QApplication::clipboard()->clear();
-    form.lbFtpDisplayLog->clearSelection();
-    form.popLog->actions()[0]->trigger(); // nothing selected: nothing copied
-    EXPECT_EQ(QApplication::clipboard()->text(), QString());
-    form.lbFtpDisplayLog->setCurrentRow(before + 1);
-    form.popLog->actions()[0]->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), "> USER anna");
-    form.popLog->actions()[1]->trigger();
-    EXPECT_TRUE(QApplication::clipboard()->text().endsWith("! Session opened at noon\r\n> USER anna"));
-
-    // Clearing saves the log first, whatever LogSave says.
-    AppSettings()->LogSave = false;
-    form.popLog->actions()[3]->trigger();
-    EXPECT_EQ(form.lbFtpDisplayLog->count(), 0);
-    EXPECT_TRUE(engine.Log.Lines().isEmpty());
-    QFile file(TSessionLog::LogFilePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("> USER anna"));
 }
 
 TEST_F(TMainFormTest, RemoteFolderComboSpellsThePathAndGoesUp)
@@ -147,22 +81,22 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
     QApplication::processEvents();
     ASSERT_TRUE(form.fraRemoteSite->Active());
     EXPECT_FALSE(form.fraMyComputer->Active());
-    form.UpdateActions();
+    form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actToolbarUpLevel", "actToolbarRemoteCDup",
                              "actFtpTerminate", "actToolbarDisconnect", "actFtpSearch", "actFtpDele"})
-        EXPECT_FALSE(form.Action(name)->isEnabled()) << name;
+        EXPECT_FALSE(form.Commands().Action(name)->isEnabled()) << name;
     for (const char* name : {"actFtpConnect", "actToolbarConnect"})
-        EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
+        EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
 
     // The local pane active: they work on the local pane; the session's own stay off.
     form.lvMyComputer->View()->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(form.fraMyComputer->Active());
-    form.UpdateActions();
+    form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actToolbarUpLevel", "actFtpSearch"})
-        EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
+        EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
     for (const char* name : {"actFtpQuit", "actFtpQuote", "actFtpPwd"})
-        EXPECT_FALSE(form.Action(name)->isEnabled()) << name;
+        EXPECT_FALSE(form.Commands().Action(name)->isEnabled()) << name;
     form.ExecuteAction("actFtpCDup");
     QTRY_COMPARE(form.CurrentFolder(), tree.Path("top"));
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);

@@ -4,6 +4,7 @@
 
 #include "app/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
+#include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/action_list.h"
@@ -112,13 +113,13 @@ TEST_F(MainFormRemoteTree, TheMenuKeepsWhatItsItemsActOn)
     ASSERT_TRUE(folder && site);
 
     Form->tvRemoteNodeContextMenu(folder);
-    EXPECT_TRUE(Form->Action("actFtpZipDirTV")->isEnabled());
-    EXPECT_EQ(Form->ZipTreeFolder, "/old/");
+    EXPECT_TRUE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
+    EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "/old/");
     EXPECT_FALSE(Form->mnipopRemoteTvConnect->isEnabled());
 
     Form->tvRemoteNodeContextMenu(site);
-    EXPECT_FALSE(Form->Action("actFtpZipDirTV")->isEnabled());
-    EXPECT_EQ(Form->ZipTreeFolder, "");
+    EXPECT_FALSE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
+    EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "");
     EXPECT_TRUE(Form->mnipopRemoteTvConnect->isEnabled());
     EXPECT_EQ(Form->ConnectTreeNode, site);
 }

@@ -119,17 +119,17 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
     // The shared commands now work on the remote pane.
     form.lvRemote->View()->setFocus();
     QApplication::processEvents();
-    form.UpdateActions();
+    form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpQuit", "actFtpTerminate"})
-        EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
-    EXPECT_FALSE(form.Action("actFtpConnect")->isEnabled());
+        EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
+    EXPECT_FALSE(form.Commands().Action("actFtpConnect")->isEnabled());
     Focus("..");
-    form.UpdateActions();
-    EXPECT_FALSE(form.Action("actToolbarRemoteDel")->isEnabled());
+    form.Commands().UpdateActions();
+    EXPECT_FALSE(form.Commands().Action("actToolbarRemoteDel")->isEnabled());
     Focus("a.txt");
-    form.UpdateActions();
-    EXPECT_TRUE(form.Action("actToolbarRemoteDel")->isEnabled());
-    EXPECT_TRUE(form.Action("actToolbarDelete")->isEnabled());
+    form.Commands().UpdateActions();
+    EXPECT_TRUE(form.Commands().Action("actToolbarRemoteDel")->isEnabled());
+    EXPECT_TRUE(form.Commands().Action("actToolbarDelete")->isEnabled());
 
     // The caption names the site while connected and is the program's title again offline.
     EXPECT_TRUE(form.windowTitle().startsWith(Application->Title() + " - ")) << form.windowTitle().toStdString();

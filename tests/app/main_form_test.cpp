@@ -81,7 +81,7 @@ TEST_F(TMainFormTest, FirstStartCentresTheWindowAndSetsTheFirstRunValues)
     EXPECT_EQ(settings.EditFileFilters()->Count(), 7);
     EXPECT_EQ(settings.EditFileFilters()->Strings(6), "PL/SQL Documents=*.sql[sql]");
     EXPECT_TRUE(settings.Extensions()->IndexOf(".tmp") >= 0);
-    EXPECT_EQ(form.Action("actToolbarTypeSet")->text(), "Auto Mode");
+    EXPECT_EQ(form.Commands().Action("actToolbarTypeSet")->text(), "Auto Mode");
     EXPECT_FALSE(form.tabMainPanel->isHidden()); // the log shows
 }
 
@@ -137,7 +137,7 @@ TEST_F(TMainFormTest, SavesItsBoundsSplittersAndPanesWhenItGoes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.SplitterRemoteView->setSizes({130, 300});
     const int treeHeight = form.SplitterRemoteView->sizes()[0];
-    form.Action("actViewMyComputer")->trigger(); // hides the local pane
+    form.Commands().Action("actViewMyComputer")->trigger(); // hides the local pane
     form.popRemoteViewStyle->findChild<QAction*>("List1")->trigger();
     const QRect frame = form.frameGeometry();
     CloseForm();

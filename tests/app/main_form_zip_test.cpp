@@ -6,6 +6,7 @@
 
 #include "app/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
+#include "app/zip/zip_command.h"
 #include "shell/pt_tree_view.h"
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"
@@ -137,10 +138,10 @@ protected:
     // Runs Make Zip until the archive is made or refused (the test's script answers its windows).
     void MakeZip()
     {
-        Form->UpdateActions();
-        ASSERT_TRUE(Form->Action("actToolbarRemoteMakeZip")->isEnabled());
+        Form->Commands().UpdateActions();
+        ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->ExecuteAction("actToolbarRemoteMakeZip");
-        ASSERT_TRUE(pumpUntil([&] { return Form->ZipReturnFolder.isEmpty() && !Form->Engine().State.AfterTransferPending; },
+        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
                               30000));
         QApplication::processEvents();
     }
@@ -231,12 +232,12 @@ TEST_F(MainFormZip, FromTheTreeListsAnotherFolderFirst)
     QString question;
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&No"));
-    Form->ZipTreeFolder = "/x/";
+    Form->ZipCommand().SetZipTreeFolder("/x/");
     Form->ExecuteAction("actFtpZipDirTV");
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
     EXPECT_EQ(Form->Engine().State.CurrentRemoteFolder, "/x/");
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
-    EXPECT_TRUE(Form->ZipTreeFolder.isEmpty());
+    EXPECT_TRUE(Form->ZipCommand().ZipTreeFolder().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
 }
 
@@ -253,7 +254,7 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
     Form->tvRemote->ShowNodeMenuAt(node, Form->tvRemote->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
-    ASSERT_TRUE(pumpUntil([&] { return Form->ZipReturnFolder.isEmpty() && !Form->Engine().State.AfterTransferPending; },
+    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
                           30000));
     QApplication::processEvents();
 

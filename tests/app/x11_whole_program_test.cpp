@@ -12,7 +12,8 @@
 #include "support/temp_tree.h"
 #include "support/x11_session.h"
 
-#include "app/editor_tab_set.h"
+#include "app/editor_area/editor_area.h"
+#include "app/editor_area/editor_tab_set.h"
 #include "app/main_form.h"
 #include "app/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
@@ -305,7 +306,7 @@ protected:
     // Types Text at the start of the editor's document with the keyboard and saves it with Ctrl+S.
     void TypeAndSave(const QString& Text)
     {
-        TSyntaxMemo& editor = *form_->SynMemo;
+        TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
         Click(&editor, editor.rect().center());
         ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
         Keys({"ctrl+Home"});
@@ -444,18 +445,18 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     // The edit command downloads the page into a "~ED" copy and opens it in a tab.
     SelectRemote({"index.html"});
     ClickButton("actToolBarEdit");
-    ASSERT_TRUE(Settled([&] { return form_->TabSetEdit->Tabs().Count() == 1; }));
-    TFileObject& document = *form_->GetDocument(-1);
+    ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
+    TFileObject& document = *form_->EditorArea().GetDocument(-1);
     EXPECT_EQ(document.RemotePath, "/site/index.html");
     EXPECT_EQ(QFileInfo(document.FileName).absolutePath() + '/', GetTempFolder());
     EXPECT_TRUE(QFileInfo(document.FileName).fileName().startsWith("~ED"));
-    EXPECT_EQ(form_->SynMemo->Lines().Strings(0), "<p>old</p>");
+    EXPECT_EQ(form_->EditorArea().SynMemo()->Lines().Strings(0), "<p>old</p>");
 
     // Typed text and Ctrl+S change the page on the server.
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("new "));
     ASSERT_TRUE(Settled([&] { return ReadFile(Server("site/index.html")) == "new <p>old</p>\n"; }))
         << ReadFile(Server("site/index.html")).toStdString();
-    EXPECT_FALSE(form_->SynMemo->Modified());
+    EXPECT_FALSE(form_->EditorArea().SynMemo()->Modified());
 
     // Saved from another folder, "Current" uploads there and the document follows.
     ASSERT_TRUE(ChangeTo("/other/"));
@@ -474,7 +475,7 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     answers.Then("Confirm", {"alt+c"}).Then("Confirm File Replace", {"alt+n"});
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("y"));
     ASSERT_TRUE(Settled([&] { return answers.Done(); })) << answers.Report();
-    EXPECT_TRUE(form_->SynMemo->Modified());
+    EXPECT_TRUE(form_->EditorArea().SynMemo()->Modified());
     EXPECT_EQ(document.RemotePath, "/other/index.html");
     EXPECT_EQ(ReadFile(Server("third/index.html")), "theirs\n");
 
@@ -489,7 +490,7 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     ASSERT_TRUE(session_->Xdotool({"key", "--window", QString::number(form_->winId()), "ctrl+s"}))
         << session_->Error().toStdString();
     ASSERT_TRUE(Settled([&] { return ReadFile(Server("other/index.html")) == "yxnew <p>old</p>\n"; }))
-        << ReadFile(Server("other/index.html")).toStdString() << " / editor: " << form_->SynMemo->Lines().Strings(0).toStdString();
-    EXPECT_FALSE(form_->SynMemo->Modified());
-    EXPECT_EQ(form_->SynMemo->Lines().Strings(0), "yxnew <p>old</p>");
+        << ReadFile(Server("other/index.html")).toStdString() << " / editor: " << form_->EditorArea().SynMemo()->Lines().Strings(0).toStdString();
+    EXPECT_FALSE(form_->EditorArea().SynMemo()->Modified());
+    EXPECT_EQ(form_->EditorArea().SynMemo()->Lines().Strings(0), "yxnew <p>old</p>");
 }

@@ -72,6 +72,12 @@ TEST(MakeSearchHit, FilesFoldersLinksAndDates)
          DateTimeToStr(EncodeDate(2003, 1, 15) + EncodeTime(10, 30, 0, 0))},
         {lfStandardUnix, "01-15-03  10:30PM                 1234 index.htm", false, "", "", ""},
         {lfStandardUnix, "total 12", false, "", "", ""},
+        // Names that could lead out of the folder they were found in make no hit.
+        {lfStandardUnix, "-rw-r--r--   1 owner group        1 Jan 15  2003 ../evil", false, "", "", ""},
+        {lfStandardUnix, "drwxr-xr-x   2 owner group      512 Jan 15  2003 ..", false, "", "", ""},
+        {lfStandardUnix, "lrwxrwxrwx   1 owner group        1 Jan 15  2003 a/b -> c", false, "", "", ""},
+        {lfStandardUnix, "-rw-r--r--   1 owner group     2048 Jan 15  2003", false, "", "", ""},
+        {lfDos, "01-15-03  10:30AM       <DIR>          /etc", false, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,8 +1,9 @@
-// Printing from the main window: the page setup's margins on the printer's page, the current
+// Printing from the editor area: the page setup's margins on the printer's page, the current
 // document printed into a PDF file, the preview's pages, and the find dialog on the editor.
 #include "main_form_fixture.h"
 
-#include "app/page_setup.h"
+#include "app/editor_area/editor_area.h"
+#include "app/editor_area/page_setup.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/pdf_printer.h"
 #include "editor/preview_printer.h"
@@ -34,7 +35,7 @@ TEST(PageSetup, MarginsInThousandthsOfAnInchInsetThePage)
               QRect(QPoint(75, 67), QPoint(2550, 3300 - 300)));
 }
 
-class MainFormPrint : public TMainFormTest {
+class EditorPrinting : public TMainFormTest {
 protected:
     // The window with a local document of Lines numbered lines open in the editor.
     TTarnwickFTPApp& FormWithDocument(int Lines)
@@ -47,12 +48,12 @@ protected:
         form.resize(900, 640);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_TRUE(form.OpenDocument(Tree.Path("doc.txt"), QString()));
+        EXPECT_TRUE(form.EditorArea().OpenDocument(Tree.Path("doc.txt"), QString()));
         return form;
     }
 };
 
-TEST_F(MainFormPrint, PrintsTheDocumentAfterTheQuestion)
+TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
 {
     TPdfPrinter pdf;
     TTarnwickFTPApp& form = FormWithDocument(150);
@@ -73,37 +74,39 @@ TEST_F(MainFormPrint, PrintsTheDocumentAfterTheQuestion)
     const QString info = ProgramOutput("pdfinfo", {pdf.Path()});
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(pdf.Text(1).contains("line 1"));
-    EXPECT_EQ(form.SynMemo->Title, Tree.Path("doc.txt"));
+    EXPECT_EQ(form.EditorArea().SynMemo()->Title, Tree.Path("doc.txt"));
 }
 
-TEST_F(MainFormPrint, ThePreviewPaginatesTheDocument)
+TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
 {
     TPdfPrinter pdf;
     TTarnwickFTPApp& form = FormWithDocument(200);
-    form.Action("actEditPrintPreview")->setVisible(true);
+    form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
     form.ExecuteAction("actEditPrintPreview");
-    EXPECT_GE(form.PreviewPrinter->PageCount(), 2);
-    EXPECT_DOUBLE_EQ(form.PreviewPrinter->TextOptions().MarginLeft, form.PageSetup.MarginLeft / 1000.0);
+    TEditorArea& area = form.EditorArea();
+    EXPECT_GE(area.PreviewPrinter()->PageCount(), 2);
+    EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
 }
 
-TEST_F(MainFormPrint, CancelledPageSetupKeepsTheMargins)
+TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.PageSetup.MarginLeft = 750;
+    TPageSetup& setup = form.EditorArea().PageSetup();
+    setup.MarginLeft = 750;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
     form.ExecuteAction("actEditPrintSetup");
     EXPECT_EQ(prompts.Shown(), 1);
-    EXPECT_EQ(form.PageSetup.MarginLeft, 750);
+    EXPECT_EQ(setup.MarginLeft, 750);
 }
 
-TEST_F(MainFormPrint, FindStartsWithTheSelectedText)
+TEST_F(EditorPrinting, FindStartsWithTheSelectedText)
 {
     TTarnwickFTPApp& form = FormWithDocument(3);
     form.ShowEditTab();
-    form.SynMemo->SelectAll();
+    form.EditorArea().SynMemo()->SelectAll();
     form.ExecuteAction("actEditReplace");
     TEdReplFrm* dialog = GetEdReplFrm();
     EXPECT_TRUE(dialog->isVisible());

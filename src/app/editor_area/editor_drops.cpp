@@ -1,7 +1,9 @@
-// TTarnwickFTPApp: what is dropped on the editor or on its area while no document is open: the
+// TEditorArea: what is dropped on the editor or on its area while no document is open: the
 // entries of a pane, and files from other programs.
-#include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/editor_area/editor_area.h"
+
+#include "app/editor_area/editor_host.h"
+#include "app/pane_kinds.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -15,7 +17,6 @@
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "settings/forms/remembered_dialogs.h"
-#include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
 
 #include <QFileInfo>
@@ -27,54 +28,52 @@ const QString OnlyFilesText = QStringLiteral("Only files can be opened in the ed
 
 } // namespace
 
-void TTarnwickFTPApp::BindEditorDrops()
+void TEditorArea::BindEditorDrops()
 {
     // The local list's own drag brings its selection as files: it opens as the list's entry.
-    SynMemo->OnFilesDropped = [this](TObject*, const QStringList& Files) {
-        if (lvMyComputer->OwnDragRunning())
-            HandlePaneDrop(lvMyComputer, QString());
+    synMemo_->OnFilesDropped = [this](TObject*, const QStringList& Files) {
+        if (host_.LocalDragRunning())
+            HandlePaneDrop(false, QString());
         else
             SynMemoFilesDropped(Files);
     };
-    SynMemo->OnDataDrop = [](TObject*, unsigned& Options) {
+    synMemo_->OnDataDrop = [](TObject*, unsigned& Options) {
         if (Options & 0x100) {
             Options = (Options & ~0x400u) | 0x2000u;
         } else if (Options & 1) {
             Options = (Options & ~0x400u) | 0x800u;
         }
     };
-    DropFileTargetEdit->OnDrop = [this](TObject*, TShiftState, QPoint, win::DWORD&) {
-        if (lvMyComputer->OwnDragRunning()) {
-            HandlePaneDrop(lvMyComputer, QString());
+    dropFileTargetEdit_->OnDrop = [this](TObject*, TShiftState, QPoint, win::DWORD&) {
+        if (host_.LocalDragRunning()) {
+            HandlePaneDrop(false, QString());
             return;
         }
         QStringList files;
-        for (int i = 0; i < DropFileTargetEdit->GetFiles().Count(); ++i)
-            files += DropFileTargetEdit->GetFiles().Strings(i);
+        for (int i = 0; i < dropFileTargetEdit_->GetFiles().Count(); ++i)
+            files += dropFileTargetEdit_->GetFiles().Strings(i);
         DropFileTargetEditDrop(files);
     };
 }
 
-void TTarnwickFTPApp::HandlePaneDrop(QObject* Source, const QString& FileName)
+void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
 {
-    const bool remote = Source == lvRemote || (Source && lvRemote->isAncestorOf(qobject_cast<QWidget*>(Source)));
     QString name = FileName;
     int count = 0;
     bool folder = false;
-    if (remote) {
-        count = lvRemote->SelCount();
-        lvRemote->SyncSelectionToModel();
-        if (const TListItem* item = lvRemote->ItemFocused(); item && item->Index() < engine_->RemoteList.Count())
-            folder = engine_->RemoteList.Row(item->Index()).IsFolder();
+    if (Remote) {
+        count = host_.RemoteSelCount();
+        host_.SyncRemoteSelection();
+        if (const int focused = host_.RemoteFocusedRow(); focused >= 0 && focused < engine_.RemoteList.Count())
+            folder = engine_.RemoteList.Row(focused).IsFolder();
         if (name.isEmpty())
-            name = engine_->RemoteList.GetSelectedRemoteFile();
+            name = engine_.RemoteList.GetSelectedRemoteFile();
     } else {
-        count = lvMyComputer->SelCount();
-        if (const TListItem* item = lvMyComputer->ItemFocused())
-            if (TPTShListData* data = lvMyComputer->GetItemData(item->Index())) {
-                name = data->GetPath();
-                folder = data->IsFolder();
-            }
+        count = host_.LocalSelCount();
+        if (TPTShListData* data = host_.LocalFocusedEntry()) {
+            name = data->GetPath();
+            folder = data->IsFolder();
+        }
     }
     if (count >= 2) {
         MessageDlg(MultipleFilesText, mtInformation, {mbOK});
@@ -84,7 +83,7 @@ void TTarnwickFTPApp::HandlePaneDrop(QObject* Source, const QString& FileName)
         MessageDlg(OnlyFilesText, mtInformation, {mbOK});
         return;
     }
-    if (remote &&
+    if (Remote &&
         MessageDlgRemember(Format(QStringLiteral("Would you like to open '%s'? If Yes, %s will take a moment to download "
                                                  "this file."),
                                   {name, ApplicationTitle()}),
@@ -93,9 +92,9 @@ void TTarnwickFTPApp::HandlePaneDrop(QObject* Source, const QString& FileName)
         return;
     // The commands act on the pane dragged from, made the active one: the focus may still be on
     // its way back from the question when they run.
-    FocusPane(remote ? pkRemote : pkLocal);
+    host_.FocusPane(Remote ? pkRemote : pkLocal);
     const bool image = IsImageFile(name);
-    if (!CanEditSelection(remote ? fkRemoteList : fkLocalList, image))
+    if (!CanEditSelection(Remote ? fkRemoteList : fkLocalList, image))
         return;
     if (image)
         actFtpPreviewImageExecute();
@@ -103,17 +102,17 @@ void TTarnwickFTPApp::HandlePaneDrop(QObject* Source, const QString& FileName)
         actFileEditExecute();
 }
 
-void TTarnwickFTPApp::SynMemoFilesDropped(const QStringList& Files)
+void TEditorArea::SynMemoFilesDropped(const QStringList& Files)
 {
     if (Files.size() >= 2) {
         MessageDlg(MultipleFilesText, mtInformation, {mbOK});
         return;
     }
     if (Files.size() == 1)
-        HandleFileDrop(Files.first(), SynMemo->CurrentParser() == parserHTML);
+        HandleFileDrop(Files.first(), synMemo_->CurrentParser() == parserHTML_);
 }
 
-void TTarnwickFTPApp::HandleFileDrop(const QString& FileName, bool IsHtml)
+void TEditorArea::HandleFileDrop(const QString& FileName, bool IsHtml)
 {
     const QString bare = ExtractFileName(FileName);
     if (IsHtml) {
@@ -127,8 +126,8 @@ void TTarnwickFTPApp::HandleFileDrop(const QString& FileName, bool IsHtml)
             const QString closing = QStringLiteral("</a>");
             InsertEditorText(ConvertTagCase(Format(QStringLiteral("<a href=\"%s\">"), {bare}) + closing,
                                             AppSettings()->HTMLUpperCase));
-            SynMemo->SetSelStart(SynMemo->GetSelStart() - int(closing.size()));
-            SynMemo->setFocus();
+            synMemo_->SetSelStart(synMemo_->GetSelStart() - int(closing.size()));
+            synMemo_->setFocus();
             return;
         }
         case mrNo:
@@ -146,7 +145,7 @@ void TTarnwickFTPApp::HandleFileDrop(const QString& FileName, bool IsHtml)
         DropOpen(FileName);
 }
 
-void TTarnwickFTPApp::DropOpen(const QString& FileName)
+void TEditorArea::DropOpen(const QString& FileName)
 {
     // The dropped file itself is shown or opened (not the selection of a pane).
     if (QFileInfo(FileName).isDir())
@@ -162,7 +161,7 @@ void TTarnwickFTPApp::DropOpen(const QString& FileName)
                    mtInformation, {mbOK});
 }
 
-void TTarnwickFTPApp::DropFileTargetEditDrop(const QStringList& Files)
+void TEditorArea::DropFileTargetEditDrop(const QStringList& Files)
 {
     if (!Files.isEmpty())
         DropOpen(Files.first());

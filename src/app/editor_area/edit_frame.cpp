@@ -1,5 +1,5 @@
 // TEditFrame.
-#include "app/edit_frame.h"
+#include "app/editor_area/edit_frame.h"
 
 #include <QPainter>
 

@@ -1,8 +1,9 @@
-// The main window's editor: documents in tabs over the one editor, opened, switched, saved and
-// closed, and the width of their tabs.
+// The editor area of the main window: documents in tabs over the one editor, opened, switched,
+// saved and closed, the width of their tabs, the HTML insertions, drops, the parsers and undo.
 #include "main_form_fixture.h"
 
-#include "app/editor_tab_set.h"
+#include "app/editor_area/editor_area.h"
+#include "app/editor_area/editor_tab_set.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/language/custom_syntax_memo_parser.h"
@@ -34,12 +35,14 @@
 
 namespace {
 
-class MainFormEditor : public TMainFormTest {
+class EditorAreaTest : public TMainFormTest {
 protected:
-    MainFormEditor() { MakeForm(); }
-    ~MainFormEditor() override { Screen().SetPixelsPerInch(std::nullopt); }
+    EditorAreaTest() { MakeForm(); }
+    ~EditorAreaTest() override { Screen().SetPixelsPerInch(std::nullopt); }
 
-    TTabSetEdit& Tabs() { return *Form->TabSetEdit; }
+    TEditorArea& Area() { return Form->EditorArea(); }
+
+    TTabSetEdit& Tabs() { return *Area().TabSetEdit(); }
     QStringList TabNames()
     {
         QStringList names;
@@ -47,13 +50,13 @@ protected:
             names += Tabs().Tabs().Strings(i);
         return names;
     }
-    QString FirstLine() { return Form->SynMemo->Lines().Count() ? Form->SynMemo->Lines().Strings(0) : QString(); }
-    QString Text() { return Form->SynMemo->Lines().Text(); }
+    QString FirstLine() { return Area().SynMemo()->Lines().Count() ? Area().SynMemo()->Lines().Strings(0) : QString(); }
+    QString Text() { return Area().SynMemo()->Lines().Text(); }
     // Opens a file of the test's tree and marks it modified.
     void OpenModified(const QString& Name)
     {
-        ASSERT_TRUE(Form->OpenDocument(File(Name, "x\n"), QString()));
-        Form->SynMemo->SetSelText("y");
+        ASSERT_TRUE(Area().OpenDocument(File(Name, "x\n"), QString()));
+        Area().SynMemo()->SetSelText("y");
     }
     // A step that types Text into the input box and confirms it.
     static TScriptedPrompts::TStep Type(const QString& Text)
@@ -75,127 +78,127 @@ protected:
 
 } // namespace
 
-TEST_F(MainFormEditor, StartsWithTheHintAndNoDocument)
+TEST_F(EditorAreaTest, StartsWithTheHintAndNoDocument)
 {
-    EXPECT_TRUE(Form->SynMemo->isHidden());
+    EXPECT_TRUE(Area().SynMemo()->isHidden());
     EXPECT_TRUE(Tabs().isHidden());
-    EXPECT_FALSE(Form->fraHFTP->isHidden());
-    EXPECT_EQ(Form->fraHFTP->text(), "You can edit Web Pages and Preview\r\nImages by dragging them here.");
-    EXPECT_EQ(Form->GetDocument(-1), nullptr);
+    EXPECT_FALSE(Area().fraHFTP()->isHidden());
+    EXPECT_EQ(Area().fraHFTP()->text(), "You can edit Web Pages and Preview\r\nImages by dragging them here.");
+    EXPECT_EQ(Area().GetDocument(-1), nullptr);
 }
 
-TEST_F(MainFormEditor, OpeningAnOpenFileSelectsItsTabAndAddsNone)
+TEST_F(EditorAreaTest, OpeningAnOpenFileSelectsItsTabAndAddsNone)
 {
     const QString page = File("a.html", "<p>page</p>\n");
     const QString text = File("b.txt", "plain\n");
-    ASSERT_TRUE(Form->OpenDocument(page, QString()));
-    ASSERT_TRUE(Form->OpenDocument(text, QString()));
+    ASSERT_TRUE(Area().OpenDocument(page, QString()));
+    ASSERT_TRUE(Area().OpenDocument(text, QString()));
     EXPECT_EQ(TabNames(), QStringList({page, text}));
     EXPECT_EQ(FirstLine(), "plain");
-    EXPECT_FALSE(Form->SynMemo->isHidden());
+    EXPECT_FALSE(Area().SynMemo()->isHidden());
 
-    EXPECT_TRUE(Form->OpenDocument(page, QString()));
+    EXPECT_TRUE(Area().OpenDocument(page, QString()));
     EXPECT_EQ(TabNames(), QStringList({page, text}));
     EXPECT_EQ(Tabs().TabIndex(), 0);
     EXPECT_EQ(FirstLine(), "<p>page</p>");
-    EXPECT_EQ(Form->GetDocument(-1)->ParserName, "Web Documents");
-    EXPECT_EQ(Form->GetDocument(1)->ParserName, "Text Documents");
+    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Web Documents");
+    EXPECT_EQ(Area().GetDocument(1)->ParserName, "Text Documents");
 
-    EXPECT_FALSE(Form->OpenDocument(Tree.Path("missing.html"), QString()));
+    EXPECT_FALSE(Area().OpenDocument(Tree.Path("missing.html"), QString()));
     EXPECT_EQ(Tabs().Tabs().Count(), 2);
 }
 
-TEST_F(MainFormEditor, SwitchingTabsKeepsEachDocumentsEdits)
+TEST_F(EditorAreaTest, SwitchingTabsKeepsEachDocumentsEdits)
 {
     const QString first = File("one.txt", "one\n");
     const QString second = File("two.txt", "two\n");
-    ASSERT_TRUE(Form->OpenDocument(first, QString()));
-    Form->SynMemo->SetSelStart(0);
-    Form->SynMemo->SetSelText("edited ");
-    ASSERT_TRUE(Form->OpenDocument(second, QString()));
+    ASSERT_TRUE(Area().OpenDocument(first, QString()));
+    Area().SynMemo()->SetSelStart(0);
+    Area().SynMemo()->SetSelText("edited ");
+    ASSERT_TRUE(Area().OpenDocument(second, QString()));
     EXPECT_EQ(FirstLine(), "two");
-    EXPECT_FALSE(Form->SynMemo->Modified());
+    EXPECT_FALSE(Area().SynMemo()->Modified());
 
     Tabs().SetTabIndex(0);
     EXPECT_EQ(FirstLine(), "edited one");
-    EXPECT_TRUE(Form->SynMemo->Modified());
-    EXPECT_EQ(Form->SynMemo->GetSelStart(), 7);
+    EXPECT_TRUE(Area().SynMemo()->Modified());
+    EXPECT_EQ(Area().SynMemo()->GetSelStart(), 7);
     Tabs().SetTabIndex(1);
     EXPECT_EQ(FirstLine(), "two");
-    EXPECT_TRUE(Form->GetDocument(0)->Modified);
+    EXPECT_TRUE(Area().GetDocument(0)->Modified);
 }
 
-TEST_F(MainFormEditor, NewDocumentsAreNumberedUntitledForTheWholeRun)
+TEST_F(EditorAreaTest, NewDocumentsAreNumberedUntitledForTheWholeRun)
 {
-    ASSERT_NE(Form->AddDocument(QString(), 0, QString()), nullptr);
-    ASSERT_NE(Form->AddDocument(QString(), 0, QString()), nullptr);
+    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
+    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
     EXPECT_EQ(TabNames(), QStringList({"Untitled1", "Untitled2"}));
-    EXPECT_TRUE(Form->GetDocument(1)->Untitled);
-    EXPECT_FALSE(Form->GetDocument(1)->IsRemote);
-    EXPECT_TRUE(Form->CloseAllDocuments());
+    EXPECT_TRUE(Area().GetDocument(1)->Untitled);
+    EXPECT_FALSE(Area().GetDocument(1)->IsRemote);
+    EXPECT_TRUE(Area().CloseAllDocuments());
     EXPECT_TRUE(Messages.isEmpty());
-    EXPECT_TRUE(Form->SynMemo->isHidden());
-    ASSERT_NE(Form->AddDocument(QString(), 0, QString()), nullptr);
+    EXPECT_TRUE(Area().SynMemo()->isHidden());
+    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
     EXPECT_EQ(TabNames(), QStringList({"Untitled3"}));
 }
 
-TEST_F(MainFormEditor, ClosingAsksOnlyForModifiedDocuments)
+TEST_F(EditorAreaTest, ClosingAsksOnlyForModifiedDocuments)
 {
-    ASSERT_TRUE(Form->OpenDocument(File("plain.txt", "plain\n"), QString()));
-    EXPECT_TRUE(Form->CloseDocument(-1));
+    ASSERT_TRUE(Area().OpenDocument(File("plain.txt", "plain\n"), QString()));
+    EXPECT_TRUE(Area().CloseDocument(-1));
     EXPECT_TRUE(Messages.isEmpty());
 
     OpenModified("kept.txt");
     MessageAnswer = mrNo;
-    EXPECT_TRUE(Form->CloseDocument(-1));
+    EXPECT_TRUE(Area().CloseDocument(-1));
     EXPECT_EQ(Messages, QStringList({"Would you like to save changes to 'kept.txt'?"}));
     EXPECT_EQ(Tabs().Tabs().Count(), 0);
     EXPECT_EQ(Tree.Read("kept.txt"), "x\n");
 }
 
-TEST_F(MainFormEditor, CancelStopsCloseAllAtThatTab)
+TEST_F(EditorAreaTest, CancelStopsCloseAllAtThatTab)
 {
-    ASSERT_TRUE(Form->OpenDocument(File("a.txt", "a\n"), QString()));
+    ASSERT_TRUE(Area().OpenDocument(File("a.txt", "a\n"), QString()));
     OpenModified("b.txt");
-    ASSERT_TRUE(Form->OpenDocument(File("c.txt", "c\n"), QString()));
+    ASSERT_TRUE(Area().OpenDocument(File("c.txt", "c\n"), QString()));
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Form->CloseAllDocuments());
+    EXPECT_FALSE(Area().CloseAllDocuments());
     EXPECT_EQ(Messages, QStringList({"Would you like to save changes to 'b.txt'?"}));
     EXPECT_EQ(TabNames(), QStringList({Tree.Path("a.txt"), Tree.Path("b.txt")}));
     EXPECT_EQ(Tabs().TabIndex(), 1);
     EXPECT_EQ(FirstLine(), "yx");
-    EXPECT_TRUE(Form->SynMemo->Modified());
+    EXPECT_TRUE(Area().SynMemo()->Modified());
 
     // Yes saves it, and closing goes on.
     MessageAnswer = mrYes;
-    EXPECT_TRUE(Form->CloseAllDocuments());
+    EXPECT_TRUE(Area().CloseAllDocuments());
     EXPECT_EQ(Tree.Read("b.txt"), "yx\n");
 }
 
-TEST_F(MainFormEditor, CancelledSaveAsLocalKeepsAServerDocument)
+TEST_F(EditorAreaTest, CancelledSaveAsLocalKeepsAServerDocument)
 {
     Form->ShowEditTab();
-    ASSERT_NE(Form->AddDocument(File("~EDcopy.html", "<p>\n"), WebParserIndex(), "/site/index.html"), nullptr);
+    ASSERT_NE(Area().AddDocument(File("~EDcopy.html", "<p>\n"), WebParserIndex(), "/site/index.html"), nullptr);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
     Form->ExecuteAction("actFileSaveLocal");
     EXPECT_EQ(prompts.Shown(), 1);
-    const TFileObject& document = *Form->GetDocument(-1);
+    const TFileObject& document = *Area().GetDocument(-1);
     EXPECT_TRUE(document.IsRemote);
     EXPECT_FALSE(document.Modified);
     EXPECT_EQ(document.RemotePath, "/site/index.html");
 }
 
-TEST_F(MainFormEditor, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)
+TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)
 {
-    ASSERT_NE(Form->AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
     Form->Engine().State.CurrentRemoteFolder = "/www/";
     TScriptedPrompts prompts;
     prompts.Then(Type("bad:name")).Then(Type("what?")).Then(Type("page"));
     // Offline, the upload is refused after the naming.
-    EXPECT_FALSE(Form->SaveDocument(-1, true, true, true));
+    EXPECT_FALSE(Area().SaveDocument(-1, true, true, true));
     EXPECT_EQ(prompts.Shown(), 3);
-    const TFileObject& document = *Form->GetDocument(-1);
+    const TFileObject& document = *Area().GetDocument(-1);
     EXPECT_TRUE(document.IsRemote);
     EXPECT_FALSE(document.Untitled);
     EXPECT_EQ(document.RemotePath, "/www/page.html");
@@ -204,57 +207,57 @@ TEST_F(MainFormEditor, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtensio
     EXPECT_EQ(Messages, QStringList({"Tarnwick Halyard FTP 5.2 is currently offline. Please reconnect."}));
 }
 
-TEST_F(MainFormEditor, TagInsertionsPutTheCaretBetweenTheTags)
+TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
 {
     AppSettings()->HTMLUpperCase = true;
-    ASSERT_NE(Form->AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    Form->actEditBoldExecute(56);
+    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    Area().actEditBoldExecute(56);
     EXPECT_EQ(FirstLine(), "<B></B>");
-    EXPECT_EQ(Form->SynMemo->GetSelStart(), 3);
-    Form->SynMemo->SetSelText("bold");
+    EXPECT_EQ(Area().SynMemo()->GetSelStart(), 3);
+    Area().SynMemo()->SetSelText("bold");
     EXPECT_EQ(FirstLine(), "<B>bold</B>");
 
-    Form->SynMemo->SelectAll();
-    Form->SynMemo->ClearSelection();
-    Form->actEditBoldExecute(59);
+    Area().SynMemo()->SelectAll();
+    Area().SynMemo()->ClearSelection();
+    Area().actEditBoldExecute(59);
     EXPECT_EQ(FirstLine(), "<BR>");
-    EXPECT_EQ(Form->SynMemo->GetSelStart(), 4);
+    EXPECT_EQ(Area().SynMemo()->GetSelStart(), 4);
 
     // A selection goes between the tags.
-    Form->SynMemo->SelectAll();
+    Area().SynMemo()->SelectAll();
     AppSettings()->HTMLUpperCase = false;
-    Form->FontSize11Click(1);
+    Area().FontSize11Click(1);
     EXPECT_EQ(FirstLine(), "<div align=\"center\"><BR></div>");
-    EXPECT_EQ(Form->SynMemo->GetSelStart(), 24);
+    EXPECT_EQ(Area().SynMemo()->GetSelStart(), 24);
 }
 
-TEST_F(MainFormEditor, DroppedFiles)
+TEST_F(EditorAreaTest, DroppedFiles)
 {
     // Two files: the message, nothing opened.
-    Form->SynMemoFilesDropped({File("a.txt", "a"), File("b.txt", "b")});
+    Area().SynMemoFilesDropped({File("a.txt", "a"), File("b.txt", "b")});
     EXPECT_EQ(Messages, QStringList({"You cannot open multiple files. Please select only one file at a time."}));
     EXPECT_EQ(Tabs().Tabs().Count(), 0);
     // A folder on the empty area.
     Messages.clear();
     Tree.Folder("folder");
-    Form->DropFileTargetEditDrop({Tree.Path("folder")});
+    Area().DropFileTargetEditDrop({Tree.Path("folder")});
     EXPECT_EQ(Messages, QStringList({"Only files can be opened in the editor."}));
     // A file on the area opens; an unknown type is refused.
-    Form->DropFileTargetEditDrop({Tree.Path("a.txt")});
+    Area().DropFileTargetEditDrop({Tree.Path("a.txt")});
     EXPECT_EQ(TabNames(), QStringList({Tree.Path("a.txt")}));
     Messages.clear();
-    Form->DropFileTargetEditDrop({File("data.bin", "b")});
+    Area().DropFileTargetEditDrop({File("data.bin", "b")});
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("This file type '.bin' is not supported for editing."));
     // A folder on a text document: the message, without the question whether to open it.
     Messages.clear();
     TScriptedPrompts none;
-    Form->SynMemoFilesDropped({Tree.Path("folder")});
+    Area().SynMemoFilesDropped({Tree.Path("folder")});
     EXPECT_EQ(Messages, QStringList({"Only files can be opened in the editor."}));
     EXPECT_EQ(TabNames(), QStringList({Tree.Path("a.txt")}));
 }
 
-TEST_F(MainFormEditor, LocalEntriesDraggedOntoTheEditorOpenThere)
+TEST_F(EditorAreaTest, LocalEntriesDraggedOntoTheEditorOpenThere)
 {
     Form->resize(900, 640);
     Form->show();
@@ -290,28 +293,28 @@ TEST_F(MainFormEditor, LocalEntriesDraggedOntoTheEditorOpenThere)
 
     // One file on the empty area opens, without a question.
     select({"page.txt"});
-    drag(Form->fraHFTP);
+    drag(Area().fraHFTP());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
     EXPECT_EQ(TabNames(), QStringList({page}));
     // Several, or a folder, on the editor: their messages, and nothing opens.
     select({"page.txt", "second.txt"});
-    drag(Form->SynMemo->viewport());
+    drag(Area().SynMemo()->viewport());
     select({"sub"});
-    drag(Form->SynMemo->viewport());
+    drag(Area().SynMemo()->viewport());
     EXPECT_EQ(Messages.join('|').toStdString(),
               "You cannot open multiple files. Please select only one file at a time.|"
               "Only files can be opened in the editor.");
     EXPECT_EQ(TabNames().join('|').toStdString(), page.toStdString());
     // Another file on the editor opens beside the first.
     select({"second.txt"});
-    drag(Form->SynMemo->viewport());
+    drag(Area().SynMemo()->viewport());
     EXPECT_EQ(TabNames().join('|').toStdString(), (page + '|' + Tree.Path("work/second.txt")).toStdString());
     EXPECT_EQ(FirstLine(), "second");
 }
 
-TEST_F(MainFormEditor, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
+TEST_F(EditorAreaTest, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
 {
-    ASSERT_NE(Form->AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
     QStringList offered;
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
@@ -337,12 +340,12 @@ TEST_F(MainFormEditor, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
     EXPECT_TRUE(QFileInfo::exists(Tree.Path("notes.pas")));
 }
 
-TEST_F(MainFormEditor, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNorTheParsers)
+TEST_F(EditorAreaTest, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNorTheParsers)
 {
     TStrings& filters = *AppSettings()->EditFileFilters();
     filters.Insert(2, "Broken line *.zzz[zzz]");
-    Form->ApplyEditFileFilters();
-    Form->FillParserList();
+    Area().ApplyEditFileFilters();
+    Area().FillParserList();
     const char* const names[] = {"Web Documents",    "Text Documents",         "Object Pascal Documents",
                                  "ANSI C Documents", "Visual Basic Documents", "Java Documents",
                                  "PL/SQL Documents"};
@@ -356,7 +359,7 @@ TEST_F(MainFormEditor, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNo
     } cases[] = {{0, "doc0.html"}, {1, "doc1.txt"}, {2, "doc2.pas"},
                  {3, "doc3.cpp"},  {6, "doc6.sql"}, {7, "doc7"}};
     for (const auto& c : cases) {
-        ASSERT_NE(Form->AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+        ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
         TScriptedPrompts prompts;
         prompts.Then([&](QDialog& Dialog) {
             auto& files = dynamic_cast<QFileDialog&>(Dialog);
@@ -371,14 +374,14 @@ TEST_F(MainFormEditor, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNo
             Dialog.accept();
         });
         Form->ExecuteAction("actFileSaveAs");
-        EXPECT_EQ(Form->GetDocument(-1)->FileName.toStdString(), Tree.Path(c.Saved).toStdString())
+        EXPECT_EQ(Area().GetDocument(-1)->FileName.toStdString(), Tree.Path(c.Saved).toStdString())
             << c.Filter;
     }
 }
 
-TEST_F(MainFormEditor, APictureDroppedOnTheEditorIsTheOneShown)
+TEST_F(EditorAreaTest, APictureDroppedOnTheEditorIsTheOneShown)
 {
-    ASSERT_TRUE(Form->OpenDocument(File("notes.txt", "n\n"), QString()));
+    ASSERT_TRUE(Area().OpenDocument(File("notes.txt", "n\n"), QString()));
     const QString picture = File("pics/photo.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
     QString shown;
     TScriptedPrompts prompts;
@@ -388,15 +391,15 @@ TEST_F(MainFormEditor, APictureDroppedOnTheEditorIsTheOneShown)
         shown = location->text();
         Dialog.reject();
     });
-    Form->SynMemoFilesDropped({picture});
+    Area().SynMemoFilesDropped({picture});
     EXPECT_EQ(prompts.Shown(), 2);
     EXPECT_EQ(shown.toStdString(), picture.toStdString());
 }
 
-TEST_F(MainFormEditor, AFileDroppedOnAWebPageBecomesALink)
+TEST_F(EditorAreaTest, AFileDroppedOnAWebPageBecomesALink)
 {
-    ASSERT_NE(Form->AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    ASSERT_EQ(Form->SynMemo->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Form->parserHTML));
+    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    ASSERT_EQ(Area().SynMemo()->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Area().parserHTML()));
     QString question;
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
@@ -405,78 +408,78 @@ TEST_F(MainFormEditor, AFileDroppedOnAWebPageBecomesALink)
         EXPECT_NE(ButtonOf(Dialog, "Cancel"), nullptr);
         Click("As &Link")(Dialog);
     });
-    Form->SynMemoFilesDropped({File("pics/photo.txt", "p")});
+    Area().SynMemoFilesDropped({File("pics/photo.txt", "p")});
     EXPECT_TRUE(question.contains("Would you like insert 'photo.txt' as an HTML link or open it in the editor?"))
         << question.toStdString();
     EXPECT_EQ(FirstLine(), "<a href=\"photo.txt\"></a>");
-    EXPECT_EQ(Form->SynMemo->GetSelStart(), 20);
+    EXPECT_EQ(Area().SynMemo()->GetSelStart(), 20);
 }
 
-TEST_F(MainFormEditor, TabsWidenAboveNinetySixPixelsPerInch)
+TEST_F(EditorAreaTest, TabsWidenAboveNinetySixPixelsPerInch)
 {
-    ASSERT_TRUE(Form->OpenDocument(File("a.txt", "a\n"), QString()));
-    ASSERT_TRUE(Form->OpenDocument(File("b.txt", "b\n"), QString()));
-    Form->GetDocument(0)->Modified = true;
+    ASSERT_TRUE(Area().OpenDocument(File("a.txt", "a\n"), QString()));
+    ASSERT_TRUE(Area().OpenDocument(File("b.txt", "b\n"), QString()));
+    Area().GetDocument(0)->Modified = true;
     Screen().SetPixelsPerInch(96);
-    const int plain = Form->TabSetEditMeasureTab(0);
-    const int selected = Form->TabSetEditMeasureTab(1);
+    const int plain = Area().TabSetEditMeasureTab(0);
+    const int selected = Area().TabSetEditMeasureTab(1);
     Screen().SetPixelsPerInch(120);
     // A modified tab that is not the current one grows by 6 more.
-    EXPECT_EQ(Form->TabSetEditMeasureTab(0), plain + 9 + 6);
-    EXPECT_EQ(Form->TabSetEditMeasureTab(1), selected + 9);
+    EXPECT_EQ(Area().TabSetEditMeasureTab(0), plain + 9 + 6);
+    EXPECT_EQ(Area().TabSetEditMeasureTab(1), selected + 9);
 }
 
-TEST_F(MainFormEditor, TheParsersAreNamedByTheFileFiltersAndOfferedInTheHighlightingMenu)
+TEST_F(EditorAreaTest, TheParsersAreNamedByTheFileFiltersAndOfferedInTheHighlightingMenu)
 {
     const TStringList& parsers = *ParserList();
     ASSERT_EQ(parsers.Count(), 7);
     EXPECT_EQ(parsers.Strings(0), "Web Documents");
-    EXPECT_EQ(parsers.Objects(0), Form->parserHTML);
-    EXPECT_EQ(parsers.Objects(6), Form->parserSQL);
+    EXPECT_EQ(parsers.Objects(0), Area().parserHTML());
+    EXPECT_EQ(parsers.Objects(6), Area().parserSQL());
 
-    ASSERT_TRUE(Form->OpenDocument(File("notes.txt", "n\n"), QString()));
-    Form->mniEditHighlighterClick();
-    const QList<QAction*> items = Form->mniEditHighlighter->actions();
+    ASSERT_TRUE(Area().OpenDocument(File("notes.txt", "n\n"), QString()));
+    Area().mniEditHighlighterClick();
+    const QList<QAction*> items = Area().mniEditHighlighter()->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_TRUE(items[1]->isChecked());
     // Choosing another parser names it in the document.
     items[0]->trigger();
-    EXPECT_EQ(Form->GetDocument(-1)->ParserName, "Web Documents");
-    EXPECT_EQ(Form->SynMemo->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Form->parserHTML));
+    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Web Documents");
+    EXPECT_EQ(Area().SynMemo()->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Area().parserHTML()));
 }
 
-TEST_F(MainFormEditor, UndoAndRedoGoByWholeSteps)
+TEST_F(EditorAreaTest, UndoAndRedoGoByWholeSteps)
 {
-    ASSERT_TRUE(Form->OpenDocument(File("u.txt", "text\n"), QString()));
-    Form->SynMemo->SetSelStart(0);
-    Form->SynMemo->SetSelText("one ");
-    Form->SynMemo->SetSelText("two ");
-    Form->actEditUndoExecute(true);
+    ASSERT_TRUE(Area().OpenDocument(File("u.txt", "text\n"), QString()));
+    Area().SynMemo()->SetSelStart(0);
+    Area().SynMemo()->SetSelText("one ");
+    Area().SynMemo()->SetSelText("two ");
+    Area().actEditUndoExecute(true);
     EXPECT_EQ(FirstLine(), "one text");
-    Form->actEditUndoExecute(true);
+    Area().actEditUndoExecute(true);
     EXPECT_EQ(FirstLine(), "text");
-    EXPECT_FALSE(Form->SynMemo->Modified());
-    Form->actEditUndoExecute(false);
+    EXPECT_FALSE(Area().SynMemo()->Modified());
+    Area().actEditUndoExecute(false);
     EXPECT_EQ(FirstLine(), "one text");
 }
 
-TEST_F(MainFormEditor, TheLogFileOpensInATab)
+TEST_F(EditorAreaTest, TheLogFileOpensInATab)
 {
-    Form->actViewLogFileExecute();
+    Area().actViewLogFileExecute();
     ASSERT_EQ(Tabs().Tabs().Count(), 1);
     EXPECT_EQ(Tabs().Tabs().Strings(0), TSessionLog::LogFilePath());
     EXPECT_TRUE(Text().contains("Winsock version")) << Text().toStdString();
-    EXPECT_EQ(Form->GetDocument(-1)->ParserName, "Text Documents");
+    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Text Documents");
 }
 
-TEST_F(MainFormEditor, AnImageThatWasNotHandedOverIsReported)
+TEST_F(EditorAreaTest, AnImageThatWasNotHandedOverIsReported)
 {
-    win::PostMessage(Form->Handle(), WM_IMAGE_OPEN, 0, 0);
+    win::PostMessage(Area().Handle(), WM_IMAGE_OPEN, 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(Messages, QStringList({"Could not load remote image data."}));
 }
 
-TEST_F(MainFormEditor, ClosingTheWindowStopsAtAnUnsavedDocument)
+TEST_F(EditorAreaTest, ClosingTheWindowStopsAtAnUnsavedDocument)
 {
     Form->show();
     OpenModified("draft.txt");

@@ -1,5 +1,5 @@
 // TLogLineDelegate.
-#include "app/log_line_delegate.h"
+#include "app/bottom_tabs/log_line_delegate.h"
 
 #include "app/app_images.h"
 #include "platform/graphics/image_list.h"

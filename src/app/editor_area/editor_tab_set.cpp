@@ -1,5 +1,5 @@
 // TTabSetEdit.
-#include "app/editor_tab_set.h"
+#include "app/editor_area/editor_tab_set.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,10 @@
-// The editor's server documents against pyftpdlib on loopback: a remote page edited in a "~ED"
-// copy and saved back with Ctrl+S, saved into the current folder instead of its own, and a
+// The editor area's server documents against pyftpdlib on loopback: a remote page edited in a
+// "~ED" copy and saved back with Ctrl+S, saved into the current folder instead of its own, and a
 // declined replacement there that keeps the document modified.
 #include "loopback_login.h"
 
-#include "app/editor_tab_set.h"
+#include "app/editor_area/editor_area.h"
+#include "app/editor_area/editor_tab_set.h"
 #include "app/remote_list_view.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
@@ -53,7 +54,7 @@ void WriteFile(const QString& Path, const QByteArray& Bytes)
 
 } // namespace
 
-class MainFormEditorLoopback : public TLoopbackFormTest {
+class EditorAreaLoopback : public TLoopbackFormTest {
 protected:
     void SetUp() override
     {
@@ -115,7 +116,7 @@ protected:
         if (!SelectRemote(Caption))
             return false;
         Form->ExecuteAction("actFtpEdit");
-        return Settled([&] { return Form->TabSetEdit->Tabs().Count() == 1; });
+        return Settled([&] { return Area().TabSetEdit()->Tabs().Count() == 1; });
     }
     // A step that keeps what the dialog says in Question and clicks Button.
     static TScriptedPrompts::TStep Answer(QString& Question, const QString& Button)
@@ -140,7 +141,7 @@ protected:
     // Types Text at the start of the document and presses Ctrl+S in the editor.
     void TypeAndSave(const QString& Text)
     {
-        TSyntaxMemo& editor = *Form->SynMemo;
+        TSyntaxMemo& editor = *Area().SynMemo();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         editor.setFocus();
@@ -148,10 +149,11 @@ protected:
         QTest::keyClicks(&editor, Text);
         QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
     }
-    TFileObject& Document() { return *Form->GetDocument(-1); }
+    TEditorArea& Area() { return Form->EditorArea(); }
+    TFileObject& Document() { return *Area().GetDocument(-1); }
 };
 
-TEST_F(MainFormEditorLoopback, EditsARemotePageInACopyAndSavesItBack)
+TEST_F(EditorAreaLoopback, EditsARemotePageInACopyAndSavesItBack)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/site/"));
@@ -162,7 +164,7 @@ TEST_F(MainFormEditorLoopback, EditsARemotePageInACopyAndSavesItBack)
     EXPECT_EQ(QFileInfo(document.FileName).absolutePath() + '/', GetTempFolder());
     EXPECT_TRUE(QFileInfo(document.FileName).fileName().startsWith("~ED"));
     EXPECT_TRUE(document.FileName.endsWith(".html"));
-    EXPECT_EQ(Form->SynMemo->Lines().Strings(0), "<p>old</p>");
+    EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "<p>old</p>");
     EXPECT_EQ(document.ParserName, "Web Documents");
 
     // Editing it again selects the tab without another download.
@@ -171,42 +173,42 @@ TEST_F(MainFormEditorLoopback, EditsARemotePageInACopyAndSavesItBack)
     TypeAndSave("new ");
     ASSERT_TRUE(Settled([&] { return ReadFile(account_.home + "/site/index.html") == "new <p>old</p>\n"; }))
         << ReadFile(account_.home + "/site/index.html").toStdString();
-    EXPECT_FALSE(Form->SynMemo->Modified());
+    EXPECT_FALSE(Area().SynMemo()->Modified());
     EXPECT_FALSE(Document().Modified);
 }
 
-TEST_F(MainFormEditorLoopback, ARemoteFileDraggedOntoTheEditorAreaIsDownloadedAndOpened)
+TEST_F(EditorAreaLoopback, ARemoteFileDraggedOntoTheEditorAreaIsDownloadedAndOpened)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/"));
     // A folder only gets its message.
     ASSERT_TRUE(SelectRemote("other"));
-    EXPECT_TRUE(DropRemoteDrag(Form->fraHFTP));
+    EXPECT_TRUE(DropRemoteDrag(Area().fraHFTP()));
     EXPECT_EQ(Messages, QStringList({"Only files can be opened in the editor."}));
-    EXPECT_EQ(Form->TabSetEdit->Tabs().Count(), 0);
+    EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 0);
 
     ASSERT_TRUE(ChangeTo("/site/"));
     ASSERT_TRUE(SelectRemote("index.html"));
     QString question;
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&Yes"));
-    EXPECT_TRUE(DropRemoteDrag(Form->fraHFTP));
-    ASSERT_TRUE(Settled([&] { return Form->TabSetEdit->Tabs().Count() == 1; }));
+    EXPECT_TRUE(DropRemoteDrag(Area().fraHFTP()));
+    ASSERT_TRUE(Settled([&] { return Area().TabSetEdit()->Tabs().Count() == 1; }));
     EXPECT_TRUE(question.contains("Would you like to open 'index.html'? If Yes, Tarnwick Halyard FTP 5.2 will take a "
                                   "moment to download this file."))
         << question.toStdString();
     EXPECT_EQ(Document().RemotePath, "/site/index.html");
     EXPECT_TRUE(QFileInfo(Document().FileName).fileName().startsWith("~ED"));
-    EXPECT_EQ(Form->SynMemo->Lines().Strings(0), "<p>old</p>");
+    EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "<p>old</p>");
     // The tree's drag is not taken by the editor.
     QMimeData tree;
     tree.setData("application/x-tarnwick-remote-items", "tvRemote");
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &tree, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form->SynMemo->viewport(), &enter);
+    QApplication::sendEvent(Area().SynMemo()->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
 
-TEST_F(MainFormEditorLoopback, CurrentSavesIntoTheCurrentFolder)
+TEST_F(EditorAreaLoopback, CurrentSavesIntoTheCurrentFolder)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/site/"));
@@ -225,7 +227,7 @@ TEST_F(MainFormEditorLoopback, CurrentSavesIntoTheCurrentFolder)
     EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
 }
 
-TEST_F(MainFormEditorLoopback, ADeclinedReplacementKeepsTheDocumentModified)
+TEST_F(EditorAreaLoopback, ADeclinedReplacementKeepsTheDocumentModified)
 {
     NEED_SERVER();
     WriteFile(account_.home + "/other/index.html", "theirs\n");
@@ -236,17 +238,17 @@ TEST_F(MainFormEditorLoopback, ADeclinedReplacementKeepsTheDocumentModified)
     prompts.Then(Click("&Current")).Then([](QDialog& Dialog) { Dialog.done(ReplaceNo); });
     TypeAndSave("x");
     EXPECT_EQ(prompts.Shown(), 2);
-    EXPECT_TRUE(Form->SynMemo->Modified());
+    EXPECT_TRUE(Area().SynMemo()->Modified());
     EXPECT_EQ(Document().RemotePath, "/site/index.html");
     EXPECT_EQ(ReadFile(account_.home + "/other/index.html"), "theirs\n");
 
     // A close stops at the unsaved document.
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Form->CloseAllDocuments());
-    EXPECT_EQ(Form->TabSetEdit->Tabs().Count(), 1);
+    EXPECT_FALSE(Area().CloseAllDocuments());
+    EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
 }
 
-TEST_F(MainFormEditorLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
+TEST_F(EditorAreaLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/site/"));
@@ -260,7 +262,7 @@ TEST_F(MainFormEditorLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
         const int stor = IndexOfLine(log, "> STOR ", 0);
         return stor >= 0 && IndexOfLine(log, "< 5", stor) > stor && Document().Modified;
     })) << log.join('\n').toStdString();
-    EXPECT_TRUE(Form->SynMemo->Modified());
+    EXPECT_TRUE(Area().SynMemo()->Modified());
     EXPECT_TRUE(Document().Modified);
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/site/index.html"));
 }

@@ -1,7 +1,9 @@
-// TTarnwickFTPApp: saving the editor's documents, to the local disk or to the server, and the
-// save commands.
-#include "app/editor_tab_set.h"
-#include "app/main_form.h"
+// TEditorArea: saving the editor's documents, to the local disk or to the server through their
+// "~ED" copies, and the watch that marks a document modified again when its upload failed.
+#include "app/editor_area/editor_area.h"
+
+#include "app/editor_area/editor_host.h"
+#include "app/editor_area/editor_tab_set.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/ftp_progress_dlg.h"
@@ -10,7 +12,6 @@
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/rtl/application.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/format.h"
@@ -29,27 +30,27 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-QString TTarnwickFTPApp::NewEditorCopy(const QString& RemoteName)
+QString TEditorArea::NewEditorCopy(const QString& RemoteName)
 {
     // The copy takes the remote name's extension, so that programs that open it by type see it.
     const QString extension = ExtractFileExt(RemoteName);
     return extension.size() > 1 ? MakeTempFileWithExt(QStringLiteral("~ED"), extension, false) : MakeEditorTempFile();
 }
 
-void TTarnwickFTPApp::SyncModified()
+void TEditorArea::SyncModified()
 {
     if (TFileObject* document = GetDocument(-1))
-        document->Modified = SynMemo->Modified();
+        document->Modified = synMemo_->Modified();
 }
 
-bool TTarnwickFTPApp::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
+bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
         return false;
     // The document to save is the one the editor shows.
     if (Index >= 0)
-        TabSetEdit->SetTabIndex(Index);
+        tabSetEdit_->SetTabIndex(Index);
     const QString display = document->IsRemote ? ExtractRemoteName(document->RemotePath) : document->FileName;
     bool save = NoPrompt;
     if (!NoPrompt && document->Modified) {
@@ -84,13 +85,13 @@ bool TTarnwickFTPApp::SaveDocument(int Index, bool AskName, bool ToServer, bool 
                 return false;
             document->IsRemote = true;
         } else {
-            dlgSaveTag = 0;
-            dlgSave->FileName = AskName ? QString() : display;
-            if (!dlgSave->Execute())
+            dlgSaveTag_ = 0;
+            dlgSave_->FileName = AskName ? QString() : display;
+            if (!dlgSave_->Execute())
                 return false;
-            name = dlgSave->FileName;
+            name = dlgSave_->FileName;
             if (ExtractFileExt(name).isEmpty())
-                name += DefaultExtAt(dlgSaveTag);
+                name += DefaultExtAt(dlgSaveTag_);
             document->IsRemote = false;
         }
         SetDocumentName(Index, name);
@@ -98,24 +99,24 @@ bool TTarnwickFTPApp::SaveDocument(int Index, bool AskName, bool ToServer, bool 
     return WriteDocument(Index, document->FileName);
 }
 
-bool TTarnwickFTPApp::ReplaceCheck(int Index, const QString& Name)
+bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
 {
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    TSessionState& state = engine_->State;
+    TSessionState& state = engine_.State;
     if (!AppSettings()->OverwritePrompt)
         return true;
     if (state.ReplaceAnswer == ReplaceCancel)
         return false;
     if (state.ReplaceAnswer == ReplaceYesToAll)
         return true;
-    const TRemoteListModel& list = engine_->RemoteList;
+    const TRemoteListModel& list = engine_.RemoteList;
     const int row = list.IndexOfCaption(Name);
     if (row < 0)
         return true;
     // The new file is the editor's text, dated as its local copy.
-    const int length = SynMemo->GetTextLen();
+    const int length = synMemo_->GetTextLen();
     const QFileInfo local(document->FileName);
     const QDateTime date = local.isFile() ? local.lastModified() : QDateTime::currentDateTime();
     const int answer = TConfirmReplaceDlgFrm::Execute(Name, list.Row(row).SizeText(), list.Row(row).DateText(),
@@ -126,7 +127,7 @@ bool TTarnwickFTPApp::ReplaceCheck(int Index, const QString& Name)
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }
 
-void TTarnwickFTPApp::SetDocumentName(int Index, const QString& NewName)
+void TEditorArea::SetDocumentName(int Index, const QString& NewName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -136,23 +137,23 @@ void TTarnwickFTPApp::SetDocumentName(int Index, const QString& NewName)
         // A new server document goes into the current folder.
         QString folder = ExtractRemoteDir(document->RemotePath);
         if (document->RemotePath.isEmpty()) {
-            folder = engine_->State.CurrentRemoteFolder;
+            folder = engine_.State.CurrentRemoteFolder;
             document->FileName = NewEditorCopy(NewName);
-            engine_->State.EditorTempFiles().insert(document->FileName);
+            engine_.State.EditorTempFiles().insert(document->FileName);
         }
         document->RemotePath = folder + NewName;
     } else {
         document->FileName = NewName;
-        TabSetEdit->Tabs().SetStrings(Index < 0 ? TabSetEdit->TabIndex() : Index, NewName);
+        tabSetEdit_->Tabs().SetStrings(Index < 0 ? tabSetEdit_->TabIndex() : Index, NewName);
         document->RemotePath.clear();
     }
     // The editor keeps the shown document's name: parking it takes the name from there.
     if (document == GetDocument(-1))
-        SynMemo->Title = document->FileName;
+        synMemo_->Title = document->FileName;
     UpdateEditCaption();
 }
 
-bool TTarnwickFTPApp::WriteDocument(int Index, const QString& FileName)
+bool TEditorArea::WriteDocument(int Index, const QString& FileName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -161,8 +162,8 @@ bool TTarnwickFTPApp::WriteDocument(int Index, const QString& FileName)
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;
-    } else if (IsConnected()) {
-        const QString current = engine_->State.CurrentRemoteFolder;
+    } else if (host_.IsConnected()) {
+        const QString current = engine_.State.CurrentRemoteFolder;
         const QString folder = ExtractRemoteDir(document->RemotePath);
         if (folder.compare(current, Qt::CaseInsensitive) == 0) {
             result = UploadDocument(*document);
@@ -179,7 +180,7 @@ bool TTarnwickFTPApp::WriteDocument(int Index, const QString& FileName)
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
                         QStringLiteral("Make this the default"), MainFormRegKey, 9, TSessionState::RememberAnswerClick,
                         {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
-                    engine_->State.AfterRequestAction = RequestChangeToUploadFolder;
+                    engine_.State.AfterRequestAction = RequestChangeToUploadFolder;
                 result = UploadDocument(*document);
                 break;
             case mrNo: {
@@ -197,7 +198,7 @@ bool TTarnwickFTPApp::WriteDocument(int Index, const QString& FileName)
             }
         }
     } else {
-        MessageDlg(Format(FtpClient_->Connected()
+        MessageDlg(Format(engine_.Client.Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
                           {ApplicationTitle()}),
@@ -210,32 +211,50 @@ bool TTarnwickFTPApp::WriteDocument(int Index, const QString& FileName)
     return result;
 }
 
-void TTarnwickFTPApp::SaveText(TFileObject& Document, const QString& FileName)
+void TEditorArea::SaveText(TFileObject& Document, const QString& FileName)
 {
-    Document.SaveToFile(FileName, *SynMemo);
-    SynMemo->Title = FileName;
-    SynMemo->SetModified(false);
+    Document.SaveToFile(FileName, *synMemo_);
+    synMemo_->Title = FileName;
+    synMemo_->SetModified(false);
     Document.Modified = false;
 }
 
-bool TTarnwickFTPApp::UploadDocument(TFileObject& Document)
+bool TEditorArea::UploadDocument(TFileObject& Document)
 {
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
-    engine_->TransferFile(Document.FileName, Document.RemotePath, RecurseUpload);
+    engine_.TransferFile(Document.FileName, Document.RemotePath, RecurseUpload);
     return true;
 }
 
-void TTarnwickFTPApp::DocumentUploadFailed(const QString& LocalFile)
+void TEditorArea::WatchDocumentUploads()
+{
+    // The session handles the end of every request; a failed upload of a document's copy is
+    // noticed here as well.
+    TFtpClient2& client = engine_.Client;
+    boundRequestDone_ = client.OnRequestDone;
+    watchingUploads_ = true;
+    client.OnRequestDone = [this, &client, bound = boundRequestDone_](TObject* Sender, TFtpRequest RqType, win::WORD Error) {
+        const QString local = client.LocalFileName();
+        const int reply = client.StatusCode();
+        const bool failedUpload = RqType == ftpPutAsync && (Error != 0 || (reply != 226 && reply != 250));
+        if (bound)
+            bound(Sender, RqType, Error);
+        if (failedUpload && engine_.State.EditorTempFiles().count(local))
+            DocumentUploadFailed(local);
+    };
+}
+
+void TEditorArea::DocumentUploadFailed(const QString& LocalFile)
 {
     // The edits of a document whose upload failed are not saved anywhere but in its copy: it is
     // marked modified again, so closing it asks.
-    const int index = IndexOfFileObjectByName(LocalFile, TabSetEdit->Tabs());
+    const int index = IndexOfFileObjectByName(LocalFile, tabSetEdit_->Tabs());
     if (index < 0)
         return;
     TFileObject* document = GetDocument(index);
     document->Modified = true;
     if (document == GetDocument(-1))
-        SynMemo->SetModified(true);
-    TabSetEdit->Refresh();
+        synMemo_->SetModified(true);
+    tabSetEdit_->Refresh();
 }

@@ -1,5 +1,5 @@
 // The page setup's margins on the printer's page.
-#include "app/page_setup.h"
+#include "app/editor_area/page_setup.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

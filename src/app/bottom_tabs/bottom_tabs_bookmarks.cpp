@@ -1,7 +1,8 @@
-// TTarnwickFTPApp: the bookmark list: its rows, and making, opening, editing and deleting
-// bookmarks.
+// TBottomTabs: the bookmark list: its rows, and making, opening, editing and deleting bookmarks.
+#include "app/bottom_tabs/bottom_tabs.h"
+#include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/bottom_tabs/new_bookmark.h"
-#include "app/main_form.h"
+#include "app/commands/command_table.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/bookmark_properties_frm.h"
 #include "dialogs/confirm_delete_dlg.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/modal_results.h"
 #include "routines/date_stamp.h"
 #include "routines/path_routines.h"
+#include "session/local_pane.h"
 #include "session/session_engine.h"
 #include "settings/bookmarks.h"
 #include "settings/upload_profiles.h"
@@ -34,24 +36,24 @@ int HeaderImageOf(int BookmarkType)
 
 } // namespace
 
-bool TTarnwickFTPApp::IsBookmarkHeader(const TListItem* Row)
+bool TBottomTabs::IsBookmarkHeader(const TListItem* Row)
 {
     return Row && (Row->ImageIndex() == LocalHeaderImage || Row->ImageIndex() == RemoteHeaderImage);
 }
 
-TBookmarkItem* TTarnwickFTPApp::BookmarkOfRow(const TListItem* Row)
+TBookmarkItem* TBottomTabs::BookmarkOfRow(const TListItem* Row)
 {
     if (!Row || IsBookmarkHeader(Row))
         return nullptr;
     return static_cast<TBookmarkItem*>(Row->Data);
 }
 
-void TTarnwickFTPApp::FillBookmarkList()
+void TBottomTabs::FillBookmarkList()
 {
-    lvBookmarks->Clear();
+    lvBookmarks_->Clear();
     for (const auto& [caption, image] :
          {std::pair{"Local Bookmarks", LocalHeaderImage}, std::pair{"Remote Bookmarks", RemoteHeaderImage}}) {
-        TListItem* header = lvBookmarks->Add();
+        TListItem* header = lvBookmarks_->Add();
         header->SetCaption(QString::fromLatin1(caption));
         header->SetImageIndex(image);
     }
@@ -60,13 +62,13 @@ void TTarnwickFTPApp::FillBookmarkList()
         InsertBookmarkEntry(bookmarks->GetItem(i));
 }
 
-void TTarnwickFTPApp::InsertBookmarkEntry(TBookmarkItem* Item)
+void TBottomTabs::InsertBookmarkEntry(TBookmarkItem* Item)
 {
     const int headerImage = HeaderImageOf(Item->BookmarkType);
-    for (int i = 0; i < lvBookmarks->Count(); ++i) {
-        if (lvBookmarks->Item(i)->ImageIndex() != headerImage)
+    for (int i = 0; i < lvBookmarks_->Count(); ++i) {
+        if (lvBookmarks_->Item(i)->ImageIndex() != headerImage)
             continue;
-        TListItem* row = lvBookmarks->Insert(i + 1);
+        TListItem* row = lvBookmarks_->Insert(i + 1);
         row->SetCaption(Item->Comment);
         row->SetSubItems({Item->Folder});
         row->SetImageIndex(-1);
@@ -75,41 +77,41 @@ void TTarnwickFTPApp::InsertBookmarkEntry(TBookmarkItem* Item)
     }
 }
 
-TBookmarkItem* TTarnwickFTPApp::AddBookmark(const QString& Folder, bool Remote)
+TBookmarkItem* TBottomTabs::AddBookmark(const QString& Folder, bool Remote)
 {
     TBookmarkItem* item =
-        NewBookmark(*Bookmarks(), Folder, Remote, engine_->State.CurrentSiteName, DateStampNow());
+        NewBookmark(*Bookmarks(), Folder, Remote, engine_.State.CurrentSiteName, DateStampNow());
     InsertBookmarkEntry(item);
     return item;
 }
 
-void TTarnwickFTPApp::actFileAddBookmarkExecute(int Tag)
+void TBottomTabs::actFileAddBookmarkExecute(int Tag)
 {
-    const bool remote = Tag == 101 || (Tag != 100 && RemoteActive());
+    const bool remote = Tag == 101 || (Tag != 100 && host_.RemoteActive());
     if (remote) {
-        FocusPane(pkRemote);
-        AddBookmark(engine_->State.CurrentRemoteFolder, true);
+        host_.FocusListPane(true);
+        AddBookmark(engine_.State.CurrentRemoteFolder, true);
     } else {
-        FocusPane(pkLocal);
-        AddBookmark(CurrentFolder(), false);
+        host_.FocusListPane(false);
+        AddBookmark(localPane_.CurrentFolder(), false);
     }
 }
 
-void TTarnwickFTPApp::actViewBookmarkItemExecute()
+void TBottomTabs::actViewBookmarkItemExecute()
 {
-    TBookmarkItem* bookmark = BookmarkOfRow(lvBookmarks->ItemFocused());
+    TBookmarkItem* bookmark = BookmarkOfRow(lvBookmarks_->ItemFocused());
     if (!bookmark)
         return;
     bookmark->DateLastAccessed = DateStampNow();
     if (bookmark->BookmarkType != 1) {
-        if (QFileInfo(bookmark->Folder).isDir() && !SameLocalDir(bookmark->Folder, CurrentFolder()))
-            GoToFolder(bookmark->Folder);
-        FocusPane(pkLocal);
+        if (QFileInfo(bookmark->Folder).isDir() && !SameLocalDir(bookmark->Folder, localPane_.CurrentFolder()))
+            localPane_.GoToFolder(bookmark->Folder);
+        host_.FocusListPane(false);
         return;
     }
-    TSessionState& state = engine_->State;
+    TSessionState& state = engine_.State;
     state.PendingFolder.clear();
-    engine_->PendingSiteNode.clear();
+    engine_.PendingSiteNode.clear();
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
     if (!profile) {
@@ -118,8 +120,8 @@ void TTarnwickFTPApp::actViewBookmarkItemExecute()
                    mtInformation, {mbOK});
         return;
     }
-    if (FtpClient_->Connected()) {
-        const QString current = FtpClient_->HostName();
+    if (ftpClient_.Connected()) {
+        const QString current = ftpClient_.HostName();
         if (profile->HostName.compare(current, Qt::CaseInsensitive) != 0) {
             const QString question = Format(
                 QStringLiteral("The bookmark '%s' is located on a different remote site (%s) than the \r\n"
@@ -129,16 +131,16 @@ void TTarnwickFTPApp::actViewBookmarkItemExecute()
             if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) == mrYes)
                 SwitchSiteForBookmark(*bookmark);
         } else if (bookmark->Folder.compare(state.CurrentRemoteFolder, Qt::CaseInsensitive) != 0 &&
-                   IsConnected()) {
-            FtpChangeDir(*FtpClient_, bookmark->Folder);
+                   host_.IsConnected()) {
+            FtpChangeDir(ftpClient_, bookmark->Folder);
         }
     } else {
         SwitchSiteForBookmark(*bookmark);
     }
-    FocusPane(pkRemote);
+    host_.FocusListPane(true);
 }
 
-void TTarnwickFTPApp::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
+void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
 {
     TTreeNode* site = siteTree_->FindSiteNode(Bookmark.Host);
     if (!site) {
@@ -147,13 +149,13 @@ void TTarnwickFTPApp::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
                    mtInformation, {mbOK});
         return;
     }
-    TSessionState& state = engine_->State;
+    TSessionState& state = engine_.State;
     state.AfterListingAction = ListingChangeFolder;
     state.PendingFolder = Bookmark.Folder;
-    if (FtpClient_->Connected()) {
+    if (ftpClient_.Connected()) {
         // The new session starts once this one has ended.
-        engine_->PendingSiteNode = site->Text();
-        ExecuteAction(QStringLiteral("actFtpQuit"));
+        engine_.PendingSiteNode = site->Text();
+        commands_->Execute(QStringLiteral("actFtpQuit"));
     } else if (siteTree_->Tree().Selected() == site) {
         siteTree_->tvRemoteChange(site);
     } else {
@@ -161,9 +163,9 @@ void TTarnwickFTPApp::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
     }
 }
 
-void TTarnwickFTPApp::actViewBookmarkPropertiesExecute()
+void TBottomTabs::actViewBookmarkPropertiesExecute()
 {
-    TListItem* row = lvBookmarks->ItemFocused();
+    TListItem* row = lvBookmarks_->ItemFocused();
     TBookmarkItem* bookmark = BookmarkOfRow(row);
     if (bookmark && TBookmarkPropertiesFrm::Execute(*bookmark)) {
         row->SetCaption(bookmark->Comment);
@@ -171,9 +173,9 @@ void TTarnwickFTPApp::actViewBookmarkPropertiesExecute()
     }
 }
 
-void TTarnwickFTPApp::actFileDeleteBookmarkExecute()
+void TBottomTabs::actFileDeleteBookmarkExecute()
 {
-    TListItem* row = lvBookmarks->ItemFocused();
+    TListItem* row = lvBookmarks_->ItemFocused();
     TBookmarkItem* bookmark = BookmarkOfRow(row);
     if (!bookmark)
         return;
@@ -181,6 +183,6 @@ void TTarnwickFTPApp::actFileDeleteBookmarkExecute()
                                     {bookmark->Comment, QStringLiteral(" from your bookmarks")});
     if (TConfirmDeleteDlgFrm::Execute(QString(), question) != mrYes)
         return;
-    lvBookmarks->Delete(row->Index());
+    lvBookmarks_->Delete(row->Index());
     Bookmarks()->RemoveItem(bookmark);
 }

@@ -1,0 +1,248 @@
+// TEditorArea: the editor's actions in the window's command table: their table, their handlers
+// and the rules that enable them, and undo and redo by blocks.
+#include "app/editor_area/editor_area.h"
+
+#include "app/app_images.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_host.h"
+#include "app/editor_area/editor_tab_set.h"
+#include "editor/document/memo_strings.h"
+#include "editor/document/undo_stack.h"
+#include "editor/file_object.h"
+#include "editor/memo_messages.h"
+#include "editor/parser_repository.h"
+#include "editor/syntax_memo.h"
+#include "platform/ui/action_list.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMimeData>
+
+namespace {
+
+struct TEditorActionDef {
+    const char* Name;
+    const char* Caption;
+    int ImageIndex = -1;
+    // Enabled only while a document is open.
+    bool NeedsDocument = false;
+};
+
+// In the order of the action lists (the tool bars' customise dialog lists them so).
+const TEditorActionDef EditorActionDefs[] = {
+    // The documents.
+    {"actFileEdit", "&Edit"},
+    {"actFtpEdit", "&Edit"},
+    {"actToolBarEdit", "Edit", AppImage::EditDocument},
+    {"actEditOpen", "&Open..."},
+    {"actEditNew", "&New..."},
+    {"actEditSave", "&Save", -1, true},
+    {"actToolbarSaveWeb", "Save to Web", AppImage::SaveRemote},
+    {"actFileSaveRemote", "Save to &Website...", 74},
+    {"actFileSaveLocal", "Save as &Local...", 51},
+    {"actFileSaveAs", "Save &As...", -1, true},
+    {"actEditCloseDoc", "&Close", -1, true},
+    {"actEditCloseAll", "Close A&ll", -1, true},
+    {"actViewLogFile", "View Log &File"},
+    // The editing commands.
+    {"actEditUndo", "&Undo", -1, true},
+    {"actEditRedo", "&Redo", -1, true},
+    {"actEditCopy", "&Copy", -1, true},
+    {"actEditCut", "Cu&t", -1, true},
+    {"actEditBold", "&Bold", 56, true},
+    {"actEditUnderline", "&Underline", 57, true},
+    {"actEditItalic", "&Italic", 58, true},
+    {"actEditBreak", "&Break", 59, true},
+    {"actEditParag", "&Paragraph", 60, true},
+    {"actEditDiv", "&Div", -1, true},
+    {"actEditColor", "C&olor...", 62, true},
+    {"actEditFontColor", "Font C&olor...", 65, true},
+    {"actEditImage", "&Image...", 63, true},
+    {"actEditLink", "&Link...", 64, true},
+    {"actEditFont", "Font &Wizard...", -1, true},
+    {"actEditPreview", "&Preview in Browser", -1, true},
+    // Paste also works without a document (it makes one); the picture preview is the panes'.
+    {"actEditPaste", "&Paste"},
+    {"actFtpPreviewImage", "Pre&view Image"},
+    // Printing and find.
+    {"actEditPrint", "&Print..."},
+    {"actEditPrintSetup", "Print Set&up..."},
+    {"actEditPrintPreview", "Print Pre&view"},
+    {"actEditFind", "&Find..."},
+    {"actEditReplace", "&Replace..."},
+};
+
+} // namespace
+
+void TEditorArea::CreateActions()
+{
+    for (const TEditorActionDef& def : EditorActionDefs) {
+        TAction* action = commands_.Add(QString::fromLatin1(def.Name), QString::fromLatin1(def.Caption), def.ImageIndex);
+        action->setProperty("EditorAction", def.NeedsDocument);
+    }
+    commands_.SetShortcut("actEditSave", QKeySequence(Qt::CTRL | Qt::Key_S));
+    commands_.SetShortcut("actEditPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    commands_.SetShortcut("actEditFind", QKeySequence(Qt::CTRL | Qt::Key_F));
+    commands_.SetShortcut("actEditReplace", QKeySequence(Qt::CTRL | Qt::Key_R));
+    BindActions();
+    BindUpdateRules();
+    // Editor command 41 is undo, 42 redo: they run as the window's commands, by blocks.
+    synMemo_->OnCommandRecognised = [this](TObject*, int& Command) {
+        if (Command == 41 || Command == 42) {
+            actEditUndoExecute(Command == 41);
+            Command = -1;
+        }
+    };
+    BindEditorDrops();
+}
+
+void TEditorArea::BindActions()
+{
+    const auto on = [this](const char* Name, std::function<void()> Run) { commands_.On(Name, std::move(Run)); };
+    // The documents.
+    for (const char* name : {"actFileEdit", "actFtpEdit", "actToolBarEdit"})
+        on(name, [this] { actFileEditExecute(); });
+    on("actEditOpen", [this] { actEditOpenExecute(); });
+    on("actEditNew", [this] { actEditNewExecute(true); });
+    on("actEditSave", [this] {
+        SyncModified();
+        const TFileObject* document = GetDocument(-1);
+        if (!document)
+            return;
+        if (document->IsRemote)
+            SaveDocument(-1, false, true, true);
+        else
+            SaveDocument(-1, document->Untitled, false, document->Modified);
+    });
+    on("actFileSaveRemote", [this] {
+        SyncModified();
+        host_.RevealEditWindow();
+        SaveDocument(-1, true, true, true);
+    });
+    on("actFileSaveLocal", [this] {
+        SyncModified();
+        TFileObject* document = GetDocument(-1);
+        if (!document)
+            return;
+        const bool modified = document->Modified;
+        const bool remote = document->IsRemote;
+        document->Modified = true;
+        document->IsRemote = false;
+        if (!SaveDocument(-1, true, false, true)) {
+            document->Modified = modified;
+            document->IsRemote = remote;
+        }
+    });
+    on("actFileSaveAs", [this] {
+        SyncModified();
+        TFileObject* document = GetDocument(-1);
+        if (!document)
+            return;
+        document->Modified = true;
+        document->IsRemote = false;
+        host_.RevealEditWindow();
+        SaveDocument(-1, true, false, true);
+    });
+    on("actToolbarSaveWeb", [this] {
+        if (const TFileObject* document = GetDocument(-1))
+            commands_.Execute(document->IsRemote ? QStringLiteral("actEditSave") : QStringLiteral("actFileSaveRemote"));
+    });
+    on("actEditCloseDoc", [this] {
+        int index = popTabEditTag_;
+        if (index == -1)
+            index = tabSetEdit_->TabIndex();
+        tabSetEdit_->SetTabIndex(index);
+        CloseDocument(index);
+        popTabEditTag_ = -1;
+    });
+    on("actEditCloseAll", [this] { CloseAllDocuments(); });
+    on("actViewLogFile", [this] { actViewLogFileExecute(); });
+    // The editing commands.
+    on("actEditUndo", [this] { actEditUndoExecute(true); });
+    on("actEditRedo", [this] { actEditUndoExecute(false); });
+    on("actEditCopy", [this] {
+        synMemo_->CopyToClipboard();
+        synMemo_->setFocus();
+    });
+    on("actEditCut", [this] {
+        synMemo_->CopyToClipboard();
+        synMemo_->ClearSelection();
+        synMemo_->setFocus();
+    });
+    on("actEditPaste", [this] {
+        if (synMemo_->isHidden())
+            AddDocument(QString(), WebParserIndex(), QString());
+        synMemo_->PasteFromClipboard();
+        synMemo_->setFocus();
+    });
+    for (const char* name : {"actEditBold", "actEditUnderline", "actEditItalic", "actEditBreak", "actEditParag"})
+        on(name, [this, name] { actEditBoldExecute(commands_.Action(name)->ImageIndex); });
+    on("actEditDiv", [] {});
+    on("actEditColor", [this] { actEditFontColorExecute(false); });
+    on("actEditFontColor", [this] { actEditFontColorExecute(true); });
+    on("actEditImage", [this] { actEditImageExecute(true); });
+    on("actEditLink", [this] { actEditImageExecute(false); });
+    on("actEditFont", [this] { actEditFontExecute(); });
+    on("actEditPreview", [this] { actEditPreviewExecute(); });
+    on("actFtpPreviewImage", [this] { actFtpPreviewImageExecute(); });
+    // Printing and find.
+    on("actEditPrint", [this] { actEditPrintExecute(); });
+    on("actEditPrintSetup", [this] { actEditPrintSetupExecute(); });
+    on("actEditPrintPreview", [this] { actEditPrintPreviewExecute(); });
+    on("actEditFind", [this] { actEditFindExecute(false); });
+    on("actEditReplace", [this] { actEditFindExecute(true); });
+}
+
+void TEditorArea::BindUpdateRules()
+{
+    commands_.Rule({"actFileEdit", "actFtpEdit", "actToolBarEdit"},
+                   [this](TAction*) { return CanEditSelection(host_.GetFocusedPaneKind(), false); });
+    commands_.Rule({"actFtpPreviewImage"}, [this](TAction*) { return CanEditSelection(host_.GetFocusedPaneKind(), true); });
+    const auto visibleEditor = [this] { return !synMemo_->isHidden() && synMemo_->isVisibleTo(&window_); };
+    commands_.Rule({"actFileSaveLocal"}, [visibleEditor](TAction*) { return visibleEditor(); });
+    commands_.Rule({"actFileSaveRemote", "actToolbarSaveWeb"},
+                   [this, visibleEditor](TAction*) { return host_.IsConnected() && visibleEditor(); });
+    commands_.Rule({"actEditCopy", "actEditCut"},
+                   [this](TAction*) { return GetDocument(-1) && synMemo_->GetSelLength() >= 1; });
+    commands_.Rule({"actEditPaste"}, [](TAction*) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    });
+    // Undo and redo also keep the Edit menu's enabling and the current document's modified flag
+    // in step with the editor.
+    commands_.Rule({"actEditUndo", "actEditRedo"}, [this](TAction* Sender) {
+        const bool document = GetDocument(-1) != nullptr;
+        bool enabled;
+        if (Sender == commands_.Action("actEditUndo")) {
+            enabled = document && synMemo_->Modified();
+            UpdateEditMenu();
+        } else {
+            enabled = document && synMemo_->Perform(sm::SM_CANREDO, 0, 0) != 0;
+        }
+        if (TFileObject* current = GetDocument(-1); current && current->Modified != synMemo_->Modified()) {
+            current->Modified = synMemo_->Modified();
+            UpdateEditCaption();
+        }
+        return enabled;
+    });
+}
+
+void TEditorArea::actEditUndoExecute(bool Undo)
+{
+    TUndoStack* log = synMemo_->GetUndoStack();
+    if (!log)
+        return;
+    TUndoWalkResult walk;
+    log->Enumerate(uwStart, walk);
+    const int kind = log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk);
+    int request = Undo ? uwPrevious : uwNext;
+    if (kind == 14 || kind == 15)
+        request |= uwMerge;
+    log->Enumerate(request, walk);
+    if (!walk.Node)
+        return;
+    synMemo_->Lines().BeginUpdate();
+    synMemo_->UndoRedoTo(walk.Node);
+    synMemo_->Lines().EndUpdate();
+}

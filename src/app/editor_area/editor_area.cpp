@@ -1,0 +1,273 @@
+// TEditorArea: the area itself: the editor, its tab strip and frame, the hint shown without a
+// document, the drawing of the tabs, the parsers, and the area's life.
+#include "app/editor_area/editor_area.h"
+
+#include "app/commands/command_table.h"
+#include "app/editor_area/edit_frame.h"
+#include "app/editor_area/editor_host.h"
+#include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/image_open.h"
+#include "dialogs/ag_file_dialogs.h"
+#include "dragdrop/drop_file_target.h"
+#include "editor/file_object.h"
+#include "editor/language/sm_settings.h"
+#include "editor/parser_repository.h"
+#include "editor/preview_printer.h"
+#include "editor/syntax_memo.h"
+#include "ftp/client/ftp_client2.h"
+#include "highlighter/language_parsers.h"
+#include "highlighter/syntax_memo_parser.h"
+#include "platform/graphics/image_list.h"
+#include "platform/rtl/application.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/action_list.h"
+#include "platform/ui/screen.h"
+#include "routines/path_routines.h"
+#include "session/session_engine.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The pictures of the editor area in the small image list: a modified document's mark, a server
+// document's mark (the connection's picture), and the kinds the frame shows (no document, local,
+// server).
+constexpr int ModifiedMark = 2;
+constexpr int ServerMark = 6;
+constexpr int NoDocumentImage = 12;
+constexpr int LocalDocumentImage = 44;
+constexpr int ServerDocumentImage = 6;
+// A modified tab's text colour.
+const QColor ModifiedColour(0xFF, 0x00, 0xFF);
+
+// The name a tab shows: the remote name of a server document, else the file name.
+QString TabCaption(const TFileObject& Document)
+{
+    const QString path = Document.IsRemote ? Document.RemotePath : Document.FileName;
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine,
+                         const TImageList& Images, const TImageList& SystemImages, IEditorHost& Host)
+    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages), host_(Host)
+{
+    handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
+    CreateWidgets(Pages);
+    CreateActions();
+    CreateMenus();
+}
+
+TEditorArea::~TEditorArea()
+{
+    if (watchingUploads_)
+        engine_.Client.OnRequestDone = boundRequestDone_;
+    FreeAllDocuments();
+    SaveParserSettings(*ParserList());
+    ParserList()->Clear();
+    dropFileTargetEdit_->Unregister();
+    // The parsers, the preview's printer, the drop target and the dialogs go before the widgets.
+    DestroyComponents();
+    win::DeallocateHWnd(handle_);
+}
+
+void TEditorArea::CreateWidgets(QWidget& Pages)
+{
+    pnlEdit_ = std::make_unique<QWidget>(&Pages);
+    pnlEdit_->setObjectName(QStringLiteral("pnlEdit"));
+    QWidget* panel = pnlEdit_.get();
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    panel->setAutoFillBackground(true);
+    lblEdit_ = new TEditFrame(panel);
+    lblEdit_->OnPaint = [this](QPainter& Canvas, const QRect& Rect) { lblEditPaint(Canvas, Rect); };
+    synMemo_ = new TSyntaxMemo(panel);
+    synMemo_->setObjectName(QStringLiteral("SynMemo"));
+    synMemo_->Name = synMemo_->objectName();
+    tabSetEdit_ = new TTabSetEdit(panel);
+    tabSetEdit_->setObjectName(QStringLiteral("TabSetEdit"));
+    tabSetEdit_->OnChange = [this](int NewTab) { TabSetEditChange(NewTab); };
+    tabSetEdit_->OnChanged = [this] { UpdateEditCaption(); };
+    tabSetEdit_->OnMeasureTab = [this](int Index) { return TabSetEditMeasureTab(Index); };
+    tabSetEdit_->OnDrawTab = [this](QPainter& Canvas, int Index, const QRect& Rect, bool Selected) {
+        TabSetEditDrawTab(Canvas, Index, Rect, Selected);
+    };
+    bevEdit_ = new QFrame(panel);
+    bevEdit_->setObjectName(QStringLiteral("bevEdit"));
+    bevEdit_->setFrameShape(QFrame::HLine);
+    bevEdit_->setFrameShadow(QFrame::Sunken);
+    fraHFTP_ = new QLabel(panel);
+    fraHFTP_->setObjectName(QStringLiteral("fraHFTP"));
+    fraHFTP_->setAlignment(Qt::AlignCenter);
+    QPalette hint = fraHFTP_->palette();
+    hint.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    fraHFTP_->setPalette(hint);
+    layout->addWidget(lblEdit_);
+    layout->addWidget(synMemo_, 1);
+    layout->addWidget(tabSetEdit_);
+    layout->addWidget(bevEdit_);
+    layout->addWidget(fraHFTP_, 1);
+
+    const std::vector<TSyntaxMemoParser*> parsers = CreateLanguageParsers(this);
+    TSyntaxMemoParser** named[] = {&parserHTML_, &parserPlainText_, &parserPascal_, &parserANSIC_,
+                                   &parserVB_,   &parserJava_,      &parserSQL_};
+    for (std::size_t i = 0; i < parsers.size(); ++i)
+        *named[i] = parsers[i];
+
+    dropFileTargetEdit_ = new TDropFileTarget(this);
+    dropFileTargetEdit_->Dragtypes = DragTypeBit(dtCopy);
+
+    // The preview turns its pages as the printer is turned when it is asked for; the printer
+    // (and the print system behind it) is not loaded before.
+    pageSetup_ = TPageSetup();
+    previewPrinter_ = new TPreviewPrinter(this);
+
+    // Their filters are the settings' document filters (ApplyEditFileFilters).
+    dlgSave_ = new TAgSaveDialog(this);
+    dlgSave_->FilterIndex = 1;
+    dlgSave_->Options = ofOverwritePrompt;
+    dlgSave_->OnTypeChange = [this](TObject*) { dlgSaveTag_ = dlgSave_->FilterIndex - 1; };
+    dlgOpen_ = new TAgOpenDialog(this);
+}
+
+void TEditorArea::WndProc(win::TMessage& Message)
+{
+    if (Message.Msg == WM_IMAGE_OPEN)
+        ImageOpenMessage();
+}
+
+QString TEditorArea::ApplicationTitle()
+{
+    return Application ? Application->Title() : QString();
+}
+
+void TEditorArea::SetDocumentParser(TCustomSyntaxMemoParser* Parser)
+{
+    if (!Parser)
+        return;
+    synMemo_->SetParser(1, Parser);
+    synMemo_->SetActiveParser(1);
+    if (TFileObject* document = GetDocument(-1))
+        document->ParserName = Parser->Settings().Name;
+}
+
+void TEditorArea::ShowEditor(bool HasDocuments)
+{
+    if (fraHFTP_->text().isEmpty())
+        fraHFTP_->setText(QStringLiteral("You can edit Web Pages and Preview\r\nImages by dragging them here."));
+    QWidget* panel = pnlEdit_.get();
+    QPalette colours = panel->palette();
+    if (HasDocuments) {
+        synMemo_->show();
+        tabSetEdit_->show();
+        colours.setColor(QPalette::Window, window_.palette().color(QPalette::Button));
+        fraHFTP_->hide();
+        bevEdit_->hide();
+        dropFileTargetEdit_->Unregister(panel);
+    } else {
+        synMemo_->Clear();
+        synMemo_->hide();
+        SetDocumentParser(WebParser());
+        tabSetEdit_->hide();
+        colours.setColor(QPalette::Window, Qt::black);
+        bevEdit_->show();
+        fraHFTP_->raise();
+        fraHFTP_->show();
+        dropFileTargetEdit_->Register(panel);
+    }
+    panel->setPalette(colours);
+    for (TAction* action : commands_.Actions())
+        if (action->property("EditorAction").toBool())
+            action->setEnabled(HasDocuments);
+    UpdateEditCaption();
+}
+
+void TEditorArea::UpdateEditCaption()
+{
+    const TFileObject* document = GetDocument(-1);
+    if (!document) {
+        lblEdit_->SetCaption(QStringLiteral("Click the New button to create a new document"));
+    } else {
+        QString path = document->IsRemote ? document->RemotePath : document->FileName;
+        if (synMemo_->Tag != 3) {
+            const int maximum = lblEdit_->width() / std::max(1, lblEdit_->fontMetrics().horizontalAdvance('W')) + 10;
+            if (document->IsRemote)
+                ShortenRemotePath(path, maximum);
+            else
+                ShortenPath(path, maximum);
+            lblEdit_->SetCaption(QStringLiteral("%1 - %2").arg(
+                document->IsRemote ? QStringLiteral("Remote File") : QStringLiteral("Local File"), path));
+        } else {
+            lblEdit_->SetCaption(document->Untitled ? path : QStringLiteral("Click the New button to create a new document"));
+        }
+    }
+    tabSetEdit_->Refresh();
+}
+
+void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
+{
+    const TFileObject* document = GetDocument(-1);
+    int image = NoDocumentImage;
+    if (document && synMemo_->Tag != 3)
+        image = document->IsRemote ? ServerDocumentImage : LocalDocumentImage;
+    const QImage picture = images_.GetImage(image);
+    Canvas.drawImage(2, Rect.top() + (Rect.height() - picture.height()) / 2, picture);
+}
+
+int TEditorArea::TabSetEditMeasureTab(int Index)
+{
+    const TFileObject* document = GetDocument(Index);
+    if (!document)
+        return 0;
+    QFont font = tabSetEdit_->font();
+    font.setBold(Index == tabSetEdit_->TabIndex());
+    int width = QFontMetrics(font).horizontalAdvance(TabCaption(*document));
+    const int imageWidth = images_.Width();
+    if (document->IsRemote)
+        width += imageWidth;
+    width += document->Modified ? imageWidth + 3 : 6;
+    if (Screen().PixelsPerInch() > 96) {
+        width += 9;
+        if (document->Modified && Index != tabSetEdit_->TabIndex())
+            width += 6;
+    }
+    return width;
+}
+
+void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
+{
+    const TFileObject* document = GetDocument(Index);
+    if (!document)
+        return;
+    QFont font = tabSetEdit_->font();
+    font.setBold(Selected);
+    Canvas.setFont(font);
+    const QString text = TabCaption(*document);
+    const QFontMetrics metrics(font);
+    const int imageWidth = images_.Width();
+    const int textY = Rect.top() + (Rect.height() - metrics.height()) / 2 - 1;
+    int textX;
+    if (document->Modified) {
+        Canvas.setPen(ModifiedColour);
+        const QImage mark = images_.GetImage(ModifiedMark);
+        Canvas.drawImage(Rect.left(), Rect.top() + (Rect.height() - mark.height()) / 2, mark);
+        textX = Rect.left() + imageWidth;
+    } else {
+        Canvas.setPen(window_.palette().color(QPalette::WindowText));
+        textX = Rect.left() + (Rect.width() - metrics.horizontalAdvance(text)) / 2 + 2;
+        if (Selected || document->IsRemote)
+            textX = Rect.left() + 4;
+    }
+    if (document->IsRemote) {
+        const QImage mark = images_.GetImage(ServerMark);
+        const int x = Rect.right() - imageWidth + (Selected ? 0 : 2);
+        Canvas.drawImage(x, Rect.top() + (Rect.height() - mark.height()) / 2, mark);
+    }
+    Canvas.drawText(QPoint(textX, textY + metrics.ascent()), text);
+}

@@ -1,0 +1,305 @@
+// TEditorArea: the editor area of the main window: the editor with a tab per open document (local
+// files, and server files edited in "~ED" copies and uploaded again when saved), the frame that
+// names the current document, the hint shown while none is open, the seven language parsers, the
+// editor's commands (open, save, close, undo and redo, the HTML insertions, find, printing), the
+// Edit menu, the pictures handed to the image viewer, and what is dropped on the editor.
+#pragma once
+
+#include "app/editor_area/page_setup.h"
+#include "editor/templates/code_templates.h"
+#include "ftp/client/ftp_types.h"
+#include "platform/messages/messages.h"
+#include "platform/rtl/object.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class IEditorHost;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class QRect;
+class QWidget;
+class TAgOpenDialog;
+class TAgSaveDialog;
+class TCommandTable;
+class TCustomSyntaxMemoParser;
+class TDropFileTarget;
+class TEditFrame;
+class TFileObject;
+class TImageList;
+class TPreviewPrinter;
+class TSessionEngine;
+class TSyntaxMemo;
+class TSyntaxMemoParser;
+class TTabSetEdit;
+struct TImageOpen;
+
+// Hands the pending image to the viewer once the event that downloaded it has returned.
+constexpr unsigned WM_IMAGE_OPEN = 1024 + 37;
+
+// The window makes it once its own actions and the bottom tabs' are made (the editor's actions
+// follow theirs in the action lists), gives it the page of the bottom area its panel goes in, and
+// destroys it before it saves its own settings. GUI thread only.
+class TEditorArea : public TComponent {
+public:
+    // Builds the panel pnlEdit inside Pages (the window puts it on the bottom area's first page),
+    // the parsers and the Edit menu, and adds and binds the editor's actions in Commands. Window
+    // is the parent of the dialogs and menus; Images the program's small pictures, SystemImages
+    // the system's (the image viewer's file icon).
+    TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine, const TImageList& Images,
+                const TImageList& SystemImages, IEditorHost& Host);
+    // Frees the documents without a question, saves the parsers' settings, and goes with its
+    // widgets and menus.
+    ~TEditorArea() override;
+
+    // The area's panel, the editor, the strip of document tabs, the frame that names the current
+    // document, and the hint shown while no document is open.
+    QWidget* pnlEdit() const { return pnlEdit_.get(); }
+    TSyntaxMemo* SynMemo() const { return synMemo_; }
+    TTabSetEdit* TabSetEdit() const { return tabSetEdit_; }
+    TEditFrame* lblEdit() const { return lblEdit_; }
+    QLabel* fraHFTP() const { return fraHFTP_; }
+    TSyntaxMemoParser* parserHTML() const { return parserHTML_; }
+    TSyntaxMemoParser* parserSQL() const { return parserSQL_; }
+    // The page setup printing uses; and the print preview's printer, turned as the default
+    // printer.
+    TPageSetup& PageSetup() { return pageSetup_; }
+    TPreviewPrinter* PreviewPrinter() const { return previewPrinter_; }
+    // The menu bar's Edit menu (enabled while the editor has the focus on its page), its
+    // "Highlighting" menu with one radio item per parser, the alignments of the div command, and
+    // the other ways of saving (the drop-down of the save command's buttons).
+    QMenu* mnuEdit() const { return mnuEdit_.get(); }
+    QMenu* mniEditHighlighter() const { return mniEditHighlighter_.get(); }
+    QMenu* popDiv() const { return popDiv_.get(); }
+    QMenu* popSave() const { return popSave_.get(); }
+    // The file dialogs' filter made of the settings' document filters ("Name|Patterns|" each,
+    // then all files).
+    const QString& EditFileFilter() const { return editFileFilter_; }
+    // The message target of WM_IMAGE_OPEN.
+    win::HWND Handle() const { return handle_; }
+
+    // The start-up steps the window orders. Chains the client's request-done event (once the
+    // session engine has bound it) to notice failed uploads of documents.
+    void WatchDocumentUploads();
+    // The editor opens the extensions of the settings' document filters, and the file dialogs
+    // offer them.
+    void ApplyEditFileFilters();
+    // The parser list: the seven parsers, each named by its file filter where the filter at its
+    // index has its language's name.
+    void FillParserList();
+    // The code templates of "codetpl.tpl" in the program's folder: read (a fault goes to the log),
+    // and written back at the end when they changed since.
+    void LoadCodeTemplates();
+    void SaveCodeTemplates();
+
+    // Switches the area between the editor with its tabs and the hint.
+    void ShowEditor(bool HasDocuments);
+
+    // The document of tab Index (-1: the current tab); null when there is none.
+    TFileObject* GetDocument(int Index) const;
+    // Opens a local file, or the downloaded copy of the server file RemotePath; false when the
+    // file is missing or no parser fits it. A document already open only has its tab selected.
+    bool OpenDocument(const QString& FileName, const QString& RemotePath);
+    // A new tab for FileName ("" makes "Untitled<n>") with the parser at ParserIndex; null when
+    // that document is open already (its tab is selected instead).
+    TFileObject* AddDocument(const QString& FileName, int ParserIndex, const QString& RemotePath);
+    // The one save routine behind every save command and the close prompt (Index -1: the current
+    // tab): asks whether to save a modified document unless NoPrompt, asks a name when AskName or
+    // the document is untitled (a remote name when it is or goes ToServer), then writes it. False
+    // when the user cancelled anywhere.
+    bool SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt);
+    // Closes tab Index (-1: the current one) after the save question; false when cancelled.
+    bool CloseDocument(int Index);
+    // Closes every tab from the last to the first; false at the first cancel (the window's close
+    // query stops there).
+    bool CloseAllDocuments();
+    // Opens the cached listing FileName as a new plain-text document.
+    void OpenCachedListing(const QString& FileName);
+    // A file the session downloaded for editing: a picture goes to the image viewer, anything
+    // else opens as the document of RemoteName.
+    void OpenDownloadedFile(const QString& LocalName, const QString& RemoteName);
+    // Saves the log and opens its file in a tab (a new document of its lines when it has none).
+    void actViewLogFileExecute();
+
+    // Undo or redo to the next block boundary of the undo log.
+    void actEditUndoExecute(bool Undo);
+    // The HTML insertions: the tag pair of an ImageIndex (56 b, 57 u, 58 i, 59 br, 60 p), and a
+    // div of an alignment (0 left, 1 center, 2 right).
+    void actEditBoldExecute(int ImageIndex);
+    void FontSize11Click(int Tag);
+    // Makes the Highlighting menu's items (on first use) and checks the current document's.
+    void mniEditHighlighterClick();
+    // The width of tab Index of TabSetEdit.
+    int TabSetEditMeasureTab(int Index);
+
+    // Drops: the selection of a pane (the remote list when Remote, else the local list) dragged
+    // onto the editor, files from another program on the editor, and files on the empty area.
+    void HandlePaneDrop(bool Remote, const QString& FileName);
+    void SynMemoFilesDropped(const QStringList& Files);
+    void DropFileTargetEditDrop(const QStringList& Files);
+
+private:
+    // Building (editor_area.cpp, editor_actions.cpp, editor_menus.cpp).
+    void CreateWidgets(QWidget& Pages);
+    void CreateActions();
+    void BindActions();
+    void BindUpdateRules();
+    void CreateMenus();
+    void CreateEditMenu();
+    void WndProc(win::TMessage& Message);
+    // The program's title, as the messages name it.
+    static QString ApplicationTitle();
+
+    // The area (editor_area.cpp).
+    void UpdateEditCaption();
+    void lblEditPaint(QPainter& Canvas, const QRect& Rect);
+    void TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
+    // Applies Parser to the editor and names it in the current document (null does nothing).
+    void SetDocumentParser(TCustomSyntaxMemoParser* Parser);
+
+    // Documents (editor_documents.cpp).
+    void TabSetEditChange(int NewTab);
+    // Frees every document without a question.
+    void FreeAllDocuments();
+    // The editor's page shown, and the local file FileName opened there.
+    void OpenLocalDocument(const QString& FileName);
+    void WarnUnableToOpen(const QString& FileName);
+    void actEditOpenExecute();
+    void actEditNewExecute(bool InsertPage);
+
+    // Saving (document_saving.cpp).
+    // A new "~ED" copy in the private temporary folder with the extension of RemoteName.
+    static QString NewEditorCopy(const QString& RemoteName);
+    // The current document's flag mirrors the editor's.
+    void SyncModified();
+    // True when the server save-as may go on with the remote name Name (no replacement, or the
+    // user allowed it).
+    bool ReplaceCheck(int Index, const QString& Name);
+    // Writes a local document to FileName, or uploads a server document (into its own folder or,
+    // when the user chooses, the current one). False when cancelled, offline or busy.
+    bool WriteDocument(int Index, const QString& FileName);
+    // Names a document after a save-as: a server document keeps its folder (the current one for
+    // a new server document, which gets a "~ED" copy), a local one becomes NewName.
+    void SetDocumentName(int Index, const QString& NewName);
+    // Writes the shown document's text to FileName and marks it saved.
+    void SaveText(TFileObject& Document, const QString& FileName);
+    // Writes the document's copy and starts its upload to its RemotePath.
+    bool UploadDocument(TFileObject& Document);
+    // The upload of a document's copy failed: the document counts as modified again.
+    void DocumentUploadFailed(const QString& LocalFile);
+
+    // The panes' files (pane_file_opening.cpp).
+    // The selected file of Pane (a TFocusedKind: the remote or the local list) can be edited
+    // (Images: previewed).
+    bool CanEditSelection(int Pane, bool Images);
+    void actFileEditExecute();
+    void actFtpPreviewImageExecute();
+    // Downloads the remote file Name into a new "~ED" copy, to open when it is done.
+    void DownloadForEditor(const QString& Name);
+    // The picture file LocalFile (of the server's RemotePath when IsRemote) in the image viewer;
+    // Deferred hands it over once the running event has returned.
+    void OpenImage(const QString& LocalFile, const QString& RemotePath, bool Deferred, bool IsRemote);
+    void ImageOpenMessage();
+    void ShowImageViewer(const QString& LocalFile, const QString& RemotePath, bool IsRemote);
+
+    // The HTML commands (html_commands.cpp).
+    // Replaces the editor's selection with Text, and the selection as text.
+    void InsertEditorText(const QString& Text);
+    QString EditorSelText();
+    // Replaces the selection with Open, the selection and Close; the caret stands before Close.
+    void InsertAround(const QString& Open, const QString& Close);
+    // A colour (with FontTag a FONT pair), the page dialog's image or link, the Font Wizard, and
+    // the document shown in the browser.
+    void actEditFontColorExecute(bool FontTag);
+    void actEditImageExecute(bool Image);
+    void actEditFontExecute();
+    void actEditPreviewExecute();
+
+    // The menus (editor_menus.cpp).
+    // The Edit menu is enabled while the editor has the focus with its tabs shown on the first
+    // page of the bottom area.
+    void UpdateEditMenu();
+    // A bookmark item of the Edit menu, whose caption ends in the bookmark's number: sets that
+    // bookmark at the caret, or with Go jumps to it.
+    void BookmarkClick(const QString& Caption, bool Go);
+    // Sets bookmark N (0..9) at the caret, or with Go jumps to it when it is set.
+    void SetEditorBookmark(int N, bool Go);
+    // The active parser's options dialog with all its pages.
+    void EditorOptions1Click();
+
+    // Printing and find (editor_printing.cpp).
+    // The name the print question gives the current document.
+    QString PrintDocumentName() const;
+    void actEditPrintExecute();
+    void actEditPrintSetupExecute();
+    void actEditPrintPreviewExecute();
+    // The find dialog on the editor, in replace mode with Replace.
+    void actEditFindExecute(bool Replace);
+
+    // Drops (editor_drops.cpp).
+    void BindEditorDrops();
+    // One file from another program dropped on the editor (IsHtml: the HTML parser is active).
+    void HandleFileDrop(const QString& FileName, bool IsHtml);
+    // A dropped file: an image is shown, an editable file opened; a folder or another type gets
+    // its message.
+    void DropOpen(const QString& FileName);
+
+    QWidget& window_;
+    TCommandTable& commands_;
+    TSessionEngine& engine_;
+    const TImageList& images_;
+    const TImageList& systemImages_;
+    IEditorHost& host_;
+    win::HWND handle_ = nullptr;
+
+    // The widgets inside pnlEdit.
+    TEditFrame* lblEdit_ = nullptr;
+    TSyntaxMemo* synMemo_ = nullptr;
+    TTabSetEdit* tabSetEdit_ = nullptr;
+    QFrame* bevEdit_ = nullptr;
+    QLabel* fraHFTP_ = nullptr;
+    // Registered on pnlEdit only while no document is open.
+    TDropFileTarget* dropFileTargetEdit_ = nullptr;
+    // The tab right-clicked last, for the tab menu's close (-1: none).
+    int popTabEditTag_ = -1;
+    // The seven language parsers, owned by the area.
+    TSyntaxMemoParser* parserHTML_ = nullptr;
+    TSyntaxMemoParser* parserPlainText_ = nullptr;
+    TSyntaxMemoParser* parserPascal_ = nullptr;
+    TSyntaxMemoParser* parserANSIC_ = nullptr;
+    TSyntaxMemoParser* parserVB_ = nullptr;
+    TSyntaxMemoParser* parserJava_ = nullptr;
+    TSyntaxMemoParser* parserSQL_ = nullptr;
+    TPageSetup pageSetup_;
+    TPreviewPrinter* previewPrinter_ = nullptr;
+    // New documents made in this run: the next is "Untitled" + the counter after raising it.
+    int untitledCounter_ = 0;
+    // The save dialog of the local save-as; its tag is the filter the user last picked (0-based).
+    TAgSaveDialog* dlgSave_ = nullptr;
+    int dlgSaveTag_ = 0;
+    TAgOpenDialog* dlgOpen_ = nullptr;
+    QString editFileFilter_;
+    // The picture the viewer shows next (deferred), null when none waits.
+    std::unique_ptr<TImageOpen> pendingImage_;
+    // The editor's code templates, and their text as loaded, to save them only when they changed.
+    TCodeTemplates codeTemplates_;
+    QByteArray savedTemplates_;
+    // The client's request-done handler before WatchDocumentUploads chained it; it is put back
+    // when the area goes.
+    std::function<void(TObject* Sender, TFtpRequest RqType, win::WORD Error)> boundRequestDone_;
+    bool watchingUploads_ = false;
+
+    // The panel and the menus go with the area (before the window's own children), the menus
+    // first.
+    std::unique_ptr<QWidget> pnlEdit_;
+    std::unique_ptr<QMenu> popTabEdit_;
+    std::unique_ptr<QMenu> popDiv_;
+    std::unique_ptr<QMenu> popSave_;
+    std::unique_ptr<QMenu> mniEditHighlighter_;
+    std::unique_ptr<QMenu> mnuEdit_;
+};

@@ -1,0 +1,81 @@
+// TEditorArea: what the editor takes from the settings and its files: the document filters the
+// editor opens and the file dialogs offer, the parsers named by them, and the code templates.
+#include "app/editor_area/editor_area.h"
+
+#include "dialogs/ag_file_dialogs.h"
+#include "editor/language/sm_settings.h"
+#include "editor/parser_repository.h"
+#include "highlighter/syntax_memo_parser.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/string_list.h"
+#include "platform/system/program_folder.h"
+#include "routines/name_checks.h"
+#include "session/session_engine.h"
+#include "settings/app_settings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The code templates' file in the program's folder.
+QString CodeTemplatesPath()
+{
+    return ProgramFolder() + QStringLiteral("codetpl.tpl");
+}
+
+} // namespace
+
+void TEditorArea::ApplyEditFileFilters()
+{
+    const TStrings& filters = *AppSettings()->EditFileFilters();
+    SetEditableExts(filters.Text());
+    editFileFilter_ = BuildFileFilter(filters);
+    // The editor's dialogs list the same filters, so that the save dialog's choice names the
+    // filter whose default extension a bare name gets.
+    dlgSave_->Filter = editFileFilter_;
+    dlgOpen_->Filter = editFileFilter_;
+}
+
+void TEditorArea::FillParserList()
+{
+    TStringList& list = *ParserList();
+    list.Clear();
+    for (TSyntaxMemoParser* parser :
+         {parserHTML_, parserPlainText_, parserPascal_, parserANSIC_, parserVB_, parserJava_, parserSQL_})
+        list.AddObject(QString(), parser);
+    // Parser i takes the name of filter entry i, counted as the file dialogs count them, so that a
+    // line without "=" shifts no parser off its entry.
+    const TStrings& filters = *AppSettings()->EditFileFilters();
+    for (int i = 0; i < list.Count(); ++i) {
+        const int line = FilterEntryLine(filters, i);
+        if (line < 0)
+            break;
+        const QString name = filters.Names(line);
+        const auto* parser = static_cast<TSyntaxMemoParser*>(list.Objects(i));
+        if (name.compare(parser->Settings().Name, Qt::CaseInsensitive) == 0)
+            list.SetStrings(i, name);
+    }
+}
+
+void TEditorArea::LoadCodeTemplates()
+{
+    if (QFileInfo::exists(CodeTemplatesPath())) {
+        try {
+            codeTemplates_.LoadFromFile(CodeTemplatesPath());
+        } catch (const Exception& E) {
+            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+        }
+    }
+    savedTemplates_ = codeTemplates_.ToText();
+}
+
+void TEditorArea::SaveCodeTemplates()
+{
+    if (codeTemplates_.ToText() == savedTemplates_)
+        return;
+    try {
+        codeTemplates_.SaveToFile(CodeTemplatesPath());
+    } catch (const Exception& E) {
+        engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+    }
+}

@@ -1,0 +1,163 @@
+// TEditorArea: a pane's selected file opened in the editor (a remote one downloaded into a "~ED"
+// copy first), and pictures handed to the image viewer, whose HTML goes into the editor.
+#include "app/editor_area/editor_area.h"
+
+#include "app/editor_area/editor_host.h"
+#include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/image_open.h"
+#include "app/pane_kinds.h"
+#include "dialogs/ftp_progress_dlg.h"
+#include "dialogs/html/image_view_frm.h"
+#include "editor/file_object.h"
+#include "editor/parser_repository.h"
+#include "editor/syntax_memo.h"
+#include "platform/graphics/image_list.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/screen.h"
+#include "routines/name_checks.h"
+#include "session/session_engine.h"
+#include "settings/app_settings.h"
+#include "shell/shell_list_data.h"
+#include "shell/system_icons.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+bool TEditorArea::CanEditSelection(int Pane, bool Images)
+{
+    const auto fits = [Images](const QString& Name) {
+        return Images ? IsImageFile(Name) : !IsImageFile(Name) && IsEditableFile(Name);
+    };
+    switch (Pane) {
+    case fkRemoteList: {
+        const int focused = host_.RemoteFocusedRow();
+        if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList.Count())
+            return false;
+        const TRemoteRow& row = engine_.RemoteList.Row(focused);
+        return !row.IsFolder() && fits(row.Caption());
+    }
+    case fkLocalList: {
+        TPTShListData* data = host_.LocalFocusedEntry();
+        return data && data->IsFileSystem() && !data->IsFolder() && !data->IsLink() && fits(data->GetPath());
+    }
+    default:
+        return false;
+    }
+}
+
+void TEditorArea::actFileEditExecute()
+{
+    host_.ShowEditTab();
+    const bool remote = host_.GetFocusedPaneKind() == fkRemoteList ||
+                        (host_.GetFocusedPaneKind() != fkLocalList && host_.RemoteActive());
+    if (remote) {
+        if (host_.RemoteFocusedRow() == 0 && engine_.RemoteList.Count() > 0 && engine_.RemoteList.Row(0).IsParent())
+            return;
+        if (host_.RemoteSelCount() >= 2) {
+            MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
+                       mtInformation, {mbOK});
+            return;
+        }
+        host_.SyncRemoteSelection();
+        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
+        const QString remotePath = engine_.State.CurrentRemoteFolder + name;
+        if (const int open = IndexOfFileObjectByRemote(remotePath, tabSetEdit_->Tabs()); open >= 0 && !name.isEmpty()) {
+            tabSetEdit_->SetTabIndex(open);
+            return;
+        }
+        engine_.State.OpenAfterDownload = !name.isEmpty();
+        if (engine_.State.OpenAfterDownload)
+            DownloadForEditor(name);
+        return;
+    }
+    if (host_.LocalSelCount() >= 2) {
+        MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
+                   mtInformation, {mbOK});
+        return;
+    }
+    if (TPTShListData* data = host_.LocalFocusedEntry())
+        OpenDocument(data->GetPath(), QString());
+}
+
+void TEditorArea::DownloadForEditor(const QString& Name)
+{
+    GetFtpProgressDlgFrm()->Reset();
+    engine_.DownloadSize = engine_.RemoteList.GetRemoteFileSize(Name);
+    const QString copy = NewEditorCopy(Name);
+    engine_.State.EditorTempFiles().insert(copy);
+    engine_.TransferFile(copy, Name, RecurseDownload);
+}
+
+void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
+{
+    if (IsImageFile(LocalName)) {
+        OpenImage(LocalName, RemoteName, true, true);
+        return;
+    }
+    if (!OpenDocument(LocalName, RemoteName))
+        WarnUnableToOpen(LocalName);
+}
+
+void TEditorArea::actFtpPreviewImageExecute()
+{
+    if (host_.RemoteActive()) {
+        host_.SyncRemoteSelection();
+        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
+        engine_.State.OpenAfterDownload = !name.isEmpty();
+        if (engine_.State.OpenAfterDownload)
+            DownloadForEditor(name);
+        return;
+    }
+    if (TPTShListData* data = host_.LocalFocusedEntry())
+        ShowImageViewer(data->GetPath(), QString(), false);
+}
+
+void TEditorArea::OpenImage(const QString& LocalFile, const QString& RemotePath, bool Deferred, bool IsRemote)
+{
+    if (!Deferred) {
+        ShowImageViewer(LocalFile, RemotePath, IsRemote);
+        return;
+    }
+    if (!pendingImage_)
+        pendingImage_ = std::make_unique<TImageOpen>();
+    pendingImage_->LocalFile = LocalFile;
+    pendingImage_->RemotePath = RemotePath;
+    pendingImage_->IsRemote = !RemotePath.isEmpty();
+    if (pendingImage_->IsRemote)
+        engine_.State.EditorTempFiles().insert(LocalFile);
+    Screen().SetCursor(crAppStart);
+    win::PostMessage(handle_, WM_IMAGE_OPEN, 0, 0);
+}
+
+void TEditorArea::ImageOpenMessage()
+{
+    Screen().SetCursor(crDefault);
+    if (!pendingImage_) {
+        MessageDlg(QStringLiteral("Could not load remote image data."), mtWarning, {mbOK});
+        return;
+    }
+    const TImageOpen image = *pendingImage_;
+    ShowImageViewer(image.LocalFile, image.RemotePath, image.IsRemote);
+}
+
+void TEditorArea::ShowImageViewer(const QString& LocalFile, const QString& RemotePath, bool IsRemote)
+{
+    host_.RevealEditWindow();
+    Screen().SetCursor(crDefault);
+    QString typeName;
+    const int icon = GetFileIconIndexAndType(LocalFile, 0, typeName, 0);
+    const QIcon kind(QPixmap::fromImage(systemImages_.GetImage(icon)));
+    QString html;
+    TImageViewFrm::Execute(LocalFile, RemotePath, html, IsRemote, kind, typeName);
+    pendingImage_.reset();
+    if (html.isEmpty())
+        return;
+    if (synMemo_->isHidden()) {
+        actEditNewExecute(true);
+    } else {
+        synMemo_->ClearSelection();
+        InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
+    }
+    synMemo_->setFocus();
+}

@@ -1,0 +1,52 @@
+// TZipCommand: the zip archive of a remote folder: the Make Zip commands, the download into the
+// scratch folder, and the packing with its progress window and result messages.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class ILocalPane;
+class IZipCommandHost;
+class TCommandTable;
+class TFtpClient2;
+class TRemoteListView;
+class TSessionEngine;
+class TZipControl;
+
+// The remote folder (or the selected entries of the remote list) is downloaded into the scratch
+// folder with the local pane standing there; the end of that download calls PackZipFolder, which
+// brings the local pane back, packs the scratch folder into a dated archive of the zip folder of
+// the settings and empties it.
+class TZipCommand {
+public:
+    // Adds the Make Zip actions to Commands with their handlers and update rules.
+    TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TFtpClient2& FtpClient, TRemoteListView& RemoteList,
+                ILocalPane& LocalPane, IZipCommandHost& Host);
+    ~TZipCommand();
+
+    // Packs the downloaded scratch folder; an empty one gives a message and no archive.
+    void PackZipFolder();
+
+    // The local folder the local pane returns to once the remote folder is packed ("" while no
+    // archive is pending).
+    const QString& ZipReturnFolder() const { return ZipReturnFolder_; }
+    // The remote folder of the tree node the tree's menu was opened on, for actFtpZipDirTV ("" for
+    // none).
+    const QString& ZipTreeFolder() const { return ZipTreeFolder_; }
+    void SetZipTreeFolder(const QString& Folder) { ZipTreeFolder_ = Folder; }
+
+private:
+    void BindZipControl();
+    void actToolbarRemoteMakeZipExecute();
+    void actFtpZipDirTVExecute();
+
+    TCommandTable& commands_;
+    TSessionEngine& engine_;
+    TFtpClient2& ftpClient_;
+    TRemoteListView& lvRemote_;
+    ILocalPane& localPane_;
+    IZipCommandHost& host_;
+    std::unique_ptr<TZipControl> xZip_;
+    QString ZipReturnFolder_;
+    QString ZipTreeFolder_;
+};
