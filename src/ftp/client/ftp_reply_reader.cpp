@@ -15,29 +15,6 @@ constexpr unsigned char Iac = 0xFF;
 constexpr unsigned char FirstOptionCommand = 251; // WILL, WONT, DO, DONT
 constexpr unsigned char FirstCommand = 240;
 
-// The line without its Telnet commands: IAC WILL, WONT, DO or DONT with their option byte and the
-// other IAC commands go, IAC IAC stands for one 0xFF byte; an IAC before any other byte stays.
-QByteArray WithoutTelnetCommands(const QByteArray& Text)
-{
-    if (!Text.contains(char(Iac)))
-        return Text;
-    QByteArray Out;
-    Out.reserve(Text.size());
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const auto C = static_cast<unsigned char>(Text[i]);
-        const int Command = i + 1 < Text.size() ? static_cast<unsigned char>(Text[i + 1]) : -1;
-        if (C != Iac || Command < FirstCommand) {
-            Out += char(C);
-        } else if (Command == Iac) {
-            Out += char(Iac);
-            ++i;
-        } else {
-            i += Command >= FirstOptionCommand ? 2 : 1;
-        }
-    }
-    return Out;
-}
-
 } // namespace
 
 void TFtpReplyReader::Append(const char* Data, int Count)
@@ -48,18 +25,54 @@ void TFtpReplyReader::Append(const char* Data, int Count)
 void TFtpReplyReader::Clear()
 {
     FBuffer.clear();
+    FPlain = 0;
     FOpenCode.clear();
+}
+
+void TFtpReplyReader::RemoveTelnetCommands()
+{
+    qsizetype In = FPlain;
+    qsizetype Out = FPlain;
+    const qsizetype Size = FBuffer.size();
+    char* Bytes = FBuffer.data();
+    while (In < Size) {
+        const auto C = static_cast<unsigned char>(Bytes[In]);
+        if (C != Iac) {
+            Bytes[Out++] = Bytes[In++];
+            continue;
+        }
+        if (In + 1 == Size)
+            break; // the byte after IAC has not arrived yet
+        const auto Command = static_cast<unsigned char>(Bytes[In + 1]);
+        if (Command == Iac) {
+            Bytes[Out++] = char(Iac);
+            In += 2;
+        } else if (Command >= FirstOptionCommand) {
+            if (In + 2 == Size)
+                break; // the option byte has not arrived yet
+            In += 3;
+        } else if (Command >= FirstCommand) {
+            In += 2;
+        } else {
+            Bytes[Out++] = Bytes[In++]; // not a command: the IAC stays
+        }
+    }
+    FBuffer.remove(Out, In - Out);
+    FPlain = Out;
 }
 
 std::optional<TFtpReplyLine> TFtpReplyReader::NextLine(bool AcceptLF)
 {
-    const qsizetype End = AcceptLF ? FBuffer.indexOf('\n') : FBuffer.indexOf("\r\n");
+    RemoveTelnetCommands();
+    const QByteArrayView Plain(FBuffer.constData(), FPlain);
+    const qsizetype End = AcceptLF ? Plain.indexOf('\n') : Plain.indexOf("\r\n");
     if (End < 0)
         return std::nullopt;
+    const qsizetype Taken = End + (AcceptLF ? 1 : 2);
     TFtpReplyLine Line;
     Line.Text = FBuffer.left(End);
-    FBuffer.remove(0, End + (AcceptLF ? 1 : 2));
-    Line.Text = WithoutTelnetCommands(Line.Text);
+    FBuffer.remove(0, Taken);
+    FPlain -= Taken;
     while (Line.Text.endsWith('\r') || Line.Text.endsWith('\n'))
         Line.Text.chop(1);
 

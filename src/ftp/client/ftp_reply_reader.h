@@ -29,13 +29,19 @@ public:
     // Takes the next complete line. With AcceptLF a line ends at LF, otherwise at CR LF; trailing
     // CR and LF are removed from the text. The control connection is a Telnet stream: Telnet
     // commands (IAC WILL, WONT, DO, DONT with their option, and IAC with another command byte)
-    // are removed, and IAC IAC becomes one 0xFF byte, before the reply code is read.
+    // are removed from the stream, and IAC IAC becomes one 0xFF byte, before the line ends are
+    // looked for (a command between CR and LF does not hide the line end).
     std::optional<TFtpReplyLine> NextLine(bool AcceptLF);
     // Forgets buffered bytes and any open multi-line reply (a new connection).
     void Clear();
     int Buffered() const { return int(FBuffer.size()); }
 
 private:
+    // Removes the Telnet commands from the bytes after the first FPlain, as far as they have
+    // arrived whole; a command cut by the end of the buffer waits for its next bytes.
+    void RemoveTelnetCommands();
+
     QByteArray FBuffer;
+    qsizetype FPlain = 0; // the bytes at the buffer's start that hold no Telnet command
     QByteArray FOpenCode; // the code of the "ddd-" line that opened the current multi-line reply
 };

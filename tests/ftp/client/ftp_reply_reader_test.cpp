@@ -72,6 +72,14 @@ TEST(FtpReplyReader, SplitsLinesAndFindsTheEndOfEachReply)
          {"257 \"/a\xFF\xFF\" \xFF\xF4" "ok \xFFz\r\n"},
          true,
          {QString::fromLatin1("257 \"/a\xFF\" ok \xFFz|257|final")}},
+        {"a Telnet command between CR and LF ends the line",
+         {"200 a\r\xFF\xF1\n250 b\r\n"},
+         false,
+         {"200 a|200|final", "250 b|250|final"}},
+        {"Telnet commands cut between reads",
+         {"200 a\xFF", "\xFB", "\x01" "b\xFF", "\xFF\r\n"},
+         false,
+         {QString::fromLatin1("200 ab\xFF|200|final")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
