@@ -4,8 +4,7 @@
 #include "editor/document/syntax_memo_error.h"
 
 #include "platform/rtl/streams.h"
-#include "platform/system/atomic_file.h"
-#include "platform/system/error_text.h"
+#include "platform/system/document_file.h"
 
 #include <memory>
 #include <utility>
@@ -92,10 +91,7 @@ void TCustomSyntaxMemo::SaveToFile(const QString& FileName)
 {
     TMemoryStream content;
     WriteDocument(content);
-    const int error =
-        WriteDocumentAtomically(FileName, QByteArray(content.Memory(), qsizetype(content.Size())));
-    if (error != 0)
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SysErrorMessage(error)));
+    SaveDocumentFile(FileName, QByteArray(content.Memory(), qsizetype(content.Size())));
     SetModified(false);
     if (HasOption(smoTitleAsFilename))
         Title = FileName;

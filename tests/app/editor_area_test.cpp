@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -489,4 +491,17 @@ TEST_F(EditorAreaTest, ClosingTheWindowStopsAtAnUnsavedDocument)
     MessageAnswer = mrNo;
     EXPECT_TRUE(Form->close());
     EXPECT_EQ(Tree.Read("draft.txt"), "x\n");
+}
+
+TEST_F(EditorAreaTest, ASaveOntoAPipeIsRefusedWithAMessageAndTheDocumentStaysModified)
+{
+    OpenModified("page.txt");
+    const QString name = Tree.Path("page.txt");
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
+    Form->ExecuteAction("actEditSave");
+    EXPECT_EQ(Messages, QStringList({QStringLiteral("Cannot save to \"%1\": it is a named pipe, not a plain file.").arg(name)}));
+    EXPECT_TRUE(Area().SynMemo()->Modified());
+    EXPECT_TRUE(Area().GetDocument(-1)->Modified);
+    EXPECT_EQ(FirstLine(), "yx");
 }

@@ -13,6 +13,7 @@
 #include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
@@ -96,7 +97,13 @@ bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPr
         }
         SetDocumentName(Index, name);
     }
-    return WriteDocument(Index, document->FileName);
+    // A write that fails leaves the document modified and says why.
+    try {
+        return WriteDocument(Index, document->FileName);
+    } catch (const Exception& E) {
+        MessageDlg(E.Message, mtError, {mbOK});
+        return false;
+    }
 }
 
 bool TEditorArea::ReplaceCheck(int Index, const QString& Name)

@@ -1,10 +1,9 @@
-// WriteFileAtomically over a temporary file, fsync and rename.
+// WriteFileAtomically and ReplaceFile over a temporary file, fsync and rename.
 #include "platform/system/atomic_file.h"
 
 #include "platform/system/name_encoding.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -34,28 +33,41 @@ static QByteArray FolderOf(const QByteArray& Path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : Path.left(slash);
 }
 
-// Writes Data to a new file of mode Mode beside Target and renames it over Target.
-static int ReplaceFile(const QByteArray& Target, const QByteArray& Data, mode_t Mode)
+// Gives the new file fd the owner and group of Target, unless it has them already.
+static int TakeOwner(int fd, const QByteArray& Target)
 {
-    const QByteArray& target = Target;
-    QByteArray temp = target + ".XXXXXX";
+    struct stat old;
+    struct stat created;
+    if (::stat(Target.constData(), &old) != 0 || ::fstat(fd, &created) != 0)
+        return errno;
+    if (old.st_uid == created.st_uid && old.st_gid == created.st_gid)
+        return 0;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 ? 0 : errno;
+}
+
+int ReplaceFile(const QByteArray& Target, const QByteArray& Data, unsigned Mode, bool KeepOwner)
+{
+    QByteArray temp = Target + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int error = ::fchmod(fd, Mode) == 0 ? 0 : errno;
+    // The owner first: a change of owner clears the set-user and set-group bits.
+    int error = KeepOwner ? TakeOwner(fd, Target) : 0;
+    if (error == 0 && ::fchmod(fd, mode_t(Mode)) != 0)
+        error = errno;
     if (error == 0)
         error = WriteAll(fd, Data);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
+    if (error == 0 && ::rename(temp.constData(), Target.constData()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.constData());
         return error;
     }
-    const int dir = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOf(Target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -66,30 +78,4 @@ static int ReplaceFile(const QByteArray& Target, const QByteArray& Data, mode_t 
 int WriteFileAtomically(const QString& FileName, const QByteArray& Data)
 {
     return ReplaceFile(EncodeName(FileName), Data, 0600);
-}
-
-int WriteDocumentAtomically(const QString& FileName, const QByteArray& Data)
-{
-    // Symbolic links are followed (a relative one from its own folder), a bounded number of times.
-    QByteArray target = EncodeName(FileName);
-    struct stat st;
-    for (int links = 0; ::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode); ++links) {
-        if (links == 40)
-            return ELOOP;
-        QByteArray link(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
-        const ssize_t length = ::readlink(target.constData(), link.data(), size_t(link.size()));
-        if (length < 0)
-            return errno;
-        link.truncate(length);
-        target = link.startsWith('/') ? link : FolderOf(target) + '/' + link;
-    }
-    mode_t mode = 0;
-    if (::stat(target.constData(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    return ReplaceFile(target, Data, mode);
 }

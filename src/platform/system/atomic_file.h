@@ -1,5 +1,5 @@
-// WriteFileAtomically and WriteDocumentAtomically: replace a file's content so that readers see
-// the old or the new file whole.
+// WriteFileAtomically and ReplaceFile: replace a file's content so that readers see the old or
+// the new file whole.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +9,8 @@
 // it over FileName and flushes the folder. On failure FileName is untouched and the new file
 // removed. Returns 0 or the errno of the step that failed.
 int WriteFileAtomically(const QString& FileName, const QByteArray& Data);
-// The same for a document the user edits: a symbolic link is followed to the file it names (the
-// link stays a link), and the new file takes the replaced file's permission bits (a new one gets
-// 0666 less the umask).
-int WriteDocumentAtomically(const QString& FileName, const QByteArray& Data);
+
+// The same for the encoded path Target, the new file taking the permission bits Mode. With
+// KeepOwner the new file first takes the owner and group of the file Target names; EPERM tells
+// that they cannot be given to it.
+int ReplaceFile(const QByteArray& Target, const QByteArray& Data, unsigned Mode, bool KeepOwner = false);

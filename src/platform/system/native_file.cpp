@@ -10,6 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void IgnoreFileSizeSignal()
+{
+    static std::once_flag ignored;
+    std::call_once(ignored, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 TNativeFile::~TNativeFile()
 {
     if (handle_ >= 0)
@@ -52,8 +58,7 @@ bool TNativeFile::OpenExisting(const QString& Name, bool Truncate, bool NoLink)
 
 bool TNativeFile::Write(const char* Data, std::int64_t Count)
 {
-    static std::once_flag IgnoreFileSizeSignal;
-    std::call_once(IgnoreFileSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
+    IgnoreFileSizeSignal();
     while (Count > 0) {
         const ssize_t written = ::write(handle_, Data, size_t(Count));
         if (written < 0 && errno == EINTR)

@@ -1,9 +1,14 @@
 // TNativeFile: a local file written through the system's handle, for a writer that must choose how
-// a name is opened (never through a link, never created anew ...) and report the system's reason.
+// a name is opened (never through a link, never created anew ...) and report the system's reason;
+// IgnoreFileSizeSignal for every writer that must see a size limit as an error.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+
+// From the first call on, a write beyond the process's file size limit fails with EFBIG instead
+// of ending the program.
+void IgnoreFileSizeSignal();
 
 // Names are text passed through EncodeName. Every call that fails returns false and keeps the
 // system's error number (errno) in Error(). A write beyond the process's file size limit fails
