@@ -168,7 +168,10 @@ void TTarnwickFTPApp::ApplySplitterPositions()
 {
     // Each splitter gives its first (last for the bottom area) part the stored size and the other
     // part the rest.
-    const TFtpAppSettings& settings = *AppSettings();
+    TFtpAppSettings& settings = *AppSettings();
+    // Without a stored split (the first start) the panes share the width once the window has it.
+    if (settings.SplitHrzPos < 1 && SplitterHrz->isVisible())
+        settings.SplitHrzPos = SplitterHrz->width() / 2;
     const auto place = [](QSplitter* Splitter, int First, bool FirstFixed) {
         const QList<int> sizes = Splitter->sizes();
         const int total = std::max(1, std::accumulate(sizes.begin(), sizes.end(), 0));
@@ -209,7 +212,8 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.ConnectAtStart = false;
     settings.SplitViewMyComputerPos = 100;
     settings.SplitViewRemotePos = 100;
-    settings.SplitHrzPos = pnlMyComputer->width() > 50 ? pnlMyComputer->width() : width() / 2;
+    // The panes' split is made once the window is laid out (ApplySplitterPositions).
+    settings.SplitHrzPos = 0;
     settings.SplitVertPos = 175;
     settings.ViewLog = true;
     settings.ViewMyComputer = true;

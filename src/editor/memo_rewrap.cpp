@@ -60,7 +60,7 @@ void TCustomSyntaxMemo::ReWrap(TLineRecord* StartLine, TLineRecord* EndLine)
     const TCharWidths widths = MeasureChars(font(), metrics_);
     const bool wordWrap = HasOption(smoWordWrap);
     const bool wrapOverride = HasOption(smoWrapOverride);
-    const TCharSet exempt = StrToCharSet(WrapOverride().toLatin1().toStdString());
+    const TCharSet exempt = StrToCharSet(EncodeAnsi(WrapOverride()).toStdString());
     std::string text;
     std::vector<std::uint8_t> tokens;
     std::vector<int> lengths;

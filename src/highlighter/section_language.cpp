@@ -7,6 +7,7 @@
 #include "editor/language/sm_settings.h"
 #include "editor/language/tab_columns.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/resource_strings.h"
 
@@ -54,7 +55,7 @@ void TSectionCompiler::Language()
         Advance();
         Expect(tkEquals, 4096);
         switch (key) {
-        case tkName: settings.Name = QString::fromLatin1(StringValue().left(MaxSettingText)); break;
+        case tkName: settings.Name = DecodeAnsi(StringValue().left(MaxSettingText)); break;
         case tkCase: {
             const bool sensitive = Expression() != 0;
             parser_.CaseSensitive = sensitive;
@@ -62,7 +63,7 @@ void TSectionCompiler::Language()
             break;
         }
         case tkOptions: settings.Options = std::uint32_t(Expression()); break;
-        case tkExampleText: settings.ExampleText = QString::fromLatin1(StringValue()); break;
+        case tkExampleText: settings.ExampleText = DecodeAnsi(StringValue()); break;
         case tkWordWrapColumn: settings.WrapAtColumn = Expression(); break;
         case tkGutter: settings.Gutter = Expression(); break;
         case tkAnchor:
@@ -74,12 +75,12 @@ void TSectionCompiler::Language()
             settings.IndentStep = Expression();
             RangeCheck(settings.IndentStep, 0, 20);
             break;
-        case tkWrapOverride: settings.WrapOverride = QString::fromLatin1(StringValue().left(MaxSettingText)); break;
+        case tkWrapOverride: settings.WrapOverride = DecodeAnsi(StringValue().left(MaxSettingText)); break;
         case tkStartState: parser_.DefaultStates = StatesOrSet(true); break;
         case tkSelTextColor: ColorValue(settings.SelTextColor, settings.DefaultSelTextColor); break;
         case tkSelTextBack: ColorValue(settings.SelTextBack, settings.DefaultSelTextBack); break;
         case tkRightMargin: settings.RightMargin = Expression(); break;
-        case tkFontName: settings.FontName = QString::fromLatin1(StringValue()); break;
+        case tkFontName: settings.FontName = DecodeAnsi(StringValue()); break;
         case tkFontSize: settings.FontSize = Expression(); break;
         case tkFontCharSet: {
             const std::int32_t charSet = Expression();
@@ -87,7 +88,7 @@ void TSectionCompiler::Language()
             settings.FontCharSet = std::uint8_t(charSet);
             break;
         }
-        case tkTabColumns: settings.TabColumns = StrToTabColumns(QString::fromLatin1(StringAsWritten())); break;
+        case tkTabColumns: settings.TabColumns = StrToTabColumns(DecodeAnsi(StringAsWritten())); break;
         case tkTabDefault: {
             const std::int32_t tab = Expression();
             RangeCheck(tab, 1, std::numeric_limits<std::int32_t>::max());
@@ -102,7 +103,7 @@ void TSectionCompiler::Language()
         default: {
             TGutterFont font = settings.GutterFont();
             if (key == tkGutterFontName)
-                font.Name = QString::fromLatin1(StringValue());
+                font.Name = DecodeAnsi(StringValue());
             else if (key == tkGutterFontSize)
                 font.Size = Expression();
             else
@@ -135,7 +136,7 @@ void TSectionCompiler::EditableStyles()
             Fail(4106);
         Expect(tkCloseParen, 4098);
         Settings().SetEditableStyle(entry++,
-                                    TSM_EditableStyle{QString::fromLatin1(name.left(TSM_EditableStyle::MaxNameLength)),
+                                    TSM_EditableStyle{DecodeAnsi(name.left(TSM_EditableStyle::MaxNameLength)),
                                                       std::uint8_t(style)});
         if (Token() != tkComma)
             return;

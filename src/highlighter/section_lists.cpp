@@ -6,6 +6,7 @@
 
 #include "editor/language/sm_settings.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/ui/vkeys.h"
 
 namespace {
@@ -78,7 +79,7 @@ void TSectionCompiler::Keys()
             const QByteArray name = StringValue();
             if (name.isEmpty())
                 Fail(4118);
-            keys.SetCommandName(command, QString::fromLatin1(name.left(MaxShortString)));
+            keys.SetCommandName(command, DecodeAnsi(name.left(MaxShortString)));
         }
     }
 }

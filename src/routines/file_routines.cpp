@@ -65,8 +65,8 @@ bool FolderHasFiles(const QString& Folder, bool Recurse)
         if ((entry.Attr & faDirectory) != 0)
             found =
                 Recurse && !IsSymbolicLink(folder + entry.Name) && FolderHasFiles(folder + entry.Name, true);
-        else
-            found = entry.Attr == faArchive;
+        else // a name starting with "." makes a hidden file, still a file
+            found = (entry.Attr & ~faHidden) == faArchive;
     }
     FindClose(entry);
     return found;

@@ -20,7 +20,6 @@ QString MakeTempFileWithExt(const QString& Name, const QString& Extension, bool 
 std::int64_t FileSizeByName(const QString& Name);
 // Deletes the file when it exists; false when it does not exist or cannot be deleted.
 bool DeleteFileIfExists(const QString& Name);
-// True when Folder holds a plain file (a regular, writable file whose name does not start with
-// "."); with Recurse also when one of its subfolders does, at any depth. Links to folders are not
-// followed.
+// True when Folder holds a plain file (a regular, writable file, hidden or not); with Recurse also
+// when one of its subfolders does, at any depth. Links to folders are not followed.
 bool FolderHasFiles(const QString& Folder, bool Recurse);

@@ -76,6 +76,11 @@ bool SameRemoteDir(const QString& A, const QString& B)
     return WithTrailingSlash(A) == WithTrailingSlash(B);
 }
 
+QString RemotePathIn(const QString& Folder, const QString& Name)
+{
+    return Name.startsWith(u'/') ? Name : Folder + Name;
+}
+
 bool ShortenRemotePath(QString& Path, int Maximum)
 {
     return ShortenPath(Path, Maximum);

@@ -29,6 +29,9 @@ QString ExtractRemoteDir(const QString& Path);
 QString RemoteDirOf(const QString& Path);
 // Equal with case after a trailing "/" is added to both.
 bool SameRemoteDir(const QString& A, const QString& B);
+// The path of the remote Name seen from Folder (which ends with "/"): Name itself when it is a
+// full path (starts with "/"), else Folder + Name.
+QString RemotePathIn(const QString& Folder, const QString& Name);
 // ShortenPath for a remote path.
 bool ShortenRemotePath(QString& Path, int Maximum);
 

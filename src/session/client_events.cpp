@@ -132,7 +132,8 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         if (transferStartTick_ == 0)
             transferStartTick_ = now;
         const qint64 bytesThisSecond = Count - lastProgressCount_;
-        const QString remote = State.CurrentRemoteFolder + Client.HostFileName();
+        // A document saved back names its full remote path; a queued file, its name in the folder.
+        const QString remote = RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName());
         const bool download = request == ftpGetAsync;
         const qint64 total = download ? DownloadSize : QFileInfo(Client.LocalFileName()).size();
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});

@@ -33,7 +33,7 @@ QString Printable(QString Name)
 // trailing "/".
 QString ResolveRemotePath(const QString& Folder, const QString& Target)
 {
-    const QString joined = Target.startsWith(QLatin1Char('/')) ? Target : Folder + Target;
+    const QString joined = RemotePathIn(Folder, Target);
     QStringList parts;
     for (const QString& part : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String(".."))
@@ -431,7 +431,8 @@ void TSessionEngine::QueueDone(int Kind)
     case RecurseDownload:
         if (State.OpenAfterDownload) {
             State.OpenAfterDownload = false;
-            window_.OpenDownloadedFile(Client.LocalFileName(), State.CurrentRemoteFolder + Client.HostFileName());
+            window_.OpenDownloadedFile(Client.LocalFileName(),
+                                       RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName()));
         }
         State.PlayEventSound(SoundGet);
         if (recursing || State.AfterTransferPending)

@@ -215,11 +215,12 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     EXPECT_EQ(form.Commands().Action("actEditPaste")->text().toStdString(), "&Paste");
     EXPECT_EQ(form.Commands().Action("actFtpPreviewImage")->text().toStdString(), "Pre&view Image");
 
-    // Enabled while the editor has the focus on the first page of the bottom area.
+    // Enabled while the editor has the focus on the first page of the bottom area: opening a
+    // document gives it the focus.
     Tree.File("page.txt", "one\ntwo\nthree\n");
     form.ShowEditTab();
+    form.lvRemote->View()->setFocus();
     ASSERT_TRUE(area.OpenDocument(Tree.Path("page.txt"), QString()));
-    area.SynMemo()->setFocus();
     form.Commands().UpdateActions();
     EXPECT_TRUE(area.mnuEdit()->isEnabled());
     form.lvRemote->View()->setFocus();

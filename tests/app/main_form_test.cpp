@@ -14,6 +14,7 @@
 #include "routines/registry_helpers.h"
 #include "settings/previous_version_import.h"
 #include "support/machine_key_scope.h"
+#include "support/pump.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -83,6 +84,24 @@ TEST_F(TMainFormTest, FirstStartCentresTheWindowAndSetsTheFirstRunValues)
     EXPECT_TRUE(settings.Extensions()->IndexOf(".tmp") >= 0);
     EXPECT_EQ(form.Commands().Action("actToolbarTypeSet")->text(), "Auto Mode");
     EXPECT_FALSE(form.tabMainPanel->isHidden()); // the log shows
+}
+
+// The split between the panes is made once the window is laid out: they share its width, and
+// that split is what the window saves.
+TEST_F(TMainFormTest, FirstStartSplitsTheWidthBetweenThePanes)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(pumpUntil([] { return AppSettings()->SplitHrzPos > 0; }));
+    const int width = form.SplitterHrz->width();
+    EXPECT_GT(width, 400);
+    EXPECT_NEAR(AppSettings()->SplitHrzPos, width / 2, 1);
+    EXPECT_EQ(form.pnlMyComputer->width(), AppSettings()->SplitHrzPos);
+    EXPECT_GT(form.pnlRemote->width(), width / 3);
+    const int local = form.pnlMyComputer->width();
+    CloseForm();
+    EXPECT_EQ(RegReadIntAt(MainFormRegKey, QString(), "SplitHrzPos", -1), local);
 }
 
 TEST_F(TMainFormTest, StoredExtensionsGainTheTwoNewOnesOnce)

@@ -1,7 +1,8 @@
 // The Make Zip command of the main window against pyftpdlib on loopback: the remote folder is
 // downloaded into the scratch folder and packed into a dated archive whose entries and bytes are
-// the server's, a folder of empty folders gives no archive, Cancel keeps the earlier archive, and
-// starting from the tree on another folder lists that folder before it asks.
+// the server's, hidden files count and are packed, a folder of empty folders gives no archive,
+// Cancel keeps the earlier archive, and starting from the tree on another folder lists that folder
+// before it asks.
 #include "loopback_login.h"
 
 #include "app/remote_list_view.h"
@@ -103,6 +104,9 @@ protected:
         QDir(account_.home).mkpath("x/empty");
         QDir(account_.home).mkpath("e/one/two");
         QDir(account_.home).mkpath("e/three");
+        // /h/ holds only hidden files, one of them in a hidden folder.
+        WriteFile(account_.home + "/h/.htaccess", "Deny from all\n");
+        WriteFile(account_.home + "/h/.well-known/.key", "k\n");
         QDir().mkpath(Tree.Path("local"));
         QDir().mkpath(Tree.Path("zips"));
     }
@@ -196,6 +200,24 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
         Form->Engine().Log.Lines().contains("* Tarnwick Halyard FTP 5.2 found that there were no files to zip."));
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
     EXPECT_EQ(Form->CurrentFolder(), localBefore);
+}
+
+TEST_F(MainFormZip, HiddenFilesAreZipped)
+{
+    NEED_SERVER();
+    ASSERT_TRUE(ConnectTo("/h/"));
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Make Zip")).Then(Click("OK"));
+    MakeZip();
+
+    const QString archive = ArchiveName();
+    ASSERT_TRUE(QFileInfo::exists(archive)) << Form->Engine().Log.Lines().join('\n').toStdString();
+    const QStringList entries = ReadArchive(archive);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/h"));
+    EXPECT_EQ(entries.size(), 3);
+    // No hidden file stays behind for the next archive.
+    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)

@@ -1,6 +1,7 @@
 // The editor's lines as a string list.
 #include "editor/document/memo_strings.h"
 #include "memo_fixture.h"
+#include "windows_1252_row.h"
 
 #include "platform/rtl/streams.h"
 #include "support/qt_printers.h"
@@ -45,8 +46,8 @@ TEST(MemoStrings, CharactersAreBytesByTheEditorsCodePage)
 {
     TTestMemo memo;
     TStrings& lines = memo.Lines();
-    const QString euro = QStringLiteral("5 \u20ac caf\u00e9 \u2019");
-    const std::string bytes = "5 \x80 caf\xe9 \x92";
+    const QString euro = QStringLiteral("5 ") + Windows1252Row() + QStringLiteral(" caf\u00e9");
+    const std::string bytes = "5 " + Windows1252RowBytes().toStdString() + " caf\xe9";
     lines.Add(euro);
     lines.Insert(0, euro);
     lines.SetStrings(1, euro + euro);

@@ -7,12 +7,14 @@
 #include "editor/document/table_stream.h"
 #include "golden.h"
 #include "memo_fixture.h"
+#include "windows_1252_row.h"
 
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 
 using namespace win;
 
@@ -186,6 +188,48 @@ TEST(Settings, StreamRoundTripKeepsEverything)
     EXPECT_THROW(assigned.Assign(foreign), ESyntaxMemo);
 
     ExpectEveryTruncationFails<TSM_Settings>(bytes);
+}
+
+// Every text of the stream is stored in the editor's code page: the characters of bytes
+// 0x80..0x9F are those bytes, and read back as the same characters.
+TEST(Settings, TextsAreStoredInTheEditorsCodePage)
+{
+    const QString row = Windows1252Row();
+    const QString styleName = row.left(TSM_EditableStyle::MaxNameLength);
+    const struct {
+        const char* field;
+        QString text;
+        std::function<void(TSM_Settings&, const QString&)> set;
+        std::function<QString(TSM_Settings&)> get;
+    } cases[] = {
+        {"ExampleText", row, [](TSM_Settings& S, const QString& T) { S.ExampleText = T; },
+         [](TSM_Settings& S) { return S.ExampleText; }},
+        {"Name", row, [](TSM_Settings& S, const QString& T) { S.Name = T; },
+         [](TSM_Settings& S) { return S.Name; }},
+        {"WrapOverride", row, [](TSM_Settings& S, const QString& T) { S.WrapOverride = T; },
+         [](TSM_Settings& S) { return S.WrapOverride; }},
+        {"FontName", row, [](TSM_Settings& S, const QString& T) { S.FontName = T; },
+         [](TSM_Settings& S) { return S.FontName; }},
+        {"editable style", styleName, [](TSM_Settings& S, const QString& T) { S.SetEditableStyle(1, {T, 2}); },
+         [](TSM_Settings& S) { return S.GetEditableStyle(1).Name; }},
+        {"gutter font", row,
+         [](TSM_Settings& S, const QString& T) {
+             TGutterFont font;
+             font.Name = T;
+             S.SetGutterFont(font);
+         },
+         [](TSM_Settings& S) { return S.GutterFont().Name; }},
+        {"command name", row, [](TSM_Settings& S, const QString& T) { S.KeyController().SetCommandName(caUNDO, T); },
+         [](TSM_Settings& S) { return S.KeyController().GetCommandName(caUNDO); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TSM_Settings settings;
+        c.set(settings, c.text);
+        EXPECT_TRUE(StreamBytes(settings).contains(Windows1252RowBytes().left(c.text.size())));
+        const std::unique_ptr<TSM_Base> clone = settings.Clone();
+        EXPECT_EQ(c.get(dynamic_cast<TSM_Settings&>(*clone)), c.text);
+    }
 }
 
 TEST(Settings, EditableStylesArePackedByTheStream)

@@ -64,7 +64,7 @@ TEST(FileRoutines, FolderHasPlainFiles)
              ::chmod(QFile::encodeName(f + "r.txt").constData(), 0444);
          },
          false, false},
-        {"hidden", [](const QString& f) { WriteFile(f + ".hidden"); }, false, false},
+        {"hidden", [](const QString& f) { WriteFile(f + ".hidden"); }, true, true},
         {"nested",
          [](const QString& f) {
              QDir().mkpath(f + "sub/deeper");
@@ -76,7 +76,13 @@ TEST(FileRoutines, FolderHasPlainFiles)
              QDir().mkpath(f + "sub");
              WriteFile(f + "sub/.a");
          },
-         false, false},
+         false, true},
+        {"file-in-hidden-folder",
+         [](const QString& f) {
+             QDir().mkpath(f + ".sub");
+             WriteFile(f + ".sub/a");
+         },
+         false, true},
         {"link-loop",
          [](const QString& f) { ASSERT_EQ(::symlink(".", QFile::encodeName(f + "loop").constData()), 0); },
          false, false},

@@ -92,6 +92,10 @@ TEST(PathRoutines, RemoteNamesAndFolders)
     EXPECT_TRUE(SameRemoteDir("/pub", "/pub/"));
     EXPECT_FALSE(SameRemoteDir("/Pub", "/pub/"));
     EXPECT_TRUE(SameRemoteDir("", ""));
+    EXPECT_EQ(RemotePathIn("/pub/", "a.txt"), "/pub/a.txt");
+    EXPECT_EQ(RemotePathIn("/pub/", "sub/a.txt"), "/pub/sub/a.txt");
+    EXPECT_EQ(RemotePathIn("/", "/index.html"), "/index.html");
+    EXPECT_EQ(RemotePathIn("/pub/", "/site/index.html"), "/site/index.html");
 }
 
 TEST(PathRoutines, LocalPathsUseSlashesAndCase)

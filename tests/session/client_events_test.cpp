@@ -148,6 +148,41 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     EXPECT_TRUE(Client.RequestTimer()->Enabled());
 }
 
+// A document saved back names its full path, a queued file its name in the current folder: either
+// way the window shows the remote path once.
+TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
+{
+    TTickCountScope clock;
+    Tree.File("up.bin", QByteArray(1000, 'x'));
+    Client.SetLocalFileName(Tree.Path("up.bin"));
+    struct Case {
+        TFtpRequest request;
+        const char* folder;
+        const char* hostName;
+        const char* remote;
+    };
+    const Case cases[] = {
+        {ftpPutAsync, "/", "/index.html", "/index.html"},
+        {ftpPutAsync, "/pub/", "/site/index.html", "/site/index.html"},
+        {ftpPutAsync, "/pub/", "up.bin", "/pub/up.bin"},
+        {ftpGetAsync, "/", "/index.html", "/index.html"},
+        {ftpGetAsync, "/pub/", "up.bin", "/pub/up.bin"},
+    };
+    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostName);
+        Client.SetRequestType(c.request);
+        Client.SetHostFileName(c.hostName);
+        Engine.State.CurrentRemoteFolder = c.folder;
+        Engine.DownloadSize = 1000;
+        Engine.ResetProgressCounters();
+        bool abort = false;
+        Client.OnProgress(&Client, 10, abort);
+        EXPECT_EQ((c.request == ftpPutAsync ? progress->lblTo : progress->lblFrom)->text(), c.remote);
+        clock.Advance(2000);
+    }
+}
+
 TEST_F(ClientEvents, AZeroByteFileShowsNoPercentage)
 {
     TTickCountScope clock;

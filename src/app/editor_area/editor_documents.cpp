@@ -41,6 +41,8 @@ bool TEditorArea::OpenDocument(const QString& FileName, const QString& RemotePat
     host_.SetStatusText(QStringLiteral("Loading document..."), 2);
     AddDocument(FileName, parserIndex, RemotePath);
     host_.SetStatusText(QString(), 2);
+    // The opened document is typed into at once (and the Edit menu serves it).
+    synMemo_->setFocus();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/document/syntax_memo_error.h"
 #include "editor/document/table_stream.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/events.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
@@ -184,7 +185,7 @@ void TKeyboardActionContoller::SaveToStream(TStream& Stream) const
     WriteInteger(Stream, std::int32_t(names_.size()));
     for (const TCommandName& entry : names_) {
         WriteInteger(Stream, entry.Command);
-        WriteShortString(Stream, entry.Name.toLatin1());
+        WriteShortString(Stream, EncodeAnsi(entry.Name));
     }
     const std::vector<TKeyBinding> bindings = store_.Bindings();
     WriteInteger(Stream, std::int32_t(bindings.size()));
@@ -202,7 +203,7 @@ void TKeyboardActionContoller::LoadFromStream(TStream& Stream)
     names_.reserve(std::size_t(nameCount));
     for (std::int32_t i = 0; i < nameCount; ++i) {
         const std::int32_t command = ReadInteger(Stream);
-        names_.push_back({QString::fromLatin1(ReadShortString(Stream)), command});
+        names_.push_back({DecodeAnsi(ReadShortString(Stream)), command});
     }
     const std::int32_t bindingCount = ReadCount(Stream, INT32_MAX, 8);
     std::vector<TKeyBinding> bindings(static_cast<std::size_t>(bindingCount));

@@ -4,6 +4,7 @@
 #include "editor/document/ed_stream.h"
 #include "editor/document/syntax_memo_error.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/events.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/resource_strings.h"
@@ -89,7 +90,7 @@ void TKeywords::AddKeyword(const QByteArray& Word, std::uint8_t ACaseFlag, const
     const QByteArray word = ACaseFlag == 0 ? LowerAscii(Word) : Word;
     if (word.size() > MaxWordLength)
         throw EKeywords(Format(QStringLiteral("Keyword longer than %d characters - '%s'"),
-                               {MaxWordLength, QString::fromLatin1(word)}));
+                               {MaxWordLength, DecodeAnsi(word)}));
 
     std::int32_t node = -1;
     for (const char c : word) {
@@ -103,11 +104,11 @@ void TKeywords::AddKeyword(const QByteArray& Word, std::uint8_t ACaseFlag, const
     TNode& last = nodes_[std::size_t(node)];
     for (std::int32_t r = last.Record; r >= 0; r = records_[std::size_t(r)].Next) {
         if (records_[std::size_t(r)].Record.States.Meets(States))
-            throw EKeywords(Format(LoadStr(4202), {QString::fromLatin1(word)}));
+            throw EKeywords(Format(LoadStr(4202), {DecodeAnsi(word)}));
     }
     if (groups_.IndexOf(EndGroup) < 0 && groups_.Count() >= MaxEndGroups)
         throw EKeywords(Format(QStringLiteral("Too many end character groups (more than %d) - '%s'"),
-                               {MaxEndGroups, QString::fromLatin1(word)}));
+                               {MaxEndGroups, DecodeAnsi(word)}));
     const int groupID = groups_.AddGroup(EndGroup);
 
     // Records keep their order: a new one goes to the end of the node's chain.

@@ -3,6 +3,7 @@
 
 #include "editor/document/table_stream.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -19,12 +20,12 @@ constexpr int KeywordStreamSize = 4 + 4;
 
 void WriteText(TStream& Stream, const QString& Text)
 {
-    WriteLongString(Stream, Text.toLatin1());
+    WriteLongString(Stream, EncodeAnsi(Text));
 }
 
 QString ReadText(TStream& Stream)
 {
-    return QString::fromLatin1(ReadLongString(Stream));
+    return DecodeAnsi(ReadLongString(Stream));
 }
 
 [[noreturn]] void BadData()

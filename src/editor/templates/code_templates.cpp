@@ -1,6 +1,7 @@
 // The code-template file.
 #include "editor/templates/code_templates.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/trim.h"
@@ -18,7 +19,7 @@ bool IsLineEnd(char C)
 
 QByteArray TrimBlanks(const QByteArray& Text)
 {
-    return Trim(QString::fromLatin1(Text)).toLatin1();
+    return EncodeAnsi(Trim(DecodeAnsi(Text)));
 }
 
 // Reads up to (not over) the first character of Stops or a line end.

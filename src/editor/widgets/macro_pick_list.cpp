@@ -4,6 +4,7 @@
 #include "editor/templates/macro_keywords.h"
 #include "editor/document/memo_core.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/events.h"
 
 #include <QFontMetrics>
@@ -96,8 +97,8 @@ void TMacroPickList::Open()
     widestName_ = 0;
     int selected = -1;
     for (const TMacroKeywords::TMacro& macro : owner_.Macros()) {
-        const QString description = QString::fromLatin1(macro.Description);
-        const QString name = QString::fromLatin1(macro.Name);
+        const QString description = DecodeAnsi(macro.Description);
+        const QString name = DecodeAnsi(macro.Name);
         auto* entry = new QListWidgetItem(description + u'\t' + name, this);
         entry->setData(NameRole, macro.Name);
         widestDescription_ = std::max(widestDescription_, plain.horizontalAdvance(description));

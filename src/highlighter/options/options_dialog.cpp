@@ -13,6 +13,7 @@
 
 #include "editor/language/sm_settings.h"
 #include "editor/syntax_memo.h"
+#include "platform/rtl/ansi_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,7 +281,7 @@ void TOptionsDialog::BuildAutoCorrectPage()
     connect(AutoReplButton1, &QPushButton::clicked, this, [this] { RunGuarded([this] { AutoReplaceButton1Click(); }); });
     connect(AutoReplButton2, &QPushButton::clicked, this, [this] { RunGuarded([this] { AutoReplaceButton2Click(); }); });
     connect(AutoReplActBox, &QLineEdit::editingFinished, this, [this] {
-        RunGuarded([this] { copy_->AutoReplace().SetActivationKeys(AutoReplActBox->text().toLatin1()); });
+        RunGuarded([this] { copy_->AutoReplace().SetActivationKeys(EncodeAnsi(AutoReplActBox->text())); });
     });
 }
 
@@ -367,7 +368,7 @@ void TOptionsDialog::FormShow()
     LeftBorderWidthBox->setText(QString::number(copy_->Gutter));
     RightMarginWidthBox->setText(QString::number(copy_->RightMargin));
     FEditor->SetOptionWord(copy_->Options);
-    FEditor->SetText(copy_->ExampleText.toLatin1().toStdString());
+    FEditor->SetText(EncodeAnsi(copy_->ExampleText).toStdString());
 
     SynElementsBox->clear();
     for (int n = 1; n <= TSM_Settings::EditableStyleCount; ++n) {

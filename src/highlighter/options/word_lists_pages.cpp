@@ -7,6 +7,7 @@
 
 #include "editor/language/sm_settings.h"
 #include "editor/syntax_memo.h"
+#include "platform/rtl/ansi_codec.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,13 +86,13 @@ void TOptionsDialog::FillAutoReplace()
     AutoReplBox->clear();
     autoReplaceWords_.clear();
     for (const TMacroKeywords::TMacro& macro : copy_->AutoReplace().Macros()) {
-        const QString word = QString::fromLatin1(macro.Name);
-        AutoReplBox->addItem(macro.Body.isEmpty() ? word : word + Tab + QString::fromLatin1(macro.Body));
+        const QString word = DecodeAnsi(macro.Name);
+        AutoReplBox->addItem(macro.Body.isEmpty() ? word : word + Tab + DecodeAnsi(macro.Body));
         autoReplaceWords_ << word;
     }
     AutoReplBox->sortItems();
     autoReplaceWords_.sort(Qt::CaseInsensitive);
-    AutoReplActBox->setText(QString::fromLatin1(copy_->AutoReplace().ActivationKeys()));
+    AutoReplActBox->setText(DecodeAnsi(copy_->AutoReplace().ActivationKeys()));
     updating_ = before;
     UpdateAutoReplaceButtons();
 }
@@ -153,8 +154,8 @@ void TOptionsDialog::RebuildAutoReplace()
     TAutoReplace& list = copy_->AutoReplace();
     list.Clear();
     for (const QString& item : ItemTexts(*AutoReplBox))
-        list.AddReplacement(FirstPart(item).toLatin1(), SecondPart(item).toLatin1());
-    list.SetActivationKeys(AutoReplActBox->text().toLatin1());
+        list.AddReplacement(EncodeAnsi(FirstPart(item)), EncodeAnsi(SecondPart(item)));
+    list.SetActivationKeys(EncodeAnsi(AutoReplActBox->text()));
     UpdateAutoReplaceButtons();
 }
 
@@ -166,8 +167,8 @@ void TOptionsDialog::FillTemplates()
     cteListBox->clear();
     templateNames_.clear();
     for (const TMacroKeywords::TMacro& macro : copy_->CodeTemplates().Macros()) {
-        const QString name = QString::fromLatin1(macro.Name);
-        cteListBox->addItem(name + Tab + QString::fromLatin1(macro.Description));
+        const QString name = DecodeAnsi(macro.Name);
+        cteListBox->addItem(name + Tab + DecodeAnsi(macro.Description));
         templateNames_ << name;
     }
     cteListBox->sortItems();
@@ -186,7 +187,7 @@ void TOptionsDialog::TemplateSelected()
     cteNameBox->setText(FirstPart(item->text()));
     cteDescBox->setText(SecondPart(item->text()));
     QByteArray body;
-    copy_->CodeTemplates().GetMacro(cteNameBox->text().toLatin1(), body);
+    copy_->CodeTemplates().GetMacro(EncodeAnsi(cteNameBox->text()), body);
     SyntaxMemo1->SetText(body.toStdString());
     SyntaxMemo1->SetModified(false);
     updating_ = before;
@@ -198,7 +199,7 @@ void TOptionsDialog::UpdateTemplateButtons()
     if (updating_ || !copy_)
         return;
     QByteArray stored;
-    copy_->CodeTemplates().GetMacro(cteNameBox->text().toLatin1(), stored);
+    copy_->CodeTemplates().GetMacro(EncodeAnsi(cteNameBox->text()), stored);
     ApplyButtons(CodeTemplateButton1, CodeTemplateButton2,
                  options::TemplateButtons(cteNameBox->text(), cteDescBox->text(),
                                           EditorText(*SyntaxMemo1), templateNames_,
@@ -210,7 +211,7 @@ void TOptionsDialog::TemplateButton1Click()
     const QString name = cteNameBox->text().toLower();
     templateNames_ << name;
     templateNames_.sort(Qt::CaseInsensitive);
-    copy_->CodeTemplates().SetMacro(name.toLatin1(), cteDescBox->text().toLatin1(),
+    copy_->CodeTemplates().SetMacro(EncodeAnsi(name), EncodeAnsi(cteDescBox->text()),
                                     EditorText(*SyntaxMemo1));
     const bool before = std::exchange(updating_, true);
     InsertSorted(*cteListBox, name + Tab + cteDescBox->text());
@@ -223,13 +224,13 @@ void TOptionsDialog::TemplateButton2Click()
     const QString name = cteNameBox->text().toLower();
     const bool before = std::exchange(updating_, true);
     if (CodeTemplateButton2->text() == QLatin1String("Replace")) {
-        copy_->CodeTemplates().SetMacro(name.toLatin1(), cteDescBox->text().toLatin1(),
+        copy_->CodeTemplates().SetMacro(EncodeAnsi(name), EncodeAnsi(cteDescBox->text()),
                                         EditorText(*SyntaxMemo1));
         if (QListWidgetItem* item = cteListBox->currentItem())
             item->setText(name + Tab + cteDescBox->text());
     } else {
         RemoveWord(templateNames_, name);
-        copy_->CodeTemplates().DeleteMacro(name.toLatin1());
+        copy_->CodeTemplates().DeleteMacro(EncodeAnsi(name));
         RemoveSelected(*cteListBox);
     }
     updating_ = before;

@@ -460,4 +460,43 @@ TEST_F(OptionsDialog, TheWordListsAddReplaceAndDeleteIntoTheCopy)
     parser_.ShowOptionsDialog(1 << ppAUTOCORRECT | 1 << ppTEMPLATES);
 }
 
+// The word lists hold the editor's bytes by its code page: "\u20AC" is byte 0x80 in the settings
+// and shows as "\u20AC" when the dialog opens on them again.
+TEST_F(OptionsDialog, TheWordListsKeepTheEditorsCodePage)
+{
+    const QString text = QStringLiteral("\u20AC \u2014 \u2122");
+    const QByteArray bytes("\x80 \x97 \x99");
+    TScriptedPrompts prompts;
+    prompts.Then([&](QDialog& dialog) {
+        TOptionsDialog& options = Options(dialog);
+        options.ReplaceBox->setText(QStringLiteral("eur"));
+        options.WithBox->setText(text);
+        options.AutoReplButton1->click();
+        options.AutoReplActBox->setText(QStringLiteral(" \u2026"));
+        options.cteNameBox->setText(QStringLiteral("t"));
+        options.cteDescBox->setText(text);
+        options.SyntaxMemo1->SetText("x");
+        options.CodeTemplateButton1->click();
+        options.OKButton->click();
+    });
+    ASSERT_TRUE(parser_.ShowOptionsDialog(1 << ppAUTOCORRECT | 1 << ppTEMPLATES));
+    TSM_Settings& settings = parser_.Settings();
+    QByteArray replacement;
+    ASSERT_TRUE(settings.AutoReplace().GetMacro("eur", replacement));
+    EXPECT_EQ(replacement, bytes);
+    EXPECT_EQ(settings.AutoReplace().ActivationKeys(), QByteArray(" \x85"));
+    const auto& templates = settings.CodeTemplates().Macros();
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0].Description, bytes);
+
+    prompts.Then([&](QDialog& dialog) {
+        TOptionsDialog& options = Options(dialog);
+        EXPECT_EQ(options.AutoReplBox->item(0)->text(), QStringLiteral("eur\t") + text);
+        EXPECT_EQ(options.AutoReplActBox->text(), QStringLiteral(" \u2026"));
+        EXPECT_EQ(options.cteListBox->item(0)->text(), QStringLiteral("t\t") + text);
+        options.CancelButton->click();
+    });
+    parser_.ShowOptionsDialog(1 << ppAUTOCORRECT | 1 << ppTEMPLATES);
+}
+
 } // namespace
