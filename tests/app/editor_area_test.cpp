@@ -499,7 +499,7 @@ TEST_F(EditorAreaTest, UndoAndRedoTakeATypedRunWhole)
         QTest::keyClick(&editor, Qt::Key_Return);
         ASSERT_EQ(FirstLine(), "<h1>Hi</h1>");
         c.Undo();
-        EXPECT_EQ(Text(), "text\n");
+        EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "text\r");
         EXPECT_FALSE(editor.Modified());
         c.Redo();
         EXPECT_EQ(FirstLine(), "<h1>Hi</h1>");
@@ -561,7 +561,7 @@ TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
     item->trigger();
     QTest::keyClick(&editor, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(prompts.Shown(), 2);
-    EXPECT_EQ(Text(), "<p>\n");
+    EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "<p>\r");
 }
 
 TEST_F(EditorAreaTest, TheLogFileOpensInATab)
