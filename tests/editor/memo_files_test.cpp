@@ -250,7 +250,7 @@ TEST(MemoFiles, FilesLoadAndSaveWhole)
     memo.SetSelection(4, 7);
     memo.ReplaceSelectionText("new");
     memo.SaveToFile(name);
-    EXPECT_EQ(FileBytes(name), QByteArray("<p>\nnew</p>\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("<p>\r\nnew</p>\r\n"));
     EXPECT_FALSE(memo.Modified());
     EXPECT_FALSE(memo.CanUndo());
     EXPECT_EQ(memo.SelStart(), 7);
@@ -264,7 +264,7 @@ TEST(MemoFiles, FilesLoadAndSaveWhole)
     memo.ReplaceSelectionText("!");
     memo.SaveToFile(link);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FileBytes(name), QByteArray("<p>\nnew!</p>\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("<p>\r\nnew!</p>\r\n"));
     EXPECT_EQ(memo.Title, link);
 
     // A missing file: its own text, and the document stays.
