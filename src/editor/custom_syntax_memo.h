@@ -113,8 +113,9 @@ enum TSM_Clipformat { smTEXT = 1, smRTF = 2 };
 // the others of TrimHtmlFragment): plain text is on the clipboard, something can be pasted.
 constexpr unsigned stPlainText = 0x0004;
 constexpr unsigned stPasteable = 0x0200;
-// The format SaveToStream writes.
-enum TSaveFormat { sfTEXT, sfRTF, sfHTML, sfUNIX };
+// The format SaveToStream writes. sfKEEP writes the line ends of the document's own file (the
+// store's FileLineEnds); the others are formats asked for by name.
+enum TSaveFormat { sfTEXT, sfRTF, sfHTML, sfUNIX, sfKEEP };
 
 // Called with the search text when a search finds nothing; without it a message box tells.
 using TSearchFailEvent = std::function<void(TObject* Sender, const QString& SearchText)>;
@@ -484,8 +485,9 @@ public:
     // The document's title: the HTML export's, and the file name of the last load or save while
     // smoTitleAsFilename is set.
     QString Title;
-    // Local text files end their lines in LF (ASCII uploads add the CR on the wire).
-    TSaveFormat SaveFormat = sfUNIX;
+    // A saved file keeps the line ends it was loaded with, so that saving changes only the lines
+    // that were edited; a new document ends its lines in LF (ASCII uploads add the CR on the wire).
+    TSaveFormat SaveFormat = sfKEEP;
     // Typing, editing commands, cut and paste do nothing, and a drag of the selection only copies.
     bool ReadOnly() const { return readOnly_; }
     // With the read-only colours in use a change repaints the view.

@@ -41,6 +41,13 @@ void TCustomSyntaxMemo::WriteDocument(TStream& Stream)
     case sfHTML: format = sm::wfHTML; break;
     case sfUNIX: format = sm::wfUNIX; break;
     case sfTEXT: break;
+    case sfKEEP:
+        switch (TextStore().FileLineEnds) {
+        case TLineEnds::CRLF: format = sm::wfCRLF; break;
+        case TLineEnds::CR: format = sm::wfBare; break;
+        case TLineEnds::LF: format = sm::wfUNIX; break;
+        }
+        break;
     }
     const std::int64_t start = Stream.Position();
     const int length = TextLength();

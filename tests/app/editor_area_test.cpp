@@ -2,11 +2,13 @@
 // saved and closed, the width of their tabs, the HTML insertions, drops, the parsers and undo.
 #include "main_form_fixture.h"
 
+#include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/language/custom_syntax_memo_parser.h"
+#include "highlighter/options/options_dialog.h"
 #include "highlighter/syntax_memo_parser.h"
 #include "editor/syntax_memo.h"
 #include "editor/document/memo_strings.h"
@@ -463,6 +465,105 @@ TEST_F(EditorAreaTest, UndoAndRedoGoByWholeSteps)
     EXPECT_FALSE(Area().SynMemo()->Modified());
     Area().actEditUndoExecute(false);
     EXPECT_EQ(FirstLine(), "one text");
+}
+
+// A typed run goes back and comes again as one step, by the Edit menu and by the editor's keys alike.
+TEST_F(EditorAreaTest, UndoAndRedoTakeATypedRunWhole)
+{
+    TSyntaxMemo& editor = *Area().SynMemo();
+    const auto menuItem = [this](const char* Name) {
+        return [this, Name] {
+            for (QAction* item : Area().mnuEdit()->actions()) {
+                if (item->objectName() == QLatin1String(Name)) {
+                    if (auto* action = qobject_cast<TAction*>(item))
+                        action->Update();
+                    item->trigger();
+                }
+            }
+        };
+    };
+    const auto keys = [&editor](Qt::KeyboardModifiers Modifiers) {
+        return [&editor, Modifiers] { QTest::keyClick(&editor, Qt::Key_Z, Modifiers); };
+    };
+    const struct {
+        const char* Way;
+        std::function<void()> Undo, Redo;
+    } cases[] = {
+        {"Edit menu", menuItem("actEditUndo"), menuItem("actEditRedo")},
+        {"Ctrl+Z", keys(Qt::ControlModifier), keys(Qt::ControlModifier | Qt::ShiftModifier)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Way);
+        ASSERT_TRUE(Area().OpenDocument(File(QStringLiteral("%1.txt").arg(c.Way), "text\n"), QString()));
+        editor.setFocus();
+        editor.SetSelStart(0);
+        QTest::keyClicks(&editor, "<h1>Hi</h1>");
+        QTest::keyClick(&editor, Qt::Key_Return);
+        ASSERT_EQ(FirstLine(), "<h1>Hi</h1>");
+        c.Undo();
+        EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "text\r");
+        EXPECT_FALSE(editor.Modified());
+        c.Redo();
+        EXPECT_EQ(FirstLine(), "<h1>Hi</h1>");
+        EXPECT_EQ(editor.Lines().Strings(1), "text");
+    }
+}
+
+// Each document is saved with the line ends its file had, also after the tabs were switched, so
+// that only the edited lines differ from the file.
+TEST_F(EditorAreaTest, EachDocumentIsSavedWithTheLineEndsOfItsFile)
+{
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        QByteArray Saved;
+    } cases[] = {
+        {"dos.html", "<p>\r\none\r\n</p>\r\n", "new\r\n<p>\r\none\r\n</p>\r\n"},
+        {"unix.txt", "one\ntwo\n", "new\none\ntwo\n"},
+        {"mac.txt", "one\rtwo", "new\rone\rtwo"},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(Area().OpenDocument(File(c.Name, c.Text), QString()));
+    for (int i = 0; i < Tabs().Tabs().Count(); ++i) {
+        Tabs().SetTabIndex(i);
+        Area().SynMemo()->SetSelStart(0);
+        Area().SynMemo()->SetSelText("new\r\n");
+        Form->Commands().Execute(QStringLiteral("actEditSave"));
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(Tree.Read(c.Name), c.Saved) << c.Name;
+}
+
+// The code-template command, from the Edit menu or by its key in the editor, opens the language's
+// options on their Code Templates page alone.
+TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
+{
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ASSERT_TRUE(Area().OpenDocument(File("page.html", "<p>\n"), QString()));
+    TSyntaxMemo& editor = *Area().SynMemo();
+    editor.setFocus();
+    QAction* item = nullptr;
+    for (QAction* action : Area().mnuEdit()->actions())
+        if (action->objectName() == "actCodeTemplate")
+            item = action;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Code &Templates...");
+
+    TScriptedPrompts prompts;
+    const auto templatesPageAlone = [](QDialog& Dialog) {
+        auto& options = static_cast<TOptionsDialog&>(Dialog);
+        EXPECT_EQ(options.PageControl->count(), 1);
+        EXPECT_EQ(options.PageControl->currentWidget(), options.TemplatesPage);
+        options.CancelButton->click();
+    };
+    prompts.Then(templatesPageAlone).Then(templatesPageAlone);
+    static_cast<TAction*>(item)->Update();
+    item->trigger();
+    QTest::keyClick(&editor, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(prompts.Shown(), 2);
+    EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "<p>\r");
 }
 
 TEST_F(EditorAreaTest, TheLogFileOpensInATab)

@@ -66,6 +66,7 @@ TEST_F(MainFormCommands, CommandsCarryTheirShortCuts)
         {"actFtpDele", "Del"},                               {"actToolbarDelete", "Del"},
         {"actToolbarMyDel", "Del"},                          {"actToolbarRemoteDel", "Del"},
         {"actFtpRen", "F2"},                                 {"actFileRenameLocal", "F2"},
+        {"actCodeTemplate", "Ctrl+Shift+J"},
     };
     for (const auto& row : rows) {
         TAction* action = form.Commands().Action(row.Action);

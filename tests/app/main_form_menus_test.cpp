@@ -210,7 +210,7 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     TEditorArea& area = form.EditorArea();
     const QStringList edit = Names(area.mnuEdit()->actions());
     for (const char* name : {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditPaste", "actFileSelectAll",
-                             "ToggleBookmark1", "GotoBookmark1", "mniEditHighlighter", "EditorOptions1"})
+                             "ToggleBookmark1", "GotoBookmark1", "mniEditHighlighter", "EditorOptions1", "actCodeTemplate"})
         EXPECT_TRUE(edit.contains(name)) << name;
     EXPECT_EQ(form.Commands().Action("actEditPaste")->text().toStdString(), "&Paste");
     EXPECT_EQ(form.Commands().Action("actFtpPreviewImage")->text().toStdString(), "Pre&view Image");

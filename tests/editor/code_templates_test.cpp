@@ -8,12 +8,14 @@
 #include "macro_editor.h"
 
 #include "support/qt_printers.h"
+#include "support/random_cases.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QTest>
+#include <random>
 
 using namespace win;
 
@@ -282,6 +284,61 @@ TEST(CodeTemplates, FileParsing)
             EXPECT_EQ(templates.Macros()[i].Name, c.macros[i].Name);
             EXPECT_EQ(templates.Macros()[i].Description, c.macros[i].Description);
             EXPECT_EQ(templates.Macros()[i].Body, c.macros[i].Body);
+        }
+    }
+}
+
+// Whatever a body or a description holds, the file gives back the same templates: lines that look
+// like headers included.
+TEST(CodeTemplates, AnyBodyAndDescriptionSurviveTheFile)
+{
+    const struct {
+        QByteArray description;
+        QByteArray body;
+    } fixed[] = {
+        {"array", "var a =\r[1, 2, 3];"},
+        {"", "["},
+        {"", "[]"},
+        {"", "[]x\r[[y]]"},
+        {"", "[b | c]\r[d]"},
+        {"", "x\r[\r"},
+        {"", "\r\r[\r\r"},
+        {"", " [indented"},
+        {"", "]\r|"},
+        {"a]b", "b"},
+        {"]]", ""},
+        {"[x] | y]", "[x]"},
+    };
+    // Random bodies and descriptions made of the characters the format gives a meaning.
+    std::mt19937 random(20261212);
+    const QByteArray alphabet("[]| x\r");
+    const auto randomText = [&](bool Lines) {
+        QByteArray text;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            const char c = alphabet[int(random() % std::uint32_t(alphabet.size()))];
+            text += Lines || c != '\r' ? c : 'x';
+        }
+        return text;
+    };
+    for (int round = 0; round < randomCaseCount(200); ++round) {
+        TCodeTemplates templates;
+        int n = 0;
+        if (round == 0) {
+            for (const auto& f : fixed)
+                templates.AddMacro("t" + QByteArray::number(n++), f.description, 0, f.body);
+        } else {
+            for (int i = int(random() % 4); i >= 0; --i)
+                templates.AddMacro("t" + QByteArray::number(n++), "d" + randomText(false) + "d", 0, randomText(true));
+        }
+        TCodeTemplates copy;
+        copy.LoadFromText(templates.ToText());
+        ASSERT_EQ(copy.Macros().size(), templates.Macros().size()) << templates.ToText().toStdString();
+        for (std::size_t i = 0; i < templates.Macros().size(); ++i) {
+            EXPECT_EQ(copy.Macros()[i].Name, templates.Macros()[i].Name);
+            EXPECT_EQ(copy.Macros()[i].Description, templates.Macros()[i].Description)
+                << templates.ToText().toStdString();
+            EXPECT_EQ(copy.Macros()[i].Body, templates.Macros()[i].Body) << templates.ToText().toStdString();
         }
     }
 }

@@ -1,6 +1,7 @@
 // The editor control's loading and saving: line ends in and out by save format, the block
 // boundary, bytes that must survive, short writes and their retries, and files replaced whole.
 #include "editor/custom_syntax_memo.h"
+#include "editor/document/memo_strings.h"
 #include "editor/document/syntax_memo_error.h"
 
 #include "platform/rtl/streams.h"
@@ -98,11 +99,56 @@ TEST(MemoFiles, AnyLineEndsLoadToOneStoreAndEachFormatWritesItsOwn)
 
     // A last line keeps its line end, or its lack of one.
     TCustomSyntaxMemo memo;
-    EXPECT_EQ(memo.SaveFormat, sfUNIX);
+    memo.SaveFormat = sfUNIX;
     Load(memo, "last\r\n");
     EXPECT_EQ(Saved(memo), QByteArray("last\n"));
     Load(memo, "last");
     EXPECT_EQ(Saved(memo), QByteArray("last"));
+}
+
+TEST(MemoFiles, AnEditedDocumentIsSavedWithTheLineEndsItsFileHad)
+{
+    const QByteArray block(8191, 'x');
+    struct Case {
+        QByteArray loaded;
+        QByteArray saved; // after a line "n" was typed in front
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "n\r\na\r\nb\r\n"},
+        {"a\nb\n", "n\na\nb\n"},
+        {"a\rb\r", "n\ra\rb\r"},
+        // The first line end decides for a file that mixes them.
+        {"a\r\nb\nc\r", "n\r\na\r\nb\r\nc\r\n"},
+        {"a\rb\r\n", "n\ra\rb\r"},
+        {"a\n\rb", "n\na\nb"},
+        // Without a line end, as a new document.
+        {"a", "n\na"},
+        {"", "n\n"},
+        // A first line end at the end of the first read block, whole or cut by the block.
+        {block + "\r\ny", "n\r\n" + block + "\r\ny"},
+        {block + "\r", "n\r" + block + "\r"},
+    };
+    for (const Case& c : cases) {
+        TCustomSyntaxMemo memo;
+        Load(memo, c.loaded);
+        memo.SetSelection(0, 0);
+        memo.ReplaceSelection("n\r");
+        EXPECT_EQ(Saved(memo), c.saved) << c.loaded.left(12).toStdString();
+    }
+
+    // A document emptied for new text (as a new tab), or given its text by the program, ends its
+    // lines in LF, and a format asked for by name still holds.
+    TCustomSyntaxMemo memo;
+    Load(memo, "a\r\nb");
+    memo.Clear();
+    memo.ReplaceSelection("c\rd");
+    EXPECT_EQ(Saved(memo), QByteArray("c\nd"));
+    Load(memo, "a\r\nb");
+    memo.Lines().SetText("e\r\nf");
+    EXPECT_EQ(Saved(memo), QByteArray("e\nf"));
+    Load(memo, "a\nb");
+    memo.SaveFormat = sfTEXT;
+    EXPECT_EQ(Saved(memo), QByteArray("a\r\nb"));
 }
 
 TEST(MemoFiles, ACrLfPairAcrossTheReadBlockStaysOneLineEnd)
@@ -204,7 +250,7 @@ TEST(MemoFiles, FilesLoadAndSaveWhole)
     memo.SetSelection(4, 7);
     memo.ReplaceSelectionText("new");
     memo.SaveToFile(name);
-    EXPECT_EQ(FileBytes(name), QByteArray("<p>\nnew</p>\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("<p>\r\nnew</p>\r\n"));
     EXPECT_FALSE(memo.Modified());
     EXPECT_FALSE(memo.CanUndo());
     EXPECT_EQ(memo.SelStart(), 7);
@@ -218,7 +264,7 @@ TEST(MemoFiles, FilesLoadAndSaveWhole)
     memo.ReplaceSelectionText("!");
     memo.SaveToFile(link);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FileBytes(name), QByteArray("<p>\nnew!</p>\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("<p>\r\nnew!</p>\r\n"));
     EXPECT_EQ(memo.Title, link);
 
     // A missing file: its own text, and the document stays.

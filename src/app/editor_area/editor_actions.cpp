@@ -71,6 +71,8 @@ const TEditorActionDef EditorActionDefs[] = {
     {"actEditPrintPreview", "Print Pre&view"},
     {"actEditFind", "&Find..."},
     {"actEditReplace", "&Replace..."},
+    // The language's code templates, in the editor options.
+    {"actCodeTemplate", "Code &Templates...", -1, true},
 };
 
 } // namespace
@@ -85,6 +87,8 @@ void TEditorArea::CreateActions()
     commands_.SetShortcut("actEditPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
     commands_.SetShortcut("actEditFind", QKeySequence(Qt::CTRL | Qt::Key_F));
     commands_.SetShortcut("actEditReplace", QKeySequence(Qt::CTRL | Qt::Key_R));
+    // Beside the editor's Ctrl+J, which expands a template.
+    commands_.SetShortcut("actCodeTemplate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
     BindActions();
     BindUpdateRules();
     // Editor command 41 is undo, 42 redo: they run as the window's commands, by blocks.
@@ -192,6 +196,7 @@ void TEditorArea::BindActions()
     on("actEditPrintPreview", [this] { actEditPrintPreviewExecute(); });
     on("actEditFind", [this] { actEditFindExecute(false); });
     on("actEditReplace", [this] { actEditFindExecute(true); });
+    on("actCodeTemplate", [this] { EditOptionsPages(1 << ppTEMPLATES); });
 }
 
 void TEditorArea::BindUpdateRules()
@@ -235,9 +240,11 @@ void TEditorArea::actEditUndoExecute(bool Undo)
         return;
     TUndoWalkResult walk;
     log->Enumerate(uwStart, walk);
-    const int kind = log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk);
+    // A run of typing or of key commands goes back (or forward) as one: the peek names the block
+    // that comes next, and neighbouring blocks of those kinds are taken with it.
     int request = Undo ? uwPrevious : uwNext;
-    if (kind == 14 || kind == 15)
+    if (log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk) != 0 &&
+        (walk.BlockID == ubTyping || walk.BlockID == ubKeyCommand))
         request |= uwMerge;
     log->Enumerate(request, walk);
     if (!walk.Node)

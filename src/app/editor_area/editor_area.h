@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/editor_area/page_setup.h"
+#include "editor/language/custom_syntax_memo_parser.h"
 #include "editor/templates/code_templates.h"
 #include "ftp/client/ftp_types.h"
 #include "platform/messages/messages.h"
@@ -229,8 +230,9 @@ private:
     void BookmarkClick(const QString& Caption, bool Go);
     // Sets bookmark N (0..9) at the caret, or with Go jumps to it when it is set.
     void SetEditorBookmark(int N, bool Go);
-    // The active parser's options dialog with all its pages.
+    // The active parser's options dialog with all its pages, or with the Pages of a set.
     void EditorOptions1Click();
+    void EditOptionsPages(TPropEdPages Pages);
 
     // Printing and find (editor_printing.cpp).
     // The name the print question gives the current document.

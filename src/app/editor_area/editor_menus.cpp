@@ -96,6 +96,7 @@ void TEditorArea::CreateEditMenu()
     QAction* options = edit->addAction(QStringLiteral("Editor &Options..."));
     options->setObjectName(QStringLiteral("EditorOptions1"));
     QObject::connect(options, &QAction::triggered, options, [this] { EditorOptions1Click(); });
+    edit->addAction(commands_.Action("actCodeTemplate"));
 }
 
 void TEditorArea::UpdateEditMenu()
@@ -154,6 +155,11 @@ void TEditorArea::SetEditorBookmark(int N, bool Go)
 
 void TEditorArea::EditorOptions1Click()
 {
-    synMemo_->VisiblePropEdPages = AllPropEdPages;
+    EditOptionsPages(AllPropEdPages);
+}
+
+void TEditorArea::EditOptionsPages(TPropEdPages Pages)
+{
+    synMemo_->VisiblePropEdPages = Pages;
     synMemo_->EditOptions();
 }

@@ -226,10 +226,11 @@ void TMemoCore::DeleteText(int Start, int End)
     store_->ShiftBreakpoints(Start, -size, result.WholeLines);
 }
 
-void TMemoCore::ReadStream(TStream& Source)
+std::optional<TLineEnds> TMemoCore::ReadStream(TStream& Source)
 {
     std::string block(InsertBlockSize, '\0');
     bool read = false;
+    std::optional<TLineEnds> ends;
     while (true) {
         std::int64_t count = Source.Read(block.data(), std::int64_t(block.size()));
         if (count <= 0)
@@ -239,13 +240,17 @@ void TMemoCore::ReadStream(TStream& Source)
             --count;
             Source.Seek(-1, soCurrent);
         }
-        ReplaceSelection(std::string_view(block.data(), std::size_t(count)));
+        const std::string_view text(block.data(), std::size_t(count));
+        if (!ends)
+            ends = FirstLineEnd(text);
+        ReplaceSelection(text);
         selStart_ = selEnd_;
         read = true;
     }
     if (!read)
         ReplaceSelection({});
     Changed();
+    return ends;
 }
 
 void TMemoCore::LoadFromStream(TStream& Stream)
@@ -260,7 +265,7 @@ void TMemoCore::LoadFromStream(TStream& Stream)
     appendMode_ = true;
     try {
         SetSelection(-1, 0, true);
-        ReadStream(Stream);
+        store_->FileLineEnds = ReadStream(Stream).value_or(TLineEnds::LF);
     } catch (...) {
         appendMode_ = false;
         recording_ = recording;
@@ -293,6 +298,8 @@ void TMemoCore::SetText(std::string_view Text)
     stream.WriteBuffer(Text.data(), std::int64_t(Text.size()));
     stream.SetPosition(0);
     LoadFromStream(stream);
+    // Text the program makes is a new document's, whatever line ends it was handed with.
+    store_->FileLineEnds = TLineEnds::LF;
 }
 
 std::string TMemoCore::GetText()
@@ -307,6 +314,7 @@ void TMemoCore::Clear()
         SetRedraw(false);
     SetSelection(-1, 0, true);
     ReplaceSelection({});
+    store_->FileLineEnds = TLineEnds::LF;
     if (redraw)
         SetRedraw(true);
     RecordUndo(rkEmpty);

@@ -65,17 +65,21 @@ public:
     // Replaces the selection with Text (line ends of any kind) as undo block 24, leaving the
     // caret after it.
     void ReplaceSelection(std::string_view Text);
-    // Replaces the selection with the stream's content from its position to its end.
-    void ReadStream(TStream& Source);
-    // Replaces the whole text with the stream's content; the undo log ends up empty.
+    // Replaces the selection with the stream's content from its position to its end; returns the
+    // kind of the first line end the content held.
+    std::optional<TLineEnds> ReadStream(TStream& Source);
+    // Replaces the whole text with the stream's content, whose first line end is taken as the
+    // store's FileLineEnds (LF when it has none); the undo log ends up empty.
     virtual void LoadFromStream(TStream& Stream);
     // Writes the whole text with the line ends SelLineStyle asks for; empties the undo log.
     virtual void SaveToStream(TStream& Stream);
-    // Replaces the whole text, as LoadFromStream does.
+    // Replaces the whole text, as LoadFromStream does; the text is then a new document (LF line
+    // ends).
     void SetText(std::string_view Text);
     // The whole text with the line ends SelLineStyle asks for.
     std::string GetText();
-    // Deletes the whole text and empties the undo log.
+    // Deletes the whole text and empties the undo log; the text is then a new document (LF line
+    // ends).
     void Clear();
 
     // --- lines (records) ---

@@ -143,13 +143,10 @@ void TSyntaxMemoStrings::SetText(const QString& Text)
 
 void TSyntaxMemoStrings::AddStrings(const TStrings& Strings)
 {
-    TMemoryStream stream;
-    for (int i = 0; i < Strings.Count(); ++i) {
-        const QByteArray line = EncodeAnsi(Strings.Strings(i)) + "\r\n";
-        stream.WriteBuffer(line.constData(), line.size());
-    }
-    stream.SetPosition(0);
-    editor_->LoadFromStream(stream);
+    QByteArray text;
+    for (int i = 0; i < Strings.Count(); ++i)
+        text += EncodeAnsi(Strings.Strings(i)) + "\r\n";
+    editor_->SetText(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 void TSyntaxMemoStrings::LoadFromStream(TStream& Stream)

@@ -6,6 +6,16 @@
 #include <algorithm>
 #include <numeric>
 
+std::optional<TLineEnds> FirstLineEnd(std::string_view Text)
+{
+    const std::size_t at = Text.find_first_of("\r\n");
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    if (Text[at] == '\n')
+        return TLineEnds::LF;
+    return at + 1 < Text.size() && Text[at + 1] == '\n' ? TLineEnds::CRLF : TLineEnds::CR;
+}
+
 TTextStore::TTextStore() : undoLog_(std::make_unique<TUndoStack>())
 {
     ++instances_;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ enum TSelLineStyle : std::uint8_t { lsCRLF, lsLF };
 
 // Line ends written by GetText and WriteText: the stored CR, CR LF, or LF in its place.
 enum class TLineEnds { CR, CRLF, LF };
+// The kind of the first line end in Text (an LF CR pair counts as LF); none when it has none.
+std::optional<TLineEnds> FirstLineEnd(std::string_view Text);
 
 // What an edit did to the chain.
 struct TEditResult {
@@ -125,6 +128,8 @@ public:
     void SetBookmarkColumn(int N, int Column) { bookmarkColumns_[std::size_t(N)] = std::uint16_t(Column); }
 
     TSelLineStyle SelLineStyle = lsCRLF;
+    // The line ends of the file the text was loaded from; LF for a new document.
+    TLineEnds FileLineEnds = TLineEnds::LF;
 
     // The number of stores alive in the process (documents parked and shown).
     static int Instances() { return instances_; }

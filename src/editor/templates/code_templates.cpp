@@ -32,6 +32,22 @@ QByteArray ReadUpTo(const QByteArray& Text, qsizetype& Pos, const char* Stops)
     return Text.mid(start, Pos - start);
 }
 
+// The mark in front of a body line that starts with "[", and the doubled "]" of a description.
+constexpr char BodyLineMark[] = "[]";
+constexpr char DescriptionBracket[] = "]]";
+
+// Reads a description up to the "]" that ends it (not over it) or a line end; a doubled "]" is
+// one "]" of the description.
+QByteArray ReadDescription(const QByteArray& Text, qsizetype& Pos)
+{
+    QByteArray description = ReadUpTo(Text, Pos, "]");
+    while (Text.mid(Pos, 2) == DescriptionBracket) {
+        Pos += 2;
+        description += ']' + ReadUpTo(Text, Pos, "]");
+    }
+    return description;
+}
+
 } // namespace
 
 std::unique_ptr<TSM_Base> TCodeTemplates::NewInstance() const
@@ -43,9 +59,11 @@ QByteArray TCodeTemplates::ToText() const
 {
     QByteArray text;
     for (const TMacro& macro : Macros()) {
-        text += '[' + macro.Name + " | " + macro.Description + "]\r\n";
+        QByteArray description = macro.Description;
+        description.replace("]", DescriptionBracket);
+        text += '[' + macro.Name + " | " + description + "]\r\n";
         for (const QByteArray& line : macro.Body.split('\r'))
-            text += line + "\r\n";
+            text += (line.startsWith('[') ? BodyLineMark + line : line) + "\r\n";
     }
     return text;
 }
@@ -63,7 +81,7 @@ void TCodeTemplates::LoadFromText(const QByteArray& Text)
         QByteArray description;
         if (pos < Text.size() && Text[pos] == '|') {
             ++pos;
-            description = ReadUpTo(Text, pos, "]");
+            description = ReadDescription(Text, pos);
         }
         if (pos < Text.size() && Text[pos] == ']')
             ++pos;
@@ -71,7 +89,9 @@ void TCodeTemplates::LoadFromText(const QByteArray& Text)
             ++pos;
 
         QList<QByteArray> lines;
-        while (pos < Text.size() && Text[pos] != '[') {
+        while (pos < Text.size() && (Text[pos] != '[' || Text.mid(pos, 2) == BodyLineMark)) {
+            if (Text[pos] == '[')
+                pos += 2;
             lines.append(ReadUpTo(Text, pos, ""));
             if (pos < Text.size() && Text[pos] == '\r' && pos + 1 < Text.size() && Text[pos + 1] == '\n')
                 pos += 2;

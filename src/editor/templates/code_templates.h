@@ -6,8 +6,10 @@
 #include <QString>
 
 // The file is text with CR LF line ends: each template is a header line "[" name " | " description
-// "]" followed by its body lines. The format has no escapes: a body line that starts with "[" reads
-// back as the header of a new template, and a description ends at its first "]".
+// "]" followed by its body lines. A line that starts with "[" is a header, so a body line that
+// starts with "[" is written behind the mark "[]", which begins no header, and a "]" inside a
+// description is written doubled; the reader takes both back. Files without them read as they
+// always did.
 class TCodeTemplates : public TMacroKeywords {
 public:
     // Writes every template, replacing the file only once the new one is complete; failure raises
