@@ -1,8 +1,8 @@
 // Shell list benchmark: a TPTShellList in report view over a generated folder of 100,000 files
 // (mixed name lengths, sizes and times): filled until first painted, sorted by name, size and
 // modified, refreshed through its folder watch after 1,000 files were added (the watch names
-// them), then refreshed whole after 1,000 more. Beside it, on the same folder: `ls -l` and
-// `ls -l --sort=size` (wall and CPU time), and pcmanfm-qt opened on the same X server (wall time
+// them), then refreshed whole after 1,000 more. Beside it, on the same folder: `ls -l`,
+// `ls -l --sort=size` and `ls -lt` (wall and CPU time), and pcmanfm-qt opened on the same X server (wall time
 // until its window shows and its CPU falls idle, then its resident memory; pcmanfm-qt is not
 // installed by the set-up: install it by hand to compare with it).
 //
@@ -203,6 +203,7 @@ int main(int argc, char** argv)
 
     const TRun ls = RunCommand(QStringLiteral("ls -l '%1'").arg(folder.path()));
     const TRun lsSize = RunCommand(QStringLiteral("ls -l --sort=size '%1'").arg(folder.path()));
+    const TRun lsTime = RunCommand(QStringLiteral("ls -lt '%1'").arg(folder.path()));
     const TPeer manager = RunFileManager(folder.path());
 
     TPTShellList list;
@@ -248,12 +249,14 @@ int main(int argc, char** argv)
         std::printf("%-32s %9.3f %9.3f %12ld\n", step.Name, step.Wall, step.Cpu, step.PeakKb);
     std::printf("\n%-32s %9.3f %9.3f\n", "ls -l", ls.Wall, ls.Cpu);
     std::printf("%-32s %9.3f %9.3f\n", "ls -l --sort=size", lsSize.Wall, lsSize.Cpu);
+    std::printf("%-32s %9.3f %9.3f\n", "ls -lt", lsTime.Wall, lsTime.Cpu);
     std::printf("%-32s %9.3f %9.3f %12ld (VmRSS %ld)\n", "pcmanfm-qt open until idle", manager.Wall, manager.Cpu,
                 manager.PeakKb, manager.RssKb);
     std::printf("\nratios (ours / peer):\n");
     std::printf("fill wall / ls -l wall:            %.2f\n", steps[0].Wall / ls.Wall);
     std::printf("fill cpu / ls -l cpu:              %.2f\n", steps[0].Cpu / std::max(ls.Cpu, 0.001));
     std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[2].Wall / lsSize.Wall);
+    std::printf("sort by modified wall / ls -lt:    %.2f\n", steps[3].Wall / lsTime.Wall);
     if (manager.Wall > 0) {
         std::printf("fill wall / pcmanfm-qt wall:       %.2f\n", steps[0].Wall / manager.Wall);
         std::printf("fill cpu / pcmanfm-qt cpu:         %.2f\n", steps[0].Cpu / std::max(manager.Cpu, 0.001));

@@ -6,9 +6,14 @@
 #include "shell/shell_list_layout.h"
 
 #include "platform/rtl/streams.h"
+#include "platform/shellapi/item_order.h"
+#include "platform/shellapi/namespace_folders.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 void TPTCustomShellList::SaveLayoutIfOwn() const
 {
@@ -124,17 +129,47 @@ void TPTCustomShellList::SortItems()
     win::IShellFolder* folder = shellFolder_.get();
     if (!folder)
         return;
-    CustomSort([&](TListItem* Item1, TListItem* Item2) {
-        auto* data1 = static_cast<TPTShListData*>(Item1->Data);
-        auto* data2 = static_cast<TPTShListData*>(Item2->Data);
-        if (!data1 || !data2)
+    // The rows' keys side by side in one array, read once: the comparisons then seldom leave it
+    // for the rows, their data and their lists spread over memory. The namespace's folders order
+    // two entries as CompareEntryViews does wherever that tells an order, so the entries are read
+    // in place here; the folder decides the rest.
+    const auto* place = dynamic_cast<const win::TNamespaceFolder*>(folder);
+    const bool entriesInPlace = place && (place->Place().Kind == win::TShellPlace::pkDesktop ||
+                                          place->Place().Kind == win::TShellPlace::pkFolder);
+    struct TRowKey {
+        win::LPCITEMIDLIST Pidl;
+        int Row;
+        bool Viewed;
+        win::TEntryView Entry;
+    };
+    std::vector<TRowKey> keys(static_cast<std::size_t>(Count()));
+    for (int row = 0; row < Count(); ++row) {
+        TRowKey& key = keys[std::size_t(row)];
+        const TPTShListData* data = GetItemData(row);
+        key.Pidl = data ? data->RelPidl() : nullptr;
+        key.Row = row;
+        bool single = false;
+        key.Viewed = entriesInPlace && win::ViewEntryItem(key.Pidl, key.Entry, &single) && single;
+    }
+    const auto compare = [&](const TRowKey& A, const TRowKey& B) {
+        if (!A.Pidl || !B.Pidl)
             return 0;
-        const win::HRESULT result = folder->CompareIDs(column, data1->RelPidl(), data2->RelPidl());
-        if (win::FAILED(result))
-            return 0;
-        const int order = std::int16_t(result & 0xFFFF);
-        return descending ? -order : order;
+        if (A.Viewed && B.Viewed) {
+            if (const std::optional<int> order = win::CompareEntryViews(int(column), A.Entry, B.Entry))
+                return *order;
+        }
+        const win::HRESULT result = folder->CompareIDs(column, A.Pidl, B.Pidl);
+        return win::FAILED(result) ? 0 : int(std::int16_t(result & 0xFFFF));
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const TRowKey& A, const TRowKey& B) {
+        const int order = compare(A, B);
+        return (descending ? -order : order) < 0;
     });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const TRowKey& key : keys)
+        order.push_back(key.Row);
+    Reorder(order);
 }
 
 void TPTCustomShellList::ColumnClick(int Column)

@@ -227,6 +227,27 @@ TEST(ListView, RowsAddedAtOnceGetTheirItemsWhenAskedFor)
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(ListView, ReorderingMovesRowsWithoutMakingTheirItems)
+{
+    TListView list;
+    Fill(list, {"a", "b"});
+    list.AddRows(2);
+    TListItem* a = list.Item(0);
+    TListItem* b = list.Item(1);
+    b->SetSelected(true);
+    a->SetFocused(true);
+    list.Reorder({2, 0, 3, 1});
+    EXPECT_EQ(a->Index(), 1);
+    EXPECT_EQ(b->Index(), 3);
+    EXPECT_EQ(list.Item(1), a);
+    EXPECT_EQ(list.Selected(), b);
+    EXPECT_EQ(list.ItemFocused(), a);
+    int deleted = 0;
+    list.OnDeletion = [&](TObject*, TListItem*) { ++deleted; };
+    list.Clear();
+    EXPECT_EQ(deleted, 2); // the rows of AddRows moved without items
+}
+
 TEST(ListView, CaptionEditingAsksAndTellsTheOwner)
 {
     TListView list;

@@ -11,6 +11,7 @@
 #include "directory_cols_value.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -270,6 +271,27 @@ TEST(ShellListColumns, SortsByEachColumnBothWaysFoldersFirst)
     // Type sorts too (by the type, then by name).
     shown.List.SetSignedSortColumn(3);
     EXPECT_EQ(shown.Names().first(), "z");
+}
+
+TEST(ShellListColumns, EntriesOfOneSizeOrTimeFollowTheirNamesWhateverTheirLetters)
+{
+    TTempTree tree;
+    for (const QString name : {QString::fromUtf8("\xc3\xa9.txt"), QStringLiteral("F.txt"), QStringLiteral("e.txt")}) {
+        tree.File(name, QByteArray(10, 'x'));
+        SetTime(tree.Path(name), 1000000);
+    }
+    tree.File("big", QByteArray(20, 'x'));
+    SetTime(tree.Path("big"), 2000000);
+    TShownList shown(tree.Path());
+    const QStringList ascending = {"e.txt", "F.txt", QString::fromUtf8("\xc3\xa9.txt"), "big"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    for (const int column : {2, 4}) {
+        shown.List.SetSignedSortColumn(column);
+        EXPECT_EQ(shown.Names(), ascending) << column;
+        shown.List.SetSignedSortColumn(-column);
+        EXPECT_EQ(shown.Names(), descending) << column;
+    }
 }
 
 TEST(ShellListColumns, ASortOnAColumnTheFolderLacksStartsOverOnTheFirst)

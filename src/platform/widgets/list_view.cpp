@@ -12,6 +12,7 @@
 #include <QStackedLayout>
 #include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -519,20 +520,35 @@ void TListView::SetItemFocused(TListItem* Item)
 
 void TListView::CustomSort(const std::function<int(TListItem*, TListItem*)>& Compare)
 {
-    Q_EMIT model_->layoutAboutToBeChanged();
-    std::vector<TListItem*> before;
-    before.reserve(items_.size());
+    std::vector<TListItem*> rows;
+    rows.reserve(items_.size());
     for (int i = 0; i < Count(); ++i)
-        before.push_back(Item(i));
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
+        rows.push_back(Item(i));
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return Compare(rows[std::size_t(a)], rows[std::size_t(b)]) < 0; });
+    Reorder(order);
+}
+
+void TListView::Reorder(const std::vector<int>& Order)
+{
+    Q_EMIT model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::unique_ptr<TListItem>> moved(items_.size());
+    std::vector<int> newRow(items_.size());
+    for (std::size_t i = 0; i < Order.size(); ++i) {
+        moved[i] = std::move(items_[std::size_t(Order[i])]);
+        newRow[std::size_t(Order[i])] = int(i);
+    }
+    items_ = std::move(moved);
     Renumber(0);
     const QModelIndexList from = model_->persistentIndexList();
     QModelIndexList to;
+    to.reserve(from.size());
     for (const QModelIndex& index : from)
-        to << model_->index(before[std::size_t(index.row())]->index_, index.column());
+        to << model_->index(newRow[std::size_t(index.row())], index.column());
     model_->changePersistentIndexList(from, to);
-    Q_EMIT model_->layoutChanged();
+    Q_EMIT model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TListView::AlphaSort()

@@ -149,6 +149,9 @@ public:
     // when assigned, else by caption.
     void CustomSort(const std::function<int(TListItem* Item1, TListItem* Item2)>& Compare);
     void AlphaSort();
+    // Moves the rows at once to the order Order gives: Order[i] is the row that becomes row i, each
+    // row named once. The selection and the focus stay on their items; no item is made.
+    void Reorder(const std::vector<int>& Order);
 
     // Caption editing.
     void EditCaption(TListItem* Item);
