@@ -5,8 +5,9 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
@@ -16,9 +17,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
-#include "shell/shell_list.h"
-#include "shell/shell_list_data.h"
-#include "shell/shell_locator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,8 +29,7 @@
 
 TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     : TComponent(AOwner),
-      FtpClient_(std::make_unique<TFtpClient2>(nullptr)),
-      engine_(std::make_unique<TSessionEngine>(*FtpClient_, *this, *this))
+      FtpClient_(std::make_unique<TFtpClient2>(nullptr))
 {
     setObjectName(QStringLiteral("TarnwickFTPApp"));
     Name = objectName();
@@ -65,7 +62,6 @@ TTarnwickFTPApp::~TTarnwickFTPApp()
     QObject::disconnect(qApp, nullptr, this, nullptr);
     // So do the lists' selections when a label editor goes with them.
     lvRemote->OnSelectItem = nullptr;
-    lvMyComputer->OnSelectItem = nullptr;
     FormDestroy();
     win::DeallocateHWnd(handle_);
     // Owned components may save themselves or fire events: free them before the window goes.
@@ -118,15 +114,7 @@ void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
 
 int TTarnwickFTPApp::FileItemCount(bool Remote)
 {
-    if (Remote)
-        return engine_->RemoteList.CountFileItems();
-    int count = 0;
-    for (int i = 0; i < lvMyComputer->Count(); ++i) {
-        TPTShListData* data = lvMyComputer->GetItemData(i);
-        if (data && data->IsFileSystem() && !data->IsFolder())
-            ++count;
-    }
-    return count;
+    return Remote ? engine_->RemoteList.CountFileItems() : localPane_->FileItemCount();
 }
 
 void TTarnwickFTPApp::ClearHistory()
@@ -246,35 +234,7 @@ void TTarnwickFTPApp::OpenDownloadedFile(const QString& LocalName, const QString
     editorArea_->OpenDownloadedFile(LocalName, RemoteName);
 }
 
-// ILocalPane.
-
-QString TTarnwickFTPApp::CurrentFolder()
-{
-    QString path = lvMyComputer->Folder()->GetPath();
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-bool TTarnwickFTPApp::GoToFolder(const QString& Folder)
-{
-    if (!QFileInfo(Folder).isDir())
-        return false;
-    lvMyComputer->Folder()->SetPath(Folder);
-    return true;
-}
-
-QStringList TTarnwickFTPApp::SelectedEntries()
-{
-    QStringList paths;
-    for (TListItem* item : lvMyComputer->SelectedItems())
-        if (TPTShListData* data = lvMyComputer->GetItemData(item->Index()))
-            if (data->IsFileSystem())
-                paths += data->GetPath();
-    return paths;
-}
-
-// IEditorHost: the panes' lists.
+// IEditorHost: the remote list.
 
 int TTarnwickFTPApp::RemoteFocusedRow() const
 {
@@ -292,18 +252,24 @@ void TTarnwickFTPApp::SyncRemoteSelection()
     lvRemote->SyncSelectionToModel();
 }
 
+// IEditorHost: the local pane.
+
+QString TTarnwickFTPApp::CurrentFolder()
+{
+    return localPane_->CurrentFolder();
+}
+
 TPTShListData* TTarnwickFTPApp::LocalFocusedEntry() const
 {
-    const TListItem* item = lvMyComputer->ItemFocused();
-    return item ? lvMyComputer->GetItemData(item->Index()) : nullptr;
+    return localPane_->FocusedEntry();
 }
 
 int TTarnwickFTPApp::LocalSelCount() const
 {
-    return lvMyComputer->SelCount();
+    return localPane_->SelCount();
 }
 
 bool TTarnwickFTPApp::LocalDragRunning() const
 {
-    return lvMyComputer->OwnDragRunning();
+    return localPane_->LocalDragRunning();
 }

@@ -4,11 +4,12 @@
 
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/editor_area/editor_host.h"
+#include "app/local_pane/local_pane_host.h"
+#include "app/pane_drags.h"
 #include "app/pane_kinds.h"
 #include "app/zip/zip_command_host.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/object.h"
-#include "session/local_pane.h"
 #include "session/session_state.h"
 #include "session/session_window.h"
 
@@ -30,11 +31,9 @@ class TDropFileTarget;
 class TEditorArea;
 class TFtpClient2;
 class TImageList;
+class TLocalPane;
 class TPaneFrame;
 class TPTImageCombo;
-class TPTShellCombo;
-class TPTShellList;
-class TPTShellTree;
 class TPTTreeView;
 class TRemoteListView;
 class TSessionEngine;
@@ -61,7 +60,8 @@ TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue);
 class TTarnwickFTPApp : public QMainWindow,
                         public TComponent,
                         public ISessionWindow,
-                        public ILocalPane,
+                        public ILocalPaneHost,
+                        public IRemoteDragSource,
                         public IBottomTabsHost,
                         public IZipCommandHost,
                         public IEditorHost {
@@ -97,10 +97,8 @@ public:
     void RemoteFolderRemoved(const QString& Path) override;
     void OpenDownloadedFile(const QString& LocalName, const QString& RemoteName) override;
 
-    // ILocalPane.
-    QString CurrentFolder() override;
-    bool GoToFolder(const QString& Folder) override;
-    QStringList SelectedEntries() override;
+    // The local pane (shell combo, tree and list).
+    TLocalPane& LocalPane() const { return *localPane_; }
 
     // The window's actions by name, with their lists.
     TCommandTable& Commands() const { return *commands_; }
@@ -112,7 +110,7 @@ public:
     // IBottomTabsHost: the bottom area with the tab set in front.
     void ShowInfoPage() override;
     bool InfoPageShown() const override;
-    // IBottomTabsHost, IZipCommandHost: FocusPane of the remote or the local pane.
+    // IBottomTabsHost, IZipCommandHost, ILocalPaneHost: FocusPane of the remote or the local pane.
     void FocusListPane(bool Remote) override;
     // The editor area on the bottom area's first page.
     TEditorArea& EditorArea() const { return *editorArea_; }
@@ -125,6 +123,7 @@ public:
     void SyncRemoteSelection() override;
     TPTShListData* LocalFocusedEntry() const override;
     int LocalSelCount() const override;
+    QString CurrentFolder() override;
     bool LocalDragRunning() const override;
     void ShowEditTab() override;
     void RevealEditWindow() override;
@@ -163,13 +162,6 @@ public:
     TToolBar* tbMain;
     QSplitter* SplitterVert;
     QSplitter* SplitterHrz;
-    QWidget* pnlMyComputer;
-    TPaneFrame* fraMyComputer;
-    TToolBar* tbMyComputer;
-    TPTShellCombo* cbMyComputer;
-    QSplitter* SplitterMyComputer;
-    TPTShellTree* tvMyComputer;
-    TPTShellList* lvMyComputer;
     QWidget* pnlRemote;
     TPaneFrame* fraRemoteSite;
     TToolBar* tbRemote;
@@ -188,7 +180,6 @@ public:
     QMenu* popToolbarServers;
     QMenu* popTypeSet;
     QMenu* popRemoteViewStyle;
-    QMenu* popMyComputerViewStyle;
     // The tool bars' context menu.
     TToolbarMenu* ToolbarMenu;
     // The site and remote folder tree over tvRemote.
@@ -203,12 +194,10 @@ public:
     // A tool bar item was clicked: its tool bar shows or hides as the item's check.
     void MySite1Click(QAction* Item);
     void Toolbars1Click();
-    // The menus of the two lists, opened by a right click on them.
+    // The remote list's menu, opened by a right click on it.
     QMenu* popRemote = nullptr;
-    QMenu* popMyComputer = nullptr;
-    // Read-only boxes over the folder combos showing the whole path of the pane's folder; a click
+    // A read-only box over the remote folder combo showing the whole path of the folder; a click
     // drops the combo down.
-    QLineEdit* txtLocalDirResult = nullptr;
     QLineEdit* txtRemoteDirResult = nullptr;
     // Places a pane's box over its combo, inside the combo's frame after its picture.
     void LayoutDirResultBox(bool Remote);
@@ -221,12 +210,9 @@ public:
     // The local list's selection dropped on the remote list (Pos in its coordinates): uploaded
     // into the folder of the row dropped on, else into the current folder.
     void lvRemoteDragDrop(const QPoint& Pos);
-    // Remote entries dragged onto the local pane: Source names the control dragged from (the
-    // remote list, or the remote tree with a folder node selected).
-    bool lvMyComputerDragOver(const QString& Source);
-    // Downloads the dragged entries into the local folder dropped on (Target is lvMyComputer or
-    // tvMyComputer, Pos in its coordinates), else into the local pane's folder.
-    void lvMyComputerDragDrop(const QString& Source, QWidget* Target, const QPoint& Pos);
+    // IRemoteDragSource: remote entries dragged onto the local pane.
+    bool CanDownloadDrag(const QString& Source) const override;
+    void DownloadDrag(const QString& Source) override;
     // Starts a drag of remote entries from Source (the remote list or the remote tree).
     void StartRemoteDrag(QWidget* Source);
     static constexpr int RemoteDragThreshold = 20;
@@ -242,7 +228,6 @@ private:
     TToolBar* ToolBarOfTag(int Tag) const;
     // ---- The folder-result boxes (main_form_dir_result.cpp).
     void CreateDirResultBoxes();
-    void txtLocalDirResultMouseDown();
     void txtRemoteDirResultMouseDown();
     // ---- Dragging remote entries onto the local pane (main_form_drag.cpp).
     void BindRemoteDrag();
@@ -252,7 +237,7 @@ private:
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
-    // The hints of the two lists.
+    // The hints of the remote list.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -267,12 +252,10 @@ private:
     // The status bar's panels (main_form_status.cpp).
     void StatusBarMainDrawPanel(QPainter& Painter, int Panel, const QRect& Rect);
     void StatusBarMainMouseMove(const QPoint& Pos);
-    // The selection summaries of the remote and the local list in panel 2.
+    // The selection summary of the remote list in panel 2.
     void lvRemoteSelectItem();
-    void lvMyComputerSelectItem();
-    // The hint over the row at Pos of the remote or the local list; "" for none.
+    // The hint over the row at Pos of the remote list; "" for none.
     QString lvRemoteHint(const QPoint& Pos);
-    QString lvMyComputerHint(const QPoint& Pos);
     // Runs Summary once for a burst of selection changes (select all fires one per row).
     void SummariseSelectionLater(void (TTarnwickFTPApp::*Summary)());
 
@@ -296,7 +279,6 @@ private:
     void BindUpdateRules();
     // The views (main_form_views.cpp).
     void SetRemoteViewStyle(int Style);
-    void SetLocalViewStyle(int Style);
     void ViewMyComputer(bool Visible);
     void ViewTrees(bool Visible);
     void tabMainChange(int Tab);
@@ -320,8 +302,6 @@ private:
     void actToolbarRemoteDelExecute();
     void actFtpQuoteExecute();
     void actHelpAccWizardExecute();
-    void actToolbarMyCwdExecute();
-    void actToolbarMyDelExecute();
     void RouteToPane(const QString& RemoteTwin, const QString& LocalTwin);
 
     // ---- The remaining commands: key routing, maintenance, the remote tree, mirrored downloads
@@ -366,7 +346,6 @@ private:
     void actHelpShowPrintPreviewExecute();
     // Asks before ListName is dumped; then the log shows First and Lines instead of its lines.
     void DumpIntoLog(const QString& ListName, const QString& First, const QStringList& Lines);
-    void actFileRenameLocalExecute();
     void actViewBotWindowExecute();
     // The remote tree (main_form_remote_tree.cpp).
     void BindRemoteTree();
@@ -403,6 +382,8 @@ private:
     std::unique_ptr<TZipCommand> zipCommand_;
     std::unique_ptr<TFtpClient2> FtpClient_;
     std::unique_ptr<TSessionEngine> engine_;
+    // The panes go before the session engine, whose list model the remote list shows to its end.
+    std::unique_ptr<TLocalPane> localPane_;
     std::unique_ptr<TSiteTree> siteTree_;
     std::unique_ptr<TCommandTable> commands_;
     // Goes in FormDestroy, before the window saves its settings.

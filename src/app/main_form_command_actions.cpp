@@ -64,6 +64,5 @@ void TTarnwickFTPApp::BindCommandActions()
     on("actHelpShowTreeView", [this] { actHelpShowTreeViewExecute(); });
     on("actHelpShowMyComputer", [this] { actHelpShowMyComputerExecute(); });
     on("actHelpShowPrintPreview", [this] { actHelpShowPrintPreviewExecute(); });
-    on("actFileRenameLocal", [this] { actFileRenameLocalExecute(); });
     on("actViewBotWindow", [this] { actViewBotWindowExecute(); });
 }

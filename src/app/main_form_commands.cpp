@@ -2,7 +2,7 @@
 #include "app/editor_area/editor_area.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/confirm_delete_dlg.h"
 #include "dialogs/ftp_properties_dlg.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
 #include "platform/widgets/file_dialogs.h"
-#include "platform/widgets/folder_picker.h"
 #include "routines/name_checks.h"
 #include "routines/registry_helpers.h"
 #include "routines/size_texts.h"
@@ -25,9 +24,6 @@
 #include "settings/firewalls.h"
 #include "settings/forms/stream_position_form.h"
 #include "settings/upload_profiles.h"
-#include "shell/shell_list.h"
-#include "shell/shell_locator.h"
-#include "shell/shell_verbs.h"
 
 #include <QPixmap>
 
@@ -247,17 +243,3 @@ void TTarnwickFTPApp::actToolbarRemoteDelExecute()
     engine_->DeleteQueued();
 }
 
-void TTarnwickFTPApp::actToolbarMyCwdExecute()
-{
-    FocusPane(pkLocal);
-    QString folder = CurrentFolder();
-    if (PickFolder(QStringLiteral("Change Folder"), folder))
-        lvMyComputer->Folder()->SetPath(folder);
-}
-
-void TTarnwickFTPApp::actToolbarMyDelExecute()
-{
-    FocusPane(pkLocal);
-    if (lvMyComputer->ItemFocused())
-        lvMyComputer->InvokeSelectionVerb(TShellVerb(QStringLiteral("delete")));
-}

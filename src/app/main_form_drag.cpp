@@ -5,8 +5,9 @@
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
 #include "app/event_hook.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
@@ -27,69 +28,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolTip>
-
-namespace {
-
-// The format of a drag of remote entries within the window: it holds the object name of the
-// control dragged from; the entries themselves are the remote list's selection or the remote
-// tree's selected folder.
-const QString RemoteItemsFormat = QStringLiteral("application/x-tarnwick-remote-items");
-
-// Sees the drags of remote entries over a set of targets before the targets' own drop handling
-// (which takes files dropped from other programs): Over tells whether the control named by the
-// drag may drop there, Drop takes the drop (Pos in the target's coordinates).
-class TRemoteItemsDropHook : public QObject {
-public:
-    using TOver = std::function<bool(const QString& Source)>;
-    using TDrop = std::function<void(const QString& Source, QWidget* Target, const QPoint& Pos)>;
-
-    TRemoteItemsDropHook(QObject* Owner, std::initializer_list<QWidget*> Targets, TOver Over, TDrop Drop)
-        : QObject(Owner), targets_(Targets), over_(std::move(Over)), drop_(std::move(Drop))
-    {
-        for (QWidget* target : targets_)
-            target->setAcceptDrops(true);
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        const QEvent::Type type = Event->type();
-        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-            return false;
-        auto* drop = static_cast<QDropEvent*>(Event);
-        QWidget* target = TargetOf(Watched);
-        if (!target || !drop->mimeData()->hasFormat(RemoteItemsFormat))
-            return false;
-        const QString source = QString::fromUtf8(drop->mimeData()->data(RemoteItemsFormat));
-        if (!over_(source)) {
-            drop->ignore();
-            return true;
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        if (type == QEvent::Drop)
-            drop_(source, target, static_cast<QWidget*>(Watched)->mapTo(target, drop->position().toPoint()));
-        return true;
-    }
-
-private:
-    // The target Watched belongs to (itself or one of its parts); null for none.
-    QWidget* TargetOf(QObject* Watched) const
-    {
-        auto* widget = qobject_cast<QWidget*>(Watched);
-        for (QWidget* target : targets_)
-            if (widget && (widget == target || target->isAncestorOf(widget)))
-                return target;
-        return nullptr;
-    }
-
-    std::vector<QWidget*> targets_;
-    TOver over_;
-    TDrop drop_;
-};
-
-} // namespace
 
 void TTarnwickFTPApp::BindRemoteDrag()
 {
@@ -117,9 +55,7 @@ void TTarnwickFTPApp::BindRemoteDrag()
             }
             return false;
         });
-    new TRemoteItemsDropHook(
-        this, {lvMyComputer, tvMyComputer}, [this](const QString& Source) { return lvMyComputerDragOver(Source); },
-        [this](const QString& Source, QWidget* Target, const QPoint& Pos) { lvMyComputerDragDrop(Source, Target, Pos); });
+    localPane_->BindRemoteDrags(*this);
     // The remote list takes its own drag (dropping it there does nothing); the local pane's
     // entries come as files through its drop target.
     new TRemoteItemsDropHook(
@@ -143,28 +79,15 @@ void TTarnwickFTPApp::StartRemoteDrag(QWidget* Source)
     drag->exec(Qt::CopyAction);
 }
 
-bool TTarnwickFTPApp::lvMyComputerDragOver(const QString& Source)
+bool TTarnwickFTPApp::CanDownloadDrag(const QString& Source) const
 {
     // The remote list, or the remote tree while a folder node is selected.
     return Source == lvRemote->objectName() ||
            (Source == tvRemote->objectName() && siteTree_->IsFolderNode(tvRemote->Selected()));
 }
 
-void TTarnwickFTPApp::lvMyComputerDragDrop(const QString& Source, QWidget* Target, const QPoint& Pos)
+void TTarnwickFTPApp::DownloadDrag(const QString& Source)
 {
-    if (!lvMyComputerDragOver(Source))
-        return;
-    // Dropped on a local folder: the download goes there.
-    if (Target == tvMyComputer) {
-        TTreeNode* node = tvMyComputer->NodeAt(tvMyComputer->viewport()->mapFrom(tvMyComputer, Pos));
-        TPTShTreeData* data = TPTShellTree::NodeData(node);
-        if (data && QFileInfo(data->GetPath()).isDir())
-            tvMyComputer->SetSelected(node);
-    } else if (TListItem* item = lvMyComputer->ItemAt(Pos)) {
-        TPTShListData* data = lvMyComputer->GetItemData(item->Index());
-        if (data && data->IsFileSystem() && data->IsFolder())
-            GoToFolder(data->GetPath());
-    }
     if (Source == tvRemote->objectName()) {
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
@@ -180,8 +103,7 @@ void TTarnwickFTPApp::lvMyComputerDragDrop(const QString& Source, QWidget* Targe
 
 bool TTarnwickFTPApp::lvRemoteDragOver(const QString& Source) const
 {
-    return Source == lvRemote->objectName() || Source == lvMyComputer->objectName() ||
-           Source == tvMyComputer->objectName();
+    return Source == lvRemote->objectName() || localPane_->IsLocalDragSource(Source);
 }
 
 void TTarnwickFTPApp::lvRemoteDragDrop(const QPoint& Pos)

@@ -3,23 +3,21 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/status_bar_main.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbar_menu.h"
+#include "app/view_style_menu.h"
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
 #include "shell/pt_tree_view.h"
-#include "shell/shell_combo.h"
-#include "shell/shell_list.h"
-#include "shell/shell_tree.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
@@ -77,7 +75,7 @@ void TTarnwickFTPApp::CreateComponents()
     SplitterVert->setStretchFactor(1, 0);
     // When the window's size changes the lists take the difference; the trees, the local pane and
     // the bottom area keep theirs.
-    for (QSplitter* splitter : {SplitterHrz, SplitterMyComputer, SplitterRemoteView}) {
+    for (QSplitter* splitter : {SplitterHrz, SplitterRemoteView}) {
         splitter->setStretchFactor(0, 0);
         splitter->setStretchFactor(1, 1);
     }
@@ -86,25 +84,10 @@ void TTarnwickFTPApp::CreateComponents()
 
 void TTarnwickFTPApp::CreatePanes()
 {
-    // The local pane: caption, toolbar, folder combo, then the tree above the list.
-    pnlMyComputer = Named(new QWidget(SplitterHrz), QStringLiteral("pnlMyComputer"));
-    QVBoxLayout* local = Column(pnlMyComputer);
-    fraMyComputer = new TPaneFrame(QStringLiteral("fraMyComputer"), *ImageListSm, pnlMyComputer);
-    fraMyComputer->SetCaption(QStringLiteral("My Computer"));
-    tbMyComputer = Named(new TToolBar(pnlMyComputer), QStringLiteral("tbMyComputer"));
-    cbMyComputer = Named(new TPTShellCombo(pnlMyComputer), QStringLiteral("cbMyComputer"));
-    SplitterMyComputer = Named(new QSplitter(Qt::Vertical, pnlMyComputer), QStringLiteral("SplitterMyComputer"));
-    tvMyComputer = Named(new TPTShellTree(SplitterMyComputer), QStringLiteral("tvMyComputer"));
-    lvMyComputer = Named(new TPTShellList(SplitterMyComputer), QStringLiteral("lvMyComputer"));
-    // Several local entries are uploaded, deleted or dragged at once.
-    lvMyComputer->SetMultiSelect(true);
-    for (QWidget* part : std::initializer_list<QWidget*>{fraMyComputer, tbMyComputer, cbMyComputer})
-        local->addWidget(part);
-    local->addWidget(SplitterMyComputer, 1);
-    cbMyComputer->SetShellList(lvMyComputer);
-    cbMyComputer->SetShellTree(tvMyComputer);
-    tvMyComputer->SetShellList(lvMyComputer);
-    SplitterHrz->addWidget(pnlMyComputer);
+    localPane_ = std::make_unique<TLocalPane>(*SplitterHrz, *ImageListSm, *this);
+    SplitterHrz->addWidget(localPane_->pnlMyComputer());
+    // The session engine goes to the local pane's folders and shows its list in the remote pane.
+    engine_ = std::make_unique<TSessionEngine>(*FtpClient_, *this, *localPane_);
 
     // The remote pane, alike.
     pnlRemote = Named(new QWidget(SplitterHrz), QStringLiteral("pnlRemote"));
@@ -158,7 +141,7 @@ void TTarnwickFTPApp::CreateBottomArea()
     tabMainPages = new QStackedWidget(tabMainPanel);
     // The editor area inserts its page at index 0 once it is made.
     bottomTabs_ = std::make_unique<TBottomTabs>(*tabMainPages, *tabMain, *ImageListSm, *SystemImagesSm, *engine_,
-                                                *FtpClient_, *this, *this);
+                                                *FtpClient_, *localPane_, *this);
     tabMainPages->addWidget(bottomTabs_->TabSet());
     layout->addWidget(tabMainPages, 1);
     layout->addWidget(tabMain);
@@ -167,24 +150,8 @@ void TTarnwickFTPApp::CreateBottomArea()
 
     popToolbarServers = Named(new QMenu(this), QStringLiteral("popToolbarServers"));
     popTypeSet = Named(new QMenu(this), QStringLiteral("popTypeSet"));
-    // The view-style items of both lists, tags 0 to 3.
-    const auto styleMenu = [this](const QString& Name, int Suffix, const std::function<void(int)>& Apply) {
-        auto* menu = Named(new QMenu(this), Name);
-        auto* group = new QActionGroup(menu);
-        const char* const captions[] = {"Lar&ge Icons", "S&mall Icons", "&List", "&Details"};
-        const char* const names[] = {"LargeIcons", "SmallIcons", "List", "Details"};
-        for (int tag = 0; tag < 4; ++tag) {
-            QAction* item = menu->addAction(QString::fromLatin1(captions[tag]));
-            item->setObjectName(QString::fromLatin1(names[tag]) + QString::number(Suffix));
-            item->setCheckable(true);
-            item->setActionGroup(group);
-            connect(item, &QAction::triggered, this, [Apply, tag] { Apply(tag); });
-        }
-        return menu;
-    };
-    popRemoteViewStyle = styleMenu(QStringLiteral("popRemoteViewStyle"), 1, [this](int Style) { SetRemoteViewStyle(Style); });
-    popMyComputerViewStyle =
-        styleMenu(QStringLiteral("popMyComputerViewStyle"), 2, [this](int Style) { SetLocalViewStyle(Style); });
+    popRemoteViewStyle =
+        NewViewStyleMenu(this, QStringLiteral("popRemoteViewStyle"), 1, [this](int Style) { SetRemoteViewStyle(Style); });
 }
 
 void TTarnwickFTPApp::CreateToolBars()
@@ -195,7 +162,7 @@ void TTarnwickFTPApp::CreateToolBars()
         TActionList* Actions;
         TImageList* Images;
     } bars[] = {{tbMain, -1, &Commands().Toolbar(), ImageListToolbar},
-                {tbMyComputer, 0, &Commands().ToolbarMyComputer(), ImageListSm},
+                {localPane_->tbMyComputer(), 0, &Commands().ToolbarMyComputer(), ImageListSm},
                 {tbRemote, 1, &Commands().ToolbarRemote(), ImageListSm}};
     ToolbarMenu = new TToolbarMenu(this);
     for (const auto& bar : bars) {
@@ -226,6 +193,6 @@ void TTarnwickFTPApp::ConnectSplitters()
                 To->setSizes(From->sizes());
         });
     };
-    follow(SplitterMyComputer, SplitterRemoteView);
-    follow(SplitterRemoteView, SplitterMyComputer);
+    follow(localPane_->SplitterMyComputer(), SplitterRemoteView);
+    follow(SplitterRemoteView, localPane_->SplitterMyComputer());
 }

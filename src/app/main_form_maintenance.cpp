@@ -3,6 +3,7 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/site_tree/site_tree.h"
 #include "editor/parser_repository.h"
@@ -161,7 +162,7 @@ void TTarnwickFTPApp::actHelpShowMyComputerExecute()
         settings.ViewMyComputer = false;
         viewMyComputer->setVisible(false);
         // Without its command the local pane could not come back: it is shown.
-        if (pnlMyComputer->isHidden())
+        if (localPane_->pnlMyComputer()->isHidden())
             ViewMyComputer(true);
         break;
     default:
@@ -176,11 +177,6 @@ void TTarnwickFTPApp::actHelpShowPrintPreviewExecute()
         return;
     AppSettings()->PrintPreviewEnabled = answer == mrYes;
     Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
-}
-
-void TTarnwickFTPApp::actFileRenameLocalExecute()
-{
-    lvMyComputer->StartRename();
 }
 
 void TTarnwickFTPApp::actViewBotWindowExecute()

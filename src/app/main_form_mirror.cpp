@@ -1,5 +1,6 @@
 // TTarnwickFTPApp: the download of one remote file into a local folder that mirrors its remote
 // folder below the local pane's folder.
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
@@ -9,7 +10,7 @@
 
 QString TTarnwickFTPApp::MirrorLocalFolder(const QString& RemotePath)
 {
-    QString folder = CurrentFolder();
+    QString folder = localPane_->CurrentFolder();
     if (RemotePath.endsWith(QLatin1Char('/'))) {
         // The remote folder's name goes through the one check for local names made from remote
         // ones, so a hostile name never leads outside the local folder.
@@ -19,7 +20,7 @@ QString TTarnwickFTPApp::MirrorLocalFolder(const QString& RemotePath)
         if (!QFileInfo(folder).isDir())
             QDir().mkdir(folder); // a folder that cannot be made shows in the download's failure
     }
-    GoToFolder(folder);
+    localPane_->GoToFolder(folder);
     return folder + QLatin1Char('/');
 }
 

@@ -1,6 +1,6 @@
 // TTarnwickFTPApp: the remote list's and the remote folder combo's events.
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/screen.h"
@@ -8,7 +8,6 @@
 #include "routines/string_routines.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
-#include "shell/shell_list.h"
 
 #include <QListView>
 #include <QTimer>
@@ -22,12 +21,8 @@ void TTarnwickFTPApp::BindRemotePane()
     lvRemote->OnEditing = [](TObject*, TListItem* Item, bool& AllowEdit) { AllowEdit = Item && Item->Index() > 0; };
     lvRemote->OnEdited = [this](TObject*, TListItem* Item, QString& S) { lvRemoteEdited(Item->Index(), S); };
     lvRemote->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(&TTarnwickFTPApp::lvRemoteSelectItem); };
-    lvMyComputer->OnSelectItem = [this](TObject*, TListItem*, bool) {
-        SummariseSelectionLater(&TTarnwickFTPApp::lvMyComputerSelectItem);
-    };
-    for (TListView* list : std::initializer_list<TListView*>{lvRemote, lvMyComputer})
-        for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{list->ReportView(), list->IconView()})
-            view->viewport()->installEventFilter(this);
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{lvRemote->ReportView(), lvRemote->IconView()})
+        view->viewport()->installEventFilter(this);
     cbRemoteFolders->OnSelEndOk = [this](TObject*) { cbRemoteFoldersSelEndOk(cbRemoteFolders->currentIndex()); };
     cbRemoteFolders->OnSelEndCancel = [this](TObject*) { cbRemoteFolders->Tag = cbRemoteFolders->currentIndex(); };
 }

@@ -5,8 +5,9 @@
 #include "app/commands/command_table.h"
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/settings_migration.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
@@ -86,7 +87,7 @@ void TTarnwickFTPApp::FormCreate()
     DropFileTarget->Dragtypes = DragTypeBit(dtCopy);
     DropFileTarget->Register(lvRemote);
     DropFileTarget->OnDrop = [this](TObject*, TShiftState, QPoint Point, win::DWORD&) {
-        if (lvMyComputer->OwnDragRunning()) {
+        if (localPane_->LocalDragRunning()) {
             lvRemoteDragDrop(Point);
             return;
         }
@@ -146,10 +147,8 @@ void TTarnwickFTPApp::LoadAppSettings()
 
     lvRemote->SetSortColumn(settings.LvRemoteHeaderSortColumn);
     lvRemote->SetSortDirection(settings.LvRemoteHeaderSortDirection);
-    lvMyComputer->SetSortColumn(settings.LvMyComputerHeaderSortColumn);
-    lvMyComputer->SetSortDirection(settings.LvMyComputerHeaderSortDirection);
     SetRemoteViewStyle(settings.LvRemoteViewStyle);
-    SetLocalViewStyle(settings.LvMyComputerViewStyle);
+    localPane_->LoadSettings(settings);
     TTabSet* tabSet = BottomTabs().TabSet();
     tabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, tabSet->count() - 1));
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
@@ -157,9 +156,9 @@ void TTarnwickFTPApp::LoadAppSettings()
     // After the tabs, so that a shown log is not covered by the editor's tab.
     ExecuteAction(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
     ShowTransferMode();
-    for (TToolBar* bar : {tbMain, tbMyComputer, tbRemote})
+    for (TToolBar* bar : {tbMain, localPane_->tbMyComputer(), tbRemote})
         LoadToolBarOrDefaults(*bar);
-    ShowDirResult(false);
+    localPane_->ShowDirResult();
     ShowDirResult(true);
     editorArea_->LoadCodeTemplates();
 }
@@ -175,7 +174,7 @@ void TTarnwickFTPApp::ApplySplitterPositions()
         const int fixed = std::clamp(First, 1, std::max(1, total - 1));
         Splitter->setSizes(FirstFixed ? QList<int>{fixed, total - fixed} : QList<int>{total - fixed, fixed});
     };
-    place(SplitterMyComputer, settings.SplitViewMyComputerPos, true);
+    place(localPane_->SplitterMyComputer(), settings.SplitViewMyComputerPos, true);
     place(SplitterRemoteView, settings.SplitViewRemotePos, true);
     place(SplitterVert, settings.SplitVertPos, false);
     place(SplitterHrz, settings.SplitHrzPos, true);
@@ -209,7 +208,8 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.ConnectAtStart = false;
     settings.SplitViewMyComputerPos = 100;
     settings.SplitViewRemotePos = 100;
-    settings.SplitHrzPos = pnlMyComputer->width() > 50 ? pnlMyComputer->width() : width() / 2;
+    const int localWidth = localPane_->pnlMyComputer()->width();
+    settings.SplitHrzPos = localWidth > 50 ? localWidth : width() / 2;
     settings.SplitVertPos = 175;
     settings.ViewLog = true;
     settings.ViewMyComputer = true;
@@ -310,26 +310,25 @@ void TTarnwickFTPApp::FormDestroy()
                                         framed.right() - client.right(), framed.bottom() - client.bottom());
     settings.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
     // Hidden trees keep the heights they had when shown.
-    if (!tvMyComputer->isHidden())
-        settings.SplitViewMyComputerPos = std::max(1, SplitterMyComputer->sizes().value(0));
+    if (!localPane_->tvMyComputer()->isHidden())
+        settings.SplitViewMyComputerPos = std::max(1, localPane_->SplitterMyComputer()->sizes().value(0));
     if (!tvRemote->isHidden())
         settings.SplitViewRemotePos = std::max(1, SplitterRemoteView->sizes().value(0));
     settings.SplitVertPos = tabMainPanel->height();
-    if (!pnlMyComputer->isHidden())
-        settings.SplitHrzPos = pnlMyComputer->width();
+    const QWidget* local = localPane_->pnlMyComputer();
+    if (!local->isHidden())
+        settings.SplitHrzPos = local->width();
     settings.ViewLog = !tabMainPanel->isHidden();
-    settings.LvMyComputerViewStyle = lvMyComputer->ViewStyle();
     settings.LvRemoteViewStyle = lvRemote->Retrieving() ? lvRemote->Tag : lvRemote->ViewStyle();
     settings.LvRemoteHeaderSortColumn = lvRemote->SortColumn();
     settings.LvRemoteHeaderSortDirection = lvRemote->SortDirection();
-    settings.LvMyComputerHeaderSortColumn = lvMyComputer->SortColumn();
-    settings.LvMyComputerHeaderSortDirection = lvMyComputer->SortDirection();
+    localPane_->SaveSettings(settings);
     settings.SelectedInfoTab = BottomTabs().TabSet()->currentIndex();
     settings.SelectedMainTab = tabMain->currentIndex();
     settings.ViewTrees = Commands().Action(QStringLiteral("actViewTrees"))->isChecked();
-    settings.ViewMyComputer = !pnlMyComputer->isHidden();
+    settings.ViewMyComputer = !local->isHidden();
     settings.WindowState = isMaximized() ? 2 : 0;
     settings.Save();
-    for (const TToolBar* bar : {tbMain, tbMyComputer, tbRemote})
+    for (const TToolBar* bar : {tbMain, localPane_->tbMyComputer(), tbRemote})
         SaveToolBarLayout(*bar, ToolbarKey(bar->Tag));
 }

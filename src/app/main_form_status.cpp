@@ -2,7 +2,7 @@
 #include "app/commands/command_table.h"
 #include "app/app_images.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/status_bar_main.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/graphics/image_list.h"
@@ -11,8 +11,6 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/session_engine.h"
-#include "shell/shell_list.h"
-#include "shell/shell_list_data.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -24,12 +22,6 @@ namespace {
 // The two hints of the status bar, by whether a session is open.
 const QString HintConnected = QStringLiteral("Connected: the panels show the session's state, activity and last step");
 const QString HintOffline = QStringLiteral("Not connected: use Connect to open a server profile");
-
-// A local size text in kilobytes ("12 KB") as a number.
-qint64 KilobytesOf(QString SizeText)
-{
-    return SizeText.remove(QStringLiteral("KB")).trimmed().remove(',').toLongLong();
-}
 
 } // namespace
 
@@ -99,35 +91,6 @@ void TTarnwickFTPApp::lvRemoteSelectItem()
     SetStatusText(text, 2);
 }
 
-void TTarnwickFTPApp::lvMyComputerSelectItem()
-{
-    int selected = 0;
-    qint64 selectedKb = 0;
-    qint64 totalKb = 0;
-    for (int i = 0; i < lvMyComputer->Count(); ++i) {
-        TPTShListData* data = lvMyComputer->GetItemData(i);
-        if (!data || data->IsFolder())
-            continue;
-        const qint64 size = KilobytesOf(data->GetSizeText());
-        totalKb += size;
-        if (lvMyComputer->Item(i)->Selected())
-            selectedKb += size;
-    }
-    selected = lvMyComputer->SelCount();
-    QString text;
-    TListItem* focused = lvMyComputer->ItemFocused();
-    TPTShListData* focusedData = focused ? lvMyComputer->GetItemData(focused->Index()) : nullptr;
-    if (selected < 1)
-        text = Format(QStringLiteral("%d object(s) ") + QStringLiteral("%s"), {lvMyComputer->Count(), FormatKBSize(totalKb)});
-    else if (selected > 1)
-        text = Format(QStringLiteral("%d object(s) selected ") + QStringLiteral("%s"), {selected, FormatKBSize(selectedKb)});
-    else if (focusedData && !focusedData->IsFolder())
-        text = Format(QStringLiteral("Type: %s Size: %s"), {focusedData->GetTypeText(), focusedData->GetSizeText()});
-    else
-        text = Format(QStringLiteral("%d object(s) selected "), {1});
-    SetStatusText(text, 2);
-}
-
 void TTarnwickFTPApp::SummariseSelectionLater(void (TTarnwickFTPApp::*Summary)())
 {
     if (selectionSummaryPending_)
@@ -153,23 +116,11 @@ QString TTarnwickFTPApp::lvRemoteHint(const QPoint& Pos)
                   {row.TypeName(), QStringLiteral("\r\n"), FormatByteSize(TRemoteListModel::GetRemoteItemSize(row))});
 }
 
-QString TTarnwickFTPApp::lvMyComputerHint(const QPoint& Pos)
-{
-    TListItem* item = lvMyComputer->ItemAt(Pos);
-    TPTShListData* data = item ? lvMyComputer->GetItemData(item->Index()) : nullptr;
-    if (!data || data->IsFolder())
-        return {};
-    return Format(QStringLiteral(" Type: %s  %s Size: %s"), {data->GetTypeText(), QStringLiteral("\r\n"), data->GetSizeText()});
-}
-
 bool TTarnwickFTPApp::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::ToolTip) {
         auto* viewport = static_cast<QWidget*>(Watched);
-        const bool remote = lvRemote->isAncestorOf(viewport);
-        TListView* list = remote ? static_cast<TListView*>(lvRemote) : lvMyComputer;
-        const QPoint pos = viewport->mapTo(list, static_cast<QHelpEvent*>(Event)->pos());
-        const QString hint = remote ? lvRemoteHint(pos) : lvMyComputerHint(pos);
+        const QString hint = lvRemoteHint(viewport->mapTo(lvRemote, static_cast<QHelpEvent*>(Event)->pos()));
         if (hint.isEmpty())
             QToolTip::hideText();
         else

@@ -4,12 +4,12 @@
 #include "app/app_images.h"
 #include "app/command_images.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
-#include "shell/shell_list.h"
+#include "app/local_pane/local_pane.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -81,7 +81,7 @@ void TTarnwickFTPApp::actFtpRmdUpdate(TAction* Sender)
     bool enabled = false;
     switch (GetFocusedPaneKind()) {
     case fkLocalList:
-        enabled = !lvMyComputer->SelectedItems().empty() && Sender->Tag == 0;
+        enabled = localPane_->SelCount() > 0 && Sender->Tag == 0;
         break;
     case fkRemoteList:
         if (IsConnected())

@@ -5,7 +5,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"

@@ -5,7 +5,7 @@
 
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/search_list_view.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "platform/rtl/events.h"

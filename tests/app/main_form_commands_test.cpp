@@ -4,7 +4,7 @@
 #include "main_form_fixture.h"
 
 #include "app/bottom_tabs/bottom_tabs.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
 #include "platform/ui/action_list.h"
@@ -82,8 +82,8 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
     TTempTree tree;
     tree.File("folder/file.txt", "text");
     TTarnwickFTPApp& form = ShowForm();
-    ASSERT_TRUE(form.GoToFolder(tree.Path("folder")));
-    TPTShellList& list = *form.lvMyComputer;
+    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("folder")));
+    TPTShellList& list = *form.LocalPane().lvMyComputer();
     QTRY_COMPARE(list.Count(), 1);
     list.View()->setFocus();
     list.SetItemFocused(list.Item(0));
@@ -101,7 +101,7 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
     EXPECT_TRUE(QFileInfo::exists(tree.Path("folder/file.txt")));
 
     // F2 in the local tree edits the tree's label, not a row of the list.
-    TPTShellTree& localTree = *form.tvMyComputer;
+    TPTShellTree& localTree = *form.LocalPane().tvMyComputer();
     QTRY_VERIFY(localTree.Selected());
     localTree.setFocus();
     QTest::keyClick(&localTree, Qt::Key_F2);
@@ -223,11 +223,11 @@ TEST_F(MainFormCommands, MirroredFoldersStayInsideTheLocalFolder)
     TTempTree tree;
     tree.Folder("local");
     TTarnwickFTPApp& form = MakeForm();
-    ASSERT_TRUE(form.GoToFolder(tree.Path("local")));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("local")));
     EXPECT_EQ(form.MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
     EXPECT_EQ(form.MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
     EXPECT_TRUE(QFileInfo(tree.Path("local/sub")).isDir());
-    EXPECT_EQ(form.CurrentFolder(), tree.Path("local/sub"));
+    EXPECT_EQ(form.LocalPane().CurrentFolder(), tree.Path("local/sub"));
     for (const char* hostile : {"/pub/../", "/pub/./", "/pub/a\nb/"})
         EXPECT_EQ(form.MirrorLocalFolder(hostile), "") << hostile;
     EXPECT_FALSE(QFileInfo::exists(tree.Path("local/sub/a\nb")));

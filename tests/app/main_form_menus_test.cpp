@@ -4,7 +4,7 @@
 
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "editor/syntax_memo.h"
@@ -64,7 +64,7 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
         TToolBar* Bar;
         const char* Prefix;
         int ImageSize;
-    } bars[] = {{form.tbMain, "actToolbar", 32}, {form.tbMyComputer, "actToolbarMy", 16}, {form.tbRemote, "actToolbarRemote", 16}};
+    } bars[] = {{form.tbMain, "actToolbar", 32}, {form.LocalPane().tbMyComputer(), "actToolbarMy", 16}, {form.tbRemote, "actToolbarRemote", 16}};
     for (const auto& bar : bars) {
         ASSERT_NE(bar.Bar->ActionList, &form.Commands().Main());
         ASSERT_EQ(bar.Bar->Images->Width(), bar.ImageSize);
@@ -137,9 +137,9 @@ TEST_F(TMainFormTest, MenusHoldTheCommandsAndTheListsOpenTheirPaneMenus)
                              "actFtpPut", "actFtpQuote"})
         EXPECT_TRUE(commands.contains(name)) << name;
     EXPECT_TRUE(Names(form.popRemote->actions()).contains("actToolbarRemoteDel"));
-    EXPECT_TRUE(Names(form.popMyComputer->actions()).contains("actToolbarMyDel"));
+    EXPECT_TRUE(Names(form.LocalPane().popMyComputer()->actions()).contains("actToolbarMyDel"));
     // Checkable items show their check mark, which a menu would replace by the item's icon.
-    QList<QAction*> all = AllActions(form.popRemote) + AllActions(form.popMyComputer);
+    QList<QAction*> all = AllActions(form.popRemote) + AllActions(form.LocalPane().popMyComputer());
     for (QAction* menu : form.menuBar()->actions())
         all += AllActions(menu->menu());
     for (const QAction* action : all)
@@ -150,7 +150,7 @@ TEST_F(TMainFormTest, MenusHoldTheCommandsAndTheListsOpenTheirPaneMenus)
     const struct {
         TListView* List;
         QMenu* Menu;
-    } panes[] = {{form.lvRemote, form.popRemote}, {form.lvMyComputer, form.popMyComputer}};
+    } panes[] = {{form.lvRemote, form.popRemote}, {form.LocalPane().lvMyComputer(), form.LocalPane().popMyComputer()}};
     for (const auto& pane : panes) {
         QWidget* viewport = pane.List->View()->viewport();
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
@@ -169,7 +169,7 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
         QLineEdit* Box;
         TCustomComboBox* Combo;
         QString Text;
-    } boxes[] = {{form.txtLocalDirResult, form.cbMyComputer, form.CurrentFolder()},
+    } boxes[] = {{form.LocalPane().txtLocalDirResult(), form.LocalPane().cbMyComputer(), form.LocalPane().CurrentFolder()},
                  {form.txtRemoteDirResult, form.cbRemoteFolders, QString()}};
     const int image = form.ImageListSm->Width();
     for (const auto& box : boxes) {
@@ -181,14 +181,14 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
     }
     // A window made narrower moves the boxes with their combos.
     form.resize(form.width() - 120, form.height());
-    QTRY_COMPARE(form.txtLocalDirResult->width(), form.cbMyComputer->contentsRect().width() - 3 * image);
+    QTRY_COMPARE(form.LocalPane().txtLocalDirResult()->width(), form.LocalPane().cbMyComputer()->contentsRect().width() - 3 * image);
 
     // A click on the local box drops its combo down; closing it up shows the box again.
-    QTest::mouseClick(form.txtLocalDirResult, Qt::LeftButton);
-    EXPECT_FALSE(form.txtLocalDirResult->isVisible());
-    form.cbMyComputer->hidePopup();
-    QTRY_VERIFY(form.txtLocalDirResult->isVisible());
-    EXPECT_EQ(form.txtLocalDirResult->text(), form.CurrentFolder());
+    QTest::mouseClick(form.LocalPane().txtLocalDirResult(), Qt::LeftButton);
+    EXPECT_FALSE(form.LocalPane().txtLocalDirResult()->isVisible());
+    form.LocalPane().cbMyComputer()->hidePopup();
+    QTRY_VERIFY(form.LocalPane().txtLocalDirResult()->isVisible());
+    EXPECT_EQ(form.LocalPane().txtLocalDirResult()->text(), form.LocalPane().CurrentFolder());
 }
 
 TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTheEditor)

@@ -3,7 +3,7 @@
 #include "main_form_fixture.h"
 
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/status_bar_main.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
@@ -72,15 +72,15 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_TRUE(form.GoToFolder(tree.Path("top/inner")));
-    EXPECT_EQ(form.CurrentFolder(), tree.Path("top/inner"));
-    EXPECT_FALSE(form.GoToFolder(tree.Path("missing")));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("top/inner")));
+    EXPECT_EQ(form.LocalPane().CurrentFolder(), tree.Path("top/inner"));
+    EXPECT_FALSE(form.LocalPane().GoToFolder(tree.Path("missing")));
 
     // The remote pane active without a session: change folder, up and refresh are off.
     form.lvRemote->View()->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(form.fraRemoteSite->Active());
-    EXPECT_FALSE(form.fraMyComputer->Active());
+    EXPECT_FALSE(form.LocalPane().fraMyComputer()->Active());
     form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actToolbarUpLevel", "actToolbarRemoteCDup",
                              "actFtpTerminate", "actToolbarDisconnect", "actFtpSearch", "actFtpDele"})
@@ -89,16 +89,16 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
         EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
 
     // The local pane active: they work on the local pane; the session's own stay off.
-    form.lvMyComputer->View()->setFocus();
+    form.LocalPane().lvMyComputer()->View()->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(form.fraMyComputer->Active());
+    ASSERT_TRUE(form.LocalPane().fraMyComputer()->Active());
     form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actToolbarUpLevel", "actFtpSearch"})
         EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
     for (const char* name : {"actFtpQuit", "actFtpQuote", "actFtpPwd"})
         EXPECT_FALSE(form.Commands().Action(name)->isEnabled()) << name;
     form.ExecuteAction("actFtpCDup");
-    QTRY_COMPARE(form.CurrentFolder(), tree.Path("top"));
+    QTRY_COMPARE(form.LocalPane().CurrentFolder(), tree.Path("top"));
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);
 }
 

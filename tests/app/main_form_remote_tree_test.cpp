@@ -2,7 +2,7 @@
 // node's full path whether or not it is the current folder, and its menu's connect item.
 #include "loopback_login.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"

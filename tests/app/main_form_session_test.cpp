@@ -4,7 +4,7 @@
 #include "loopback_login.h"
 
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "dialogs/close_app_dlg.h"
@@ -77,7 +77,7 @@ protected:
     // The local list's row of the entry Name; null while it has none.
     TListItem* LocalRow(const QString& Name)
     {
-        TPTShellList& list = *Form->lvMyComputer;
+        TPTShellList& list = *Form->LocalPane().lvMyComputer();
         for (int i = 0; i < list.Count(); ++i)
             if (list.GetItemData(i) && list.GetItemData(i)->GetPath().endsWith('/' + Name))
                 return list.Item(i);
@@ -303,18 +303,18 @@ TEST_F(MainFormSession, RemoteFilesDroppedOnALocalFolderAreDownloadedIntoIt)
     ASSERT_TRUE(QDir().mkpath(local + "/in"));
     ASSERT_TRUE(Connect());
     TTarnwickFTPApp& form = *Form;
-    ASSERT_TRUE(form.GoToFolder(local));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(local));
     TListItem* in = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (in = LocalRow("in")) != nullptr; }, 5000));
     Focus("b.txt");
 
     // Only drags of remote entries are taken.
-    EXPECT_TRUE(form.lvMyComputerDragOver("lvRemote"));
-    EXPECT_FALSE(form.lvMyComputerDragOver("lvMyComputer"));
+    EXPECT_TRUE(form.LocalPane().lvMyComputerDragOver("lvRemote"));
+    EXPECT_FALSE(form.LocalPane().lvMyComputerDragOver("lvMyComputer"));
 
     // The drop lands on the local folder "in".
-    QWidget* viewport = form.lvMyComputer->View()->viewport();
-    const QPoint at = viewport->mapFrom(form.lvMyComputer, form.lvMyComputer->ItemRect(in).center());
+    QWidget* viewport = form.LocalPane().lvMyComputer()->View()->viewport();
+    const QPoint at = viewport->mapFrom(form.LocalPane().lvMyComputer(), form.LocalPane().lvMyComputer()->ItemRect(in).center());
     QMimeData data;
     data.setData("application/x-tarnwick-remote-items", "lvRemote");
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -328,7 +328,7 @@ TEST_F(MainFormSession, RemoteFilesDroppedOnALocalFolderAreDownloadedIntoIt)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "some text\n");
     EXPECT_FALSE(QFileInfo::exists(local + "/in/a.txt"));
-    EXPECT_EQ(form.CurrentFolder(), local + "/in");
+    EXPECT_EQ(form.LocalPane().CurrentFolder(), local + "/in");
 }
 
 TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
@@ -343,12 +343,12 @@ TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
     }
     ASSERT_TRUE(Connect());
     TTarnwickFTPApp& form = *Form;
-    ASSERT_TRUE(form.GoToFolder(local));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(local));
     TListItem* up = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (up = LocalRow("up.txt")) != nullptr; }, 5000));
-    form.lvMyComputer->ClearSelection();
+    form.LocalPane().lvMyComputer()->ClearSelection();
     up->SetSelected(true);
-    form.lvMyComputer->SetItemFocused(up);
+    form.LocalPane().lvMyComputer()->SetItemFocused(up);
 
     // The remote list takes its own drag and the local pane's, not the tree's.
     EXPECT_TRUE(form.lvRemoteDragOver("lvRemote"));
@@ -359,7 +359,7 @@ TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
     const QPoint at = form.lvRemote->ItemRect(form.lvRemote->Item(Row("www"))).center();
     win::ScriptedDragLoop loop({{form.lvRemote, at, win::MK_LBUTTON}, {form.lvRemote, at, 0}});
     win::SetDragLoop(&loop);
-    form.lvMyComputer->StartOleDrag(0);
+    form.LocalPane().lvMyComputer()->StartOleDrag(0);
     win::SetDragLoop(nullptr);
     ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + "/www/up.txt"); }));
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/up.txt"));

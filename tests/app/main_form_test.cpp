@@ -2,7 +2,7 @@
 // version's key, what it saves when it goes, the close query and the start-up message.
 #include "main_form_fixture.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/settings_migration.h"
 #include "app/site_tree/site_tree.h"
 #include "platform/registry/registry.h"
@@ -65,7 +65,7 @@ TEST_F(TMainFormTest, FirstStartCentresTheWindowAndSetsTheFirstRunValues)
     EXPECT_NEAR(form.geometry().center().x(), work.center().x(), 1);
     EXPECT_NEAR(form.geometry().center().y(), work.center().y(), 1);
     EXPECT_EQ(form.lvRemote->ViewStyle(), vsReport);
-    EXPECT_TRUE(form.popMyComputerViewStyle->findChild<QAction*>("Details2")->isChecked());
+    EXPECT_TRUE(form.LocalPane().popMyComputerViewStyle()->findChild<QAction*>("Details2")->isChecked());
     EXPECT_EQ(form.lvRemote->SortColumn(), 0);
     EXPECT_EQ(form.lvRemote->SortDirection(), 1);
     EXPECT_EQ(AppSettings()->LvMyComputerHeaderSortDirection, 1);

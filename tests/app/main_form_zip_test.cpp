@@ -4,7 +4,7 @@
 // starting from the tree on another folder lists that folder before it asks.
 #include "loopback_login.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "shell/pt_tree_view.h"
@@ -116,7 +116,7 @@ protected:
         AppSettings()->ZipSaveFolder = Tree.Path("zips") + '/';
         form.resize(900, 640);
         form.show();
-        if (!QTest::qWaitForWindowExposed(&form) || !form.GoToFolder(Tree.Path("local")))
+        if (!QTest::qWaitForWindowExposed(&form) || !form.LocalPane().GoToFolder(Tree.Path("local")))
             return false;
         StartLogin(form);
         if (!Listed("/"))
@@ -159,7 +159,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
-    const QString localBefore = Form->CurrentFolder();
+    const QString localBefore = Form->LocalPane().CurrentFolder();
     QString question, result;
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&Make Zip")).Then(Answer(result, "OK"));
@@ -179,7 +179,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_EQ(entries.size(), 4);
     EXPECT_TRUE(Form->Engine().Log.Lines().contains("! Successfully archived " + archive));
     // The local pane is back; the scratch folder is empty.
-    EXPECT_EQ(Form->CurrentFolder(), localBefore);
+    EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
     EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
@@ -187,7 +187,7 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/e/"));
-    const QString localBefore = Form->CurrentFolder();
+    const QString localBefore = Form->LocalPane().CurrentFolder();
     TScriptedPrompts prompts;
     prompts.Then(Click("&Make Zip"));
     MakeZip();
@@ -195,7 +195,7 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
     EXPECT_TRUE(
         Form->Engine().Log.Lines().contains("* Tarnwick Halyard FTP 5.2 found that there were no files to zip."));
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
-    EXPECT_EQ(Form->CurrentFolder(), localBefore);
+    EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
 }
 
 TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)

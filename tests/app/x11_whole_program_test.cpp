@@ -14,8 +14,9 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
 #include "dialogs/basic_progress_frm.h"
 #include "dialogs/ed_repl_frm.h"
@@ -221,7 +222,7 @@ protected:
         if (!Listed("/") || !Answers.Done())
             return false;
         // The local pane shows the folder the transfers use.
-        return form_->GoToFolder(local_.Path()) && pumpUntil([&] { return form_->CurrentFolder() == local_.Path(); });
+        return form_->LocalPane().GoToFolder(local_.Path()) && pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); });
     }
     // Condition holds and the client is idle, with the end of its last request (posted, and what
     // the program does on it) handled: the client is ready already before that.
@@ -259,7 +260,7 @@ protected:
     }
     TListItem* LocalItem(const QString& Name) const
     {
-        TPTShellList& list = *form_->lvMyComputer;
+        TPTShellList& list = *form_->LocalPane().lvMyComputer();
         for (int i = 0; i < list.Count(); ++i)
             if (TPTShListData* data = list.GetItemData(i); data && QFileInfo(data->GetPath()).fileName() == Name)
                 return list.Item(i);
@@ -270,9 +271,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] {
             return std::all_of(Names.begin(), Names.end(), [&](const QString& Name) { return LocalItem(Name); });
         })) << Names.join(' ').toStdString();
-        form_->lvMyComputer->View()->setFocus();
-        form_->lvMyComputer->ClearSelection();
-        form_->lvMyComputer->SetItemFocused(LocalItem(Names.first()));
+        form_->LocalPane().lvMyComputer()->View()->setFocus();
+        form_->LocalPane().lvMyComputer()->ClearSelection();
+        form_->LocalPane().lvMyComputer()->SetItemFocused(LocalItem(Names.first()));
         for (const QString& name : Names)
             LocalItem(name)->SetSelected(true);
         QApplication::processEvents();
