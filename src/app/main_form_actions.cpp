@@ -6,7 +6,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/zip/zip_command.h"
@@ -52,11 +52,6 @@ const TActionDef ActionDefs[] = {
     {"actToolbarMyGet", "Download", Download}, {"actToolbarRemoteGet", "Download", Download},
     {"actFtpPut", "&Upload", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
     {"actToolbarRemotePut", "Upload", Upload},
-    // The remote pane's own.
-    {"actToolbarRemoteCwd", "Change Folder", ChangeFolder}, {"actToolbarRemoteCDup", "Up Level", UpLevel},
-    {"actToolbarRemoteDir", "Refresh", Refresh}, {"actToolbarRemoteMkd", "New Folder", NewFolder},
-    {"actToolbarRemoteProperties", "Properties", Properties}, {"actToolbarRemoteDel", "Delete", Delete},
-    {"actToolbarRemoteSearch", "Search", Search},
 };
 
 // The window's actions that follow the panes' own in the action lists.
@@ -83,6 +78,7 @@ void TTarnwickFTPApp::CreateActions()
 {
     commands_ = std::make_unique<TCommandTable>(*this, *ImageListSm);
     commands_->Add(ActionDefs);
+    remotePane_->BindCommands(*commands_);
     localPane_->BindCommands(*commands_);
     commands_->Add(ViewActionDefs);
     for (const char* name : SessionOnly)
@@ -101,7 +97,7 @@ void TTarnwickFTPApp::CreateActions()
         commands_->Action(name)->setChecked(true);
     BindActions();
     BindUpdateRules();
-    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *lvRemote, *localPane_, *this);
+    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *remotePane_->lvRemote(), *localPane_, *this);
     bottomTabs_->BindCommands(*commands_);
 }
 
@@ -145,8 +141,7 @@ void TTarnwickFTPApp::BindActions()
             });
     on("actFtpRen", [this] {
         if (RemoteActive()) {
-            if (TListItem* item = lvRemote->ItemFocused(); item && item->Index() > 0)
-                lvRemote->EditCaption(item);
+            remotePane_->RenameFocused();
         } else {
             ExecuteAction(QStringLiteral("actFileRenameLocal"));
         }
@@ -156,22 +151,11 @@ void TTarnwickFTPApp::BindActions()
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            lvRemote->SyncSelectionToModel();
+            remotePane_->SyncSelectionToModel();
             engine_->DownloadSelection(nullptr, false, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
         on(name, [this] { engine_->UploadSelection(nullptr); });
-    // The remote pane.
-    on("actToolbarRemoteCwd", [this] { actToolbarRemoteCwdExecute(); });
-    on("actToolbarRemoteCDup", [this, ready] {
-        FocusPane(pkRemote);
-        if (ready())
-            FtpChangeDirUp(*FtpClient_);
-    });
-    on("actToolbarRemoteDir", [this] { actToolbarRemoteDirExecute(); });
-    on("actToolbarRemoteMkd", [this] { actToolbarRemoteMkdExecute(); });
-    on("actToolbarRemoteProperties", [this] { actToolbarRemotePropertiesExecute(); });
-    on("actToolbarRemoteDel", [this] { actToolbarRemoteDelExecute(); });
     // The views.
     on("actViewMyComputer", [this] { ViewMyComputer(Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
     on("actViewTrees", [this] { ViewTrees(Commands().Action(QStringLiteral("actViewTrees"))->isChecked()); });
@@ -201,8 +185,7 @@ void TTarnwickFTPApp::BindActions()
         if (TSyntaxMemo* editor = editorArea_->SynMemo(); editor->hasFocus()) {
             editor->SelectAll();
         } else if (RemoteActive()) {
-            lvRemote->View()->selectAll();
-            lvRemote->SyncSelectionToModel();
+            remotePane_->SelectAll();
         } else {
             localPane_->lvMyComputer()->SelectAll();
         }
@@ -216,10 +199,7 @@ void TTarnwickFTPApp::BindUpdateRules()
         Commands().Rule(Names, std::move(Enabled));
     };
     const auto connected = [this] { return FtpClient_->Connected(); };
-    const auto remoteItem = [this] {
-        TListItem* item = lvRemote->ItemFocused();
-        return IsConnected() && item && item->Index() > 0 && !lvRemote->Retrieving();
-    };
+    const auto remoteItem = [this] { return remotePane_->EntryFocused(); };
     const auto localItem = [this] { return localPane_->ItemFocused(); };
     rule({"actFtpConnect", "actToolbarConnect"}, [connected](TAction*) { return !connected(); });
     rule({"actFtpTerminate", "actToolbarDisconnect"}, [connected](TAction*) { return connected(); });
@@ -238,10 +218,17 @@ void TTarnwickFTPApp::BindUpdateRules()
                  return false;
              }
          });
-    rule({"actToolbarRemoteCwd", "actToolbarRemoteCDup", "actToolbarRemoteDir", "actToolbarRemoteMkd",
-          "actToolbarRemoteSearch"},
-         [this](TAction*) { return IsConnected(); });
-    rule({"actToolbarRemoteProperties", "actToolbarRemoteDel"}, [remoteItem](TAction*) { return remoteItem(); });
+    // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
+    rule({"actFtpRmd"}, [this](TAction* Sender) {
+        switch (GetFocusedPaneKind()) {
+        case fkLocalList:
+            return localPane_->SelCount() > 0 && Sender->Tag == 0;
+        case fkRemoteList:
+            return IsConnected() && remotePane_->FolderSelected();
+        default:
+            return false;
+        }
+    });
     rule({"actFtpSearch"}, [this, connected](TAction*) { return !RemoteActive() || connected(); });
 }
 
@@ -252,7 +239,7 @@ bool TTarnwickFTPApp::IsConnected() const
 
 bool TTarnwickFTPApp::RemoteActive() const
 {
-    return fraRemoteSite->Active();
+    return remotePane_->fraRemoteSite()->Active();
 }
 
 void TTarnwickFTPApp::RouteToPane(const QString& RemoteTwin, const QString& LocalTwin)

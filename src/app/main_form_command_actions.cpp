@@ -50,7 +50,6 @@ void TTarnwickFTPApp::CreateCommandActions()
         if (TAction* action = Commands().Action(QString::fromLatin1(routed.Name)))
             action->setShortcut(QKeySequence(routed.Key));
     BindCommandActions();
-    BindTransferMode();
 }
 
 void TTarnwickFTPApp::BindCommandActions()

@@ -5,6 +5,7 @@
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/site_tree/site_tree.h"
 #include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
@@ -60,9 +61,10 @@ void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
     bottomTabs_->FillBookmarkList();
     SaveParserSettings(*ParserList());
     LoadAppSettings();
-    tvRemote->setUpdatesEnabled(false);
-    siteTree_->BuildSiteTree();
-    tvRemote->setUpdatesEnabled(true);
+    TPTTreeView& tree = *remotePane_->tvRemote();
+    tree.setUpdatesEnabled(false);
+    remotePane_->SiteTree().BuildSiteTree();
+    tree.setUpdatesEnabled(true);
     engine_->Log.AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
 }
 
@@ -127,7 +129,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
     TAction* viewTrees = Commands().Action(QStringLiteral("actViewTrees"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the TreeViews option?"))) {
     case mrYes:
-        viewTrees->setChecked(!tvRemote->isHidden());
+        viewTrees->setChecked(!remotePane_->tvRemote()->isHidden());
         settings.ViewTreesMni = true;
         settings.ViewTrees = true;
         viewTrees->setVisible(true);
@@ -139,7 +141,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
         settings.ViewTrees = false;
         viewTrees->setVisible(false);
         // A hidden action runs nothing: the trees are hidden here.
-        if (!tvRemote->isHidden())
+        if (!remotePane_->tvRemote()->isHidden())
             ViewTrees(false);
         break;
     default:

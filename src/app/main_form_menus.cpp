@@ -1,16 +1,14 @@
-// TTarnwickFTPApp: the menu bar and the remote list's menu popRemote.
+// TTarnwickFTPApp: the menu bar with the tool bars' menu.
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
-#include "app/event_hook.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/toolbars/tool_bar.h"
 #include "dialogs/splash_screen.h"
 #include "platform/ui/action_list.h"
 
-#include <QContextMenuEvent>
 #include <QMenuBar>
 
 QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
@@ -35,7 +33,7 @@ QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
 
 TToolBar* TTarnwickFTPApp::ToolBarOfTag(int Tag) const
 {
-    return Tag < 0 ? tbMain : Tag == 0 ? localPane_->tbMyComputer() : tbRemote;
+    return Tag < 0 ? tbMain : Tag == 0 ? localPane_->tbMyComputer() : remotePane_->tbRemote();
 }
 
 void TTarnwickFTPApp::MySite1Click(QAction* Item)
@@ -55,12 +53,11 @@ void TTarnwickFTPApp::Toolbars1Click()
 
 void TTarnwickFTPApp::CreateMenus()
 {
-    popRemoteViewStyle->setTitle(QStringLiteral("&View"));
     popToolbarServers->setTitle(QStringLiteral("&Sites"));
     auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
     FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
-    remoteViewMenu->addActions(popRemoteViewStyle->actions());
+    remoteViewMenu->addActions(remotePane_->popRemoteViewStyle()->actions());
     auto* localViewMenu = new QMenu(QStringLiteral("My &Computer List"), this);
     localViewMenu->addActions(localPane_->popMyComputerViewStyle()->actions());
 
@@ -108,24 +105,13 @@ void TTarnwickFTPApp::CreateMenus()
     connect(about, &QAction::triggered, this, [] { TSplashScreen::ShowAbout(); });
     bar->addMenu(help);
 
-    popRemote = FillMenu(Commands(), new QMenu(this), QStringLiteral("popRemote"),
-                        {{"actToolbarRemoteGet"},
-                         {""},
-                         {"actToolbarRemoteDir"},
-                         {"actToolbarRemoteCDup"},
-                         {"actToolbarRemoteMkd"},
-                         {"actFtpRen"},
-                         {"actToolbarRemoteDel"},
-                         {""},
-                         {"", popRemoteViewStyle},
-                         {""},
-                         {"actToolbarRemoteMakeZip"},
-                         {"actToolbarRemoteProperties"}});
-    // A right click on the list (or the menu key) opens the pane's menu in place of the list's own.
-    new TEventHook(lvRemote, [menu = popRemote](QEvent* Event) {
-        if (Event->type() != QEvent::ContextMenu)
-            return false;
-        menu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
-        return true;
-    });
+    remotePane_->CreateListMenu();
+}
+
+void TTarnwickFTPApp::LayoutDirResultBox(bool Remote)
+{
+    if (Remote)
+        remotePane_->LayoutDirResultBox();
+    else
+        localPane_->LayoutDirResultBox();
 }

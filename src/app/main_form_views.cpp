@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
-#include "app/view_style_menu.h"
+#include "app/remote_pane/remote_pane.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "settings/app_settings.h"
@@ -26,18 +26,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-void TTarnwickFTPApp::SetRemoteViewStyle(int Style)
-{
-    Style = std::clamp(Style, 0, 3);
-    CheckViewStyleItem(*popRemoteViewStyle, Style);
-    if (lvRemote->Retrieving()) {
-        lvRemote->Tag = Style; // the style comes back once the listing is shown
-        return;
-    }
-    lvRemote->SetViewStyle(TViewStyle(Style));
-    lvRemote->Header()->setVisible(Style == vsReport);
-}
-
 void TTarnwickFTPApp::ViewMyComputer(bool Visible)
 {
     Commands().Action(QStringLiteral("actViewMyComputer"))->setChecked(Visible);
@@ -53,8 +41,7 @@ void TTarnwickFTPApp::ViewTrees(bool Visible)
 {
     Commands().Action(QStringLiteral("actViewTrees"))->setChecked(Visible);
     localPane_->ShowTree(Visible);
-    tvRemote->setVisible(Visible);
-    SplitterRemoteView->handle(1)->setVisible(Visible);
+    remotePane_->ShowTree(Visible);
 }
 
 void TTarnwickFTPApp::ShowInfoPage()
@@ -105,9 +92,10 @@ void TTarnwickFTPApp::tabMainChange(int Tab)
 void TTarnwickFTPApp::SetActivePane(bool Remote)
 {
     TPaneFrame& local = *localPane_->fraMyComputer();
-    if (fraRemoteSite->Active() == Remote && local.Active() == !Remote)
+    TPaneFrame& remote = *remotePane_->fraRemoteSite();
+    if (remote.Active() == Remote && local.Active() == !Remote)
         return;
-    fraRemoteSite->SetActive(Remote);
+    remote.SetActive(Remote);
     local.SetActive(!Remote);
 }
 
@@ -115,7 +103,7 @@ void TTarnwickFTPApp::FocusChanged(QWidget* Now)
 {
     // Any control of a pane makes that pane the active one.
     for (QWidget* widget = Now; widget; widget = widget->parentWidget()) {
-        if (widget == pnlRemote) {
+        if (widget == remotePane_->pnlRemote()) {
             SetActivePane(true);
             return;
         }
@@ -134,7 +122,7 @@ int TTarnwickFTPApp::GetFocusedPaneKind() const
     };
     if (inside(localPane_->lvMyComputer()))
         return fkLocalList;
-    if (inside(lvRemote))
+    if (inside(remotePane_->lvRemote()))
         return fkRemoteList;
     if (inside(bottomTabs_->lvBookmarks()))
         return fkBookmarks;
@@ -149,7 +137,7 @@ void TTarnwickFTPApp::FocusPane(int Pane)
             localPane_->lvMyComputer()->View()->setFocus();
         break;
     case pkRemote:
-        lvRemote->View()->setFocus();
+        remotePane_->lvRemote()->View()->setFocus();
         break;
     case pkBookmarks:
         if (tabMainPanel->isVisible())

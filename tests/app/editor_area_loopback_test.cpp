@@ -88,8 +88,8 @@ protected:
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return Form->Engine().State.CurrentRemoteFolder == Folder && Form->lvRemote->Count() > 1 &&
-                   !Form->lvRemote->Retrieving();
+            return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                   !Form->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool Settled(const std::function<bool()>& Condition)
@@ -100,13 +100,13 @@ protected:
     bool SelectRemote(const QString& Caption)
     {
         Form->activateWindow();
-        Form->lvRemote->View()->setFocus();
-        TListItem* item = Form->lvRemote->Item(Form->Engine().RemoteList.IndexOfCaption(Caption));
+        Form->RemotePane().lvRemote()->View()->setFocus();
+        TListItem* item = Form->RemotePane().lvRemote()->Item(Form->Engine().RemoteList.IndexOfCaption(Caption));
         if (!item)
             return false;
-        Form->lvRemote->ClearSelection();
+        Form->RemotePane().lvRemote()->ClearSelection();
         item->SetSelected(true);
-        Form->lvRemote->SetItemFocused(item);
+        Form->RemotePane().lvRemote()->SetItemFocused(item);
         QApplication::processEvents();
         return true;
     }

@@ -29,7 +29,7 @@ namespace {
 QStringList SiteNames(TTarnwickFTPApp& Form)
 {
     QStringList names;
-    TTreeNode* root = Form.SiteTree().Root();
+    TTreeNode* root = Form.RemotePane().SiteTree().Root();
     for (int i = 0; root && i < root->Count(); ++i)
         names += root->Item(i)->Text();
     return names;
@@ -113,7 +113,7 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
 TEST_F(MainFormCommands, ASecondClickOnTheSortColumnReversesIt)
 {
     TTarnwickFTPApp& form = MakeForm();
-    TRemoteListView& list = *form.lvRemote;
+    TRemoteListView& list = *form.RemotePane().lvRemote();
     list.SetSortColumn(0);
     list.SetSortDirection(1);
     const struct {
@@ -134,7 +134,7 @@ TEST_F(MainFormCommands, ReloadingTheSettingsShowsEachSiteOnce)
     UploadProfiles()->Add()->ItemName = "alpha";
     UploadProfiles()->Save();
     TTarnwickFTPApp& form = MakeForm();
-    form.SiteTree().BuildSiteTree();
+    form.RemotePane().SiteTree().BuildSiteTree();
     const QStringList before = SiteNames(form);
     ASSERT_EQ(before, QStringList({"alpha", "beta"}));
     const QString logLine = "! Application Settings were reloaded successfully.";
@@ -180,12 +180,12 @@ TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_FALSE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_FALSE(AppSettings()->ViewTreesMni);
-    EXPECT_TRUE(form.tvRemote->isHidden());
+    EXPECT_TRUE(form.RemotePane().tvRemote()->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_TRUE(AppSettings()->ViewTrees);
-    EXPECT_FALSE(form.tvRemote->isHidden());
+    EXPECT_FALSE(form.RemotePane().tvRemote()->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
@@ -208,13 +208,13 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
         EXPECT_EQ(typeSet.ImageIndex, step.Image);
     }
     // The menu lists Auto, Binary and ASCII; its items set the mode, and it shows the mode set.
-    const QList<QAction*> items = form.popTypeSet->actions();
+    const QList<QAction*> items = form.RemotePane().popTypeSet()->actions();
     ASSERT_EQ(items.size(), 3);
     items[1]->trigger();
     EXPECT_EQ(AppSettings()->TransferMode, 1);
     EXPECT_EQ(typeSet.text(), "Binary Mode");
     AppSettings()->TransferMode = 2;
-    form.popTypeSetPopup();
+    form.RemotePane().popTypeSetPopup();
     EXPECT_TRUE(items[0]->isChecked());
 }
 
@@ -224,11 +224,11 @@ TEST_F(MainFormCommands, MirroredFoldersStayInsideTheLocalFolder)
     tree.Folder("local");
     TTarnwickFTPApp& form = MakeForm();
     ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("local")));
-    EXPECT_EQ(form.MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
-    EXPECT_EQ(form.MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
+    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
+    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
     EXPECT_TRUE(QFileInfo(tree.Path("local/sub")).isDir());
     EXPECT_EQ(form.LocalPane().CurrentFolder(), tree.Path("local/sub"));
     for (const char* hostile : {"/pub/../", "/pub/./", "/pub/a\nb/"})
-        EXPECT_EQ(form.MirrorLocalFolder(hostile), "") << hostile;
+        EXPECT_EQ(form.RemotePane().MirrorLocalFolder(hostile), "") << hostile;
     EXPECT_FALSE(QFileInfo::exists(tree.Path("local/sub/a\nb")));
 }

@@ -129,8 +129,8 @@ protected:
     {
         return pumpUntil(
             [&] {
-                return Form->Engine().State.CurrentRemoteFolder == Folder && Form->lvRemote->Count() > 1 &&
-                       !Form->lvRemote->Retrieving() && Form->FtpClient().State() == ftpReady;
+                return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                       !Form->RemotePane().lvRemote()->Retrieving() && Form->FtpClient().State() == ftpReady;
             },
             20000);
     }
@@ -245,21 +245,21 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/"));
-    TTreeNode* node = Form->SiteTree().NodeOfPath("/x/");
+    TTreeNode* node = Form->RemotePane().SiteTree().NodeOfPath("/x/");
     ASSERT_TRUE(node);
     QString question;
     TScriptedMenus menus;
     menus.Then(ChooseMenuItem("Make Zip Archive..."));
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
-    Form->tvRemote->ShowNodeMenuAt(node, Form->tvRemote->NodeTextRect(node).center());
+    Form->RemotePane().tvRemote()->ShowNodeMenuAt(node, Form->RemotePane().tvRemote()->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
     ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
                           30000));
     QApplication::processEvents();
 
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
-    EXPECT_EQ(Form->tvRemote->Selected(), node);
+    EXPECT_EQ(Form->RemotePane().tvRemote()->Selected(), node);
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
 }
 
@@ -267,7 +267,7 @@ TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
-    TRemoteListView& list = *Form->lvRemote;
+    TRemoteListView& list = *Form->RemotePane().lvRemote();
     TListItem* item = list.Item(Form->Engine().RemoteList.IndexOfCaption("a.txt"));
     ASSERT_TRUE(item);
     list.ClearSelection();

@@ -15,6 +15,7 @@
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/local_pane/local_pane.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/main_form.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
@@ -235,8 +236,8 @@ protected:
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return form_->Engine().State.CurrentRemoteFolder == Folder && form_->lvRemote->Count() > 1 &&
-                   !form_->lvRemote->Retrieving();
+            return form_->Engine().State.CurrentRemoteFolder == Folder && form_->RemotePane().lvRemote()->Count() > 1 &&
+                   !form_->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool ChangeTo(const QString& Folder)
@@ -247,14 +248,14 @@ protected:
     // Selects the remote entries Names, the first focused, with the remote list focused.
     void SelectRemote(const QStringList& Names)
     {
-        form_->lvRemote->View()->setFocus();
-        form_->lvRemote->ClearSelection();
+        form_->RemotePane().lvRemote()->View()->setFocus();
+        form_->RemotePane().lvRemote()->ClearSelection();
         for (const QString& name : Names) {
-            TListItem* item = form_->lvRemote->Item(form_->Engine().RemoteList.IndexOfCaption(name));
+            TListItem* item = form_->RemotePane().lvRemote()->Item(form_->Engine().RemoteList.IndexOfCaption(name));
             ASSERT_TRUE(item) << name.toStdString();
             item->SetSelected(true);
             if (name == Names.first())
-                form_->lvRemote->SetItemFocused(item);
+                form_->RemotePane().lvRemote()->SetItemFocused(item);
         }
         QApplication::processEvents();
     }
@@ -412,7 +413,7 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
                 ++Count;
             return false;
         }
-    } counter(form_->lvRemote, moves);
+    } counter(form_->RemotePane().lvRemote(), moves);
     qApp->installEventFilter(&counter);
     ASSERT_TRUE(session_->PointAt(peerWindow, 100, 100));
     ASSERT_TRUE(session_->Xdotool({"mousedown", "1"}));
@@ -420,7 +421,7 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
     ASSERT_FALSE(peer.ReadLineStartingWith("drag started").isEmpty()) << peer.Error().toStdString();
     // The pointer goes over the list's empty part until the program has seen the drag move there
     // twice (so it has answered the first move before the button comes up).
-    QWidget* list = form_->lvRemote->View()->viewport();
+    QWidget* list = form_->RemotePane().lvRemote()->View()->viewport();
     for (int attempt = 0; attempt < 20 && moves < 2; ++attempt) {
         const QPoint at = list->mapToGlobal(QPoint(list->width() / 2 + attempt, list->height() - 20));
         ASSERT_TRUE(session_->MoveTo(at.x(), at.y())) << session_->Error().toStdString();

@@ -3,6 +3,7 @@
 #include "app/local_pane/local_pane.h"
 
 #include "app/event_hook.h"
+#include "app/layout_helpers.h"
 #include "app/local_pane/local_pane_host.h"
 #include "app/pane_frame.h"
 #include "app/toolbars/tool_bar.h"
@@ -32,12 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* Widget, const QString& Name)
-{
-    Widget->setObjectName(Name);
-    return Widget;
-}
 
 // A local size text in kilobytes ("12 KB") as a number.
 qint64 KilobytesOf(QString SizeText)
