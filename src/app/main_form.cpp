@@ -5,8 +5,9 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
@@ -15,10 +16,6 @@
 #include "platform/ui/action_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "session/session_engine.h"
-#include "shell/image_combo.h"
-#include "shell/shell_list.h"
-#include "shell/shell_list_data.h"
-#include "shell/shell_locator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,8 +28,7 @@
 
 TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     : TComponent(AOwner),
-      FtpClient_(std::make_unique<TFtpClient2>(nullptr)),
-      engine_(std::make_unique<TSessionEngine>(*FtpClient_, *this, *this))
+      FtpClient_(std::make_unique<TFtpClient2>(nullptr))
 {
     setObjectName(QStringLiteral("TarnwickFTPApp"));
     Name = objectName();
@@ -48,12 +44,12 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
     CreateToolBars();
     CreateMenus();
-    CreateDirResultBoxes();
-    BindRemoteDrag();
-    siteTree_ = std::make_unique<TSiteTree>(*tvRemote, *popToolbarServers, *engine_, *this);
-    bottomTabs_->BindSiteTree(*siteTree_);
-    BindRemotePane();
-    BindRemoteTree();
+    // Remote entries are dragged onto the local pane and the editor.
+    localPane_->BindRemoteDrags(*remotePane_);
+    remotePane_->AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
+    remotePane_->BindSiteTree(*popToolbarServers, *this);
+    remotePane_->BindZipCommand(*zipCommand_);
+    bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();
     editorArea_->WatchDocumentUploads();
     FormCreate();
@@ -63,9 +59,6 @@ TTarnwickFTPApp::~TTarnwickFTPApp()
 {
     // The focus moves while the widgets go: nothing of the window may answer it then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
-    // So do the lists' selections when a label editor goes with them.
-    lvRemote->OnSelectItem = nullptr;
-    lvMyComputer->OnSelectItem = nullptr;
     FormDestroy();
     win::DeallocateHWnd(handle_);
     // Owned components may save themselves or fire events: free them before the window goes.
@@ -118,15 +111,7 @@ void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
 
 int TTarnwickFTPApp::FileItemCount(bool Remote)
 {
-    if (Remote)
-        return engine_->RemoteList.CountFileItems();
-    int count = 0;
-    for (int i = 0; i < lvMyComputer->Count(); ++i) {
-        TPTShListData* data = lvMyComputer->GetItemData(i);
-        if (data && data->IsFileSystem() && !data->IsFolder())
-            ++count;
-    }
-    return count;
+    return Remote ? engine_->RemoteList.CountFileItems() : localPane_->FileItemCount();
 }
 
 void TTarnwickFTPApp::ClearHistory()
@@ -151,7 +136,7 @@ void TTarnwickFTPApp::LogLinesRemoved(int Count)
 
 void TTarnwickFTPApp::CheckServerMenuItem(int Index)
 {
-    siteTree_->CheckServerMenuItem(Index);
+    remotePane_->SiteTree().CheckServerMenuItem(Index);
 }
 
 void TTarnwickFTPApp::ExecuteAction(const QString& Name)
@@ -161,31 +146,18 @@ void TTarnwickFTPApp::ExecuteAction(const QString& Name)
 
 bool TTarnwickFTPApp::SelectSiteNode(const QString& Name)
 {
-    return siteTree_->SelectSiteNode(Name);
+    return remotePane_->SiteTree().SelectSiteNode(Name);
 }
 
 void TTarnwickFTPApp::ShowOffline(const QString& SiteName)
 {
-    ShowListingAnimation(false);
-    siteTree_->ResetSiteNode(SiteName);
-    cbRemoteFolders->Clear();
-    engine_->RemoteList.ClearRemoteList();
-    lvRemote->ModelChanged();
+    remotePane_->ShowOffline(SiteName);
     setWindowTitle(ApplicationTitle());
-    fraRemoteSite->SetCaption(QStringLiteral("Offline"));
-    lvRemote->View()->viewport()->update();
-    ShowDirResult(true);
 }
 
 void TTarnwickFTPApp::ShowListingAnimation(bool Show)
 {
-    if (Show) {
-        const QRect list = lvRemote->geometry();
-        aviSearch->move(list.left() + (list.width() - aviSearch->width()) / 2,
-                        list.top() + (list.height() - aviSearch->height()) / 2);
-        aviSearch->raise();
-    }
-    aviSearch->setVisible(Show);
+    remotePane_->ShowListingAnimation(Show);
 }
 
 int TTarnwickFTPApp::RemoteItemCount()
@@ -197,7 +169,7 @@ void TTarnwickFTPApp::ShowConnected(const QString& WindowCaption, const QString&
 {
     // The application's display name follows the window's own title.
     setWindowTitle(WindowCaption);
-    fraRemoteSite->SetCaption(FrameCaption);
+    remotePane_->SetCaption(FrameCaption);
 }
 
 void TTarnwickFTPApp::AddHistoryFolder(const QString& Folder)
@@ -207,38 +179,33 @@ void TTarnwickFTPApp::AddHistoryFolder(const QString& Folder)
 
 void TTarnwickFTPApp::ShowRetrievingListing()
 {
-    lvRemote->ShowRetrieving();
-    ShowListingAnimation(true);
+    remotePane_->ShowRetrievingListing();
 }
 
 void TTarnwickFTPApp::RemoteListChanged()
 {
-    ShowListingAnimation(false);
-    lvRemote->ModelChanged();
-    lvRemoteSelectItem();
-    ShowDirResult(true);
+    remotePane_->RemoteListChanged();
 }
 
 void TTarnwickFTPApp::SyncRemoteTree(const QString&)
 {
     // The tree follows the session's current remote folder.
-    siteTree_->SyncRemoteTree();
+    remotePane_->SiteTree().SyncRemoteTree();
 }
 
 void TTarnwickFTPApp::RemoteFolderCreated(const QString& Name)
 {
-    siteTree_->RemoteFolderCreated(Name);
+    remotePane_->SiteTree().RemoteFolderCreated(Name);
 }
 
 void TTarnwickFTPApp::RemoteItemRenamed(const QString& OldName, const QString& NewName)
 {
-    siteTree_->RemoteItemRenamed(OldName, NewName);
-    TreeRenameCompleted();
+    remotePane_->RemoteItemRenamed(OldName, NewName);
 }
 
 void TTarnwickFTPApp::RemoteFolderRemoved(const QString& Path)
 {
-    siteTree_->RemoteFolderRemoved(Path);
+    remotePane_->SiteTree().RemoteFolderRemoved(Path);
 }
 
 void TTarnwickFTPApp::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
@@ -246,64 +213,51 @@ void TTarnwickFTPApp::OpenDownloadedFile(const QString& LocalName, const QString
     editorArea_->OpenDownloadedFile(LocalName, RemoteName);
 }
 
-// ILocalPane.
-
-QString TTarnwickFTPApp::CurrentFolder()
-{
-    QString path = lvMyComputer->Folder()->GetPath();
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-bool TTarnwickFTPApp::GoToFolder(const QString& Folder)
-{
-    if (!QFileInfo(Folder).isDir())
-        return false;
-    lvMyComputer->Folder()->SetPath(Folder);
-    return true;
-}
-
-QStringList TTarnwickFTPApp::SelectedEntries()
-{
-    QStringList paths;
-    for (TListItem* item : lvMyComputer->SelectedItems())
-        if (TPTShListData* data = lvMyComputer->GetItemData(item->Index()))
-            if (data->IsFileSystem())
-                paths += data->GetPath();
-    return paths;
-}
-
-// IEditorHost: the panes' lists.
+// IEditorHost: the remote list.
 
 int TTarnwickFTPApp::RemoteFocusedRow() const
 {
-    const TListItem* item = lvRemote->ItemFocused();
-    return item ? item->Index() : -1;
+    return remotePane_->FocusedRow();
 }
 
 int TTarnwickFTPApp::RemoteSelCount() const
 {
-    return lvRemote->SelCount();
+    return remotePane_->SelCount();
 }
 
 void TTarnwickFTPApp::SyncRemoteSelection()
 {
-    lvRemote->SyncSelectionToModel();
+    remotePane_->SyncSelectionToModel();
+}
+
+void TTarnwickFTPApp::SetRemoteFolderCombo(const QString& Folder)
+{
+    remotePane_->SetRemoteFolderCombo(Folder);
+}
+
+bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, int AfterListing)
+{
+    return remotePane_->ListRemoteFolderFirst(Folder, AfterListing);
+}
+
+// IEditorHost: the local pane.
+
+QString TTarnwickFTPApp::CurrentFolder()
+{
+    return localPane_->CurrentFolder();
 }
 
 TPTShListData* TTarnwickFTPApp::LocalFocusedEntry() const
 {
-    const TListItem* item = lvMyComputer->ItemFocused();
-    return item ? lvMyComputer->GetItemData(item->Index()) : nullptr;
+    return localPane_->FocusedEntry();
 }
 
 int TTarnwickFTPApp::LocalSelCount() const
 {
-    return lvMyComputer->SelCount();
+    return localPane_->SelCount();
 }
 
 bool TTarnwickFTPApp::LocalDragRunning() const
 {
-    return lvMyComputer->OwnDragRunning();
+    return localPane_->LocalDragRunning();
 }

@@ -3,9 +3,10 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/zip/zip_command.h"
@@ -16,22 +17,20 @@
 #include "session/session_engine.h"
 #include "dialogs/options/app_settings_dlg_frm.h"
 #include "dialogs/web_address.h"
-#include "platform/shellapi/shell_execute.h"
 #include "platform/ui/screen.h"
 #include "routines/shell_routines.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
 #include "shell/shell_list.h"
-#include "shell/shell_verbs.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 
 namespace {
 
 using namespace AppImage;
 
-// Every action of the window, by object name, with its picture.
+// The window's actions, by object name, with their pictures: the session's, the commands routed to
+// the active pane and the transfers.
 const TActionDef ActionDefs[] = {
     // The session.
     {"actFtpConnect", "&Connect...", Connect}, {"actToolbarConnect", "Connect", Connect},
@@ -53,16 +52,10 @@ const TActionDef ActionDefs[] = {
     {"actToolbarMyGet", "Download", Download}, {"actToolbarRemoteGet", "Download", Download},
     {"actFtpPut", "&Upload", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
     {"actToolbarRemotePut", "Upload", Upload},
-    // The remote pane's own.
-    {"actToolbarRemoteCwd", "Change Folder", ChangeFolder}, {"actToolbarRemoteCDup", "Up Level", UpLevel},
-    {"actToolbarRemoteDir", "Refresh", Refresh}, {"actToolbarRemoteMkd", "New Folder", NewFolder},
-    {"actToolbarRemoteProperties", "Properties", Properties}, {"actToolbarRemoteDel", "Delete", Delete},
-    {"actToolbarRemoteSearch", "Search", Search},
-    // The local pane's own.
-    {"actToolbarMyCwd", "Change Folder", ChangeFolder}, {"actToolbarMyCDup", "Up Level", UpLevel},
-    {"actToolbarMyRefresh", "Refresh", Refresh}, {"actToolbarMyMkd", "New Folder", NewFolder},
-    {"actToolbarMyProperties", "Properties", Properties}, {"actToolbarMyDel", "Delete", Delete},
-    {"actToolbarMySearch", "Search", Search}, {"actFileRenameLocal", "Rena&me", Rename},
+};
+
+// The window's actions that follow the panes' own in the action lists.
+const TActionDef ViewActionDefs[] = {
     // The views.
     {"actViewMyComputer", "&My Computer", -1}, {"actViewTrees", "&Trees", -1},
     {"actViewEditWindow", "&Edit Window", EditTab}, {"actToolbarEditWin", "Edit Window", EditTab},
@@ -85,6 +78,9 @@ void TTarnwickFTPApp::CreateActions()
 {
     commands_ = std::make_unique<TCommandTable>(*this, *ImageListSm);
     commands_->Add(ActionDefs);
+    remotePane_->BindCommands(*commands_);
+    localPane_->BindCommands(*commands_);
+    commands_->Add(ViewActionDefs);
     for (const char* name : SessionOnly)
         commands_->Action(name)->Tag = 1;
     for (const char* name : {"actToolbarSeparator", "actToolbarMySeparator", "actToolbarRemoteSeparator"})
@@ -101,7 +97,7 @@ void TTarnwickFTPApp::CreateActions()
         commands_->Action(name)->setChecked(true);
     BindActions();
     BindUpdateRules();
-    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *lvRemote, *this, *this);
+    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *remotePane_->lvRemote(), *localPane_, *this);
     bottomTabs_->BindCommands(*commands_);
 }
 
@@ -145,8 +141,7 @@ void TTarnwickFTPApp::BindActions()
             });
     on("actFtpRen", [this] {
         if (RemoteActive()) {
-            if (TListItem* item = lvRemote->ItemFocused(); item && item->Index() > 0)
-                lvRemote->EditCaption(item);
+            remotePane_->RenameFocused();
         } else {
             ExecuteAction(QStringLiteral("actFileRenameLocal"));
         }
@@ -156,37 +151,11 @@ void TTarnwickFTPApp::BindActions()
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            lvRemote->SyncSelectionToModel();
+            remotePane_->SyncSelectionToModel();
             engine_->DownloadSelection(nullptr, false, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
         on(name, [this] { engine_->UploadSelection(nullptr); });
-    // The remote pane.
-    on("actToolbarRemoteCwd", [this] { actToolbarRemoteCwdExecute(); });
-    on("actToolbarRemoteCDup", [this, ready] {
-        FocusPane(pkRemote);
-        if (ready())
-            FtpChangeDirUp(*FtpClient_);
-    });
-    on("actToolbarRemoteDir", [this] { actToolbarRemoteDirExecute(); });
-    on("actToolbarRemoteMkd", [this] { actToolbarRemoteMkdExecute(); });
-    on("actToolbarRemoteProperties", [this] { actToolbarRemotePropertiesExecute(); });
-    on("actToolbarRemoteDel", [this] { actToolbarRemoteDelExecute(); });
-    // The local pane.
-    on("actToolbarMyCwd", [this] { actToolbarMyCwdExecute(); });
-    on("actToolbarMyCDup", [this] {
-        FocusPane(pkLocal);
-        lvMyComputer->GoUp(1);
-    });
-    on("actToolbarMyRefresh", [this] {
-        FocusPane(pkLocal);
-        lvMyComputer->Refresh();
-    });
-    on("actToolbarMyMkd", [this] {
-        FocusPane(pkLocal);
-        lvMyComputer->CreateNewFolder(true);
-    });
-    on("actToolbarMyDel", [this] { actToolbarMyDelExecute(); });
     // The views.
     on("actViewMyComputer", [this] { ViewMyComputer(Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
     on("actViewTrees", [this] { ViewTrees(Commands().Action(QStringLiteral("actViewTrees"))->isChecked()); });
@@ -210,27 +179,15 @@ void TTarnwickFTPApp::BindActions()
             Screen().SetCursor(crDefault);
         });
     on("actFileOpen", [this] { actFileOpenExecute(); });
-    on("actToolbarMyProperties", [this] {
-        FocusPane(pkLocal);
-        if (TListItem* item = lvMyComputer->ItemFocused())
-            lvMyComputer->InvokeItemVerb(item, TShellVerb(QStringLiteral("properties")));
-    });
-    on("actToolbarMySearch", [this] {
-        // The desktop has no search verb of its own: its file manager opens the user's home
-        // folder, where its search starts.
-        FocusPane(pkLocal);
-        win::ShellExecute(handle_, QStringLiteral("open"), QDir::homePath(), QString(), QString(), 1);
-    });
     on("actFileSelectAll", [this] {
         // The editor selects its text; else the list of the active pane selects all its rows
         // (the remote list's model follows).
         if (TSyntaxMemo* editor = editorArea_->SynMemo(); editor->hasFocus()) {
             editor->SelectAll();
         } else if (RemoteActive()) {
-            lvRemote->View()->selectAll();
-            lvRemote->SyncSelectionToModel();
+            remotePane_->SelectAll();
         } else {
-            lvMyComputer->SelectAll();
+            localPane_->lvMyComputer()->SelectAll();
         }
     });
     on("actFileExit", [this] { close(); });
@@ -242,11 +199,8 @@ void TTarnwickFTPApp::BindUpdateRules()
         Commands().Rule(Names, std::move(Enabled));
     };
     const auto connected = [this] { return FtpClient_->Connected(); };
-    const auto remoteItem = [this] {
-        TListItem* item = lvRemote->ItemFocused();
-        return IsConnected() && item && item->Index() > 0 && !lvRemote->Retrieving();
-    };
-    const auto localItem = [this] { return lvMyComputer->ItemFocused() != nullptr; };
+    const auto remoteItem = [this] { return remotePane_->EntryFocused(); };
+    const auto localItem = [this] { return localPane_->ItemFocused(); };
     rule({"actFtpConnect", "actToolbarConnect"}, [connected](TAction*) { return !connected(); });
     rule({"actFtpTerminate", "actToolbarDisconnect"}, [connected](TAction*) { return connected(); });
     rule({"actFtpQuit", "actFtpPwd", "actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpMkd", "actFtpTypeSetBinary",
@@ -264,11 +218,17 @@ void TTarnwickFTPApp::BindUpdateRules()
                  return false;
              }
          });
-    rule({"actFileRenameLocal", "actToolbarMyProperties", "actToolbarMyDel"}, [localItem](TAction*) { return localItem(); });
-    rule({"actToolbarRemoteCwd", "actToolbarRemoteCDup", "actToolbarRemoteDir", "actToolbarRemoteMkd",
-          "actToolbarRemoteSearch"},
-         [this](TAction*) { return IsConnected(); });
-    rule({"actToolbarRemoteProperties", "actToolbarRemoteDel"}, [remoteItem](TAction*) { return remoteItem(); });
+    // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
+    rule({"actFtpRmd"}, [this](TAction* Sender) {
+        switch (GetFocusedPaneKind()) {
+        case fkLocalList:
+            return localPane_->SelCount() > 0 && Sender->Tag == 0;
+        case fkRemoteList:
+            return IsConnected() && remotePane_->FolderSelected();
+        default:
+            return false;
+        }
+    });
     rule({"actFtpSearch"}, [this, connected](TAction*) { return !RemoteActive() || connected(); });
 }
 
@@ -279,7 +239,7 @@ bool TTarnwickFTPApp::IsConnected() const
 
 bool TTarnwickFTPApp::RemoteActive() const
 {
-    return fraRemoteSite->Active();
+    return remotePane_->fraRemoteSite()->Active();
 }
 
 void TTarnwickFTPApp::RouteToPane(const QString& RemoteTwin, const QString& LocalTwin)

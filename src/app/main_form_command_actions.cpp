@@ -50,7 +50,6 @@ void TTarnwickFTPApp::CreateCommandActions()
         if (TAction* action = Commands().Action(QString::fromLatin1(routed.Name)))
             action->setShortcut(QKeySequence(routed.Key));
     BindCommandActions();
-    BindTransferMode();
 }
 
 void TTarnwickFTPApp::BindCommandActions()
@@ -64,6 +63,5 @@ void TTarnwickFTPApp::BindCommandActions()
     on("actHelpShowTreeView", [this] { actHelpShowTreeViewExecute(); });
     on("actHelpShowMyComputer", [this] { actHelpShowMyComputerExecute(); });
     on("actHelpShowPrintPreview", [this] { actHelpShowPrintPreviewExecute(); });
-    on("actFileRenameLocal", [this] { actFileRenameLocalExecute(); });
     on("actViewBotWindow", [this] { actViewBotWindowExecute(); });
 }

@@ -2,12 +2,10 @@
 // and the short cuts of keys that reach the window while it is not the active one.
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "platform/ui/action_list.h"
-#include "shell/pt_tree_view.h"
-#include "shell/shell_list.h"
-#include "shell/shell_tree.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,9 +74,7 @@ void TTarnwickFTPApp::keyPressEvent(QKeyEvent* Event)
 bool TTarnwickFTPApp::TextBeingEdited(QWidget* Focus) const
 {
     const auto inside = [Focus](const QWidget* Control) { return Within(Control, Focus); };
-    return inside(EditorArea().pnlEdit()) || (inside(lvRemote) && lvRemote->IsEditing()) ||
-           (inside(lvMyComputer) && lvMyComputer->IsEditing()) || (inside(tvRemote) && tvRemote->IsEditing()) ||
-           (inside(tvMyComputer) && tvMyComputer->IsEditing());
+    return inside(EditorArea().pnlEdit()) || remotePane_->LabelBeingEdited(Focus) || localPane_->LabelBeingEdited(Focus);
 }
 
 bool TTarnwickFTPApp::KeyShortCutRouting(QKeyEvent& Event)
@@ -103,7 +99,7 @@ bool TTarnwickFTPApp::KeyShortCutRouting(QKeyEvent& Event)
         return true;
     case Qt::Key_F2:
         // A focused tree edits its own label; elsewhere the rename command of the active pane.
-        if (!Within(tvRemote, focus) && !Within(tvMyComputer, focus))
+        if (!remotePane_->TreeHasFocus(focus) && !localPane_->TreeHasFocus(focus))
             runInstead(Qt::Key_F2, [this] { ExecuteAction(QStringLiteral("actFtpRen")); });
         Event.accept();
         return true;

@@ -3,9 +3,11 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
+#include "app/layout_helpers.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/status_bar_main.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -13,38 +15,13 @@
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "session/session_engine.h"
-#include "shell/image_combo.h"
-#include "shell/pt_tree_view.h"
-#include "shell/shell_combo.h"
-#include "shell/shell_list.h"
-#include "shell/shell_tree.h"
 
-#include <QActionGroup>
 #include <QMenu>
-#include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T> T* Named(T* Widget, const QString& Name)
-{
-    Widget->setObjectName(Name);
-    return Widget;
-}
-
-QVBoxLayout* Column(QWidget* Parent)
-{
-    auto* layout = new QVBoxLayout(Parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-} // namespace
 
 void TTarnwickFTPApp::CreateComponents()
 {
@@ -75,74 +52,29 @@ void TTarnwickFTPApp::CreateComponents()
     clientLayout->addWidget(StatusBarMain);
     SplitterVert->setStretchFactor(0, 1);
     SplitterVert->setStretchFactor(1, 0);
-    // When the window's size changes the lists take the difference; the trees, the local pane and
-    // the bottom area keep theirs.
-    for (QSplitter* splitter : {SplitterHrz, SplitterMyComputer, SplitterRemoteView}) {
-        splitter->setStretchFactor(0, 0);
-        splitter->setStretchFactor(1, 1);
-    }
+    // When the window's size changes the remote pane takes the difference; the local pane and the
+    // bottom area keep theirs (within each pane, its list takes it).
+    SplitterHrz->setStretchFactor(0, 0);
+    SplitterHrz->setStretchFactor(1, 1);
     ConnectSplitters();
+    // The window never gets so low that the panes lose their folder combos and lists.
+    setMinimumHeight(MinimumFormHeight);
 }
 
 void TTarnwickFTPApp::CreatePanes()
 {
-    // The local pane: caption, toolbar, folder combo, then the tree above the list.
-    pnlMyComputer = Named(new QWidget(SplitterHrz), QStringLiteral("pnlMyComputer"));
-    QVBoxLayout* local = Column(pnlMyComputer);
-    fraMyComputer = new TPaneFrame(QStringLiteral("fraMyComputer"), *ImageListSm, pnlMyComputer);
-    fraMyComputer->SetCaption(QStringLiteral("My Computer"));
-    tbMyComputer = Named(new TToolBar(pnlMyComputer), QStringLiteral("tbMyComputer"));
-    cbMyComputer = Named(new TPTShellCombo(pnlMyComputer), QStringLiteral("cbMyComputer"));
-    SplitterMyComputer = Named(new QSplitter(Qt::Vertical, pnlMyComputer), QStringLiteral("SplitterMyComputer"));
-    tvMyComputer = Named(new TPTShellTree(SplitterMyComputer), QStringLiteral("tvMyComputer"));
-    lvMyComputer = Named(new TPTShellList(SplitterMyComputer), QStringLiteral("lvMyComputer"));
-    // Several local entries are uploaded, deleted or dragged at once.
-    lvMyComputer->SetMultiSelect(true);
-    for (QWidget* part : std::initializer_list<QWidget*>{fraMyComputer, tbMyComputer, cbMyComputer})
-        local->addWidget(part);
-    local->addWidget(SplitterMyComputer, 1);
-    cbMyComputer->SetShellList(lvMyComputer);
-    cbMyComputer->SetShellTree(tvMyComputer);
-    tvMyComputer->SetShellList(lvMyComputer);
-    SplitterHrz->addWidget(pnlMyComputer);
-
-    // The remote pane, alike.
-    pnlRemote = Named(new QWidget(SplitterHrz), QStringLiteral("pnlRemote"));
-    QVBoxLayout* remote = Column(pnlRemote);
-    fraRemoteSite = new TPaneFrame(QStringLiteral("fraRemoteSite"), *ImageListSm, pnlRemote);
-    fraRemoteSite->SetCaption(QStringLiteral("Offline"));
-    tbRemote = Named(new TToolBar(pnlRemote), QStringLiteral("tbRemote"));
-    cbRemoteFolders = Named(new TPTImageCombo(pnlRemote), QStringLiteral("cbRemoteFolders"));
-    pnlRemoteView = Named(new QWidget(pnlRemote), QStringLiteral("pnlRemoteView"));
-    QVBoxLayout* view = Column(pnlRemoteView);
-    SplitterRemoteView = Named(new QSplitter(Qt::Vertical, pnlRemoteView), QStringLiteral("SplitterRemoteView"));
-    tvRemote = Named(new TPTTreeView(SplitterRemoteView), QStringLiteral("tvRemote"));
-    tvRemote->Name = tvRemote->objectName();
-    tvRemote->SetImages(ImageListSm);
-    lvRemote = new TRemoteListView(engine_->RemoteList, *ImageListSm, SplitterRemoteView);
-    view->addWidget(SplitterRemoteView);
-    for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite, tbRemote, cbRemoteFolders})
-        remote->addWidget(part);
-    remote->addWidget(pnlRemoteView, 1);
-    SplitterHrz->addWidget(pnlRemote);
+    localPane_ = std::make_unique<TLocalPane>(*SplitterHrz, *ImageListSm, *this);
+    SplitterHrz->addWidget(localPane_->pnlMyComputer());
+    // The session engine goes to the local pane's folders and shows its list in the remote pane.
+    engine_ = std::make_unique<TSessionEngine>(*FtpClient_, *this, *localPane_);
 
     // The system's small list draws the remote rows and the combo's folders.
-    auto* systemSmall = SystemImagesSm = new TImageList(this);
-    systemSmall->ShareImages = true;
-    systemSmall->SetHandle(win::SystemImageList(false));
-    auto* systemLarge = new TImageList(32, 32, this);
-    systemLarge->ShareImages = true;
-    systemLarge->SetHandle(win::SystemImageList(true));
-    lvRemote->SetSmallImages(systemSmall);
-    lvRemote->SetLargeImages(systemLarge);
-    cbRemoteFolders->SetImageList(systemSmall);
-
-    // The listing animation: a busy bar over the remote list.
-    aviSearch = Named(new QProgressBar(pnlRemoteView), QStringLiteral("aviSearch"));
-    aviSearch->setRange(0, 0);
-    aviSearch->setTextVisible(false);
-    aviSearch->setFixedSize(120, 14);
-    aviSearch->hide();
+    SystemImagesSm = new TImageList(this);
+    SystemImagesSm->ShareImages = true;
+    SystemImagesSm->SetHandle(win::SystemImageList(false));
+    remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *FtpClient_,
+                                                *localPane_, *localPane_, *this);
+    SplitterHrz->addWidget(remotePane_->pnlRemote());
 }
 
 void TTarnwickFTPApp::CreateBottomArea()
@@ -158,7 +90,7 @@ void TTarnwickFTPApp::CreateBottomArea()
     tabMainPages = new QStackedWidget(tabMainPanel);
     // The editor area inserts its page at index 0 once it is made.
     bottomTabs_ = std::make_unique<TBottomTabs>(*tabMainPages, *tabMain, *ImageListSm, *SystemImagesSm, *engine_,
-                                                *FtpClient_, *this, *this);
+                                                *FtpClient_, *localPane_, *this);
     tabMainPages->addWidget(bottomTabs_->TabSet());
     layout->addWidget(tabMainPages, 1);
     layout->addWidget(tabMain);
@@ -166,25 +98,6 @@ void TTarnwickFTPApp::CreateBottomArea()
     connect(tabMain, &QTabBar::currentChanged, this, [this](int Tab) { tabMainChange(Tab); });
 
     popToolbarServers = Named(new QMenu(this), QStringLiteral("popToolbarServers"));
-    popTypeSet = Named(new QMenu(this), QStringLiteral("popTypeSet"));
-    // The view-style items of both lists, tags 0 to 3.
-    const auto styleMenu = [this](const QString& Name, int Suffix, const std::function<void(int)>& Apply) {
-        auto* menu = Named(new QMenu(this), Name);
-        auto* group = new QActionGroup(menu);
-        const char* const captions[] = {"Lar&ge Icons", "S&mall Icons", "&List", "&Details"};
-        const char* const names[] = {"LargeIcons", "SmallIcons", "List", "Details"};
-        for (int tag = 0; tag < 4; ++tag) {
-            QAction* item = menu->addAction(QString::fromLatin1(captions[tag]));
-            item->setObjectName(QString::fromLatin1(names[tag]) + QString::number(Suffix));
-            item->setCheckable(true);
-            item->setActionGroup(group);
-            connect(item, &QAction::triggered, this, [Apply, tag] { Apply(tag); });
-        }
-        return menu;
-    };
-    popRemoteViewStyle = styleMenu(QStringLiteral("popRemoteViewStyle"), 1, [this](int Style) { SetRemoteViewStyle(Style); });
-    popMyComputerViewStyle =
-        styleMenu(QStringLiteral("popMyComputerViewStyle"), 2, [this](int Style) { SetLocalViewStyle(Style); });
 }
 
 void TTarnwickFTPApp::CreateToolBars()
@@ -195,9 +108,11 @@ void TTarnwickFTPApp::CreateToolBars()
         TActionList* Actions;
         TImageList* Images;
     } bars[] = {{tbMain, -1, &Commands().Toolbar(), ImageListToolbar},
-                {tbMyComputer, 0, &Commands().ToolbarMyComputer(), ImageListSm},
-                {tbRemote, 1, &Commands().ToolbarRemote(), ImageListSm}};
+                {localPane_->tbMyComputer(), 0, &Commands().ToolbarMyComputer(), ImageListSm},
+                {remotePane_->tbRemote(), 1, &Commands().ToolbarRemote(), ImageListSm}};
     ToolbarMenu = new TToolbarMenu(this);
+    // A pane's folder box moves with the combo below the pane's tool bar.
+    ToolbarMenu->OnLayoutChanged = [this](TToolBar& ToolBar) { LayoutDirResultBox(ToolBar.Tag == 1); };
     for (const auto& bar : bars) {
         bar.Bar->Tag = bar.Tag;
         bar.Bar->ActionList = bar.Actions;
@@ -226,6 +141,6 @@ void TTarnwickFTPApp::ConnectSplitters()
                 To->setSizes(From->sizes());
         });
     };
-    follow(SplitterMyComputer, SplitterRemoteView);
-    follow(SplitterRemoteView, SplitterMyComputer);
+    follow(localPane_->SplitterMyComputer(), remotePane_->SplitterRemoteView());
+    follow(remotePane_->SplitterRemoteView(), localPane_->SplitterMyComputer());
 }

@@ -3,7 +3,9 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/site_tree/site_tree.h"
 #include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
@@ -59,9 +61,10 @@ void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
     bottomTabs_->FillBookmarkList();
     SaveParserSettings(*ParserList());
     LoadAppSettings();
-    tvRemote->setUpdatesEnabled(false);
-    siteTree_->BuildSiteTree();
-    tvRemote->setUpdatesEnabled(true);
+    TPTTreeView& tree = *remotePane_->tvRemote();
+    tree.setUpdatesEnabled(false);
+    remotePane_->SiteTree().BuildSiteTree();
+    tree.setUpdatesEnabled(true);
     engine_->Log.AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
 }
 
@@ -126,7 +129,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
     TAction* viewTrees = Commands().Action(QStringLiteral("actViewTrees"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the TreeViews option?"))) {
     case mrYes:
-        viewTrees->setChecked(!tvRemote->isHidden());
+        viewTrees->setChecked(!remotePane_->tvRemote()->isHidden());
         settings.ViewTreesMni = true;
         settings.ViewTrees = true;
         viewTrees->setVisible(true);
@@ -138,7 +141,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
         settings.ViewTrees = false;
         viewTrees->setVisible(false);
         // A hidden action runs nothing: the trees are hidden here.
-        if (!tvRemote->isHidden())
+        if (!remotePane_->tvRemote()->isHidden())
             ViewTrees(false);
         break;
     default:
@@ -161,7 +164,7 @@ void TTarnwickFTPApp::actHelpShowMyComputerExecute()
         settings.ViewMyComputer = false;
         viewMyComputer->setVisible(false);
         // Without its command the local pane could not come back: it is shown.
-        if (pnlMyComputer->isHidden())
+        if (localPane_->pnlMyComputer()->isHidden())
             ViewMyComputer(true);
         break;
     default:
@@ -176,11 +179,6 @@ void TTarnwickFTPApp::actHelpShowPrintPreviewExecute()
         return;
     AppSettings()->PrintPreviewEnabled = answer == mrYes;
     Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
-}
-
-void TTarnwickFTPApp::actFileRenameLocalExecute()
-{
-    lvMyComputer->StartRename();
 }
 
 void TTarnwickFTPApp::actViewBotWindowExecute()

@@ -1,16 +1,14 @@
-// TTarnwickFTPApp: the menu bar and the pane menus popRemote and popMyComputer.
+// TTarnwickFTPApp: the menu bar with the tool bars' menu.
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
-#include "app/event_hook.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/toolbars/tool_bar.h"
 #include "dialogs/splash_screen.h"
 #include "platform/ui/action_list.h"
-#include "shell/shell_list.h"
 
-#include <QContextMenuEvent>
 #include <QMenuBar>
 
 QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
@@ -35,7 +33,7 @@ QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
 
 TToolBar* TTarnwickFTPApp::ToolBarOfTag(int Tag) const
 {
-    return Tag < 0 ? tbMain : Tag == 0 ? tbMyComputer : tbRemote;
+    return Tag < 0 ? tbMain : Tag == 0 ? localPane_->tbMyComputer() : remotePane_->tbRemote();
 }
 
 void TTarnwickFTPApp::MySite1Click(QAction* Item)
@@ -55,15 +53,13 @@ void TTarnwickFTPApp::Toolbars1Click()
 
 void TTarnwickFTPApp::CreateMenus()
 {
-    popRemoteViewStyle->setTitle(QStringLiteral("&View"));
-    popMyComputerViewStyle->setTitle(QStringLiteral("&View"));
     popToolbarServers->setTitle(QStringLiteral("&Sites"));
     auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
     FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
-    remoteViewMenu->addActions(popRemoteViewStyle->actions());
+    remoteViewMenu->addActions(remotePane_->popRemoteViewStyle()->actions());
     auto* localViewMenu = new QMenu(QStringLiteral("My &Computer List"), this);
-    localViewMenu->addActions(popMyComputerViewStyle->actions());
+    localViewMenu->addActions(localPane_->popMyComputerViewStyle()->actions());
 
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
@@ -109,38 +105,13 @@ void TTarnwickFTPApp::CreateMenus()
     connect(about, &QAction::triggered, this, [] { TSplashScreen::ShowAbout(); });
     bar->addMenu(help);
 
-    popRemote = FillMenu(Commands(), new QMenu(this), QStringLiteral("popRemote"),
-                        {{"actToolbarRemoteGet"},
-                         {""},
-                         {"actToolbarRemoteDir"},
-                         {"actToolbarRemoteCDup"},
-                         {"actToolbarRemoteMkd"},
-                         {"actFtpRen"},
-                         {"actToolbarRemoteDel"},
-                         {""},
-                         {"", popRemoteViewStyle},
-                         {""},
-                         {"actToolbarRemoteMakeZip"},
-                         {"actToolbarRemoteProperties"}});
-    popMyComputer = FillMenu(Commands(), new QMenu(this), QStringLiteral("popMyComputer"),
-                            {{"actToolbarMyPut"},
-                             {""},
-                             {"actToolbarMyRefresh"},
-                             {"actToolbarMyCDup"},
-                             {"actToolbarMyMkd"},
-                             {"actFileRenameLocal"},
-                             {"actToolbarMyDel"},
-                             {""},
-                             {"", popMyComputerViewStyle},
-                             {""},
-                             {"actToolbarMyProperties"}});
-    // A right click on a list (or the menu key) opens its pane's menu in place of the list's own.
-    const std::pair<QWidget*, QMenu*> panes[] = {{lvRemote, popRemote}, {lvMyComputer, popMyComputer}};
-    for (const auto& pane : panes)
-        new TEventHook(pane.first, [menu = pane.second](QEvent* Event) {
-            if (Event->type() != QEvent::ContextMenu)
-                return false;
-            menu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
-            return true;
-        });
+    remotePane_->CreateListMenu();
+}
+
+void TTarnwickFTPApp::LayoutDirResultBox(bool Remote)
+{
+    if (Remote)
+        remotePane_->LayoutDirResultBox();
+    else
+        localPane_->LayoutDirResultBox();
 }

@@ -5,15 +5,15 @@
 #include "app/commands/command_table.h"
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/settings_migration.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/list_box_hrz.h"
-#include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
@@ -75,28 +75,15 @@ void TTarnwickFTPApp::FormCreate()
     move(20, 20);
     // Copies of the system's folder pictures, closed and open, for the remote tree.
     const QString marker = QStringLiteral("xxKelxx");
-    SystemFolderClosed = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 0);
-    SystemFolderOpen = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 1);
-    FolderImageClosed = ImageListSm->Add(SystemImagesSm->GetImage(SystemFolderClosed));
-    FolderImageOpen = ImageListSm->Add(SystemImagesSm->GetImage(SystemFolderOpen));
-    siteTree_->ClosedFolderImage = FolderImageClosed;
+    TRemotePane& remote = *remotePane_;
+    remote.SystemFolderClosed = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 0);
+    remote.SystemFolderOpen = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 1);
+    FolderImageClosed = ImageListSm->Add(SystemImagesSm->GetImage(remote.SystemFolderClosed));
+    FolderImageOpen = ImageListSm->Add(SystemImagesSm->GetImage(remote.SystemFolderOpen));
+    remote.SiteTree().ClosedFolderImage = FolderImageClosed;
     bottomTabs_->FolderImageClosed = FolderImageClosed;
-    siteTree_->OpenFolderImage = FolderImageOpen;
-    DropFileTarget = new TDropFileTarget(this);
-    DropFileTarget->Dragtypes = DragTypeBit(dtCopy);
-    DropFileTarget->Register(lvRemote);
-    DropFileTarget->OnDrop = [this](TObject*, TShiftState, QPoint Point, win::DWORD&) {
-        if (lvMyComputer->OwnDragRunning()) {
-            lvRemoteDragDrop(Point);
-            return;
-        }
-        QStringList files;
-        for (int i = 0; i < DropFileTarget->GetFiles().Count(); ++i)
-            files += DropFileTarget->GetFiles().Strings(i);
-        DropFileTargetDrop(files);
-    };
+    remote.SiteTree().OpenFolderImage = FolderImageOpen;
     Commands().Action(QStringLiteral("actToolbarConnect"))->HelpContext = static_cast<QObject*>(popToolbarServers);
-    Commands().Action(QStringLiteral("actToolbarTypeSet"))->HelpContext = static_cast<QObject*>(popTypeSet);
     LoadAppSettings();
     editorArea_->ShowEditor(false);
     TStringList lines;
@@ -144,23 +131,19 @@ void TTarnwickFTPApp::LoadAppSettings()
     Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(settings.PrintPreviewEnabled);
     ViewTrees(settings.ViewTreesMni && settings.ViewTrees);
 
-    lvRemote->SetSortColumn(settings.LvRemoteHeaderSortColumn);
-    lvRemote->SetSortDirection(settings.LvRemoteHeaderSortDirection);
-    lvMyComputer->SetSortColumn(settings.LvMyComputerHeaderSortColumn);
-    lvMyComputer->SetSortDirection(settings.LvMyComputerHeaderSortDirection);
-    SetRemoteViewStyle(settings.LvRemoteViewStyle);
-    SetLocalViewStyle(settings.LvMyComputerViewStyle);
+    remotePane_->LoadSettings(settings);
+    localPane_->LoadSettings(settings);
     TTabSet* tabSet = BottomTabs().TabSet();
     tabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, tabSet->count() - 1));
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
     tabMainChange(tabMain->currentIndex());
     // After the tabs, so that a shown log is not covered by the editor's tab.
     ExecuteAction(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
-    ShowTransferMode();
-    for (TToolBar* bar : {tbMain, tbMyComputer, tbRemote})
+    remotePane_->ShowTransferMode();
+    for (TToolBar* bar : {tbMain, localPane_->tbMyComputer(), remotePane_->tbRemote()})
         LoadToolBarOrDefaults(*bar);
-    ShowDirResult(false);
-    ShowDirResult(true);
+    localPane_->ShowDirResult();
+    remotePane_->ShowDirResult();
     editorArea_->LoadCodeTemplates();
 }
 
@@ -178,8 +161,8 @@ void TTarnwickFTPApp::ApplySplitterPositions()
         const int fixed = std::clamp(First, 1, std::max(1, total - 1));
         Splitter->setSizes(FirstFixed ? QList<int>{fixed, total - fixed} : QList<int>{total - fixed, fixed});
     };
-    place(SplitterMyComputer, settings.SplitViewMyComputerPos, true);
-    place(SplitterRemoteView, settings.SplitViewRemotePos, true);
+    place(localPane_->SplitterMyComputer(), settings.SplitViewMyComputerPos, true);
+    place(remotePane_->SplitterRemoteView(), settings.SplitViewRemotePos, true);
     place(SplitterVert, settings.SplitVertPos, false);
     place(SplitterHrz, settings.SplitHrzPos, true);
 }
@@ -242,7 +225,7 @@ void TTarnwickFTPApp::WMStartup()
 {
     // Before the site tree is built: imported profiles show in it and keep the wizard away.
     ImportPreviousVersionServers();
-    siteTree_->BuildSiteTree();
+    remotePane_->SiteTree().BuildSiteTree();
     if (UploadProfiles()->Profiles()->Count() == 0)
         ExecuteAction(QStringLiteral("actHelpAccWizard"));
     else if (AppSettings()->ConnectAtStart)
@@ -304,7 +287,6 @@ void TTarnwickFTPApp::FormDestroy()
     engine_->State.ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
-    DropFileTarget->Unregister();
     TFtpAppSettings& settings = *AppSettings();
     // The framed window's bounds; a maximised window keeps those it has when restored.
     const QRect client = geometry();
@@ -314,26 +296,23 @@ void TTarnwickFTPApp::FormDestroy()
                                         framed.right() - client.right(), framed.bottom() - client.bottom());
     settings.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
     // Hidden trees keep the heights they had when shown.
-    if (!tvMyComputer->isHidden())
-        settings.SplitViewMyComputerPos = std::max(1, SplitterMyComputer->sizes().value(0));
-    if (!tvRemote->isHidden())
-        settings.SplitViewRemotePos = std::max(1, SplitterRemoteView->sizes().value(0));
+    if (!localPane_->tvMyComputer()->isHidden())
+        settings.SplitViewMyComputerPos = std::max(1, localPane_->SplitterMyComputer()->sizes().value(0));
+    if (!remotePane_->tvRemote()->isHidden())
+        settings.SplitViewRemotePos = std::max(1, remotePane_->SplitterRemoteView()->sizes().value(0));
     settings.SplitVertPos = tabMainPanel->height();
-    if (!pnlMyComputer->isHidden())
-        settings.SplitHrzPos = pnlMyComputer->width();
+    const QWidget* local = localPane_->pnlMyComputer();
+    if (!local->isHidden())
+        settings.SplitHrzPos = local->width();
     settings.ViewLog = !tabMainPanel->isHidden();
-    settings.LvMyComputerViewStyle = lvMyComputer->ViewStyle();
-    settings.LvRemoteViewStyle = lvRemote->Retrieving() ? lvRemote->Tag : lvRemote->ViewStyle();
-    settings.LvRemoteHeaderSortColumn = lvRemote->SortColumn();
-    settings.LvRemoteHeaderSortDirection = lvRemote->SortDirection();
-    settings.LvMyComputerHeaderSortColumn = lvMyComputer->SortColumn();
-    settings.LvMyComputerHeaderSortDirection = lvMyComputer->SortDirection();
+    remotePane_->SaveSettings(settings);
+    localPane_->SaveSettings(settings);
     settings.SelectedInfoTab = BottomTabs().TabSet()->currentIndex();
     settings.SelectedMainTab = tabMain->currentIndex();
     settings.ViewTrees = Commands().Action(QStringLiteral("actViewTrees"))->isChecked();
-    settings.ViewMyComputer = !pnlMyComputer->isHidden();
+    settings.ViewMyComputer = !local->isHidden();
     settings.WindowState = isMaximized() ? 2 : 0;
     settings.Save();
-    for (const TToolBar* bar : {tbMain, tbMyComputer, tbRemote})
+    for (const TToolBar* bar : {tbMain, localPane_->tbMyComputer(), remotePane_->tbRemote()})
         SaveToolBarLayout(*bar, ToolbarKey(bar->Tag));
 }

@@ -3,9 +3,11 @@
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "settings/app_settings.h"
@@ -13,9 +15,7 @@
 #include "shell/image_combo.h"
 #include "shell/pt_list_view.h"
 #include "shell/pt_tree_view.h"
-#include "shell/shell_combo.h"
 #include "shell/shell_list.h"
-#include "shell/shell_tree.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -26,55 +26,22 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-namespace {
-
-void CheckStyleItem(QMenu* Menu, int Style)
-{
-    const QList<QAction*> items = Menu->actions();
-    if (Style >= 0 && Style < items.size())
-        items[Style]->setChecked(true);
-}
-
-} // namespace
-
-void TTarnwickFTPApp::SetRemoteViewStyle(int Style)
-{
-    Style = std::clamp(Style, 0, 3);
-    CheckStyleItem(popRemoteViewStyle, Style);
-    if (lvRemote->Retrieving()) {
-        lvRemote->Tag = Style; // the style comes back once the listing is shown
-        return;
-    }
-    lvRemote->SetViewStyle(TViewStyle(Style));
-    lvRemote->Header()->setVisible(Style == vsReport);
-}
-
-void TTarnwickFTPApp::SetLocalViewStyle(int Style)
-{
-    Style = std::clamp(Style, 0, 3);
-    CheckStyleItem(popMyComputerViewStyle, Style);
-    lvMyComputer->SetViewStyle(TViewStyle(Style));
-    lvMyComputer->Header()->setVisible(Style == vsReport);
-}
-
 void TTarnwickFTPApp::ViewMyComputer(bool Visible)
 {
     Commands().Action(QStringLiteral("actViewMyComputer"))->setChecked(Visible);
     // The pane and its splitter handle come and go together; the splitter keeps the pane's width
     // while it is hidden, so the handle comes back at the pane's edge.
-    pnlMyComputer->setVisible(Visible);
+    localPane_->pnlMyComputer()->setVisible(Visible);
     SplitterHrz->handle(1)->setVisible(Visible);
-    if (!Visible && fraMyComputer->Active())
+    if (!Visible && localPane_->fraMyComputer()->Active())
         SetActivePane(true);
 }
 
 void TTarnwickFTPApp::ViewTrees(bool Visible)
 {
     Commands().Action(QStringLiteral("actViewTrees"))->setChecked(Visible);
-    tvMyComputer->setVisible(Visible);
-    tvRemote->setVisible(Visible);
-    SplitterMyComputer->handle(1)->setVisible(Visible);
-    SplitterRemoteView->handle(1)->setVisible(Visible);
+    localPane_->ShowTree(Visible);
+    remotePane_->ShowTree(Visible);
 }
 
 void TTarnwickFTPApp::ShowInfoPage()
@@ -124,21 +91,23 @@ void TTarnwickFTPApp::tabMainChange(int Tab)
 
 void TTarnwickFTPApp::SetActivePane(bool Remote)
 {
-    if (fraRemoteSite->Active() == Remote && fraMyComputer->Active() == !Remote)
+    TPaneFrame& local = *localPane_->fraMyComputer();
+    TPaneFrame& remote = *remotePane_->fraRemoteSite();
+    if (remote.Active() == Remote && local.Active() == !Remote)
         return;
-    fraRemoteSite->SetActive(Remote);
-    fraMyComputer->SetActive(!Remote);
+    remote.SetActive(Remote);
+    local.SetActive(!Remote);
 }
 
 void TTarnwickFTPApp::FocusChanged(QWidget* Now)
 {
     // Any control of a pane makes that pane the active one.
     for (QWidget* widget = Now; widget; widget = widget->parentWidget()) {
-        if (widget == pnlRemote) {
+        if (widget == remotePane_->pnlRemote()) {
             SetActivePane(true);
             return;
         }
-        if (widget == pnlMyComputer) {
+        if (widget == localPane_->pnlMyComputer()) {
             SetActivePane(false);
             return;
         }
@@ -151,9 +120,9 @@ int TTarnwickFTPApp::GetFocusedPaneKind() const
     const auto inside = [focus](const QWidget* Control) {
         return focus && (focus == Control || Control->isAncestorOf(focus));
     };
-    if (inside(lvMyComputer))
+    if (inside(localPane_->lvMyComputer()))
         return fkLocalList;
-    if (inside(lvRemote))
+    if (inside(remotePane_->lvRemote()))
         return fkRemoteList;
     if (inside(bottomTabs_->lvBookmarks()))
         return fkBookmarks;
@@ -165,10 +134,10 @@ void TTarnwickFTPApp::FocusPane(int Pane)
     switch (Pane) {
     case pkLocal:
         if (Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked())
-            lvMyComputer->View()->setFocus();
+            localPane_->lvMyComputer()->View()->setFocus();
         break;
     case pkRemote:
-        lvRemote->View()->setFocus();
+        remotePane_->lvRemote()->View()->setFocus();
         break;
     case pkBookmarks:
         if (tabMainPanel->isVisible())
@@ -190,8 +159,8 @@ void TTarnwickFTPApp::DeleteInPane()
     switch (GetFocusedPaneKind()) {
     case fkLocalList:
         FocusPane(pkLocal);
-        if (lvMyComputer->ItemFocused())
-            actToolbarMyDelExecute();
+        if (localPane_->ItemFocused())
+            localPane_->actToolbarMyDelExecute();
         break;
     case fkRemoteList:
         FocusPane(pkRemote);

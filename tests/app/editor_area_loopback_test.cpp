@@ -5,7 +5,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
@@ -89,8 +89,8 @@ protected:
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return Form->Engine().State.CurrentRemoteFolder == Folder && Form->lvRemote->Count() > 1 &&
-                   !Form->lvRemote->Retrieving();
+            return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                   !Form->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool Settled(const std::function<bool()>& Condition)
@@ -101,13 +101,13 @@ protected:
     bool SelectRemote(const QString& Caption)
     {
         Form->activateWindow();
-        Form->lvRemote->View()->setFocus();
-        TListItem* item = Form->lvRemote->Item(Form->Engine().RemoteList.IndexOfCaption(Caption));
+        Form->RemotePane().lvRemote()->View()->setFocus();
+        TListItem* item = Form->RemotePane().lvRemote()->Item(Form->Engine().RemoteList.IndexOfCaption(Caption));
         if (!item)
             return false;
-        Form->lvRemote->ClearSelection();
+        Form->RemotePane().lvRemote()->ClearSelection();
         item->SetSelected(true);
-        Form->lvRemote->SetItemFocused(item);
+        Form->RemotePane().lvRemote()->SetItemFocused(item);
         QApplication::processEvents();
         return true;
     }

@@ -270,8 +270,8 @@ TEST_F(EditorAreaTest, LocalEntriesDraggedOntoTheEditorOpenThere)
     const QString page = File("work/page.txt", "page\n");
     File("work/second.txt", "second\n");
     Tree.Folder("work/sub");
-    ASSERT_TRUE(Form->GoToFolder(Tree.Path("work")));
-    TPTShellList& list = *Form->lvMyComputer;
+    ASSERT_TRUE(Form->LocalPane().GoToFolder(Tree.Path("work")));
+    TPTShellList& list = *Form->LocalPane().lvMyComputer();
     const auto rowOf = [&list](const QString& Name) -> TListItem* {
         for (int i = 0; i < list.Count(); ++i)
             if (TPTShListData* data = list.GetItemData(i); data && data->GetPath().endsWith("/" + Name))

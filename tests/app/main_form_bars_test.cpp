@@ -45,7 +45,7 @@ TEST_F(TMainFormTest, SavesTheThreeToolbarLayoutsInButtonOrderWhenItGoes)
         if (button->Action() == form.Commands().Action("actToolbarTypeSet"))
             type = button;
     ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->DropdownMenu(), form.popTypeSet);
+    EXPECT_EQ(type->DropdownMenu(), form.RemotePane().popTypeSet());
     // The save and align commands keep their drop-downs for a layout that carries them.
     EXPECT_EQ(form.Commands().Action("actEditDiv")->HelpContext, form.EditorArea().popDiv());
     EXPECT_EQ(form.Commands().Action("actEditSave")->HelpContext, form.EditorArea().popSave());
@@ -54,7 +54,7 @@ TEST_F(TMainFormTest, SavesTheThreeToolbarLayoutsInButtonOrderWhenItGoes)
         saves += item->objectName();
     EXPECT_EQ(saves, QStringList({"actFileSaveAs", "actFileSaveRemote", "actFileSaveLocal"}));
     EXPECT_EQ(form.tbMain->ButtonHeight(), MainButtonHeight);
-    EXPECT_EQ(form.tbRemote->ButtonHeight(), PaneButtonHeight);
+    EXPECT_EQ(form.RemotePane().tbRemote()->ButtonHeight(), PaneButtonHeight);
     CloseForm();
 
     const struct {
@@ -89,8 +89,8 @@ TEST_F(TMainFormTest, ShowsEachProfileOnceUnderMySitesAfterStartUp)
     TTarnwickFTPApp& form = MakeForm(false);
     form.show();
     // The start-up message builds the tree.
-    QTRY_VERIFY(form.SiteTree().Root() != nullptr);
-    TTreeNode* root = form.SiteTree().Root();
+    QTRY_VERIFY(form.RemotePane().SiteTree().Root() != nullptr);
+    TTreeNode* root = form.RemotePane().SiteTree().Root();
     EXPECT_EQ(root->Text(), "My Sites");
     QStringList sites;
     for (int i = 0; i < root->Count(); ++i)

@@ -5,7 +5,7 @@
 
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/search_list_view.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "platform/rtl/events.h"
@@ -52,8 +52,8 @@ protected:
         return pumpUntil(
             [&] {
                 return Form->FtpClient().Connected() && Form->FtpClient().State() == ftpReady &&
-                       Form->Engine().State.CurrentRemoteFolder == Folder && Form->lvRemote->Count() > 1 &&
-                       !Form->lvRemote->Retrieving();
+                       Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                       !Form->RemotePane().lvRemote()->Retrieving();
             },
             20000);
     }
@@ -131,7 +131,7 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     NEED_SERVER();
     AddProfile("loopback");
     TTarnwickFTPApp& form = Show();
-    ASSERT_TRUE(pumpUntil([&] { return form.SiteTree().FindSiteNode("loopback") != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return form.RemotePane().SiteTree().FindSiteNode("loopback") != nullptr; }));
     form.Engine().State.CurrentSiteName = "loopback";
     form.BottomTabs().AddBookmark("/docs/", true);
     form.Engine().State.CurrentSiteName.clear();

@@ -4,7 +4,7 @@
 #include "main_form_fixture.h"
 
 #include "app/bottom_tabs/bottom_tabs.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
 #include "platform/ui/action_list.h"
@@ -29,7 +29,7 @@ namespace {
 QStringList SiteNames(TTarnwickFTPApp& Form)
 {
     QStringList names;
-    TTreeNode* root = Form.SiteTree().Root();
+    TTreeNode* root = Form.RemotePane().SiteTree().Root();
     for (int i = 0; root && i < root->Count(); ++i)
         names += root->Item(i)->Text();
     return names;
@@ -83,8 +83,8 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
     TTempTree tree;
     tree.File("folder/file.txt", "text");
     TTarnwickFTPApp& form = ShowForm();
-    ASSERT_TRUE(form.GoToFolder(tree.Path("folder")));
-    TPTShellList& list = *form.lvMyComputer;
+    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("folder")));
+    TPTShellList& list = *form.LocalPane().lvMyComputer();
     QTRY_COMPARE(list.Count(), 1);
     list.View()->setFocus();
     list.SetItemFocused(list.Item(0));
@@ -102,7 +102,7 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
     EXPECT_TRUE(QFileInfo::exists(tree.Path("folder/file.txt")));
 
     // F2 in the local tree edits the tree's label, not a row of the list.
-    TPTShellTree& localTree = *form.tvMyComputer;
+    TPTShellTree& localTree = *form.LocalPane().tvMyComputer();
     QTRY_VERIFY(localTree.Selected());
     localTree.setFocus();
     QTest::keyClick(&localTree, Qt::Key_F2);
@@ -114,7 +114,7 @@ TEST_F(MainFormCommands, DeleteGoesToTheLabelBeingRenamedAndF2ToTheFocusedTree)
 TEST_F(MainFormCommands, ASecondClickOnTheSortColumnReversesIt)
 {
     TTarnwickFTPApp& form = MakeForm();
-    TRemoteListView& list = *form.lvRemote;
+    TRemoteListView& list = *form.RemotePane().lvRemote();
     list.SetSortColumn(0);
     list.SetSortDirection(1);
     const struct {
@@ -135,7 +135,7 @@ TEST_F(MainFormCommands, ReloadingTheSettingsShowsEachSiteOnce)
     UploadProfiles()->Add()->ItemName = "alpha";
     UploadProfiles()->Save();
     TTarnwickFTPApp& form = MakeForm();
-    form.SiteTree().BuildSiteTree();
+    form.RemotePane().SiteTree().BuildSiteTree();
     const QStringList before = SiteNames(form);
     ASSERT_EQ(before, QStringList({"alpha", "beta"}));
     const QString logLine = "! Application Settings were reloaded successfully.";
@@ -181,12 +181,12 @@ TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_FALSE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_FALSE(AppSettings()->ViewTreesMni);
-    EXPECT_TRUE(form.tvRemote->isHidden());
+    EXPECT_TRUE(form.RemotePane().tvRemote()->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_TRUE(AppSettings()->ViewTrees);
-    EXPECT_FALSE(form.tvRemote->isHidden());
+    EXPECT_FALSE(form.RemotePane().tvRemote()->isHidden());
 
     form.ExecuteAction("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
@@ -209,13 +209,13 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
         EXPECT_EQ(typeSet.ImageIndex, step.Image);
     }
     // The menu lists Auto, Binary and ASCII; its items set the mode, and it shows the mode set.
-    const QList<QAction*> items = form.popTypeSet->actions();
+    const QList<QAction*> items = form.RemotePane().popTypeSet()->actions();
     ASSERT_EQ(items.size(), 3);
     items[1]->trigger();
     EXPECT_EQ(AppSettings()->TransferMode, 1);
     EXPECT_EQ(typeSet.text(), "Binary Mode");
     AppSettings()->TransferMode = 2;
-    form.popTypeSetPopup();
+    form.RemotePane().popTypeSetPopup();
     EXPECT_TRUE(items[0]->isChecked());
 }
 
@@ -224,12 +224,12 @@ TEST_F(MainFormCommands, MirroredFoldersStayInsideTheLocalFolder)
     TTempTree tree;
     tree.Folder("local");
     TTarnwickFTPApp& form = MakeForm();
-    ASSERT_TRUE(form.GoToFolder(tree.Path("local")));
-    EXPECT_EQ(form.MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
-    EXPECT_EQ(form.MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
+    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("local")));
+    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
+    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
     EXPECT_TRUE(QFileInfo(tree.Path("local/sub")).isDir());
-    EXPECT_EQ(form.CurrentFolder(), tree.Path("local/sub"));
+    EXPECT_EQ(form.LocalPane().CurrentFolder(), tree.Path("local/sub"));
     for (const char* hostile : {"/pub/../", "/pub/./", "/pub/a\nb/"})
-        EXPECT_EQ(form.MirrorLocalFolder(hostile), "") << hostile;
+        EXPECT_EQ(form.RemotePane().MirrorLocalFolder(hostile), "") << hostile;
     EXPECT_FALSE(QFileInfo::exists(tree.Path("local/sub/a\nb")));
 }

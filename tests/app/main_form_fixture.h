@@ -5,6 +5,8 @@
 #include "support/temp_tree.h"
 
 #include "app/commands/command_table.h"
+#include "app/local_pane/local_pane.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/main_form.h"
 #include "platform/ui/message_dialogs.h"
 #include "settings/app_settings.h"

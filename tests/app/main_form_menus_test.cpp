@@ -4,7 +4,7 @@
 
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "editor/syntax_memo.h"
@@ -64,7 +64,7 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
         TToolBar* Bar;
         const char* Prefix;
         int ImageSize;
-    } bars[] = {{form.tbMain, "actToolbar", 32}, {form.tbMyComputer, "actToolbarMy", 16}, {form.tbRemote, "actToolbarRemote", 16}};
+    } bars[] = {{form.tbMain, "actToolbar", 32}, {form.LocalPane().tbMyComputer(), "actToolbarMy", 16}, {form.RemotePane().tbRemote(), "actToolbarRemote", 16}};
     for (const auto& bar : bars) {
         ASSERT_NE(bar.Bar->ActionList, &form.Commands().Main());
         ASSERT_EQ(bar.Bar->Images->Width(), bar.ImageSize);
@@ -88,7 +88,7 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
     EXPECT_FALSE(form.Commands().Action("actFtpConnect")->icon().isNull());
     // The binary type shares its number with the log's notice picture, but not its list.
     AppSettings()->TransferMode = 1;
-    form.ShowTransferMode();
+    form.RemotePane().ShowTransferMode();
     EXPECT_EQ(form.Commands().Action("actToolbarTypeSet")->ImageIndex, AppImage::TypeBinary);
     EXPECT_NE(form.ImageListToolbar->GetImage(AppImage::TypeBinary).scaled(16, 16),
               form.ImageListSm->GetImage(AppImage::LogNotice));
@@ -136,10 +136,10 @@ TEST_F(TMainFormTest, MenusHoldTheCommandsAndTheListsOpenTheirPaneMenus)
     for (const char* name : {"actFtpConnect", "popToolbarServers", "actFtpQuit", "actFtpCwd", "actFtpDele", "actFtpGet",
                              "actFtpPut", "actFtpQuote"})
         EXPECT_TRUE(commands.contains(name)) << name;
-    EXPECT_TRUE(Names(form.popRemote->actions()).contains("actToolbarRemoteDel"));
-    EXPECT_TRUE(Names(form.popMyComputer->actions()).contains("actToolbarMyDel"));
+    EXPECT_TRUE(Names(form.RemotePane().popRemote()->actions()).contains("actToolbarRemoteDel"));
+    EXPECT_TRUE(Names(form.LocalPane().popMyComputer()->actions()).contains("actToolbarMyDel"));
     // Checkable items show their check mark, which a menu would replace by the item's icon.
-    QList<QAction*> all = AllActions(form.popRemote) + AllActions(form.popMyComputer);
+    QList<QAction*> all = AllActions(form.RemotePane().popRemote()) + AllActions(form.LocalPane().popMyComputer());
     for (QAction* menu : form.menuBar()->actions())
         all += AllActions(menu->menu());
     for (const QAction* action : all)
@@ -150,7 +150,7 @@ TEST_F(TMainFormTest, MenusHoldTheCommandsAndTheListsOpenTheirPaneMenus)
     const struct {
         TListView* List;
         QMenu* Menu;
-    } panes[] = {{form.lvRemote, form.popRemote}, {form.lvMyComputer, form.popMyComputer}};
+    } panes[] = {{form.RemotePane().lvRemote(), form.RemotePane().popRemote()}, {form.LocalPane().lvMyComputer(), form.LocalPane().popMyComputer()}};
     for (const auto& pane : panes) {
         QWidget* viewport = pane.List->View()->viewport();
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
@@ -169,8 +169,8 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
         QLineEdit* Box;
         TCustomComboBox* Combo;
         QString Text;
-    } boxes[] = {{form.txtLocalDirResult, form.cbMyComputer, form.CurrentFolder()},
-                 {form.txtRemoteDirResult, form.cbRemoteFolders, QString()}};
+    } boxes[] = {{form.LocalPane().txtLocalDirResult(), form.LocalPane().cbMyComputer(), form.LocalPane().CurrentFolder()},
+                 {form.RemotePane().txtRemoteDirResult(), form.RemotePane().cbRemoteFolders(), QString()}};
     const int image = form.ImageListSm->Width();
     for (const auto& box : boxes) {
         const QRect combo = box.Combo->geometry();
@@ -181,14 +181,14 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
     }
     // A window made narrower moves the boxes with their combos.
     form.resize(form.width() - 120, form.height());
-    QTRY_COMPARE(form.txtLocalDirResult->width(), form.cbMyComputer->contentsRect().width() - 3 * image);
+    QTRY_COMPARE(form.LocalPane().txtLocalDirResult()->width(), form.LocalPane().cbMyComputer()->contentsRect().width() - 3 * image);
 
     // A click on the local box drops its combo down; closing it up shows the box again.
-    QTest::mouseClick(form.txtLocalDirResult, Qt::LeftButton);
-    EXPECT_FALSE(form.txtLocalDirResult->isVisible());
-    form.cbMyComputer->hidePopup();
-    QTRY_VERIFY(form.txtLocalDirResult->isVisible());
-    EXPECT_EQ(form.txtLocalDirResult->text(), form.CurrentFolder());
+    QTest::mouseClick(form.LocalPane().txtLocalDirResult(), Qt::LeftButton);
+    EXPECT_FALSE(form.LocalPane().txtLocalDirResult()->isVisible());
+    form.LocalPane().cbMyComputer()->hidePopup();
+    QTRY_VERIFY(form.LocalPane().txtLocalDirResult()->isVisible());
+    EXPECT_EQ(form.LocalPane().txtLocalDirResult()->text(), form.LocalPane().CurrentFolder());
 }
 
 TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTheEditor)
@@ -223,7 +223,7 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     ASSERT_TRUE(area.OpenDocument(Tree.Path("page.txt"), QString()));
     form.Commands().UpdateActions();
     EXPECT_TRUE(area.mnuEdit()->isEnabled());
-    form.lvRemote->View()->setFocus();
+    form.RemotePane().lvRemote()->View()->setFocus();
     form.Commands().UpdateActions();
     EXPECT_FALSE(area.mnuEdit()->isEnabled());
 
@@ -264,12 +264,12 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     EXPECT_TRUE(item("MySite1")->isChecked());
 
     // Hiding the remote pane's tool bar moves its folder box up with the combo.
-    const int comboTop = form.cbRemoteFolders->y();
+    const int comboTop = form.RemotePane().cbRemoteFolders()->y();
     item("MySite1")->trigger();
-    EXPECT_FALSE(form.tbRemote->Container()->isVisible());
-    EXPECT_FALSE(form.tbRemote->ToolbarVisible());
-    QTRY_VERIFY(form.cbRemoteFolders->y() < comboTop);
-    EXPECT_EQ(form.txtRemoteDirResult->y(), form.cbRemoteFolders->y() + 3);
+    EXPECT_FALSE(form.RemotePane().tbRemote()->Container()->isVisible());
+    EXPECT_FALSE(form.RemotePane().tbRemote()->ToolbarVisible());
+    QTRY_VERIFY(form.RemotePane().cbRemoteFolders()->y() < comboTop);
+    EXPECT_EQ(form.RemotePane().txtRemoteDirResult()->y(), form.RemotePane().cbRemoteFolders()->y() + 3);
     item("MainToolbar1")->trigger();
     EXPECT_TRUE(form.tbMain->Container()->isVisible());
     Q_EMIT form.Toolbars1->aboutToShow();

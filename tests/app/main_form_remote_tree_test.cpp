@@ -2,7 +2,7 @@
 // node's full path whether or not it is the current folder, and its menu's connect item.
 #include "loopback_login.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
@@ -33,7 +33,7 @@ protected:
         // The site's node in the tree stands for the session's folders.
         UploadProfiles()->Add()->ItemName = "loopback";
         TTarnwickFTPApp& form = MakeForm();
-        form.SiteTree().BuildSiteTree();
+        form.RemotePane().SiteTree().BuildSiteTree();
         form.resize(900, 640);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
@@ -45,8 +45,8 @@ protected:
     {
         return pumpUntil(
             [&] {
-                return Form->Engine().State.CurrentRemoteFolder == Folder && !Form->lvRemote->Retrieving() &&
-                       Form->lvRemote->Count() > 0 && Form->FtpClient().State() == ftpReady;
+                return Form->Engine().State.CurrentRemoteFolder == Folder && !Form->RemotePane().lvRemote()->Retrieving() &&
+                       Form->RemotePane().lvRemote()->Count() > 0 && Form->FtpClient().State() == ftpReady;
             },
             20000);
     }
@@ -60,13 +60,13 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
 {
     NEED_SERVER();
     ASSERT_TRUE(Connect());
-    TSiteTree& tree = Form->SiteTree();
+    TSiteTree& tree = Form->RemotePane().SiteTree();
     TTreeNode* node = tree.NodeOfPath("/old/");
     ASSERT_TRUE(node);
 
     // A node below the current folder.
     QString label = "new";
-    Form->tvRemoteEdited(node, label);
+    Form->RemotePane().tvRemoteEdited(node, label);
     EXPECT_EQ(label, "new");
     ASSERT_TRUE(pumpUntil([&] { return tree.NodeOfPath("/new/") == node; }, 20000));
     EXPECT_TRUE(QFileInfo(account_.home + "/new").isDir());
@@ -80,7 +80,7 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     TTreeNode* current = tree.NodeOfPath("/keep/");
     ASSERT_TRUE(current);
     label = "kept";
-    Form->tvRemoteEdited(current, label);
+    Form->RemotePane().tvRemoteEdited(current, label);
     ASSERT_TRUE(Listed("/kept/"));
     EXPECT_TRUE(QFileInfo(account_.home + "/kept").isDir());
     EXPECT_TRUE(Logged("> RNFR /keep"));
@@ -92,11 +92,11 @@ TEST_F(MainFormRemoteTree, AnInvalidOrTakenLabelPutsTheOldOneBack)
 {
     NEED_SERVER();
     ASSERT_TRUE(Connect());
-    TTreeNode* node = Form->SiteTree().NodeOfPath("/old/");
+    TTreeNode* node = Form->RemotePane().SiteTree().NodeOfPath("/old/");
     ASSERT_TRUE(node);
     for (const char* refused : {"keep", "a/b", ""}) {
         QString label = refused;
-        Form->tvRemoteEdited(node, label);
+        Form->RemotePane().tvRemoteEdited(node, label);
         EXPECT_EQ(label, "old") << refused;
     }
     EXPECT_TRUE(QFileInfo(account_.home + "/old").isDir());
@@ -107,19 +107,19 @@ TEST_F(MainFormRemoteTree, TheMenuKeepsWhatItsItemsActOn)
     NEED_SERVER();
     UploadProfiles()->Add()->ItemName = "other";
     ASSERT_TRUE(Connect());
-    TSiteTree& tree = Form->SiteTree();
+    TSiteTree& tree = Form->RemotePane().SiteTree();
     TTreeNode* folder = tree.NodeOfPath("/old/");
     TTreeNode* site = tree.FindSiteNode("other");
     ASSERT_TRUE(folder && site);
 
-    Form->tvRemoteNodeContextMenu(folder);
+    Form->RemotePane().tvRemoteNodeContextMenu(folder);
     EXPECT_TRUE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
     EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "/old/");
-    EXPECT_FALSE(Form->mnipopRemoteTvConnect->isEnabled());
+    EXPECT_FALSE(Form->RemotePane().mnipopRemoteTvConnect->isEnabled());
 
-    Form->tvRemoteNodeContextMenu(site);
+    Form->RemotePane().tvRemoteNodeContextMenu(site);
     EXPECT_FALSE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
     EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "");
-    EXPECT_TRUE(Form->mnipopRemoteTvConnect->isEnabled());
-    EXPECT_EQ(Form->ConnectTreeNode, site);
+    EXPECT_TRUE(Form->RemotePane().mnipopRemoteTvConnect->isEnabled());
+    EXPECT_EQ(Form->RemotePane().ConnectTreeNode, site);
 }

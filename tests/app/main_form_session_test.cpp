@@ -4,7 +4,7 @@
 #include "loopback_login.h"
 
 #include "app/pane_frame.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "dialogs/close_app_dlg.h"
@@ -67,7 +67,7 @@ protected:
         if (!QTest::qWaitForWindowActive(&form))
             return false;
         StartLogin(form);
-        return Settled([&] { return form.lvRemote->Count() > 1 && !form.lvRemote->Retrieving(); });
+        return Settled([&] { return form.RemotePane().lvRemote()->Count() > 1 && !form.RemotePane().lvRemote()->Retrieving(); });
     }
     bool Settled(const std::function<bool()>& Condition)
     {
@@ -77,7 +77,7 @@ protected:
     // The local list's row of the entry Name; null while it has none.
     TListItem* LocalRow(const QString& Name)
     {
-        TPTShellList& list = *Form->lvMyComputer;
+        TPTShellList& list = *Form->LocalPane().lvMyComputer();
         for (int i = 0; i < list.Count(); ++i)
             if (list.GetItemData(i) && list.GetItemData(i)->GetPath().endsWith('/' + Name))
                 return list.Item(i);
@@ -87,12 +87,12 @@ protected:
     {
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        Form->lvRemote->View()->setFocus();
-        TListItem* item = Form->lvRemote->Item(Caption == ".." ? 0 : Row(Caption));
+        Form->RemotePane().lvRemote()->View()->setFocus();
+        TListItem* item = Form->RemotePane().lvRemote()->Item(Caption == ".." ? 0 : Row(Caption));
         ASSERT_TRUE(item) << Caption.toStdString();
-        Form->lvRemote->ClearSelection();
+        Form->RemotePane().lvRemote()->ClearSelection();
         item->SetSelected(true);
-        Form->lvRemote->SetItemFocused(item);
+        Form->RemotePane().lvRemote()->SetItemFocused(item);
         QApplication::processEvents();
     }
 };
@@ -103,21 +103,21 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
     ASSERT_TRUE(Connect());
     TTarnwickFTPApp& form = *Form;
     QStringList captions;
-    for (int i = 0; i < form.lvRemote->Count(); ++i)
-        captions += form.lvRemote->View()->model()->index(i, 0).data().toString();
+    for (int i = 0; i < form.RemotePane().lvRemote()->Count(); ++i)
+        captions += form.RemotePane().lvRemote()->View()->model()->index(i, 0).data().toString();
     // "..", the folders, then the files (in the server's order).
     ASSERT_EQ(captions.size(), 5);
     EXPECT_EQ(captions[0], "..");
     EXPECT_EQ(QSet<QString>(captions.begin() + 1, captions.begin() + 3), QSet<QString>({"docs", "www"}));
     EXPECT_EQ(QSet<QString>(captions.begin() + 3, captions.end()), QSet<QString>({"a.txt", "b.txt"}));
-    EXPECT_EQ(form.GetRemoteComboPath(), "/");
+    EXPECT_EQ(form.RemotePane().GetRemoteComboPath(), "/");
     const QStringList& log = form.Engine().Log.Lines();
     EXPECT_TRUE(log.contains("> PASS (hidden)"));
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& Line) { return Line.startsWith("< 230"); }));
     EXPECT_FALSE(form.StatusBarMain->PanelText(1).isEmpty());
 
     // The shared commands now work on the remote pane.
-    form.lvRemote->View()->setFocus();
+    form.RemotePane().lvRemote()->View()->setFocus();
     QApplication::processEvents();
     form.Commands().UpdateActions();
     for (const char* name : {"actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpQuit", "actFtpTerminate"})
@@ -134,7 +134,7 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
     // The caption names the site while connected and is the program's title again offline.
     EXPECT_TRUE(form.windowTitle().startsWith(Application->Title() + " - ")) << form.windowTitle().toStdString();
     form.ExecuteAction("actFtpQuit");
-    EXPECT_TRUE(pumpUntil([&] { return form.fraRemoteSite->Caption() == "Offline"; }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return form.RemotePane().fraRemoteSite()->Caption() == "Offline"; }, 10000));
     EXPECT_EQ(form.windowTitle(), Application->Title());
 }
 
@@ -143,11 +143,11 @@ TEST_F(MainFormSession, TheConnectedSitesNodeStandsForTheCurrentFolder)
     NEED_SERVER();
     UploadProfiles()->Add()->ItemName = "loopback";
     ASSERT_TRUE(Connect());
-    TSiteTree& sites = Form->SiteTree();
+    TSiteTree& sites = Form->RemotePane().SiteTree();
     TTreeNode* site = sites.FindSiteNode("loopback");
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(sites.NodeOfPath("/"), site);
-    EXPECT_EQ(Form->tvRemote->Selected(), site);
+    EXPECT_EQ(Form->RemotePane().tvRemote()->Selected(), site);
     QStringList folders;
     for (int i = 0; i < site->Count(); ++i)
         folders += site->Item(i)->Text();
@@ -209,11 +209,11 @@ TEST_F(MainFormSession, FilesDroppedWhileARequestRunsAreRefused)
     const QString local = Tree.Path("new.txt");
     Tree.File("new.txt", "dropped\n");
     FtpChangeDir(Form->FtpClient(), "docs");
-    Form->DropFileTargetDrop({local});
+    Form->RemotePane().DropFileTargetDrop({local});
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
-    ASSERT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->lvRemote->Retrieving(); }));
-    Form->DropFileTargetDrop({local});
+    ASSERT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
+    Form->RemotePane().DropFileTargetDrop({local});
     EXPECT_TRUE(Settled([&] { return QFile::exists(account_.home + "/docs/new.txt"); }));
 }
 
@@ -226,7 +226,7 @@ TEST_F(MainFormSession, TerminateWhileARequestRunsAnsweredNoChangesNothing)
     Form->ExecuteAction("actFtpTerminate");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("An active session is still open."));
-    EXPECT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->lvRemote->Retrieving(); }));
+    EXPECT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
     EXPECT_TRUE(Form->FtpClient().Connected());
 }
 
@@ -238,7 +238,7 @@ TEST_F(MainFormSession, ColumnClicksSortTheFilesAndDoubleClicksEnterFolders)
     big.write(QByteArray(5000, 'x'));
     big.close();
     ASSERT_TRUE(Connect());
-    TRemoteListView& list = *Form->lvRemote;
+    TRemoteListView& list = *Form->RemotePane().lvRemote();
     const auto caption = [&](int Row) { return list.View()->model()->index(Row, 0).data().toString(); };
     list.OnColumnClick(&list, 1); // by size, ascending
     list.OnColumnClick(&list, 1); // and descending
@@ -249,11 +249,11 @@ TEST_F(MainFormSession, ColumnClicksSortTheFilesAndDoubleClicksEnterFolders)
 
     Focus("docs");
     list.OnDblClick(&list);
-    EXPECT_TRUE(Settled([&] { return Form->GetRemoteComboPath() == "/docs/" && !list.Retrieving(); }));
+    EXPECT_TRUE(Settled([&] { return Form->RemotePane().GetRemoteComboPath() == "/docs/" && !list.Retrieving(); }));
     EXPECT_EQ(list.Count(), 1); // an empty folder shows ".." only
     Focus("..");
     list.OnDblClick(&list);
-    EXPECT_TRUE(Settled([&] { return Form->GetRemoteComboPath() == "/" && list.Count() == 6; }));
+    EXPECT_TRUE(Settled([&] { return Form->RemotePane().GetRemoteComboPath() == "/" && list.Count() == 6; }));
 }
 
 // The close prompt while connected: Cancel stays, "complete the task" closes after the server's
@@ -303,18 +303,18 @@ TEST_F(MainFormSession, RemoteFilesDroppedOnALocalFolderAreDownloadedIntoIt)
     ASSERT_TRUE(QDir().mkpath(local + "/in"));
     ASSERT_TRUE(Connect());
     TTarnwickFTPApp& form = *Form;
-    ASSERT_TRUE(form.GoToFolder(local));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(local));
     TListItem* in = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (in = LocalRow("in")) != nullptr; }, 5000));
     Focus("b.txt");
 
     // Only drags of remote entries are taken.
-    EXPECT_TRUE(form.lvMyComputerDragOver("lvRemote"));
-    EXPECT_FALSE(form.lvMyComputerDragOver("lvMyComputer"));
+    EXPECT_TRUE(form.LocalPane().lvMyComputerDragOver("lvRemote"));
+    EXPECT_FALSE(form.LocalPane().lvMyComputerDragOver("lvMyComputer"));
 
     // The drop lands on the local folder "in".
-    QWidget* viewport = form.lvMyComputer->View()->viewport();
-    const QPoint at = viewport->mapFrom(form.lvMyComputer, form.lvMyComputer->ItemRect(in).center());
+    QWidget* viewport = form.LocalPane().lvMyComputer()->View()->viewport();
+    const QPoint at = viewport->mapFrom(form.LocalPane().lvMyComputer(), form.LocalPane().lvMyComputer()->ItemRect(in).center());
     QMimeData data;
     data.setData("application/x-tarnwick-remote-items", "lvRemote");
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -328,7 +328,7 @@ TEST_F(MainFormSession, RemoteFilesDroppedOnALocalFolderAreDownloadedIntoIt)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "some text\n");
     EXPECT_FALSE(QFileInfo::exists(local + "/in/a.txt"));
-    EXPECT_EQ(form.CurrentFolder(), local + "/in");
+    EXPECT_EQ(form.LocalPane().CurrentFolder(), local + "/in");
 }
 
 TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
@@ -343,23 +343,23 @@ TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
     }
     ASSERT_TRUE(Connect());
     TTarnwickFTPApp& form = *Form;
-    ASSERT_TRUE(form.GoToFolder(local));
+    ASSERT_TRUE(form.LocalPane().GoToFolder(local));
     TListItem* up = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (up = LocalRow("up.txt")) != nullptr; }, 5000));
-    form.lvMyComputer->ClearSelection();
+    form.LocalPane().lvMyComputer()->ClearSelection();
     up->SetSelected(true);
-    form.lvMyComputer->SetItemFocused(up);
+    form.LocalPane().lvMyComputer()->SetItemFocused(up);
 
     // The remote list takes its own drag and the local pane's, not the tree's.
-    EXPECT_TRUE(form.lvRemoteDragOver("lvRemote"));
-    EXPECT_TRUE(form.lvRemoteDragOver("lvMyComputer"));
-    EXPECT_FALSE(form.lvRemoteDragOver("tvRemote"));
+    EXPECT_TRUE(form.RemotePane().lvRemoteDragOver("lvRemote"));
+    EXPECT_TRUE(form.RemotePane().lvRemoteDragOver("lvMyComputer"));
+    EXPECT_FALSE(form.RemotePane().lvRemoteDragOver("tvRemote"));
 
     // Dropped on the row of "www": the upload goes into that folder.
-    const QPoint at = form.lvRemote->ItemRect(form.lvRemote->Item(Row("www"))).center();
-    win::ScriptedDragLoop loop({{form.lvRemote, at, win::MK_LBUTTON}, {form.lvRemote, at, 0}});
+    const QPoint at = form.RemotePane().lvRemote()->ItemRect(form.RemotePane().lvRemote()->Item(Row("www"))).center();
+    win::ScriptedDragLoop loop({{form.RemotePane().lvRemote(), at, win::MK_LBUTTON}, {form.RemotePane().lvRemote(), at, 0}});
     win::SetDragLoop(&loop);
-    form.lvMyComputer->StartOleDrag(0);
+    form.LocalPane().lvMyComputer()->StartOleDrag(0);
     win::SetDragLoop(nullptr);
     ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + "/www/up.txt"); }));
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/up.txt"));

@@ -2,7 +2,7 @@
 // version's key, what it saves when it goes, the close query and the start-up message.
 #include "main_form_fixture.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/settings_migration.h"
 #include "app/site_tree/site_tree.h"
 #include "platform/registry/registry.h"
@@ -65,10 +65,10 @@ TEST_F(TMainFormTest, FirstStartCentresTheWindowAndSetsTheFirstRunValues)
     const QRect work = Screen().WorkAreaRect();
     EXPECT_NEAR(form.geometry().center().x(), work.center().x(), 1);
     EXPECT_NEAR(form.geometry().center().y(), work.center().y(), 1);
-    EXPECT_EQ(form.lvRemote->ViewStyle(), vsReport);
-    EXPECT_TRUE(form.popMyComputerViewStyle->findChild<QAction*>("Details2")->isChecked());
-    EXPECT_EQ(form.lvRemote->SortColumn(), 0);
-    EXPECT_EQ(form.lvRemote->SortDirection(), 1);
+    EXPECT_EQ(form.RemotePane().lvRemote()->ViewStyle(), vsReport);
+    EXPECT_TRUE(form.LocalPane().popMyComputerViewStyle()->findChild<QAction*>("Details2")->isChecked());
+    EXPECT_EQ(form.RemotePane().lvRemote()->SortColumn(), 0);
+    EXPECT_EQ(form.RemotePane().lvRemote()->SortDirection(), 1);
     EXPECT_EQ(AppSettings()->LvMyComputerHeaderSortDirection, 1);
     const TFtpAppSettings& settings = *AppSettings();
     EXPECT_EQ(settings.TransferMode, 2);
@@ -154,10 +154,10 @@ TEST_F(TMainFormTest, SavesItsBoundsSplittersAndPanesWhenItGoes)
     form.showNormal();
     form.setGeometry(60, 70, 700, 500);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.SplitterRemoteView->setSizes({130, 300});
-    const int treeHeight = form.SplitterRemoteView->sizes()[0];
+    form.RemotePane().SplitterRemoteView()->setSizes({130, 300});
+    const int treeHeight = form.RemotePane().SplitterRemoteView()->sizes()[0];
     form.Commands().Action("actViewMyComputer")->trigger(); // hides the local pane
-    form.popRemoteViewStyle->findChild<QAction*>("List1")->trigger();
+    form.RemotePane().popRemoteViewStyle()->findChild<QAction*>("List1")->trigger();
     const QRect frame = form.frameGeometry();
     CloseForm();
     const auto stored = [](const char* Name) { return RegReadIntAt(MainFormRegKey, QString(), Name, -1); };
@@ -288,8 +288,8 @@ TEST_F(TMainFormTest, StartupImportsThePreviousVersionsProfilesBeforeTheSiteTree
 
     TTarnwickFTPApp& form = MakeForm(false);
     form.show();
-    QTRY_VERIFY(form.SiteTree().Root() != nullptr);
+    QTRY_VERIFY(form.RemotePane().SiteTree().Root() != nullptr);
     EXPECT_EQ(Messages.size(), 2);
-    EXPECT_NE(form.SiteTree().FindSiteNode("Old"), nullptr);
+    EXPECT_NE(form.RemotePane().SiteTree().FindSiteNode("Old"), nullptr);
     EXPECT_EQ(prompts.Shown(), 0);
 }

@@ -5,7 +5,7 @@
 // before it asks.
 #include "loopback_login.h"
 
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "shell/pt_tree_view.h"
@@ -120,7 +120,7 @@ protected:
         AppSettings()->ZipSaveFolder = Tree.Path("zips") + '/';
         form.resize(900, 640);
         form.show();
-        if (!QTest::qWaitForWindowExposed(&form) || !form.GoToFolder(Tree.Path("local")))
+        if (!QTest::qWaitForWindowExposed(&form) || !form.LocalPane().GoToFolder(Tree.Path("local")))
             return false;
         StartLogin(form);
         if (!Listed("/"))
@@ -133,8 +133,8 @@ protected:
     {
         return pumpUntil(
             [&] {
-                return Form->Engine().State.CurrentRemoteFolder == Folder && Form->lvRemote->Count() > 1 &&
-                       !Form->lvRemote->Retrieving() && Form->FtpClient().State() == ftpReady;
+                return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                       !Form->RemotePane().lvRemote()->Retrieving() && Form->FtpClient().State() == ftpReady;
             },
             20000);
     }
@@ -163,7 +163,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
-    const QString localBefore = Form->CurrentFolder();
+    const QString localBefore = Form->LocalPane().CurrentFolder();
     QString question, result;
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&Make Zip")).Then(Answer(result, "OK"));
@@ -183,7 +183,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_EQ(entries.size(), 4);
     EXPECT_TRUE(Form->Engine().Log.Lines().contains("! Successfully archived " + archive));
     // The local pane is back; the scratch folder is empty.
-    EXPECT_EQ(Form->CurrentFolder(), localBefore);
+    EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
     EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
@@ -191,7 +191,7 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/e/"));
-    const QString localBefore = Form->CurrentFolder();
+    const QString localBefore = Form->LocalPane().CurrentFolder();
     TScriptedPrompts prompts;
     prompts.Then(Click("&Make Zip"));
     MakeZip();
@@ -199,7 +199,7 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
     EXPECT_TRUE(
         Form->Engine().Log.Lines().contains("* Tarnwick Halyard FTP 5.2 found that there were no files to zip."));
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
-    EXPECT_EQ(Form->CurrentFolder(), localBefore);
+    EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
 }
 
 TEST_F(MainFormZip, HiddenFilesAreZipped)
@@ -267,21 +267,21 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/"));
-    TTreeNode* node = Form->SiteTree().NodeOfPath("/x/");
+    TTreeNode* node = Form->RemotePane().SiteTree().NodeOfPath("/x/");
     ASSERT_TRUE(node);
     QString question;
     TScriptedMenus menus;
     menus.Then(ChooseMenuItem("Make Zip Archive..."));
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
-    Form->tvRemote->ShowNodeMenuAt(node, Form->tvRemote->NodeTextRect(node).center());
+    Form->RemotePane().tvRemote()->ShowNodeMenuAt(node, Form->RemotePane().tvRemote()->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
     ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
                           30000));
     QApplication::processEvents();
 
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
-    EXPECT_EQ(Form->tvRemote->Selected(), node);
+    EXPECT_EQ(Form->RemotePane().tvRemote()->Selected(), node);
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
-    TRemoteListView& list = *Form->lvRemote;
+    TRemoteListView& list = *Form->RemotePane().lvRemote();
     TListItem* item = list.Item(Form->Engine().RemoteList.IndexOfCaption("a.txt"));
     ASSERT_TRUE(item);
     list.ClearSelection();

@@ -14,8 +14,10 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/local_pane/local_pane.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/main_form.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/toolbars/tool_bar.h"
 #include "dialogs/basic_progress_frm.h"
 #include "dialogs/ed_repl_frm.h"
@@ -221,7 +223,7 @@ protected:
         if (!Listed("/") || !Answers.Done())
             return false;
         // The local pane shows the folder the transfers use.
-        return form_->GoToFolder(local_.Path()) && pumpUntil([&] { return form_->CurrentFolder() == local_.Path(); });
+        return form_->LocalPane().GoToFolder(local_.Path()) && pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); });
     }
     // Condition holds and the client is idle, with the end of its last request (posted, and what
     // the program does on it) handled: the client is ready already before that.
@@ -234,8 +236,8 @@ protected:
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return form_->Engine().State.CurrentRemoteFolder == Folder && form_->lvRemote->Count() > 1 &&
-                   !form_->lvRemote->Retrieving();
+            return form_->Engine().State.CurrentRemoteFolder == Folder && form_->RemotePane().lvRemote()->Count() > 1 &&
+                   !form_->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool ChangeTo(const QString& Folder)
@@ -246,20 +248,20 @@ protected:
     // Selects the remote entries Names, the first focused, with the remote list focused.
     void SelectRemote(const QStringList& Names)
     {
-        form_->lvRemote->View()->setFocus();
-        form_->lvRemote->ClearSelection();
+        form_->RemotePane().lvRemote()->View()->setFocus();
+        form_->RemotePane().lvRemote()->ClearSelection();
         for (const QString& name : Names) {
-            TListItem* item = form_->lvRemote->Item(form_->Engine().RemoteList.IndexOfCaption(name));
+            TListItem* item = form_->RemotePane().lvRemote()->Item(form_->Engine().RemoteList.IndexOfCaption(name));
             ASSERT_TRUE(item) << name.toStdString();
             item->SetSelected(true);
             if (name == Names.first())
-                form_->lvRemote->SetItemFocused(item);
+                form_->RemotePane().lvRemote()->SetItemFocused(item);
         }
         QApplication::processEvents();
     }
     TListItem* LocalItem(const QString& Name) const
     {
-        TPTShellList& list = *form_->lvMyComputer;
+        TPTShellList& list = *form_->LocalPane().lvMyComputer();
         for (int i = 0; i < list.Count(); ++i)
             if (TPTShListData* data = list.GetItemData(i); data && QFileInfo(data->GetPath()).fileName() == Name)
                 return list.Item(i);
@@ -270,9 +272,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] {
             return std::all_of(Names.begin(), Names.end(), [&](const QString& Name) { return LocalItem(Name); });
         })) << Names.join(' ').toStdString();
-        form_->lvMyComputer->View()->setFocus();
-        form_->lvMyComputer->ClearSelection();
-        form_->lvMyComputer->SetItemFocused(LocalItem(Names.first()));
+        form_->LocalPane().lvMyComputer()->View()->setFocus();
+        form_->LocalPane().lvMyComputer()->ClearSelection();
+        form_->LocalPane().lvMyComputer()->SetItemFocused(LocalItem(Names.first()));
         for (const QString& name : Names)
             LocalItem(name)->SetSelected(true);
         QApplication::processEvents();
@@ -411,7 +413,7 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
                 ++Count;
             return false;
         }
-    } counter(form_->lvRemote, moves);
+    } counter(form_->RemotePane().lvRemote(), moves);
     qApp->installEventFilter(&counter);
     ASSERT_TRUE(session_->PointAt(peerWindow, 100, 100));
     ASSERT_TRUE(session_->Xdotool({"mousedown", "1"}));
@@ -419,7 +421,7 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
     ASSERT_FALSE(peer.ReadLineStartingWith("drag started").isEmpty()) << peer.Error().toStdString();
     // The pointer goes over the list's empty part until the program has seen the drag move there
     // twice (so it has answered the first move before the button comes up).
-    QWidget* list = form_->lvRemote->View()->viewport();
+    QWidget* list = form_->RemotePane().lvRemote()->View()->viewport();
     for (int attempt = 0; attempt < 20 && moves < 2; ++attempt) {
         const QPoint at = list->mapToGlobal(QPoint(list->width() / 2 + attempt, list->height() - 20));
         ASSERT_TRUE(session_->MoveTo(at.x(), at.y())) << session_->Error().toStdString();

@@ -3,7 +3,7 @@
 
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 #include "app/zip/zip_command_host.h"
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"

@@ -1,5 +1,5 @@
 // TRemoteListView.
-#include "app/remote_list_view.h"
+#include "app/remote_pane/remote_list_view.h"
 
 #include "app/app_images.h"
 #include "session/remote_list_model.h"

@@ -1,7 +1,8 @@
-// TTarnwickFTPApp: the remote tree's drag start, its menu (zip a folder, connect a site) and the
-// rename of a folder by its label.
+// TRemotePane: the tree's drag start, its menu (zip a folder, connect a site) and the rename of a
+// folder by its label.
 #include "app/commands/command_table.h"
-#include "app/main_form.h"
+#include "app/remote_pane/remote_pane.h"
+#include "app/remote_pane/remote_pane_host.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
@@ -12,7 +13,7 @@
 #include "session/session_engine.h"
 #include "shell/pt_tree_view.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QMouseEvent>
 
 namespace {
@@ -23,10 +24,10 @@ constexpr int TreeDragThreshold = 40;
 // The menu's command ids.
 enum : unsigned { MenuZipFolder = 1, MenuConnect = 2 };
 
-// Hands the mouse presses, moves and releases on the tree's viewport to the window.
+// Hands the mouse presses, moves and releases on the tree's viewport to the pane.
 class TTreeMouseWatch : public QObject {
 public:
-    TTreeMouseWatch(QWidget& Viewport, TTarnwickFTPApp& Form) : QObject(&Viewport), form_(Form)
+    TTreeMouseWatch(QWidget& Viewport, TRemotePane& Pane) : QObject(&Viewport), pane_(Pane)
     {
         Viewport.installEventFilter(this);
     }
@@ -37,16 +38,16 @@ protected:
         switch (Event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(Event);
-            form_.tvRemoteMouseDown(mouse->button(), mouse->position().toPoint());
+            pane_.tvRemoteMouseDown(mouse->button(), mouse->position().toPoint());
             break;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(Event);
-            form_.tvRemoteMouseMove(mouse->buttons(), mouse->position().toPoint());
+            pane_.tvRemoteMouseMove(mouse->buttons(), mouse->position().toPoint());
             break;
         }
         case QEvent::MouseButtonRelease:
-            form_.tvRemoteMouseUp();
+            pane_.tvRemoteMouseUp();
             break;
         default:
             break;
@@ -55,40 +56,40 @@ protected:
     }
 
 private:
-    TTarnwickFTPApp& form_;
+    TRemotePane& pane_;
 };
 
 } // namespace
 
-void TTarnwickFTPApp::BindRemoteTree()
+void TRemotePane::BindTree()
 {
-    new TTreeMouseWatch(*tvRemote->viewport(), *this);
-    mnipopRemoteTvConnect = new QAction(QStringLiteral("&Connect"), this);
+    new TTreeMouseWatch(*tvRemote_->viewport(), *this);
+    mnipopRemoteTvConnect = new QAction(QStringLiteral("&Connect"), pnlRemote_.get());
     mnipopRemoteTvConnect->setObjectName(QStringLiteral("mnipopRemoteTvConnect"));
     connect(mnipopRemoteTvConnect, &QAction::triggered, this, [this] { mnipopRemoteTvConnectClick(); });
-    tvRemote->OnNodeContextMenu = [this](TObject*, TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu) {
+    tvRemote_->OnNodeContextMenu = [this](TObject*, TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu) {
         Menu = nullptr;
-        ShowRemoteTreeMenu(Node, tvRemote->viewport()->mapToGlobal(Pos));
+        ShowRemoteTreeMenu(Node, tvRemote_->viewport()->mapToGlobal(Pos));
     };
-    tvRemote->OnEdited = [this](TObject*, TTreeNode* Node, QString& S) { tvRemoteEdited(Node, S); };
+    tvRemote_->OnEdited = [this](TObject*, TTreeNode* Node, QString& S) { tvRemoteEdited(Node, S); };
 }
 
-void TTarnwickFTPApp::tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos)
+void TRemotePane::tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos)
 {
     treeButton_ = Button;
     treeButtonDown_ = true;
     treePressPos_ = Pos;
 }
 
-void TTarnwickFTPApp::tvRemoteMouseUp()
+void TRemotePane::tvRemoteMouseUp()
 {
     if (!treeDragging_)
         treeButtonDown_ = false;
 }
 
-void TTarnwickFTPApp::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& Pos)
+void TRemotePane::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& Pos)
 {
-    TTreeNode* node = tvRemote->Selected();
+    TTreeNode* node = tvRemote_->Selected();
     if (!treeButtonDown_ || treeButton_ != Qt::LeftButton || !(Buttons & Qt::LeftButton) || treeDragging_ ||
         !siteTree_->IsFolderNode(node) || (Pos - treePressPos_).manhattanLength() < TreeDragThreshold)
         return;
@@ -97,23 +98,24 @@ void TTarnwickFTPApp::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& 
     // The folder's node is dragged like remote list entries: dropped on the local pane, it is
     // downloaded there.
     treeDragging_ = true;
-    StartRemoteDrag(tvRemote);
+    StartRemoteDrag(tvRemote_);
     treeDragging_ = false;
     treeButtonDown_ = false;
 }
 
-void TTarnwickFTPApp::tvRemoteNodeContextMenu(TTreeNode* Node)
+void TRemotePane::tvRemoteNodeContextMenu(TTreeNode* Node)
 {
-    TAction* zipFolder = Commands().Action(QStringLiteral("actFtpZipDirTV"));
-    const bool zipEnabled = IsConnected() && siteTree_->IsFolderNode(Node) && !siteTree_->PathOfNode(Node).isEmpty();
+    TAction* zipFolder = commands_->Action(QStringLiteral("actFtpZipDirTV"));
+    const bool zipEnabled =
+        host_.IsConnected() && siteTree_->IsFolderNode(Node) && !siteTree_->PathOfNode(Node).isEmpty();
     zipFolder->setEnabled(zipEnabled);
     zipCommand_->SetZipTreeFolder(zipEnabled ? siteTree_->PathOfNode(Node) : QString());
-    const bool connectEnabled = siteTree_->IsSiteNode(Node) && Node != tvRemote->Selected();
+    const bool connectEnabled = siteTree_->IsSiteNode(Node) && Node != tvRemote_->Selected();
     mnipopRemoteTvConnect->setEnabled(connectEnabled);
     ConnectTreeNode = connectEnabled ? Node : nullptr;
 }
 
-void TTarnwickFTPApp::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
+void TRemotePane::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
 {
     tvRemoteNodeContextMenu(Node);
     TMenuModel menu;
@@ -124,7 +126,7 @@ void TTarnwickFTPApp::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
         entry.Grayed = !Item->isEnabled();
         menu.Items().push_back(entry);
     };
-    TAction* zipFolder = Commands().Action(QStringLiteral("actFtpZipDirTV"));
+    TAction* zipFolder = commands_->Action(QStringLiteral("actFtpZipDirTV"));
     add(MenuZipFolder, zipFolder);
     add(MenuConnect, mnipopRemoteTvConnect);
     switch (TrackPopupMenu(menu, At)) {
@@ -140,14 +142,14 @@ void TTarnwickFTPApp::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
     }
 }
 
-void TTarnwickFTPApp::mnipopRemoteTvConnectClick()
+void TRemotePane::mnipopRemoteTvConnectClick()
 {
     TTreeNode* node = std::exchange(ConnectTreeNode, nullptr);
     if (node)
-        tvRemote->SetSelected(node);
+        tvRemote_->SetSelected(node);
 }
 
-void TTarnwickFTPApp::tvRemoteEdited(TTreeNode* Node, QString& S)
+void TRemotePane::tvRemoteEdited(TTreeNode* Node, QString& S)
 {
     if (!Node || S == Node->Text())
         return;
@@ -160,7 +162,7 @@ void TTarnwickFTPApp::tvRemoteEdited(TTreeNode* Node, QString& S)
                 siblings += parent->Item(i)->Text();
     // Both paths come from the node's registered full path, so any node is renamed in its own
     // parent folder, not only the current folder.
-    if (path.size() < 2 || !IsConnected() || !TSessionEngine::CheckNewTreeName(siblings, S, true)) {
+    if (path.size() < 2 || !host_.IsConnected() || !TSessionEngine::CheckNewTreeName(siblings, S, true)) {
         S = oldName;
         return;
     }
@@ -168,22 +170,22 @@ void TTarnwickFTPApp::tvRemoteEdited(TTreeNode* Node, QString& S)
     const QString parentPath = oldPath.left(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
     treeRenameFrom_ = path;
     treeRenameTo_ = parentPath + S + QLatin1Char('/');
-    FtpRename(*FtpClient_, parentPath + S, oldPath);
+    FtpRename(ftpClient_, parentPath + S, oldPath);
 }
 
-void TTarnwickFTPApp::TreeRenameCompleted()
+void TRemotePane::TreeRenameCompleted()
 {
     // Only the rename the tree started (a failed one leaves its paths behind).
-    if (treeRenameFrom_.isEmpty() || FtpClient_->HostFileName() + QLatin1Char('/') != treeRenameFrom_)
+    if (treeRenameFrom_.isEmpty() || ftpClient_.HostFileName() + QLatin1Char('/') != treeRenameFrom_)
         return;
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());
     siteTree_->RemoteFolderMoved(from, to);
     // Renaming the current folder (or one above it) moves the session's folder too: it is entered
     // again under its new path.
-    TSessionState& state = engine_->State;
+    TSessionState& state = engine_.State;
     if (state.CurrentRemoteFolder.startsWith(from)) {
         state.CurrentRemoteFolder = to + state.CurrentRemoteFolder.mid(from.size());
-        FtpChangeDir(*FtpClient_, state.CurrentRemoteFolder);
+        FtpChangeDir(ftpClient_, state.CurrentRemoteFolder);
     }
 }

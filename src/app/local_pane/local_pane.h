@@ -1,0 +1,130 @@
+// TLocalPane: the main window's local pane: its caption frame and tool bar, the shell combo with
+// the box showing the whole folder over it, the shell tree above the shell list, the list's menu,
+// hints and selection summary, the pane's commands, and remote entries dropped on it.
+#pragma once
+
+#include "app/pane_drags.h"
+#include "session/local_pane.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class ILocalPaneHost;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QWidget;
+class TCommandTable;
+class TFtpAppSettings;
+class TImageList;
+class TPaneFrame;
+class TPTShellCombo;
+class TPTShellList;
+class TPTShellTree;
+class TPTShListData;
+class TToolBar;
+
+// The widgets are made inside pnlMyComputer, which the window places and the pane frees. The
+// commands are added by BindCommands and the drops of remote entries bound by BindRemoteDrags,
+// both before the window shows. GUI thread only.
+class TLocalPane : public QObject, public ILocalPane, public ILocalDragSource {
+public:
+    // The pane is made in Parent; AppImages are the window's small pictures.
+    TLocalPane(QWidget& Parent, TImageList& AppImages, ILocalPaneHost& Host);
+    ~TLocalPane() override;
+
+    // Adds the pane's actions to Commands with their handlers and update rules, and makes the
+    // list's menu popMyComputer.
+    void BindCommands(TCommandTable& Commands);
+    // Remote entries offered by Remote may be dropped on the list and the tree.
+    void BindRemoteDrags(IRemoteDragSource& Remote);
+
+    // ILocalPane: the list's folder (no trailing "/"), going to a folder, the selected entries.
+    QString CurrentFolder() override;
+    bool GoToFolder(const QString& Folder) override;
+    QStringList SelectedEntries() override;
+
+    // ILocalDragSource.
+    bool IsLocalDragSource(const QString& Name) const override;
+    bool LocalDragRunning() const override;
+
+    QWidget* pnlMyComputer() const { return pnlMyComputer_.get(); }
+    TPaneFrame* fraMyComputer() const { return fraMyComputer_; }
+    TToolBar* tbMyComputer() const { return tbMyComputer_; }
+    TPTShellCombo* cbMyComputer() const { return cbMyComputer_; }
+    QSplitter* SplitterMyComputer() const { return SplitterMyComputer_; }
+    TPTShellTree* tvMyComputer() const { return tvMyComputer_; }
+    TPTShellList* lvMyComputer() const { return lvMyComputer_; }
+    // A read-only box over the combo showing the whole path of the folder; a click drops the
+    // combo down.
+    QLineEdit* txtLocalDirResult() const { return txtLocalDirResult_; }
+    QMenu* popMyComputer() const { return popMyComputer_; }
+    QMenu* popMyComputerViewStyle() const { return popMyComputerViewStyle_; }
+
+    // The list's entries that are files; the entry of its focused item (null: none); how many
+    // entries are selected.
+    int FileItemCount() const;
+    TPTShListData* FocusedEntry() const;
+    bool ItemFocused() const;
+    int SelCount() const;
+    // The list's view style (0 to 3), with its menu item checked.
+    void SetLocalViewStyle(int Style);
+    // The tree with its splitter handle shown or hidden.
+    void ShowTree(bool Visible);
+    // True while the list or the tree edits a label and Focus is inside it.
+    bool LabelBeingEdited(const QWidget* Focus) const;
+    // Focus is the tree or inside it.
+    bool TreeHasFocus(const QWidget* Focus) const;
+
+    // The list's view style and sort order from the settings, and back.
+    void LoadSettings(const TFtpAppSettings& Settings);
+    void SaveSettings(TFtpAppSettings& Settings) const;
+
+    // Places the box over its combo, inside the combo's frame after its picture.
+    void LayoutDirResultBox();
+    // The box shows the pane's folder again.
+    void ShowDirResult();
+
+    // Remote entries dragged onto the pane: Source names the control dragged from.
+    bool lvMyComputerDragOver(const QString& Source);
+    // Downloads the dragged entries into the local folder dropped on (Target is lvMyComputer or
+    // tvMyComputer, Pos in its coordinates), else into the pane's folder.
+    void lvMyComputerDragDrop(const QString& Source, QWidget* Target, const QPoint& Pos);
+
+    // Deletes the list's selection (the focused entry's pane first gets the focus).
+    void actToolbarMyDelExecute();
+
+private:
+    void CreateWidgets(TImageList& AppImages);
+    void CreateDirResultBox();
+    void CreateLocalActions();
+    void BindLocalUpdateRules();
+    void CreateListMenu();
+    void actToolbarMyCwdExecute();
+    void actFileRenameLocalExecute();
+    void txtLocalDirResultMouseDown();
+    // The selection summary in the status bar's panel 2, once for a burst of selection changes
+    // (select all fires one per row).
+    void lvMyComputerSelectItem();
+    void SummariseSelectionLater();
+    // The hint over the row at Pos; "" for none.
+    QString lvMyComputerHint(const QPoint& Pos);
+
+    TImageList& appImages_;
+    ILocalPaneHost& host_;
+    TCommandTable* commands_ = nullptr;
+    IRemoteDragSource* remote_ = nullptr;
+    TPaneFrame* fraMyComputer_;
+    TToolBar* tbMyComputer_;
+    TPTShellCombo* cbMyComputer_;
+    QSplitter* SplitterMyComputer_;
+    TPTShellTree* tvMyComputer_;
+    TPTShellList* lvMyComputer_;
+    QLineEdit* txtLocalDirResult_ = nullptr;
+    QMenu* popMyComputer_ = nullptr;
+    QMenu* popMyComputerViewStyle_ = nullptr;
+    bool selectionSummaryPending_ = false;
+    // Last, so the widgets go first, while the rest of the pane is there for their hooks.
+    std::unique_ptr<QWidget> pnlMyComputer_;
+};

@@ -1,0 +1,505 @@
+// TRemotePane: the pane's widgets, what the session shows in it, the folder combo with its box,
+// the list's events, view style and settings, and the list's hints and selection summary.
+#include "app/remote_pane/remote_pane.h"
+
+#include "app/commands/command_table.h"
+#include "app/event_hook.h"
+#include "app/layout_helpers.h"
+#include "app/pane_frame.h"
+#include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane_host.h"
+#include "app/site_tree/site_tree.h"
+#include "app/toolbars/tool_bar.h"
+#include "app/view_style_menu.h"
+#include "dragdrop/drop_file_target.h"
+#include "ftp/client/ftp_client2.h"
+#include "ftp/client/ftp_request_wrappers.h"
+#include "platform/graphics/image_list.h"
+#include "platform/shellapi/system_image_list.h"
+#include "platform/rtl/format.h"
+#include "platform/ui/action_list.h"
+#include "platform/ui/screen.h"
+#include "routines/path_routines.h"
+#include "routines/size_texts.h"
+#include "routines/string_routines.h"
+#include "session/session_engine.h"
+#include "settings/app_settings.h"
+#include "shell/image_combo.h"
+#include "shell/pt_tree_view.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// True when Focus is Control or lies inside it.
+bool Within(const QWidget* Control, const QWidget* Focus)
+{
+    return Focus && (Control == Focus || Control->isAncestorOf(Focus));
+}
+
+} // namespace
+
+TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
+                         TFtpClient2& FtpClient, ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
+                         IRemotePaneHost& Host)
+    : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
+      appImages_(AppImages),
+      systemImages_(SystemImages),
+      engine_(Engine),
+      ftpClient_(FtpClient),
+      localPane_(LocalPane),
+      localDrags_(LocalDrags),
+      host_(Host),
+      pnlRemote_(std::make_unique<QWidget>(&Parent))
+{
+    CreateWidgets(AppImages, SystemImages);
+    CreateDirResultBox();
+    BindList();
+    BindRemoteDrag();
+    BindFileDrops();
+}
+
+TRemotePane::~TRemotePane()
+{
+    DropFileTarget_->Unregister();
+    // The list's selection changes while its widgets go (a label editor goes with them): nothing
+    // of the pane answers then.
+    lvRemote_->OnSelectItem = nullptr;
+    cbRemoteFolders_->OnDropDown = nullptr;
+    cbRemoteFolders_->OnCloseUp = nullptr;
+}
+
+void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
+{
+    // Caption, tool bar, folder combo, then the tree above the list.
+    pnlRemote_->setObjectName(QStringLiteral("pnlRemote"));
+    QVBoxLayout* remote = Column(pnlRemote_.get());
+    fraRemoteSite_ = new TPaneFrame(QStringLiteral("fraRemoteSite"), AppImages, pnlRemote_.get());
+    fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
+    tbRemote_ = Named(new TToolBar(pnlRemote_.get()), QStringLiteral("tbRemote"));
+    cbRemoteFolders_ = Named(new TPTImageCombo(pnlRemote_.get()), QStringLiteral("cbRemoteFolders"));
+    pnlRemoteView_ = Named(new QWidget(pnlRemote_.get()), QStringLiteral("pnlRemoteView"));
+    QVBoxLayout* view = Column(pnlRemoteView_);
+    SplitterRemoteView_ = Named(new QSplitter(Qt::Vertical, pnlRemoteView_), QStringLiteral("SplitterRemoteView"));
+    tvRemote_ = Named(new TPTTreeView(SplitterRemoteView_), QStringLiteral("tvRemote"));
+    tvRemote_->Name = tvRemote_->objectName();
+    tvRemote_->SetImages(&AppImages);
+    lvRemote_ = new TRemoteListView(engine_.RemoteList, AppImages, SplitterRemoteView_);
+    view->addWidget(SplitterRemoteView_);
+    for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite_, tbRemote_, cbRemoteFolders_})
+        remote->addWidget(part);
+    remote->addWidget(pnlRemoteView_, 1);
+    // When the pane's height changes the list takes the difference.
+    SplitterRemoteView_->setStretchFactor(0, 0);
+    SplitterRemoteView_->setStretchFactor(1, 1);
+
+    // The system's small list draws the rows and the combo's folders.
+    systemImagesLarge_->ShareImages = true;
+    systemImagesLarge_->SetHandle(win::SystemImageList(true));
+    lvRemote_->SetSmallImages(&SystemImages);
+    lvRemote_->SetLargeImages(systemImagesLarge_.get());
+    cbRemoteFolders_->SetImageList(&SystemImages);
+
+    // The listing animation: a busy bar over the list.
+    aviSearch_ = Named(new QProgressBar(pnlRemoteView_), QStringLiteral("aviSearch"));
+    aviSearch_->setRange(0, 0);
+    aviSearch_->setTextVisible(false);
+    aviSearch_->setFixedSize(120, 14);
+    aviSearch_->hide();
+    popRemoteViewStyle_ = NewViewStyleMenu(pnlRemote_.get(), QStringLiteral("popRemoteViewStyle"), 1,
+                                           [this](int Style) { SetRemoteViewStyle(Style); });
+    popTypeSet_ = Named(new QMenu(pnlRemote_.get()), QStringLiteral("popTypeSet"));
+}
+
+void TRemotePane::CreateDirResultBox()
+{
+    txtRemoteDirResult_ = Named(new QLineEdit(pnlRemote_.get()), QStringLiteral("txtRemoteDirResult"));
+    txtRemoteDirResult_->setReadOnly(true);
+    txtRemoteDirResult_->setFrame(false);
+    txtRemoteDirResult_->setFocusPolicy(Qt::NoFocus);
+    new TEventHook(txtRemoteDirResult_, [this](QEvent* Event) {
+        if (Event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton)
+            return false;
+        txtRemoteDirResultMouseDown();
+        return true;
+    });
+    // Dropping the combo down uncovers it; closing it up shows its folder in the box again.
+    cbRemoteFolders_->OnDropDown = [this](TObject*) { txtRemoteDirResult_->hide(); };
+    cbRemoteFolders_->OnCloseUp = [this](TObject*) { ShowDirResult(); };
+    // The combo moves and changes size with the pane and with the tool bar above it.
+    new TEventHook(cbRemoteFolders_, [this](QEvent* Event) {
+        if (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)
+            LayoutDirResultBox();
+        return false;
+    });
+}
+
+void TRemotePane::BindList()
+{
+    lvRemote_->LogoShown = [this] { return !ftpClient_.Connected(); };
+    lvRemote_->OnDblClick = [this](TObject*) { lvRemoteDblClick(); };
+    lvRemote_->OnColumnClick = [this](TObject*, int Column) { lvRemoteColumnClick(Column); };
+    lvRemote_->OnEditing = [](TObject*, TListItem* Item, bool& AllowEdit) { AllowEdit = Item && Item->Index() > 0; };
+    lvRemote_->OnEdited = [this](TObject*, TListItem* Item, QString& S) { lvRemoteEdited(Item->Index(), S); };
+    lvRemote_->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
+    cbRemoteFolders_->OnSelEndOk = [this](TObject*) { cbRemoteFoldersSelEndOk(cbRemoteFolders_->currentIndex()); };
+    cbRemoteFolders_->OnSelEndCancel = [this](TObject*) { cbRemoteFolders_->Tag = cbRemoteFolders_->currentIndex(); };
+    // The hints of the list's rows.
+    for (QAbstractItemView* view :
+         std::initializer_list<QAbstractItemView*>{lvRemote_->ReportView(), lvRemote_->IconView()}) {
+        QWidget* viewport = view->viewport();
+        new TEventHook(viewport, [this, viewport](QEvent* Event) {
+            if (Event->type() != QEvent::ToolTip)
+                return false;
+            auto* help = static_cast<QHelpEvent*>(Event);
+            const QString hint = lvRemoteHint(viewport->mapTo(lvRemote_, help->pos()));
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), hint, viewport);
+            return true;
+        });
+    }
+}
+
+void TRemotePane::BindSiteTree(QMenu& ServersMenu, ISessionWindow& Window)
+{
+    siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_, Window);
+    BindTree();
+}
+
+void TRemotePane::BindZipCommand(TZipCommand& Zip)
+{
+    zipCommand_ = &Zip;
+}
+
+// What the session shows.
+
+void TRemotePane::ShowOffline(const QString& SiteName)
+{
+    ShowListingAnimation(false);
+    siteTree_->ResetSiteNode(SiteName);
+    cbRemoteFolders_->Clear();
+    engine_.RemoteList.ClearRemoteList();
+    lvRemote_->ModelChanged();
+    fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
+    lvRemote_->View()->viewport()->update();
+    ShowDirResult();
+}
+
+void TRemotePane::ShowListingAnimation(bool Show)
+{
+    if (Show) {
+        const QRect list = lvRemote_->geometry();
+        aviSearch_->move(list.left() + (list.width() - aviSearch_->width()) / 2,
+                         list.top() + (list.height() - aviSearch_->height()) / 2);
+        aviSearch_->raise();
+    }
+    aviSearch_->setVisible(Show);
+}
+
+void TRemotePane::SetCaption(const QString& Caption)
+{
+    fraRemoteSite_->SetCaption(Caption);
+}
+
+void TRemotePane::ShowRetrievingListing()
+{
+    lvRemote_->ShowRetrieving();
+    ShowListingAnimation(true);
+}
+
+void TRemotePane::RemoteListChanged()
+{
+    ShowListingAnimation(false);
+    lvRemote_->ModelChanged();
+    lvRemoteSelectItem();
+    ShowDirResult();
+}
+
+void TRemotePane::RemoteItemRenamed(const QString& OldName, const QString& NewName)
+{
+    siteTree_->RemoteItemRenamed(OldName, NewName);
+    TreeRenameCompleted();
+}
+
+// The folder combo and its box.
+
+void TRemotePane::SetRemoteFolderCombo(const QString& Folder)
+{
+    Screen().SetCursor(crAppStart);
+    QStringList parts;
+    int position = 1;
+    for (bool first = true; position > 0 && position <= Folder.size(); first = false) {
+        const QString part = StrNextToken(Folder, QStringLiteral("/"), position);
+        if (part.isEmpty() && first)
+            parts += QStringLiteral("/");
+        else if (!part.isEmpty())
+            parts += part;
+    }
+    if (parts.isEmpty())
+        parts += QStringLiteral("/");
+    cbRemoteFolders_->Clear();
+    for (int i = 0; i < parts.size(); ++i)
+        cbRemoteFolders_->AddItem(parts[i], i + 1 == parts.size() ? SystemFolderOpen : SystemFolderClosed, i);
+    cbRemoteFolders_->setCurrentIndex(int(parts.size()) - 1);
+    cbRemoteFolders_->Tag = int(parts.size()) - 1;
+    Screen().SetCursor(crDefault);
+}
+
+QString TRemotePane::GetRemoteComboPath() const
+{
+    QString path;
+    for (int i = 0; i < cbRemoteFolders_->count(); ++i) {
+        const QString text = cbRemoteFolders_->GetComboItem(i)->Caption();
+        if (path != QStringLiteral("/"))
+            path += '/';
+        if (text != QStringLiteral("/"))
+            path += text;
+    }
+    if (path.isEmpty())
+        return path;
+    AddTrailingSlash(path);
+    return path;
+}
+
+void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
+{
+    const int current = cbRemoteFolders_->Tag;
+    if (Index < 0 || Index >= current)
+        return;
+    if (current - Index == 1)
+        commands_->Execute(QStringLiteral("actFtpCDup"));
+    else
+        FtpChangeDir(ftpClient_, QStringLiteral("../").repeated(current - Index));
+    cbRemoteFolders_->Tag = Index;
+}
+
+void TRemotePane::LayoutDirResultBox()
+{
+    const int image = appImages_.Width();
+    QPalette palette = txtRemoteDirResult_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
+    txtRemoteDirResult_->setPalette(palette);
+    txtRemoteDirResult_->setAutoFillBackground(true);
+    txtRemoteDirResult_->setGeometry(cbRemoteFolders_->x() + image + 7, cbRemoteFolders_->y() + 3,
+                                     cbRemoteFolders_->contentsRect().width() - 3 * image,
+                                     cbRemoteFolders_->height() - 6);
+    txtRemoteDirResult_->raise();
+}
+
+void TRemotePane::ShowDirResult()
+{
+    txtRemoteDirResult_->setText(GetRemoteComboPath());
+    txtRemoteDirResult_->setCursorPosition(0);
+    LayoutDirResultBox();
+    txtRemoteDirResult_->show();
+}
+
+void TRemotePane::txtRemoteDirResultMouseDown()
+{
+    cbRemoteFolders_->showPopup();
+}
+
+// The list.
+
+void TRemotePane::lvRemoteDblClick()
+{
+    TListItem* item = lvRemote_->ItemFocused();
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+        return;
+    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    if (row.IsParent())
+        FtpChangeDirUp(ftpClient_);
+    else if (row.IsFolder())
+        FtpChangeDir(ftpClient_, row.Caption());
+    else
+        commands_->Execute(QStringLiteral("actFtpGet"));
+}
+
+void TRemotePane::lvRemoteColumnClick(int Column)
+{
+    if (lvRemote_->Retrieving())
+        return;
+    // A click on the sort column turns the direction; another column sorts in the same direction.
+    if (lvRemote_->SortColumn() == Column)
+        lvRemote_->SetSortDirection(lvRemote_->SortDirection() == 1 ? 0 : 1);
+    lvRemote_->SetSortColumn(Column);
+    const bool ascending = lvRemote_->SortDirection() == 1;
+    lvRemote_->SyncSelectionToModel();
+    engine_.RemoteList.SortRemoteList(Column, ascending);
+    lvRemote_->ModelChanged();
+}
+
+void TRemotePane::lvRemoteEdited(int Index, QString& NewName)
+{
+    if (Index <= 0 || Index >= engine_.RemoteList.Count())
+        return;
+    const TRemoteRow& row = engine_.RemoteList.Row(Index);
+    const QString oldName = row.Caption();
+    QString name = NewName;
+    // The caption shown stays the model's until the server confirms the rename.
+    NewName = oldName;
+    if (name == oldName || !engine_.CheckNewName(name, row.IsFolder() ? 1 : 0, true))
+        return;
+    FtpRename(ftpClient_, name, oldName);
+}
+
+int TRemotePane::FocusedRow() const
+{
+    const TListItem* item = lvRemote_->ItemFocused();
+    return item ? item->Index() : -1;
+}
+
+int TRemotePane::SelCount() const
+{
+    return lvRemote_->SelCount();
+}
+
+void TRemotePane::SyncSelectionToModel()
+{
+    lvRemote_->SyncSelectionToModel();
+}
+
+void TRemotePane::SelectAll()
+{
+    lvRemote_->View()->selectAll();
+    lvRemote_->SyncSelectionToModel();
+}
+
+void TRemotePane::RenameFocused()
+{
+    if (TListItem* item = lvRemote_->ItemFocused(); item && item->Index() > 0)
+        lvRemote_->EditCaption(item);
+}
+
+bool TRemotePane::EntryFocused() const
+{
+    TListItem* item = lvRemote_->ItemFocused();
+    return host_.IsConnected() && item && item->Index() > 0 && !lvRemote_->Retrieving();
+}
+
+bool TRemotePane::FolderSelected() const
+{
+    for (TListItem* item : lvRemote_->SelectedItems()) {
+        const int index = item->Index();
+        if (index > 0 && index < engine_.RemoteList.Count() && engine_.RemoteList.Row(index).IsFolder())
+            return true;
+    }
+    return false;
+}
+
+void TRemotePane::SetRemoteViewStyle(int Style)
+{
+    Style = std::clamp(Style, 0, 3);
+    CheckViewStyleItem(*popRemoteViewStyle_, Style);
+    if (lvRemote_->Retrieving()) {
+        lvRemote_->Tag = Style; // the style comes back once the listing is shown
+        return;
+    }
+    lvRemote_->SetViewStyle(TViewStyle(Style));
+    lvRemote_->Header()->setVisible(Style == vsReport);
+}
+
+void TRemotePane::ShowTree(bool Visible)
+{
+    tvRemote_->setVisible(Visible);
+    SplitterRemoteView_->handle(1)->setVisible(Visible);
+}
+
+bool TRemotePane::LabelBeingEdited(const QWidget* Focus) const
+{
+    return (Within(lvRemote_, Focus) && lvRemote_->IsEditing()) || (Within(tvRemote_, Focus) && tvRemote_->IsEditing());
+}
+
+bool TRemotePane::TreeHasFocus(const QWidget* Focus) const
+{
+    return Within(tvRemote_, Focus);
+}
+
+void TRemotePane::LoadSettings(const TFtpAppSettings& Settings)
+{
+    lvRemote_->SetSortColumn(Settings.LvRemoteHeaderSortColumn);
+    lvRemote_->SetSortDirection(Settings.LvRemoteHeaderSortDirection);
+    SetRemoteViewStyle(Settings.LvRemoteViewStyle);
+}
+
+void TRemotePane::SaveSettings(TFtpAppSettings& Settings) const
+{
+    Settings.LvRemoteViewStyle = lvRemote_->Retrieving() ? lvRemote_->Tag : lvRemote_->ViewStyle();
+    Settings.LvRemoteHeaderSortColumn = lvRemote_->SortColumn();
+    Settings.LvRemoteHeaderSortDirection = lvRemote_->SortDirection();
+}
+
+// The status bar's summary and the hints.
+
+void TRemotePane::lvRemoteSelectItem()
+{
+    lvRemote_->SyncSelectionToModel();
+    const TRemoteListModel& model = engine_.RemoteList;
+    if (lvRemote_->Retrieving() || model.Count() == 0)
+        return;
+    int selected = 0;
+    qint64 selectedSize = 0;
+    qint64 totalSize = 0;
+    for (int i = 0; i < model.Count(); ++i) {
+        const TRemoteRow& row = model.Row(i);
+        if (row.Selected && i > 0)
+            ++selected;
+        if (i > 0 && row.Data && !row.IsFolder()) {
+            const qint64 size = TRemoteListModel::GetRemoteItemSize(row);
+            totalSize += size;
+            if (row.Selected)
+                selectedSize += size;
+        }
+    }
+    QString text;
+    const int focused = model.FocusedIndex;
+    if (selected < 1)
+        text = Format(QStringLiteral("%d object(s) ") + QStringLiteral("%s"), {model.Count() - 1, FormatByteSize(totalSize)});
+    else if (selected > 1)
+        text = Format(QStringLiteral("%d object(s) selected ") + QStringLiteral("%s"), {selected, FormatByteSize(selectedSize)});
+    else if (focused > 0 && !model.Row(focused).IsFolder())
+        text = Format(QStringLiteral("Type: %s Size: %s"),
+                      {model.Row(focused).TypeName(), FormatByteSize(TRemoteListModel::GetRemoteItemSize(model.Row(focused)))});
+    else
+        text = Format(QStringLiteral("%d object(s) selected "), {1});
+    host_.SetStatusText(text, 2);
+}
+
+void TRemotePane::SummariseSelectionLater()
+{
+    if (selectionSummaryPending_)
+        return;
+    selectionSummaryPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        selectionSummaryPending_ = false;
+        lvRemoteSelectItem();
+    });
+}
+
+QString TRemotePane::lvRemoteHint(const QPoint& Pos)
+{
+    TListItem* item = lvRemote_->ItemAt(Pos);
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+        return {};
+    if (item->Index() == 0)
+        return commands_->Action(QStringLiteral("actFtpCDup"))->text().remove('&');
+    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    if (!row.Data || row.IsFolder())
+        return {};
+    return Format(QStringLiteral(" Type: %s  %s Size: %s"),
+                  {row.TypeName(), QStringLiteral("\r\n"), FormatByteSize(TRemoteListModel::GetRemoteItemSize(row))});
+}

@@ -1,0 +1,274 @@
+// TRemotePane: the pane's actions with their handlers and the rules that enable them, the
+// question before a deletion, the list's menu, and the transfer mode on its button and menu.
+#include "app/app_images.h"
+#include "app/command_images.h"
+#include "app/commands/command_menu.h"
+#include "app/commands/command_table.h"
+#include "app/event_hook.h"
+#include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
+#include "app/remote_pane/remote_pane_host.h"
+#include "dialogs/confirm_delete_dlg.h"
+#include "dialogs/ftp_properties_dlg.h"
+#include "dialogs/input_box.h"
+#include "ftp/client/ftp_client2.h"
+#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/listing/permissions.h"
+#include "platform/graphics/image_list.h"
+#include "platform/rtl/format.h"
+#include "platform/ui/action_list.h"
+#include "platform/ui/message_dialogs.h"
+#include "routines/name_checks.h"
+#include "routines/size_texts.h"
+#include "session/session_engine.h"
+#include "settings/app_settings.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPixmap>
+
+namespace {
+
+using namespace AppImage;
+
+const TActionDef RemoteActionDefs[] = {
+    {"actToolbarRemoteCwd", "Change Folder", ChangeFolder}, {"actToolbarRemoteCDup", "Up Level", UpLevel},
+    {"actToolbarRemoteDir", "Refresh", Refresh},           {"actToolbarRemoteMkd", "New Folder", NewFolder},
+    {"actToolbarRemoteProperties", "Properties", Properties}, {"actToolbarRemoteDel", "Delete", Delete},
+    {"actToolbarRemoteSearch", "Search", Search},
+};
+
+// By the settings' TransferMode (0 ASCII, 1 binary, 2 automatic): the button's caption word and
+// picture.
+const char* const ModeWords[] = {"Ascii", "Binary", "Auto"};
+const int ModeImages[] = {AppImage::TypeAscii, AppImage::TypeBinary, AppImage::TypeAuto};
+
+// The last component of a remote path, without a trailing "/".
+QString LastComponent(QString Path)
+{
+    if (Path.endsWith('/'))
+        Path.chop(1);
+    return Path.mid(Path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue)
+{
+    TDeletePrompt prompt;
+    const bool folders = std::any_of(Queue.begin(), Queue.end(), [](const TQueueEntry& Entry) { return Entry.Folder; });
+    if (folders) {
+        prompt.Text = QStringLiteral("** Warning ** You have folders selected. All the contents will be permanently deleted "
+                                     "from the server. Would you like to continue?");
+    } else if (Queue.size() == 1) {
+        prompt.Text = Format(QStringLiteral("Are you sure you want to permanently delete '%s'?"), {LastComponent(Queue[0].Path)});
+    } else {
+        prompt.Text = Format(QStringLiteral("Are you sure you want to permanently delete '%s'%s?").remove('\''),
+                             {QStringLiteral("these ") + QString::number(Queue.size()) + QStringLiteral(" items"),
+                              QStringLiteral(" from the server")});
+    }
+    prompt.Caption = Format(QStringLiteral("Confirm %sFile/Folder Delete"),
+                            {Queue.size() > 1 ? QStringLiteral("Multiple ") : QString()});
+    return prompt;
+}
+
+void TRemotePane::BindCommands(TCommandTable& Commands)
+{
+    commands_ = &Commands;
+    CreateRemoteActions();
+    BindRemoteUpdateRules();
+    BindTransferMode();
+}
+
+void TRemotePane::CreateRemoteActions()
+{
+    TCommandTable& commands = *commands_;
+    commands.Add(RemoteActionDefs);
+    commands.On("actToolbarRemoteCwd", [this] { actToolbarRemoteCwdExecute(); });
+    commands.On("actToolbarRemoteCDup", [this] {
+        host_.FocusListPane(true);
+        if (host_.IsConnected())
+            FtpChangeDirUp(ftpClient_);
+    });
+    commands.On("actToolbarRemoteDir", [this] { actToolbarRemoteDirExecute(); });
+    commands.On("actToolbarRemoteMkd", [this] { actToolbarRemoteMkdExecute(); });
+    commands.On("actToolbarRemoteProperties", [this] { actToolbarRemotePropertiesExecute(); });
+    commands.On("actToolbarRemoteDel", [this] { actToolbarRemoteDelExecute(); });
+}
+
+void TRemotePane::BindRemoteUpdateRules()
+{
+    commands_->Rule({"actToolbarRemoteCwd", "actToolbarRemoteCDup", "actToolbarRemoteDir", "actToolbarRemoteMkd",
+                     "actToolbarRemoteSearch"},
+                    [this](TAction*) { return host_.IsConnected(); });
+    commands_->Rule({"actToolbarRemoteProperties", "actToolbarRemoteDel"}, [this](TAction*) { return EntryFocused(); });
+}
+
+void TRemotePane::CreateListMenu()
+{
+    popRemoteViewStyle_->setTitle(QStringLiteral("&View"));
+    popRemote_ = FillMenu(*commands_, new QMenu(pnlRemote_.get()), QStringLiteral("popRemote"),
+                          {{"actToolbarRemoteGet"},
+                           {""},
+                           {"actToolbarRemoteDir"},
+                           {"actToolbarRemoteCDup"},
+                           {"actToolbarRemoteMkd"},
+                           {"actFtpRen"},
+                           {"actToolbarRemoteDel"},
+                           {""},
+                           {"", popRemoteViewStyle_},
+                           {""},
+                           {"actToolbarRemoteMakeZip"},
+                           {"actToolbarRemoteProperties"}});
+    // A right click on the list (or the menu key) opens the pane's menu in place of the list's own.
+    new TEventHook(lvRemote_, [menu = popRemote_](QEvent* Event) {
+        if (Event->type() != QEvent::ContextMenu)
+            return false;
+        menu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
+        return true;
+    });
+}
+
+void TRemotePane::actToolbarRemoteCwdExecute()
+{
+    host_.FocusListPane(true);
+    QString folder;
+    if (InputBoxPos(QStringLiteral("Change Folder"), QStringLiteral("Type the name of the folder to which to change"), folder, 0) &&
+        host_.IsConnected())
+        FtpChangeDir(ftpClient_, folder);
+}
+
+void TRemotePane::actToolbarRemoteDirExecute()
+{
+    host_.FocusListPane(true);
+    if (!host_.IsConnected())
+        return;
+    const auto& cache = engine_.State.GetDirResultList();
+    const auto cached = cache.find(engine_.State.CurrentRemoteFolder);
+    if (cached == cache.end())
+        engine_.ListCurrentFolder();
+    else
+        FtpGetDirListing(ftpClient_, QString(), cached->second);
+}
+
+void TRemotePane::actToolbarRemoteMkdExecute()
+{
+    host_.FocusListPane(true);
+    const QString name = engine_.PromptNewFolderName();
+    if (!name.isEmpty() && host_.IsConnected())
+        FtpMakeDir(ftpClient_, name);
+}
+
+void TRemotePane::actToolbarRemotePropertiesExecute()
+{
+    host_.FocusListPane(true);
+    TListItem* item = lvRemote_->ItemFocused();
+    if (!item || lvRemote_->Retrieving() || item->Index() <= 0 || item->Index() >= engine_.RemoteList.Count())
+        return;
+    const int index = item->Index();
+    const TRemoteRow& row = engine_.RemoteList.Row(index);
+    if (!row.Data)
+        return;
+    const TFtpDirInfo& entry = *row.Data;
+    const QString sizeText = FormatByteSize(TRemoteListModel::GetRemoteItemSize(row)) +
+                             Format(QStringLiteral(" (%s bytes)"), {entry.SizeText});
+    TFtpPropertiesAnswer answer;
+    const QPixmap icon = QPixmap::fromImage(systemImages_.GetImage(row.ImageIndex()));
+    if (TFtpPropertiesDlgFrm::Execute(row.Caption(), GetRemoteComboPath(),
+                                      FormatDateTimeLong(TRemoteListModel::GetRemoteItemDate(row)), row.TypeName(), sizeText,
+                                      entry.Attributes, icon, answer) != 1 ||
+        !answer.Changed || !host_.IsConnected())
+        return;
+    const QString caption = row.Caption();
+    QString newName = answer.NewName;
+    const bool folder = row.IsFolder();
+    const QString permissions = ModeToPermissions(answer.Mode);
+    if (permissions != NormalizedPermissions(entry.Attributes)) {
+        FtpSendCommand(ftpClient_, Format(QStringLiteral("SITE CHMOD %d %s"), {answer.Mode, caption}));
+        row.Data->Attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + permissions;
+        if (!newName.isEmpty() && newName != entry.Name && CheckRemoteName(newName, false) &&
+            engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
+            engine_.State.AfterListingAction = ListingRenameAfterCommand;
+            engine_.State.PendingRenameTarget = newName;
+        }
+    } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
+        FtpRename(ftpClient_, newName, caption);
+    }
+}
+
+void TRemotePane::actToolbarRemoteDelExecute()
+{
+    if (lvRemote_->IsEditing())
+        return;
+    host_.FocusListPane(true);
+    engine_.State.ResetTransferQueue(false, true);
+    lvRemote_->SyncSelectionToModel();
+    std::vector<TQueueEntry>& queue = engine_.State.GetTransferQueue();
+    engine_.RemoteList.CollectSelection(queue, engine_.State.CurrentRemoteFolder, true);
+    if (queue.empty())
+        return;
+    const TDeletePrompt prompt = RemoteDeletePrompt(queue);
+    if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected()) {
+        queue.clear();
+        return;
+    }
+    engine_.DeleteQueued();
+}
+
+// The transfer mode.
+
+void TRemotePane::BindTransferMode()
+{
+    TAction* typeSet = commands_->Action("actToolbarTypeSet");
+    typeSet->OnExecute = [this](TAction*) { actToolbarTypeSetExecute(); };
+    // The button drops the menu down.
+    typeSet->HelpContext = popTypeSet_;
+    // The menu lists Auto, Binary and ASCII; each item's data is its mode.
+    auto* group = new QActionGroup(popTypeSet_);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        int Mode;
+    } items[] = {{"Auto1", "&Auto Mode", 2}, {"Binary1", "&Binary Mode", 1}, {"Ascii1", "A&SCII Mode", 0}};
+    for (const auto& def : items) {
+        QAction* item = popTypeSet_->addAction(QString::fromLatin1(def.Caption));
+        item->setObjectName(QString::fromLatin1(def.Name));
+        item->setData(def.Mode);
+        item->setCheckable(true);
+        item->setActionGroup(group);
+        connect(item, &QAction::triggered, this, [this, item] { Ascii1Click(item); });
+    }
+    connect(popTypeSet_, &QMenu::aboutToShow, this, [this] { popTypeSetPopup(); });
+}
+
+void TRemotePane::ShowTransferMode()
+{
+    const int mode = std::clamp(AppSettings()->TransferMode, 0, 2);
+    TAction* typeSet = commands_->Action("actToolbarTypeSet");
+    typeSet->setText(QString::fromLatin1(ModeWords[mode]) + QStringLiteral(" Mode"));
+    typeSet->ImageIndex = ModeImages[mode];
+    typeSet->setIcon(QIcon(QPixmap::fromImage(TransferTypeImage(mode, appImages_.Width()))));
+}
+
+void TRemotePane::actToolbarTypeSetExecute()
+{
+    TFtpAppSettings& settings = *AppSettings();
+    settings.TransferMode = settings.TransferMode >= 0 && settings.TransferMode < 2 ? settings.TransferMode + 1 : 0;
+    ShowTransferMode();
+}
+
+void TRemotePane::Ascii1Click(QAction* Item)
+{
+    AppSettings()->TransferMode = Item->data().toInt();
+    Item->setChecked(true);
+    ShowTransferMode();
+}
+
+void TRemotePane::popTypeSetPopup()
+{
+    const QList<QAction*> items = popTypeSet_->actions();
+    const int index = 2 - std::clamp(AppSettings()->TransferMode, 0, 2);
+    if (index < items.size())
+        items[index]->setChecked(true);
+}

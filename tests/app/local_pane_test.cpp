@@ -1,0 +1,183 @@
+// The local pane on its own: its folder, selection and files for the session, the status-bar
+// summary, its commands and their rules, and remote entries dropped on a local folder.
+#include "support/pump.h"
+#include "support/registry_scope.h"
+#include "support/temp_tree.h"
+
+#include "app/app_images.h"
+#include "app/commands/command_table.h"
+#include "app/local_pane/local_pane.h"
+#include "app/local_pane/local_pane_host.h"
+#include "platform/graphics/image_list.h"
+#include "platform/ui/action_list.h"
+#include "settings/app_settings.h"
+#include "shell/shell_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <map>
+
+namespace {
+
+class TFakeLocalHost : public ILocalPaneHost {
+public:
+    void SetStatusText(const QString& Text, int Panel) override { Status[Panel] = Text; }
+    void FocusListPane(bool Remote) override { Focused += Remote ? "remote" : "local"; }
+    win::HWND Handle() override { return nullptr; }
+
+    std::map<int, QString> Status;
+    QStringList Focused;
+};
+
+class TFakeRemoteDrags : public IRemoteDragSource {
+public:
+    bool CanDownloadDrag(const QString& Source) const override { return Source == "lvRemote"; }
+    void DownloadDrag(const QString& Source) override { Downloads += Source; }
+
+    QStringList Downloads;
+};
+
+class LocalPaneTest : public ::testing::Test {
+protected:
+    LocalPaneTest()
+    {
+        FillAppImages(images_);
+        window_.resize(500, 400);
+        pane_.pnlMyComputer()->resize(500, 400);
+        Tree.File("work/a.txt", "aaaa");
+        Tree.File("work/b.txt", "bbbbbbbb");
+        Tree.Folder("work/in");
+    }
+
+    // The pane in the test's folder "work", its three rows listed.
+    void GoToWork()
+    {
+        ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work")));
+        ASSERT_TRUE(pumpUntil([&] { return List().Count() == 3; }));
+    }
+    TPTShellList& List() { return *pane_.lvMyComputer(); }
+    TListItem* Row(const QString& Name)
+    {
+        for (int i = 0; i < List().Count(); ++i)
+            if (List().Item(i)->Caption() == Name)
+                return List().Item(i);
+        return nullptr;
+    }
+    void Select(std::initializer_list<const char*> Names)
+    {
+        List().ClearSelection();
+        for (const char* name : Names) {
+            TListItem* row = Row(QString::fromUtf8(name));
+            ASSERT_TRUE(row) << name;
+            row->SetSelected(true);
+            List().SetItemFocused(row);
+        }
+    }
+
+    TTempTree Tree;
+    TFakeLocalHost Host;
+    QWidget window_;
+    TImageList images_;
+    TLocalPane pane_{window_, images_, Host};
+};
+
+} // namespace
+
+TEST_F(LocalPaneTest, TellsTheSessionItsFolderSelectionAndFiles)
+{
+    GoToWork();
+    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work"));
+    EXPECT_FALSE(pane_.GoToFolder(Tree.Path("missing")));
+    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work"));
+    EXPECT_EQ(pane_.FileItemCount(), 2);
+
+    Select({"in", "b.txt"});
+    QStringList selected = pane_.SelectedEntries();
+    selected.sort();
+    EXPECT_EQ(selected, QStringList({Tree.Path("work/b.txt"), Tree.Path("work/in")}));
+    // The summary of the selection reaches the status bar once the burst of changes is over.
+    ASSERT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("2 object(s) selected"); })) << Host.Status[2].toStdString();
+
+    // The folder box over the combo follows the folder.
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
+    ASSERT_TRUE(pumpUntil([&] { return pane_.txtLocalDirResult()->text() == Tree.Path("work/in"); }));
+}
+
+TEST_F(LocalPaneTest, CommandsWorkOnThePaneAndNeedAFocusedEntry)
+{
+    TCommandTable commands(window_, images_);
+    // The transfer that the pane's menu shows is the window's.
+    commands.Add("actToolbarMyPut", "Upload");
+    pane_.BindCommands(commands);
+    ASSERT_TRUE(pane_.popMyComputer());
+    EXPECT_TRUE(pane_.popMyComputer()->actions().contains(commands.Action("actToolbarMyDel")));
+    GoToWork();
+
+    List().ClearSelection();
+    List().SetItemFocused(nullptr);
+    commands.UpdateActions();
+    for (const char* name : {"actFileRenameLocal", "actToolbarMyProperties", "actToolbarMyDel"})
+        EXPECT_FALSE(commands.Action(name)->isEnabled()) << name;
+    Select({"a.txt"});
+    commands.UpdateActions();
+    for (const char* name : {"actFileRenameLocal", "actToolbarMyProperties", "actToolbarMyDel"})
+        EXPECT_TRUE(commands.Action(name)->isEnabled()) << name;
+
+    // Up one level: the pane's list goes up and its pane is asked for the focus.
+    commands.Execute("actToolbarMyCDup");
+    EXPECT_TRUE(pumpUntil([&] { return pane_.CurrentFolder() == Tree.Path(); }));
+    EXPECT_EQ(Host.Focused, QStringList({"local"}));
+}
+
+TEST_F(LocalPaneTest, RemoteEntriesDroppedOnAFolderRowGoThereAndOthersAreRefused)
+{
+    TFakeRemoteDrags remote;
+    pane_.BindRemoteDrags(remote);
+    window_.show();
+    GoToWork();
+    EXPECT_TRUE(pane_.IsLocalDragSource("lvMyComputer"));
+    EXPECT_TRUE(pane_.IsLocalDragSource("tvMyComputer"));
+    EXPECT_FALSE(pane_.IsLocalDragSource("lvRemote"));
+
+    QWidget* viewport = List().View()->viewport();
+    const QPoint at = viewport->mapFrom(&List(), List().ItemRect(Row("in")).center());
+    const auto drop = [&](const QByteArray& Source) {
+        QMimeData data;
+        data.setData("application/x-tarnwick-remote-items", Source);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted();
+    };
+    // A drag the remote pane does not offer leaves the pane where it is.
+    EXPECT_FALSE(drop("tvRemote"));
+    EXPECT_TRUE(remote.Downloads.isEmpty());
+    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work"));
+
+    EXPECT_TRUE(drop("lvRemote"));
+    EXPECT_EQ(remote.Downloads, QStringList({"lvRemote"}));
+    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work/in"));
+}
+
+TEST_F(LocalPaneTest, KeepsItsViewStyleAndSortOrderInTheSettings)
+{
+    TRegistryScope registry;
+    const QString key = QStringLiteral("Software\\LocalPaneTest");
+    TFtpAppSettings settings(nullptr, key);
+    settings.LvMyComputerViewStyle = 1;
+    settings.LvMyComputerHeaderSortColumn = 2;
+    settings.LvMyComputerHeaderSortDirection = 1;
+    pane_.LoadSettings(settings);
+    EXPECT_TRUE(pane_.popMyComputerViewStyle()->actions()[1]->isChecked());
+
+    TFtpAppSettings saved(nullptr, key);
+    pane_.SaveSettings(saved);
+    EXPECT_EQ(saved.LvMyComputerViewStyle, 1);
+    EXPECT_EQ(saved.LvMyComputerHeaderSortColumn, 2);
+    EXPECT_EQ(saved.LvMyComputerHeaderSortDirection, 1);
+}

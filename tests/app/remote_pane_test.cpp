@@ -1,0 +1,107 @@
+// The remote pane offline: the folder combo, the list's logo, listing display, hints and summary,
+// files dropped without a session, and the question before a deletion.
+#include "main_form_fixture.h"
+
+#include "app/remote_pane/remote_list_view.h"
+#include "app/status_bar_main.h"
+#include "session/session_engine.h"
+#include "shell/image_combo.h"
+#include "support/scripted_prompts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolTip>
+
+TEST(RemoteDeletePrompt, NamesOneEntryCountsSeveralAndWarnsOfFolders)
+{
+    const auto files = [](std::initializer_list<const char*> Paths) {
+        std::vector<TQueueEntry> queue;
+        for (const char* path : Paths)
+            queue.push_back({QString::fromUtf8(path), QString::fromUtf8(path).endsWith('/')});
+        return queue;
+    };
+    TDeletePrompt one = RemoteDeletePrompt(files({"/pub/a.txt"}));
+    EXPECT_EQ(one.Text, "Are you sure you want to permanently delete 'a.txt'?");
+    EXPECT_EQ(one.Caption, "Confirm File/Folder Delete");
+    TDeletePrompt three = RemoteDeletePrompt(files({"/pub/a.txt", "/pub/b.txt", "/pub/c.txt"}));
+    EXPECT_EQ(three.Text, "Are you sure you want to permanently delete these 3 items from the server?");
+    EXPECT_EQ(three.Caption, "Confirm Multiple File/Folder Delete");
+    TDeletePrompt folder = RemoteDeletePrompt(files({"/pub/docs/"}));
+    EXPECT_EQ(folder.Text, "** Warning ** You have folders selected. All the contents will be permanently deleted from "
+                           "the server. Would you like to continue?");
+    EXPECT_EQ(folder.Caption, "Confirm File/Folder Delete");
+}
+
+TEST_F(TMainFormTest, RemoteFolderComboSpellsThePathAndGoesUp)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.SetRemoteFolderCombo("/");
+    ASSERT_EQ(form.RemotePane().cbRemoteFolders()->count(), 1);
+    EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(0)->ImageIndex(), form.RemotePane().SystemFolderOpen);
+    EXPECT_EQ(form.RemotePane().GetRemoteComboPath(), "/");
+
+    form.SetRemoteFolderCombo("/home/web/");
+    ASSERT_EQ(form.RemotePane().cbRemoteFolders()->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(i)->Indent, i);
+        EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(i)->ImageIndex(),
+                  i == 2 ? form.RemotePane().SystemFolderOpen : form.RemotePane().SystemFolderClosed);
+    }
+    EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(1)->Caption(), "home");
+    EXPECT_EQ(form.RemotePane().cbRemoteFolders()->currentIndex(), 2);
+    EXPECT_EQ(form.RemotePane().GetRemoteComboPath(), "/home/web/");
+}
+
+TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.resize(900, 640);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QWidget* viewport = form.RemotePane().lvRemote()->View()->viewport();
+    const QImage& logo = form.RemotePane().lvRemote()->Logo;
+    const QImage shot = viewport->grab().toImage();
+    // The logo's middle is where the list's middle is (8 pixels lower in report style).
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2 + 8);
+    EXPECT_EQ(shot.pixel(middle - QPoint(0, 20)), logo.convertToFormat(shot.format()).pixel(logo.width() / 2, logo.height() / 2 - 20));
+
+    form.ShowRetrievingListing();
+    EXPECT_TRUE(form.RemotePane().aviSearch()->isVisible());
+    ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 1);
+    EXPECT_EQ(form.RemotePane().lvRemote()->View()->model()->index(0, 0).data().toString(), TRemoteListView::RetrievingText);
+    form.Engine().RemoteList.FillRemoteList({"drwxr-xr-x 2 u g 4096 Jan 01 2024 docs",
+                                            "-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt"},
+                                           false);
+    form.RemoteListChanged();
+    EXPECT_FALSE(form.RemotePane().aviSearch()->isVisible());
+    ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 3);
+    EXPECT_EQ(form.RemotePane().lvRemote()->ViewStyle(), vsReport);
+    EXPECT_EQ(form.StatusBarMain->PanelText(2).left(12), "2 object(s) ");
+
+    // The hints: ".." names the way up, a file its type and size.
+    const auto hintAt = [&](int Row) {
+        QWidget* viewport = form.RemotePane().lvRemote()->View()->viewport();
+        const QRect rect = form.RemotePane().lvRemote()->View()->visualRect(form.RemotePane().lvRemote()->View()->model()->index(Row, 0));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), viewport->mapToGlobal(rect.center()));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hintAt(0), "Up One Level");
+    EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList.Row(2).TypeName() + "  \r\n Size: 10 bytes");
+}
+
+TEST_F(TMainFormTest, FilesDroppedWithoutASessionOpenTheConnectDialog)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    TScriptedPrompts prompts;
+    QString title;
+    prompts.Then([&](QDialog& Dialog) {
+        title = Dialog.windowTitle();
+        Dialog.reject();
+    });
+    form.RemotePane().DropFileTargetDrop({Tree.Path()});
+    EXPECT_EQ(title, "Connect to Server");
+}
