@@ -4,6 +4,7 @@
 
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
+#include "app/dialog_transfer_ui.h"
 #include "app/editor_area/editor_area.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
@@ -110,6 +111,12 @@ QString TTarnwickFTPApp::ApplicationTitle()
 }
 
 // ISessionWindow.
+
+ITransferUI& TTarnwickFTPApp::TransferUI()
+{
+    static TDialogTransferUI dialogs;
+    return dialogs;
+}
 
 void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
 {

@@ -80,6 +80,7 @@ public:
     void LogLineAdded(const QString& Line) override;
     void LogLinesRemoved(int Count) override;
     win::HWND Handle() override { return handle_; }
+    ITransferUI& TransferUI() override;
     void CheckServerMenuItem(int Index) override;
     void ExecuteAction(const QString& Name) override;
     bool SelectSiteNode(const QString& Name) override;

@@ -1,7 +1,6 @@
 // TSessionEngine: the handlers of the FTP client's events other than the end of a request.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
@@ -10,6 +9,7 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
 
 #include <QFileInfo>
 
@@ -92,16 +92,16 @@ void TSessionEngine::ResetProgressCounters()
 
 void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
 {
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
+    ITransferUI& progress = window_.TransferUI();
     const TFtpRequest request = Client.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
-    if (progress->StopRequested) {
+    if (progress.StopRequested()) {
         if (transfer) {
             Abort = true;
             State.Recursing = false;
             return;
         }
-        progress->StopRequested = false;
+        progress.ClearStopRequest();
         State.Recursing = false;
         State.AfterTransferPending = false;
         State.RecursionBaseFolder.clear();
@@ -122,10 +122,9 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     }
     QString text;
     QString action = request == ftpGetAsync ? QStringLiteral("File Download") : QStringLiteral("File Upload");
-    if (progress->AbortRequested) {
-        progress->hide();
+    if (progress.TakeAbortRequest()) {
+        progress.HideProgress();
         Abort = true;
-        progress->AbortRequested = false;
         State.Recursing = false;
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
@@ -147,9 +146,9 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         info.Rate = FormatByteSize(bytesThisSecond) + QStringLiteral("/Sec");
         info.TimeLeft = FormatDuration(std::max<qint64>(secondsLeft, 0));
         info.Elapsed = FormatDurationMs(now - transferStartTick_);
-        progress->SetTransferInfo(info);
+        progress.SetTransferInfo(info);
         if (Count >= 1 && total >= 1)
-            progress->SetFileProgress(int(Count * 100 / total), action);
+            progress.SetFileProgress(int(Count * 100 / total), action);
     }
     State.SetStatusText(text, 3);
     lastProgressCount_ = Count;
@@ -163,7 +162,7 @@ void TSessionEngine::FtpClientFtpDisplayStatusEx(const QString& Text)
 
 void TSessionEngine::FtpClientError(const QString& Text)
 {
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     Client.RequestTimer()->SetEnabled(false);
     const TFtpRequest request = Client.RequestType();
     if (request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) {
@@ -191,7 +190,7 @@ void TSessionEngine::FtpClientTimeOut()
     // The engine has ended the request: nothing runs any more, so the queue and the pictures of
     // a running request go.
     State.ResetTransferQueue(false, true);
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     window_.ShowListingAnimation(false);
 }
 

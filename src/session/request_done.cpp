@@ -1,7 +1,6 @@
 // TSessionEngine: the end of each request, the one place that decides what the session does next.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
@@ -11,6 +10,7 @@
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +115,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     case 426:
         // Also the end of a request the client's timer aborted: nothing runs any more.
         ShowReplyText(RqType, Error);
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         window_.ShowListingAnimation(false);
         State.ResetTransferQueue(false, false);
         return;
@@ -129,7 +129,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     default:
         break;
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     window_.ShowListingAnimation(false);
     EndStalledQueue();
     if (Error > 1000)
@@ -145,7 +145,7 @@ void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
     if (State.Recursing || !State.GetTransferQueue().empty()) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
 }
@@ -169,7 +169,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
         State.AfterRequestAction = RequestDropMissingFolder;
         State.MissingFolder = Client.HostDirName();
@@ -195,7 +195,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         AfterCurrentFolderReply();
         return;
     default:
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         window_.ShowListingAnimation(false);
         EndStalledQueue();
         return;
@@ -408,7 +408,7 @@ void TSessionEngine::ListingFinished()
         return;
     }
     if (State.Recursing) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         RecursionAfterListing();
     }
     const int action = State.AfterListingAction;

@@ -1,26 +1,15 @@
 // TSessionState: clearing the queue and the listing cache, event sounds, remembered answers.
 #include "session/session_state.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "platform/sound/play_sound.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/temp_files.h"
-#include "platform/widgets/message_form.h"
-#include "routines/registry_helpers.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
 #include "settings/app_settings.h"
-#include "settings/forms/remembered_dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-const QStringList RememberedAnswerNames = {
-    QStringLiteral("HideRemoteDragDlg"),     QStringLiteral("HideZipSuccessDlg"),
-    QStringLiteral("HideDeleteFoldersDlg"),  QStringLiteral("HideZipContineDlg"),
-    QStringLiteral("HideFTPRecurseDlg"),     QStringLiteral("HidePrintDocDlg"),
-    QStringLiteral("HideDropOpenConfirm"),   QStringLiteral("HideLocalRecurseDlg"),
-    QStringLiteral("HideSaveToOriginalLoc"), QStringLiteral("HideSaveToOriginalLocCWD"),
-};
 
 TSessionState::TSessionState(ISessionWindow& Window) : window_(Window) {}
 
@@ -93,19 +82,9 @@ void TSessionState::ShowMultiProgress(int Count, bool Visible, bool Remote)
 {
     if (Count < 0)
         Count = window_.FileItemCount(Remote);
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
-    if (Count < 2) {
-        progress->Reset();
-        return;
-    }
-    progress->SetMultiRange(0, Count);
-    progress->setVisible(Visible);
-}
-
-void TSessionState::RememberAnswerClick(TObject* Sender)
-{
-    const auto* dialog = dynamic_cast<const TMessageForm*>(Sender);
-    if (!dialog || dialog->Tag != 1 || dialog->FlagNumber < 0 || dialog->FlagNumber >= RememberedAnswerNames.size())
-        return;
-    StoreRememberedAnswer(MainFormRegKey, RememberedAnswerNames[dialog->FlagNumber]);
+    ITransferUI& progress = window_.TransferUI();
+    if (Count < 2)
+        progress.ResetProgress();
+    else
+        progress.StartMultiProgress(Count, Visible);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 class ISessionWindow;
-class TObject;
 
 // One entry of the transfer queue: a full remote path (downloads;
 // a folder ends in "/") or a full local path (uploads).
@@ -60,10 +59,6 @@ enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, S
 
 // The message the window gets when the end of a queue releases a waiting zip or image action.
 constexpr unsigned WM_AFTER_TRANSFER = 1024 + 31;
-
-// The value names of the ten remembered answers of the main window's dialogs, by the dialog's
-// index, kept under MainFormRegKey.
-extern const QStringList RememberedAnswerNames;
 
 // Written on the GUI thread only. The listing cache and the tree path list compare remote folders
 // with case: "/Docs/" and "/docs/" are two folders.
@@ -118,10 +113,6 @@ public:
     // transfer window's multi-file bar for that many files, the window shown when Visible; fewer
     // reset the window.
     void ShowMultiProgress(int Count, bool Visible, bool Remote);
-
-    // The callback of the remembered-answer dialogs: a ticked check box (Sender's Tag 1) stores
-    // the flag of the dialog's index (its FlagNumber) under MainFormRegKey.
-    static void RememberAnswerClick(TObject* Sender);
 
 private:
     ISessionWindow& window_;

@@ -1,11 +1,12 @@
 // TSessionEngine: the transfer of one queued file with its transfer type.
 #include "session/session_engine.h"
 
-#include "dialogs/confirm_replace_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/local_pane.h"
+#include "session/session_window.h"
+#include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ bool TSessionEngine::ConfirmOverwrite(const QString& Path, int Code)
         if (!local.isFile() || remote < 0)
             return true;
         const TRemoteRow& row = RemoteList.Row(remote);
-        answer = TConfirmReplaceDlgFrm::Execute(name, SizeText(local), DateText(local), row.SizeText(), row.DateText(),
+        answer = window_.TransferUI().ConfirmReplace(name, SizeText(local), DateText(local), row.SizeText(), row.DateText(),
                                                 multiple);
     } else if (Code == RecurseUpload) {
         const QFileInfo local(Path);
@@ -80,7 +81,7 @@ bool TSessionEngine::ConfirmOverwrite(const QString& Path, int Code)
         if (remote < 0 || !local.isFile())
             return true;
         const TRemoteRow& row = RemoteList.Row(remote);
-        answer = TConfirmReplaceDlgFrm::Execute(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
+        answer = window_.TransferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
                                                 DateText(local), multiple);
     } else {
         return true;

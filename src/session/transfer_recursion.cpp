@@ -1,16 +1,14 @@
 // TSessionEngine: the download, upload and delete queues and their walk through folder trees.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
-#include "routines/registry_helpers.h"
 #include "session/local_pane.h"
 #include "session/session_window.h"
-#include "settings/forms/remembered_dialogs.h"
+#include "session/transfer_ui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,9 +73,8 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 bool TSessionEngine::AskRecursion(bool Local)
 {
     const QString value = Local ? QStringLiteral("HideLocalRecurseDlg") : QStringLiteral("HideFTPRecurseDlg");
-    return MessageDlgRemember(QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"),
-                              QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(value)),
-                              &TSessionState::RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, value) == mrYes;
+    return window_.TransferUI().ConfirmRemembered(
+        QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"), value);
 }
 
 QString TSessionEngine::BaseRemoteFolder()
@@ -124,7 +121,7 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
         State.ShowMultiProgress(int(queue.size()), true, true);
     }
     if (!ContinueQueue()) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
     return true;
@@ -167,7 +164,7 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
         State.ShowMultiProgress(int(queue.size()), true, false);
     }
     if (!ContinueQueue()) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
     return true;
@@ -224,9 +221,9 @@ bool TSessionEngine::DownloadNextQueued()
         }
         PopFront(queue);
         if (!queue.empty())
-            GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+            window_.TransferUI().StepMultiProgress();
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     return false;
 }
 
@@ -248,9 +245,9 @@ bool TSessionEngine::UploadNextQueued()
         }
         PopFront(queue);
         if (!queue.empty() && info.exists())
-            GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+            window_.TransferUI().StepMultiProgress();
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     return false;
 }
 
@@ -307,7 +304,7 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
         return false;
     if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
         return true;
     }
@@ -389,7 +386,7 @@ void TSessionEngine::DownloadCompleted()
     auto& queue = State.GetTransferQueue();
     PopFront(queue);
     if (!queue.empty())
-        GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+        window_.TransferUI().StepMultiProgress();
     if (!ContinueQueue())
         QueueDone(RecurseDownload);
 }
@@ -399,7 +396,7 @@ void TSessionEngine::UploadCompleted()
     auto& queue = State.GetTransferQueue();
     PopFront(queue);
     if (!queue.empty())
-        GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+        window_.TransferUI().StepMultiProgress();
     if (!ContinueQueue())
         QueueDone(RecurseUpload);
 }
@@ -425,7 +422,7 @@ void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
 
 void TSessionEngine::QueueDone(int Kind)
 {
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     const bool recursing = State.Recursing;
     switch (Kind) {
     case RecurseDownload:

@@ -11,7 +11,7 @@
 #include "platform/rtl/events.h"
 #include "platform/ui/action_list.h"
 #include "routines/password_scrambling.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"

@@ -19,7 +19,7 @@
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/std_controls.h"
 #include "routines/date_stamp.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"

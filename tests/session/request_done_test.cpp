@@ -1,13 +1,11 @@
 // The end of each request: what the engine starts next, what it shows and logs, the sound it
 // plays and the state it leaves, for the login, folder changes, listings, transfers and failures.
-#include "input_prompts.h"
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
 #include "support/recording_sound_player.h"
 #include "support/scripted_prompts.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "platform/system/temp_files.h"
 #include "routines/password_scrambling.h"
 #include "session/session_engine.h"
@@ -30,11 +28,7 @@ protected:
         Engine.State.CurrentSiteName = "site";
         Engine.State.CurrentRemoteFolder = "/home/";
     }
-    ~RequestDone() override
-    {
-        GetFtpProgressDlgFrm(true);
-        UploadProfiles(1);
-    }
+    ~RequestDone() override { UploadProfiles(1); }
 
     // The names of the sound files played, in order.
     QStringList Sounds() const
@@ -340,8 +334,7 @@ TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)
     profile->Username = "bob";
     profile->SavePassword = true;
     Client.SetUserName("bob");
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput("right"));
+    Window.UI.Inputs = {"right"};
     Done(ftpPassAsync, 530, 530);
     EXPECT_EQ(Client.Requests, QStringList{"PassAsync"});
     EXPECT_EQ(Client.PassWord(), "right");

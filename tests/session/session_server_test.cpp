@@ -9,12 +9,9 @@
 #include "support/server_required.h"
 #include "support/vsftpd_write_fixture.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
-#include "routines/registry_helpers.h"
 #include "session/session_engine.h"
-#include "settings/forms/remembered_dialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -66,7 +63,6 @@ protected:
             FtpDisconnect(Client);
             pumpUntil([&] { return !Client.Connected(); });
         }
-        GetFtpProgressDlgFrm(true);
     }
 
     QString LastSound() const
@@ -192,7 +188,7 @@ TEST_F(SessionServer, RecursiveUploadMakesEveryFolderEvenAnEmptyOne)
     WriteFile(Tree.Path("local/up/x.txt"), "x");
     WriteFile(Tree.Path("local/up/nested/y.txt"), "y");
     Tree.Folder("local/up/empty");
-    StoreRememberedAnswer(MainFormRegKey, "HideLocalRecurseDlg");
+    Window.UI.RememberedAnswers = {true};
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/up")};
 
@@ -330,7 +326,7 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
     WriteFile(Tree.Path("local/up/nested/y.txt"), "y");
     Tree.Folder("local/up/empty");
     WriteFile(Home + "/keep.txt", "k");
-    StoreRememberedAnswer(MainFormRegKey, "HideLocalRecurseDlg");
+    Window.UI.RememberedAnswers = {true};
     ASSERT_TRUE(Connect(vsftpd->Port(), "anonymous", "guest@example.org"));
     ASSERT_TRUE(ChangeTo(remoteHome));
     Pane.Selected = {Tree.Path("local/up")};

@@ -5,10 +5,11 @@
 #include "support/recording_ftp_client.h"
 #include "support/scripted_prompts.h"
 
-#include "dialogs/confirm_replace_dlg.h"
-#include "dialogs/ftp_progress_dlg.h"
-
+#include "platform/rtl/date_time.h"
+#include "routines/size_texts.h"
 #include "session/session_engine.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -73,23 +74,9 @@ protected:
                                          false);
     }
 
-    // Answers the replace prompt with Answer; records whether it offered the buttons of several files.
-    TScriptedPrompts::TStep Answer(int Result)
-    {
-        return [this, Result](QDialog& Dialog) {
-            auto* form = dynamic_cast<TConfirmReplaceDlgFrm*>(&Dialog);
-            ASSERT_NE(form, nullptr) << Describe(Dialog).toStdString();
-            Multiple.push_back(form->pnlMultiple->isVisibleTo(form));
-            Dialog.done(Result);
-        };
-    }
-
-    ~ConfirmOverwrite() override { GetFtpProgressDlgFrm(true); }
-
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
     TSessionEngine Engine{Client, Window, Pane};
-    std::vector<bool> Multiple;
 };
 
 // The queues and name checks over the same folders and remote list.
@@ -126,23 +113,32 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
         SCOPED_TRACE(c.name);
         Settings().OverwritePrompt = c.prompt;
         Engine.State.ReplaceAnswer = c.replaceAnswer;
-        TScriptedPrompts prompts;
+        Window.UI.Replaced.clear();
         if (c.answer)
-            prompts.Then(Answer(c.answer));
+            Window.UI.ReplaceAnswers = {c.answer};
         EXPECT_EQ(Engine.ConfirmOverwrite(c.path, c.code), c.allowed);
+        EXPECT_EQ(Window.UI.Replaced.size(), c.answer ? 1 : 0);
         EXPECT_EQ(Engine.State.ReplaceAnswer, c.answer ? c.answer : c.replaceAnswer);
     }
 }
 
 TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
 {
-    TScriptedPrompts prompts;
-    prompts.Then(Answer(ReplaceYes)).Then(Answer(ReplaceYes));
+    Window.UI.ReplaceAnswers = {ReplaceYes, ReplaceYes, ReplaceYes};
     Engine.State.GetTransferQueue() = {{"/r/same.txt", false}};
     EXPECT_TRUE(Engine.ConfirmOverwrite("/r/same.txt", RecurseDownload));
     Engine.State.GetTransferQueue().push_back({"/r/other.txt", false});
     EXPECT_TRUE(Engine.ConfirmOverwrite("/r/same.txt", RecurseDownload));
-    EXPECT_EQ(Multiple, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Window.UI.ReplaceMultiple, (std::vector<bool>{false, true}));
+
+    // The file that exists comes first: the local one for a download, the remote one for an upload.
+    const QStringList local = {FormatSizeKB(5), FormatDateTime("ddddd t", QDateTimeToDateTime(
+                                                                              QFileInfo(Tree.Path("local/same.txt")).lastModified()))};
+    const TRemoteRow& row = Engine.RemoteList.Row(Engine.RemoteList.IndexOfCaption("same.txt"));
+    const QStringList remote = {row.SizeText(), row.DateText()};
+    EXPECT_EQ(Window.UI.Replaced.value(0), (QStringList{"same.txt"} + local + remote).join('|'));
+    EXPECT_TRUE(Engine.ConfirmOverwrite(Tree.Path("local/same.txt"), RecurseUpload));
+    EXPECT_EQ(Window.UI.Replaced.value(2), (QStringList{"same.txt"} + remote + local).join('|'));
 }
 
 TEST_F(Queues, AnswersShapeTheQueueOfADownload)
@@ -161,8 +157,7 @@ TEST_F(Queues, AnswersShapeTheQueueOfADownload)
                           Case{ReplaceCancel, {}, 0}}) {
         SCOPED_TRACE(c.answer);
         Client.Requests.clear();
-        TScriptedPrompts prompts;
-        prompts.Then(Answer(c.answer));
+        Window.UI.ReplaceAnswers = {c.answer};
         EXPECT_TRUE(Engine.DownloadSelection(&list, false, false, {}));
         EXPECT_EQ(Client.Requests, c.requests);
         EXPECT_EQ(Engine.State.GetTransferQueue().size(), c.queued);
@@ -175,12 +170,11 @@ TEST_F(Queues, SingleDownloadAnsweredNoLeavesNothingQueued)
 {
     Engine.State.CurrentRemoteFolder = "/r/";
     Engine.RemoteList.SetSelected(Engine.RemoteList.IndexOfCaption("same.txt"), true);
-    TScriptedPrompts prompts;
-    prompts.Then(Answer(ReplaceNo));
+    Window.UI.ReplaceAnswers = {ReplaceNo};
     EXPECT_TRUE(Engine.DownloadSelection(nullptr, false, false, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
-    EXPECT_FALSE(GetFtpProgressDlgFrm()->isVisible());
+    EXPECT_FALSE(Window.UI.Visible);
 }
 
 TEST_F(Queues, UploadLeavesOutLocalNamesWithLineBreaks)

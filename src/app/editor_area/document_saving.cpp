@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/ftp_progress_dlg.h"
@@ -172,13 +173,13 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
                 Format(QStringLiteral("The original location of the file '%s' is different the current folder location "
                                       "\r\n'%s'. Select the desired location in which to save the file."),
                        {document->RemotePath, current}),
-                QStringLiteral("Make this the default"), MainFormRegKey, 8, TSessionState::RememberAnswerClick,
+                QStringLiteral("Make this the default"), MainFormRegKey, 8, RememberAnswerClick,
                 {mbYes, mbNo, mbCancel}, mtConfirmation, RememberedAnswerNames.value(8),
                 {QStringLiteral("&Original"), QStringLiteral("&Current"), QStringLiteral("Cancel")})) {
             case mrYes:
                 if (MessageDlgRemember(
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
-                        QStringLiteral("Make this the default"), MainFormRegKey, 9, TSessionState::RememberAnswerClick,
+                        QStringLiteral("Make this the default"), MainFormRegKey, 9, RememberAnswerClick,
                         {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
                     engine_.State.AfterRequestAction = RequestChangeToUploadFolder;
                 result = UploadDocument(*document);

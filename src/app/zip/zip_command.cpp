@@ -5,6 +5,7 @@
 #include "app/commands/command_table.h"
 #include "app/remote_list_view.h"
 #include "app/zip/zip_command_host.h"
+#include "app/remembered_answers.h"
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/application.h"
@@ -105,7 +106,7 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
                      {zipFolder});
     const QString valueName = QStringLiteral("HideZipContineDlg");
     if (MessageDlgCaptionsRemember(question, QStringLiteral("Do not ask again"), MainFormRegKey,
-                                   RememberedIndex(valueName), &TSessionState::RememberAnswerClick, {mbYes, mbNo},
+                                   RememberedIndex(valueName), &RememberAnswerClick, {mbYes, mbNo},
                                    mtInformation, valueName, {QStringLiteral("&Make Zip"), QStringLiteral("&No")}) != mrYes)
         return;
 
@@ -180,7 +181,7 @@ void TZipCommand::PackZipFolder()
         MessageDlgRemember(Format(QStringLiteral("%sly archived the current remote folder (%s) \r\nto the zip file %s."),
                                   {successful, engine_.State.CurrentRemoteFolder, archive}),
                            QStringLiteral("Do not show again"), MainFormRegKey, RememberedIndex(valueName),
-                           &TSessionState::RememberAnswerClick, {mbOK}, mtInformation, valueName);
+                           &RememberAnswerClick, {mbOK}, mtInformation, valueName);
         break;
     }
     case ZipResultCancelled:
