@@ -15,6 +15,7 @@
 #include "platform/rtl/application.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/winsock/winsock.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
 #include "shell/shell_list.h"
@@ -88,12 +89,12 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
         break;
     case WM_SOCKET_ERROR_BOX:
         switch (int(Message.WParam)) {
-        case 10053:
-        case 10054:
+        case win::WSAECONNABORTED:
+        case win::WSAECONNRESET:
             MessageDlg(QStringLiteral("The internet connection has been dropped. Please check your network connection."),
                        mtInformation, {mbOK});
             break;
-        case 11001:
+        case win::WSAHOST_NOT_FOUND:
             MessageDlg(QStringLiteral("Please check your internet connection."), mtInformation, {mbOK});
             break;
         default:

@@ -310,6 +310,9 @@ private:
     void cbRemoteFoldersSelEndOk(int Index);
     void BindRemotePane();
     // The pane and session commands (main_form_commands.cpp).
+    // The site manager, choosing a site to connect to (ConnectMode) or only editing the sites; the
+    // account wizard instead while there are no sites.
+    void OpenSiteManager(bool ConnectMode);
     void actFtpConnectExecute();
     void actFtpTerminateExecute();
     void actViewServersExecute();
@@ -325,9 +328,9 @@ private:
     void actToolbarMyDelExecute();
     void RouteToPane(const QString& RemoteTwin, const QString& LocalTwin);
 
-    // ---- The remaining commands: key routing, maintenance, the remote tree, mirrored downloads
-    // and the transfer mode (main_form_keys.cpp, main_form_maintenance.cpp,
-    // main_form_remote_tree.cpp, main_form_mirror.cpp, main_form_transfer_mode.cpp).
+    // ---- The remaining commands: key routing, maintenance, the remote tree and the transfer mode
+    // (main_form_keys.cpp, main_form_maintenance.cpp, main_form_remote_tree.cpp,
+    // main_form_transfer_mode.cpp).
 public:
     // The form's short-cut hook, before any action sees Delete or F2: true when it took Event (a
     // short-cut override) so that the key goes to the control being edited, or runs the command
@@ -381,13 +384,8 @@ private:
     bool treeButtonDown_ = false;
     bool treeDragging_ = false;
     QPoint treePressPos_;
-    // Mirrored downloads (main_form_mirror.cpp).
+
 public:
-    // The local folder that mirrors the remote path RemotePath below the local pane's folder
-    // ("" when a remote name would lead outside it); the local pane goes there.
-    QString MirrorLocalFolder(const QString& RemotePath);
-    // Downloads the remote file RemotePath into its mirrored local folder.
-    void DownloadToMirrorFolder(const QString& RemotePath);
     // The transfer mode (main_form_transfer_mode.cpp).
     void actToolbarTypeSetExecute();
     // A mode item of popTypeSet, whose data is the mode.

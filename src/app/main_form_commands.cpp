@@ -63,7 +63,7 @@ TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue)
     return prompt;
 }
 
-void TTarnwickFTPApp::actFtpConnectExecute()
+void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
 {
     if (UploadProfiles()->Profiles()->Count() == 0) {
         ExecuteAction(QStringLiteral("actHelpAccWizard"));
@@ -71,7 +71,7 @@ void TTarnwickFTPApp::actFtpConnectExecute()
     }
     Screen().SetCursor(crHourGlass);
     TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
-    dialog.ConnectMode = true;
+    dialog.ConnectMode = ConnectMode;
     dialog.InUse = FtpClient_->Connected();
     dialog.InUseName = engine_->State.CurrentSiteName;
     dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
@@ -80,11 +80,16 @@ void TTarnwickFTPApp::actFtpConnectExecute()
     const int result = dialog.ShowModal();
     if (dialog.Changed)
         siteTree_->SyncSiteTree(*dialog.tvServers);
-    if (result == 1) {
+    if (ConnectMode && result == 1) {
         const int index = dialog.GetSelectedItemIndex();
         if (index >= 0 && engine_->ApplySiteProfile(index))
             engine_->ConnectToSite();
     }
+}
+
+void TTarnwickFTPApp::actFtpConnectExecute()
+{
+    OpenSiteManager(true);
 }
 
 void TTarnwickFTPApp::DropFileTargetDrop(const QStringList& Files)
@@ -101,20 +106,7 @@ void TTarnwickFTPApp::DropFileTargetDrop(const QStringList& Files)
 
 void TTarnwickFTPApp::actViewServersExecute()
 {
-    if (UploadProfiles()->Profiles()->Count() == 0) {
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
-        return;
-    }
-    Screen().SetCursor(crHourGlass);
-    TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
-    dialog.InUse = FtpClient_->Connected();
-    dialog.InUseName = engine_->State.CurrentSiteName;
-    dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
-    dialog.FillComboWithItems(dialog.cbFirewall, Firewalls()->Firewalls());
-    Screen().SetCursor(crDefault);
-    dialog.ShowModal();
-    if (dialog.Changed)
-        siteTree_->SyncSiteTree(*dialog.tvServers);
+    OpenSiteManager(false);
 }
 
 void TTarnwickFTPApp::actFileOpenExecute()

@@ -10,6 +10,7 @@
 #include "routines/size_texts.h"
 #include "session/session_window.h"
 #include "session/transfer_ui.h"
+#include "platform/winsock/winsock.h"
 
 #include <QFileInfo>
 
@@ -222,7 +223,7 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
         QString message;
         if (Error == 10053 || Error == 10054)
             message = QStringLiteral("The internet connection has been dropped. Please check your network connection.");
-        else if (Error == 11001)
+        else if (Error == win::WSAHOST_NOT_FOUND)
             message = QStringLiteral("Please check your internet connection.");
         if (!message.isEmpty())
             Log.AddLogLine(QStringLiteral("* ") + ErrorText(Client) + QLatin1Char(' ') + message);

@@ -11,6 +11,7 @@
 #include "session/local_pane.h"
 #include "session/session_window.h"
 #include "session/transfer_ui.h"
+#include "platform/winsock/winsock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     EndStalledQueue();
     if (Error > 1000)
         SessionEnded();
-    const QString hint = Error == 11001 ? QStringLiteral("Please check your internet connection.")
+    const QString hint = Error == win::WSAHOST_NOT_FOUND ? QStringLiteral("Please check your internet connection.")
                                         : QStringLiteral("Check your server profile settings and try again.");
     const QString message = Format(QStringLiteral("Error: %d in Request: %s. %s"), {Error, FtpRequestName(RqType), hint});
     State.SetStatusText(message, 3);
@@ -158,7 +159,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
                                                           {QStringLiteral("file"), Client.HostFileName()}),
                             3);
-        DownloadCompleted();
+        AdvanceQueue(RecurseDownload);
         return;
     case ftpCwdAsync:
         State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
@@ -233,7 +234,7 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         State.SetStatusText(Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), Client.HostFileName(),
                                                                     QStringLiteral("Successful")}),
                             3);
-        DownloadCompleted();
+        AdvanceQueue(RecurseDownload);
         return;
     case ftpSystAsync:
         if (reply == 215)
@@ -249,7 +250,7 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
                                                                       : QFileInfo(local).fileName();
             State.SetStatusText(
                 Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
-            UploadCompleted();
+            AdvanceQueue(RecurseUpload);
         } else {
             QueueDone(RecurseUpload);
         }

@@ -143,10 +143,11 @@ private:
     void RenameCompleted();
     void StopRequestTimer();
 
-    // The queue steps after each finished request: the finished entry leaves the queue and the
-    // next request starts, or the queue is done.
-    void DownloadCompleted();
-    void UploadCompleted();
+    // The step after each finished request of the queue of Kind: the finished entry leaves the
+    // queue and the next request starts, or the queue is done.
+    void AdvanceQueue(int Kind);
+    // A deletion ended (Deleted: it succeeded): the entry leaves the list and the tree, and the
+    // queue advances.
     void DeletionCompleted(bool Deleted, bool Folder);
     // Start the next request of the queue's current folder; false when nothing is left there.
     bool DownloadNextQueued();

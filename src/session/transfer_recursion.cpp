@@ -381,43 +381,32 @@ void TSessionEngine::SkipEnteredFolder(const QString& Why)
     LeaveFolder();
 }
 
-void TSessionEngine::DownloadCompleted()
+void TSessionEngine::AdvanceQueue(int Kind)
 {
     auto& queue = State.GetTransferQueue();
     PopFront(queue);
-    if (!queue.empty())
+    // A deletion shows no file count.
+    if (!queue.empty() && Kind != RecurseDeleteFolder)
         window_.TransferUI().StepMultiProgress();
     if (!ContinueQueue())
-        QueueDone(RecurseDownload);
-}
-
-void TSessionEngine::UploadCompleted()
-{
-    auto& queue = State.GetTransferQueue();
-    PopFront(queue);
-    if (!queue.empty())
-        window_.TransferUI().StepMultiProgress();
-    if (!ContinueQueue())
-        QueueDone(RecurseUpload);
+        QueueDone(Kind);
 }
 
 void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
 {
-    auto& queue = State.GetTransferQueue();
-    if (!queue.empty()) {
+    const auto& queue = State.GetTransferQueue();
+    if (Deleted && !queue.empty()) {
         const QString path = queue.front().Path;
-        PopFront(queue);
-        if (Deleted && ExtractRemoteDir(path) == State.CurrentRemoteFolder) {
+        if (ExtractRemoteDir(path) == State.CurrentRemoteFolder) {
             RemoteList.RemoveCaption(ExtractRemoteName(path));
             window_.RemoteListChanged();
         }
-        if (Deleted && Folder) {
+        if (Folder) {
             State.GetRemoteTreePathList().erase(path);
             window_.RemoteFolderRemoved(path);
         }
     }
-    if (!ContinueQueue())
-        QueueDone(RecurseDeleteFolder);
+    AdvanceQueue(RecurseDeleteFolder);
 }
 
 void TSessionEngine::QueueDone(int Kind)
