@@ -80,9 +80,6 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
     case WM_STARTUP:
         WMStartup();
         break;
-    case WM_AFTER_TRANSFER:
-        zipCommand_->PackZipFolder();
-        break;
     case WM_CLOSE_AFTER_SESSION:
         sessionEndClose_ = true;
         close();

@@ -232,8 +232,8 @@ public:
     void StartRemoteDrag(QWidget* Source);
     static constexpr int RemoteDragThreshold = 20;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
-    // runs AfterListing (the session state's AfterListingAction); true then, false otherwise.
-    bool ListRemoteFolderFirst(const QString& Folder, int AfterListing) override;
+    // runs AfterListing (the job's step after the listing); true then, false otherwise.
+    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
     // ---- end of the block.
 
 private:

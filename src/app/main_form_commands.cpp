@@ -212,8 +212,7 @@ void TTarnwickFTPApp::actToolbarRemotePropertiesExecute()
         row.Data->Attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + permissions;
         if (!newName.isEmpty() && newName != entry.Name && CheckRemoteName(newName, false) &&
             engine_->CheckNewName(newName, folder ? 1 : 0, false)) {
-            engine_->State.AfterListingAction = ListingRenameAfterCommand;
-            engine_->State.PendingRenameTarget = newName;
+            engine_->Job.RenameAfterCommand(newName);
         }
     } else if (!newName.isEmpty() && newName != caption && engine_->CheckNewName(newName, folder ? 1 : 0, false)) {
         FtpRename(*FtpClient_, newName, caption);
@@ -225,18 +224,15 @@ void TTarnwickFTPApp::actToolbarRemoteDelExecute()
     if (lvRemote->IsEditing())
         return;
     FocusPane(pkRemote);
-    engine_->State.ResetTransferQueue(false, true);
     lvRemote->SyncSelectionToModel();
-    std::vector<TQueueEntry>& queue = engine_->State.GetTransferQueue();
+    std::vector<TQueueEntry> queue;
     engine_->RemoteList.CollectSelection(queue, engine_->State.CurrentRemoteFolder, true);
     if (queue.empty())
         return;
     const TDeletePrompt prompt = RemoteDeletePrompt(queue);
-    if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !IsConnected()) {
-        queue.clear();
+    if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !IsConnected())
         return;
-    }
-    engine_->DeleteQueued();
+    engine_->DeleteQueued(std::move(queue));
 }
 
 void TTarnwickFTPApp::actToolbarMyCwdExecute()

@@ -169,13 +169,13 @@ void TTarnwickFTPApp::lvMyComputerDragDrop(const QString& Source, QWidget* Targe
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
         const QString folder = siteTree_->PathOfNode(tvRemote->Selected());
-        if (folder.isEmpty() || ListRemoteFolderFirst(folder, ListingDownloadAll))
+        if (folder.isEmpty() || ListRemoteFolderFirst(folder, TSessionStep::DownloadAll))
             return;
         lvRemote->View()->setFocus();
         ExecuteAction(QStringLiteral("actFileSelectAll"));
     }
     lvRemote->SyncSelectionToModel();
-    engine_->DownloadSelection(nullptr, false, false, QString());
+    engine_->DownloadSelection(nullptr, false, QString());
 }
 
 bool TTarnwickFTPApp::lvRemoteDragOver(const QString& Source) const
@@ -190,11 +190,11 @@ void TTarnwickFTPApp::lvRemoteDragDrop(const QPoint& Pos)
     engine_->RemoteListDrop(row ? row->Index() : -1);
 }
 
-bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, int AfterListing)
+bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
 {
     if (Folder.compare(engine_->State.CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
-    engine_->State.AfterListingAction = AfterListing;
+    engine_->Job.ListThen(AfterListing);
     // Selecting the folder's node in the remote tree lists it; a folder without a node is changed to.
     if (TTreeNode* node = SiteTree().NodeOfPath(Folder))
         tvRemote->SetSelected(node);

@@ -99,16 +99,11 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.StopRequested()) {
         if (transfer) {
             Abort = true;
-            State.Recursing = false;
+            Job.SetRecursing(false);
             return;
         }
         progress.ClearStopRequest();
-        State.Recursing = false;
-        State.AfterTransferPending = false;
-        State.RecursionBaseFolder.clear();
-        State.OpenAfterDownload = false;
-        State.PendingFolder.clear();
-        State.PendingRenameTarget.clear();
+        Job.Abandon();
         PendingSiteNode.clear();
     }
     const std::uint32_t now = win::GetTickCount();
@@ -126,7 +121,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.TakeAbortRequest()) {
         progress.HideProgress();
         Abort = true;
-        State.Recursing = false;
+        Job.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
         if (transferStartTick_ == 0)
@@ -137,7 +132,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         const qint64 total = download ? DownloadSize : QFileInfo(Client.LocalFileName()).size();
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
-        if (State.AfterTransferPending)
+        if (Job.CompletionPending())
             action = QStringLiteral("Currently Zipping ") + action;
         TTransferInfo info;
         info.Action = action;

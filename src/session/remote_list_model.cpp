@@ -257,6 +257,10 @@ void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& P
     TQueueEntry& entry = Queue.emplace_back();
     entry.Path = Prefix + row.Caption() + (folder ? QStringLiteral("/") : QString());
     entry.Folder = folder;
+    if (!folder) {
+        entry.Size = GetRemoteItemSize(row);
+        entry.Date = row.Data->DateTime;
+    }
     entry.Link = row.Data->Attributes.startsWith(QLatin1Char('l'));
     if (entry.Link) {
         const QString arrow = row.Caption() + QStringLiteral(" -> ");

@@ -11,12 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-TSessionState::TSessionState(ISessionWindow& Window) : window_(Window) {}
-
-void TSessionState::RecordRecursionFolder(const QString& Folder, const QString& LocalFolder)
-{
-    recursionFolderMap_.try_emplace(Folder, LocalFolder);
-}
+TSessionState::TSessionState(ISessionWindow& Window, TSessionJob& Job) : window_(Window), job_(Job) {}
 
 void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile)
 {
@@ -40,26 +35,17 @@ void TSessionState::PlayEventSound(int Event)
 
 void TSessionState::ResetTransferQueue(bool PlaySound, bool KeepPending)
 {
-    transferQueue_.clear();
-    recursionFolderMap_.clear();
-    recursionLevels_.clear();
-    Recursing = false;
-    PendingRecursionRequest = 0;
-    RecursionBaseFolder.clear();
-    ReplaceAnswer = 0;
+    job_.Reset();
     if (PlaySound)
         PlayEventSound(SoundCompleted);
-    if (AfterTransferPending && !KeepPending) {
-        AfterTransferPending = false;
-        win::PostMessage(window_.Handle(), WM_AFTER_TRANSFER, 0, 0);
-    }
+    if (!KeepPending)
+        job_.RunCompletion();
 }
 
 void TSessionState::ClearListingCache()
 {
     window_.StopSearch();
-    Recursing = false;
-    transferQueue_.clear();
+    job_.Reset();
     window_.ClearHistory();
     QFile::remove(ProgramFolder() + QStringLiteral("FTP.tmp"));
     for (const auto& [folder, cacheFile] : dirResultList_)

@@ -27,7 +27,7 @@ public:
     virtual void LogLineAdded(const QString& Line) = 0;
     // The first Count lines of the log list went away.
     virtual void LogLinesRemoved(int Count) = 0;
-    // The target of the window's private messages (WM_USER + 31 and its kin).
+    // The target of the window's private messages (the socket error box, the close after a session).
     virtual win::HWND Handle() = 0;
     // The transfer window and the prompts of the transfers.
     virtual ITransferUI& TransferUI() = 0;

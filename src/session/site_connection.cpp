@@ -71,7 +71,7 @@ bool AskPassword(ITransferUI& UI, TFtpClient2& Client)
 } // namespace
 
 TSessionEngine::TSessionEngine(TFtpClient2& AClient, ISessionWindow& Window, ILocalPane& LocalPane)
-    : Client(AClient), State(Window), Log(Window), RemoteList(Window, Log), window_(Window), localPane_(LocalPane)
+    : Client(AClient), State(Window, Job), Log(Window), RemoteList(Window, Log), window_(Window), localPane_(LocalPane)
 {
 }
 
@@ -194,19 +194,9 @@ void TSessionEngine::SetOffline()
 {
     window_.ShowOffline(State.CurrentSiteName);
     State.CurrentRemoteFolder.clear();
-    State.OpenAfterDownload = false;
-    State.Recursing = false;
-    State.AfterTransferPending = false;
-    State.PendingRecursionRequest = 0;
-    State.RecursionBaseFolder.clear();
-    State.MissingFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
-    if (PendingSiteNode.isEmpty() || State.AfterListingAction != ListingChangeFolder)
-        State.AfterListingAction = 0;
-    State.AfterRequestAction = 0;
-    if (PendingSiteNode.isEmpty())
-        State.PendingFolder.clear();
+    Job.GoOffline(!PendingSiteNode.isEmpty());
     Log.SaveLogFile(false);
     State.ClearListingCache();
     window_.CheckServerMenuItem(-1);

@@ -89,16 +89,15 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
 
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
-    Engine.State.GetTransferQueue() = {{"/a", false}, {"/b", false}};
-    Engine.State.Recursing = true;
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
     Client.SetRequestType(ftpGetAsync);
     Client.RequestTimer()->SetEnabled(true);
     Client.OnTimeOut()(Client.RequestTimer());
     EXPECT_EQ(Engine.Log.Lines().last(),
               "* GetAsync terminated by application due to a network or server-side timeout. Please try again.");
     EXPECT_FALSE(Client.RequestTimer()->Enabled());
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
-    EXPECT_FALSE(Engine.State.Recursing);
+    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_FALSE(Engine.Job.Recursing());
 
     Client.SetRequestType(ftpPutAsync);
     Client.OnTimeOut()(Client.RequestTimer());
@@ -165,7 +164,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     TRecordingTransferUI& progress = Window.UI;
     Client.SetRequestType(ftpGetAsync);
     Engine.DownloadSize = 100;
-    Engine.State.Recursing = true;
+    Engine.Job.SetRecursing(true);
 
     // This file only.
     progress.Abort = true;
@@ -180,23 +179,23 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     // The whole queue, outside a transfer: the waiting state goes.
     Client.SetRequestType(ftpCwdAsync);
     progress.Stop = true;
-    Engine.State.Recursing = true;
-    Engine.State.AfterTransferPending = true;
-    Engine.State.RecursionBaseFolder = "/base/";
-    Engine.State.OpenAfterDownload = true;
-    Engine.State.PendingFolder = "/p/";
-    Engine.State.PendingRenameTarget = "new";
+    Engine.Job.SetRecursing(true);
+    Engine.Job.WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
+    Engine.Job.SetRecursionBase("/base/");
+    Engine.Job.SetOpenAfterDownload(true);
+    Engine.Job.RenameAfterCommand("new");
+    Engine.Job.ChangeFolderAfterListing("/p/");
     Engine.PendingSiteNode = "site";
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
     EXPECT_FALSE(progress.Stop);
-    EXPECT_FALSE(Engine.State.Recursing);
-    EXPECT_FALSE(Engine.State.AfterTransferPending);
-    EXPECT_EQ(Engine.State.RecursionBaseFolder, "");
-    EXPECT_FALSE(Engine.State.OpenAfterDownload);
-    EXPECT_EQ(Engine.State.PendingFolder, "");
-    EXPECT_EQ(Engine.State.PendingRenameTarget, "");
+    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_FALSE(Engine.Job.CompletionPending());
+    EXPECT_EQ(Engine.Job.RecursionBaseFolder(), "");
+    EXPECT_FALSE(Engine.Job.OpenAfterDownload());
+    EXPECT_EQ(Engine.Job.PendingFolder(), "");
+    EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
     EXPECT_EQ(Engine.PendingSiteNode, "");
 }
 

@@ -257,14 +257,14 @@ TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
     Engine.State.CurrentSiteName = "site";
-    Engine.State.GetTransferQueue() = {{"/a", false}};
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
     Window.UI.Inputs = {std::nullopt};
     Engine.RetryLogin(ftpPassAsync);
     const QString text = "PassAsync cancelled by user. Please Check you username and password settings for site.";
     EXPECT_EQ(Window.Panels[3].value(1), text);
     EXPECT_EQ(Engine.Log.Lines(), QStringList{"! " + text});
     EXPECT_TRUE(Client.Requests.contains("AbortAsync"));
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
+    EXPECT_TRUE(Engine.Job.Queue().empty());
 }
 
 // The folder to change into once the pending site is listed (a bookmark's) survives the end of
@@ -273,27 +273,26 @@ TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
     Engine.State.CurrentSiteName = "site";
     Engine.State.CurrentRemoteFolder = "/pub/";
-    Engine.State.PendingFolder = "/pub/docs/";
-    Engine.State.AfterListingAction = ListingChangeFolder;
-    Engine.State.MissingFolder = "/gone/";
+    Engine.Job.ChangeFolderAfterListing("/pub/docs/");
+    Engine.Job.DropMissingFolderAfterListing("/gone/");
     Engine.PendingSiteNode = "other";
     Engine.SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State.CurrentRemoteFolder, "");
-    EXPECT_EQ(Engine.State.AfterListingAction, ListingChangeFolder);
-    EXPECT_EQ(Engine.State.MissingFolder, "");
-    EXPECT_EQ(Engine.State.PendingFolder, "/pub/docs/");
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Job.MissingFolder(), "");
+    EXPECT_EQ(Engine.Job.PendingFolder(), "/pub/docs/");
     EXPECT_EQ(Window.CheckedServer, -1);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
-    Engine.State.AfterListingAction = ListingZipFolder;
+    Engine.Job.ListThen(TSessionStep::ZipFolder);
     Engine.SetOffline();
-    EXPECT_EQ(Engine.State.AfterListingAction, 0);
-    Engine.State.AfterListingAction = ListingChangeFolder;
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+    Engine.Job.ListThen(TSessionStep::ChangeFolder);
     Engine.PendingSiteNode.clear();
     Engine.SetOffline();
-    EXPECT_EQ(Engine.State.AfterListingAction, 0);
-    EXPECT_EQ(Engine.State.PendingFolder, "");
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job.PendingFolder(), "");
 }
 
 } // namespace

@@ -105,12 +105,12 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    TSessionState& state = engine_.State;
+    const TSessionJob& job = engine_.Job;
     if (!AppSettings()->OverwritePrompt)
         return true;
-    if (state.ReplaceAnswer == ReplaceCancel)
+    if (job.ReplaceAnswer() == ReplaceCancel)
         return false;
-    if (state.ReplaceAnswer == ReplaceYesToAll)
+    if (job.ReplaceAnswer() == ReplaceYesToAll)
         return true;
     const TRemoteListModel& list = engine_.RemoteList;
     const int row = list.IndexOfCaption(Name);
@@ -123,8 +123,8 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const int answer = TConfirmReplaceDlgFrm::Execute(Name, list.Row(row).SizeText(), list.Row(row).DateText(),
                                                       FormatSizeKB(length),
                                                       FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(date)),
-                                                      state.GetTransferQueue().size() > 1);
-    state.ReplaceAnswer = answer;
+                                                      job.Queue().size() > 1);
+    engine_.Job.SetReplaceAnswer(answer);
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }
 
@@ -181,7 +181,7 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
                         QStringLiteral("Make this the default"), MainFormRegKey, 9, RememberAnswerClick,
                         {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
-                    engine_.State.AfterRequestAction = RequestChangeToUploadFolder;
+                    engine_.Job.ChangeToUploadFolderAfterUpload();
                 result = UploadDocument(*document);
                 break;
             case mrNo: {
@@ -224,7 +224,7 @@ bool TEditorArea::UploadDocument(TFileObject& Document)
 {
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
-    engine_.TransferFile(Document.FileName, Document.RemotePath, RecurseUpload);
+    engine_.TransferFile(Document.FileName, Document.RemotePath, TSessionStep::Upload);
     return true;
 }
 

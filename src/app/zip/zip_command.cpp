@@ -125,10 +125,8 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
         engine_.RemoteList.CollectSelection(selection, folder, true);
     // An empty remote folder queues nothing and so never ends a queue: it is packed (and found
     // empty) at once.
-    if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, true, scratch)) {
-        engine_.State.AfterTransferPending = false;
+    if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
         PackZipFolder();
-    }
 }
 
 void TZipCommand::actFtpZipDirTVExecute()
@@ -136,7 +134,7 @@ void TZipCommand::actFtpZipDirTVExecute()
     const QString folder = ZipTreeFolder_;
     ZipTreeFolder_.clear();
     // Another folder is listed first; the listing's end runs the Make Zip command.
-    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, ListingZipFolder))
+    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, TSessionStep::ZipFolder))
         return;
     lvRemote_.ClearSelection();
     lvRemote_.SyncSelectionToModel();
