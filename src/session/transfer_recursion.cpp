@@ -405,10 +405,12 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
             State.ResetTransferQueue(true, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
         const QString folder = ExtractRemoteDir(Client.HostFileName());
-        if (Job.TakeAfterRequest() == TSessionStep::ChangeToUploadFolder)
+        if (Job.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
+            Job.TakeAfterRequest();
             FtpChangeDir(Client, folder);
-        else if (folder.isEmpty() || folder == State.CurrentRemoteFolder)
+        } else if (folder.isEmpty() || folder == State.CurrentRemoteFolder) {
             FtpPrintWorkingDir(Client);
+        }
         break;
     }
     case TSessionStep::DeleteFolder:
