@@ -208,6 +208,16 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetHostFileName("up.txt");
          },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"}, {}},
+        {"an upload's end leaves a missing folder waiting for the listing", ftpPutAsync, 0, 226,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.DropMissingFolderAfterListing("/home/gone/");
+             C.SetLocalFileName("/l/up.txt");
+             C.SetHostFileName("up.txt");
+         },
+         {"PwdAsync"}, "File Upload of up.txt Successful", {"put"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
+         }},
         {"DELE 250 deletes the next queued file", ftpDeleAsync, 0, 250,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
              E.Job.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
