@@ -3,8 +3,10 @@
 
 A file under src/<folder>/ may include headers of its own folder and of folders in lower layers
 only; folders in one layer stand side by side and do not include each other. Files in folders that
-link no Qt Widgets may not include a header of Qt's Widgets or PrintSupport modules (their
-widget sub-folders excepted). Prints each offending include with its file and line, and exits 1.
+link no Qt Widgets (their widget sub-folders excepted) may include neither a header of Qt's Widgets
+or PrintSupport modules nor one of the project's folders that link them. POSIX and <sys/...>
+headers are included only under the POSIX folders, and there only in .cpp files. Prints each
+offending include with its file and line, and exits 1.
 """
 
 import argparse
@@ -15,7 +17,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def arguments():
+def arguments(argv=None):
     parser = argparse.ArgumentParser()
     parser.add_argument('--src', required=True)
     parser.add_argument('--layers', nargs='+', required=True,
@@ -24,7 +26,23 @@ def arguments():
     parser.add_argument('--widget-folders', nargs='*', default=[])
     parser.add_argument('--widgets-include', default='')
     parser.add_argument('--printsupport-include', default='')
-    return parser.parse_args()
+    parser.add_argument('--posix-folders', nargs='*', default=[])
+    return parser.parse_args(argv)
+
+
+# The headers of the operating system's own interfaces (POSIX and Linux), which the C and C++
+# standard libraries do not offer.
+POSIX_PREFIXES = ('sys/', 'arpa/', 'net/', 'netinet/', 'linux/', 'bits/')
+POSIX_HEADERS = {
+    'aio.h', 'dirent.h', 'dlfcn.h', 'fcntl.h', 'fnmatch.h', 'ftw.h', 'glob.h', 'grp.h', 'iconv.h',
+    'ifaddrs.h', 'langinfo.h', 'libgen.h', 'mntent.h', 'mqueue.h', 'netdb.h', 'poll.h', 'pthread.h',
+    'pwd.h', 'regex.h', 'sched.h', 'semaphore.h', 'spawn.h', 'strings.h', 'syslog.h', 'termios.h',
+    'unistd.h', 'utime.h', 'utmpx.h', 'wordexp.h',
+}
+
+
+def is_posix(header):
+    return header in POSIX_HEADERS or header.startswith(POSIX_PREFIXES)
 
 
 def widget_headers(include_dirs):
@@ -45,8 +63,8 @@ def under(path, folders):
     return any(path == f or path.startswith(f + '/') for f in folders)
 
 
-def main():
-    args = arguments()
+def main(argv=None):
+    args = arguments(argv)
     rank = {}
     for index, layer in enumerate(args.layers):
         for folder in layer.split():
@@ -54,6 +72,9 @@ def main():
     order = ' < '.join(args.layers)
     include_dirs = [d for d in (args.widgets_include + ';' + args.printsupport_include).split(';') if d]
     forbidden = widget_headers(include_dirs)
+
+    def widget_free(path):
+        return under(path, args.no_widgets) and not under(path, args.widget_folders)
 
     faults = []
     for root, _, files in os.walk(args.src):
@@ -68,7 +89,8 @@ def main():
             if folder not in rank:
                 faults.append(f'{relative}: folder "{folder}" has no place in the layer order ({order})')
                 continue
-            no_widgets = under(relative, args.no_widgets) and not under(relative, args.widget_folders)
+            no_widgets = widget_free(relative)
+            posix_allowed = under(relative, args.posix_folders) and name.endswith('.cpp')
             with open(path, encoding='utf-8', errors='replace') as source:
                 for number, line in enumerate(source, 1):
                     match = INCLUDE.match(line)
@@ -82,8 +104,14 @@ def main():
                         if rank[target] > rank[folder] or (rank[target] == rank[folder] and target != folder):
                             faults.append(f'{relative}:{number}: includes "{header}": {folder} may not '
                                           f'include {target} (layers, lowest first: {order})')
+                        elif no_widgets and not widget_free(header):
+                            faults.append(f'{relative}:{number}: includes "{header}": {folder} links no Qt '
+                                          f'Widgets, and {os.path.dirname(header)} does')
                     elif kind == '<' and no_widgets and header in forbidden:
                         faults.append(f'{relative}:{number}: includes <{header}>: {folder} links no Qt Widgets')
+                    elif kind == '<' and is_posix(header) and not posix_allowed:
+                        faults.append(f'{relative}:{number}: includes <{header}>: system headers stay in the '
+                                      f'.cpp files of {", ".join(args.posix_folders)}')
     for fault in faults:
         print(fault)
     if faults:

@@ -4,6 +4,7 @@
 
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
+#include "app/dialog_transfer_ui.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/pane_frame.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/application.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/winsock/winsock.h"
 #include "session/session_engine.h"
 
 #include <QAbstractItemView>
@@ -71,21 +73,18 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
     case WM_STARTUP:
         WMStartup();
         break;
-    case WM_AFTER_TRANSFER:
-        zipCommand_->PackZipFolder();
-        break;
     case WM_CLOSE_AFTER_SESSION:
         sessionEndClose_ = true;
         close();
         break;
     case WM_SOCKET_ERROR_BOX:
         switch (int(Message.WParam)) {
-        case 10053:
-        case 10054:
+        case win::WSAECONNABORTED:
+        case win::WSAECONNRESET:
             MessageDlg(QStringLiteral("The internet connection has been dropped. Please check your network connection."),
                        mtInformation, {mbOK});
             break;
-        case 11001:
+        case win::WSAHOST_NOT_FOUND:
             MessageDlg(QStringLiteral("Please check your internet connection."), mtInformation, {mbOK});
             break;
         default:
@@ -103,6 +102,12 @@ QString TTarnwickFTPApp::ApplicationTitle()
 }
 
 // ISessionWindow.
+
+ITransferUI& TTarnwickFTPApp::TransferUI()
+{
+    static TDialogTransferUI dialogs;
+    return dialogs;
+}
 
 void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
 {
@@ -235,7 +240,7 @@ void TTarnwickFTPApp::SetRemoteFolderCombo(const QString& Folder)
     remotePane_->SetRemoteFolderCombo(Folder);
 }
 
-bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, int AfterListing)
+bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
 {
     return remotePane_->ListRemoteFolderFirst(Folder, AfterListing);
 }

@@ -62,6 +62,7 @@ public:
     void LogLineAdded(const QString& Line) override;
     void LogLinesRemoved(int Count) override;
     win::HWND Handle() override { return handle_; }
+    ITransferUI& TransferUI() override;
     void CheckServerMenuItem(int Index) override;
     void ExecuteAction(const QString& Name) override;
     bool SelectSiteNode(const QString& Name) override;
@@ -155,7 +156,7 @@ public:
     void Toolbars1Click();
     static constexpr int MinimumFormHeight = 300;
     // IZipCommandHost: the remote pane lists Folder first.
-    bool ListRemoteFolderFirst(const QString& Folder, int AfterListing) override;
+    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
 
 private:
     // The menu bar (main_form_menus.cpp).
@@ -207,6 +208,9 @@ private:
     void SetActivePane(bool Remote);
     void FocusChanged(QWidget* Now);
     // The pane and session commands (main_form_commands.cpp).
+    // The site manager, choosing a site to connect to (ConnectMode) or only editing the sites; the
+    // account wizard instead while there are no sites.
+    void OpenSiteManager(bool ConnectMode);
     void actFtpConnectExecute();
     void actFtpTerminateExecute();
     void actViewServersExecute();

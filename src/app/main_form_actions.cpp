@@ -152,7 +152,7 @@ void TTarnwickFTPApp::BindActions()
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
             remotePane_->SyncSelectionToModel();
-            engine_->DownloadSelection(nullptr, false, false, QString());
+            engine_->DownloadSelection(nullptr, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
         on(name, [this] { engine_->UploadSelection(nullptr); });

@@ -20,7 +20,7 @@
 #include "settings/upload_profiles.h"
 
 
-void TTarnwickFTPApp::actFtpConnectExecute()
+void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
 {
     if (UploadProfiles()->Profiles()->Count() == 0) {
         ExecuteAction(QStringLiteral("actHelpAccWizard"));
@@ -28,7 +28,7 @@ void TTarnwickFTPApp::actFtpConnectExecute()
     }
     Screen().SetCursor(crHourGlass);
     TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
-    dialog.ConnectMode = true;
+    dialog.ConnectMode = ConnectMode;
     dialog.InUse = FtpClient_->Connected();
     dialog.InUseName = engine_->State.CurrentSiteName;
     dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
@@ -37,29 +37,21 @@ void TTarnwickFTPApp::actFtpConnectExecute()
     const int result = dialog.ShowModal();
     if (dialog.Changed)
         remotePane_->SiteTree().SyncSiteTree(*dialog.tvServers);
-    if (result == 1) {
+    if (ConnectMode && result == 1) {
         const int index = dialog.GetSelectedItemIndex();
         if (index >= 0 && engine_->ApplySiteProfile(index))
             engine_->ConnectToSite();
     }
 }
 
+void TTarnwickFTPApp::actFtpConnectExecute()
+{
+    OpenSiteManager(true);
+}
+
 void TTarnwickFTPApp::actViewServersExecute()
 {
-    if (UploadProfiles()->Profiles()->Count() == 0) {
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
-        return;
-    }
-    Screen().SetCursor(crHourGlass);
-    TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
-    dialog.InUse = FtpClient_->Connected();
-    dialog.InUseName = engine_->State.CurrentSiteName;
-    dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
-    dialog.FillComboWithItems(dialog.cbFirewall, Firewalls()->Firewalls());
-    Screen().SetCursor(crDefault);
-    dialog.ShowModal();
-    if (dialog.Changed)
-        remotePane_->SiteTree().SyncSiteTree(*dialog.tvServers);
+    OpenSiteManager(false);
 }
 
 void TTarnwickFTPApp::actFileOpenExecute()

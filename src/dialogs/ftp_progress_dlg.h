@@ -2,23 +2,13 @@
 // files, with the flags its Cancel button raises; GetFtpProgressDlgFrm reaches its one instance.
 #pragma once
 
+#include "ftp/client/transfer_info.h"
 #include "settings/forms/stream_position_form.h"
 
 class QProgressBar;
 class QPushButton;
 class TCopyAnimation;
 class TLabel;
-
-// What SetTransferInfo shows, each value in its own label.
-struct TTransferInfo {
-    QString Action;
-    QString From;
-    QString To;
-    QString Elapsed;
-    QString TimeLeft;
-    QString Rate;
-    QString Transferred;
-};
 
 // Not modal and on top of the other windows. Both bars step by 1: prg counts percent of the file,
 // prgMulti files. The copy animation runs while the window shows; the window paints at most once a frame.

@@ -1,7 +1,6 @@
 // TSessionEngine: the handlers of the FTP client's events other than the end of a request.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
@@ -10,6 +9,8 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
+#include "platform/winsock/winsock.h"
 
 #include <QFileInfo>
 
@@ -92,22 +93,17 @@ void TSessionEngine::ResetProgressCounters()
 
 void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
 {
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
+    ITransferUI& progress = window_.TransferUI();
     const TFtpRequest request = Client.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
-    if (progress->StopRequested) {
+    if (progress.StopRequested()) {
         if (transfer) {
             Abort = true;
-            State.Recursing = false;
+            Job.SetRecursing(false);
             return;
         }
-        progress->StopRequested = false;
-        State.Recursing = false;
-        State.AfterTransferPending = false;
-        State.RecursionBaseFolder.clear();
-        State.OpenAfterDownload = false;
-        State.PendingFolder.clear();
-        State.PendingRenameTarget.clear();
+        progress.ClearStopRequest();
+        Job.Abandon();
         PendingSiteNode.clear();
     }
     const std::uint32_t now = win::GetTickCount();
@@ -122,11 +118,10 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     }
     QString text;
     QString action = request == ftpGetAsync ? QStringLiteral("File Download") : QStringLiteral("File Upload");
-    if (progress->AbortRequested) {
-        progress->hide();
+    if (progress.TakeAbortRequest()) {
+        progress.HideProgress();
         Abort = true;
-        progress->AbortRequested = false;
-        State.Recursing = false;
+        Job.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
         if (transferStartTick_ == 0)
@@ -138,7 +133,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         const qint64 total = download ? DownloadSize : QFileInfo(Client.LocalFileName()).size();
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
-        if (State.AfterTransferPending)
+        if (Job.CompletionPending())
             action = QStringLiteral("Currently Zipping ") + action;
         TTransferInfo info;
         info.Action = action;
@@ -148,9 +143,9 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         info.Rate = FormatByteSize(bytesThisSecond) + QStringLiteral("/Sec");
         info.TimeLeft = FormatDuration(std::max<qint64>(secondsLeft, 0));
         info.Elapsed = FormatDurationMs(now - transferStartTick_);
-        progress->SetTransferInfo(info);
+        progress.SetTransferInfo(info);
         if (Count >= 1 && total >= 1)
-            progress->SetFileProgress(int(Count * 100 / total), action);
+            progress.SetFileProgress(int(Count * 100 / total), action);
     }
     State.SetStatusText(text, 3);
     lastProgressCount_ = Count;
@@ -164,7 +159,7 @@ void TSessionEngine::FtpClientFtpDisplayStatusEx(const QString& Text)
 
 void TSessionEngine::FtpClientError(const QString& Text)
 {
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     Client.RequestTimer()->SetEnabled(false);
     const TFtpRequest request = Client.RequestType();
     if (request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) {
@@ -192,7 +187,7 @@ void TSessionEngine::FtpClientTimeOut()
     // The engine has ended the request: nothing runs any more, so the queue and the pictures of
     // a running request go.
     State.ResetTransferQueue(false, true);
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     window_.ShowListingAnimation(false);
 }
 
@@ -224,7 +219,7 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
         QString message;
         if (Error == 10053 || Error == 10054)
             message = QStringLiteral("The internet connection has been dropped. Please check your network connection.");
-        else if (Error == 11001)
+        else if (Error == win::WSAHOST_NOT_FOUND)
             message = QStringLiteral("Please check your internet connection.");
         if (!message.isEmpty())
             Log.AddLogLine(QStringLiteral("* ") + ErrorText(Client) + QLatin1Char(' ') + message);

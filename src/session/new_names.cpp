@@ -1,10 +1,11 @@
 // TSessionEngine: the checks of new remote file and folder names, and the new-folder prompt.
 #include "session/session_engine.h"
 
-#include "dialogs/input_box.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
+#include "session/session_window.h"
+#include "session/transfer_ui.h"
 
 #include <functional>
 
@@ -50,7 +51,7 @@ bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name
 QString TSessionEngine::PromptNewFolderName()
 {
     QString name = QStringLiteral("folder");
-    if (!InputBoxPos(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, -1))
+    if (!window_.TransferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
         return QString();
     if (!name.isEmpty() && !CheckNewName(name, 1, false))
         return QString();

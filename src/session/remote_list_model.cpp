@@ -4,12 +4,12 @@
 #include "ftp/listing/listing_file.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/streams.h"
+#include "platform/shellapi/file_info.h"
 #include "platform/system/name_encoding.h"
 #include "platform/ui/beep.h"
 #include "routines/size_texts.h"
 #include "session/session_log.h"
 #include "session/session_window.h"
-#include "shell/system_icons.h"
 
 #include <algorithm>
 
@@ -21,6 +21,18 @@ qint64 SizeOf(const QString& Text)
     bool ok = false;
     const qint64 size = Text.trimmed().toLongLong(&ok);
     return ok ? size : 0;
+}
+
+// The icon index and type name of a remote entry, known by its name alone: a folder when Folder,
+// else a file of the type its name tells. The local file system is never asked, so a local file of
+// the same name changes nothing.
+int NameIconIndexAndType(const QString& Name, bool Folder, QString& TypeName)
+{
+    win::SHFILEINFO info;
+    win::SHGetFileInfo(Name, Folder ? win::FILE_ATTRIBUTE_DIRECTORY : win::FILE_ATTRIBUTE_NORMAL, &info,
+                       win::SHGFI_SYSICONINDEX | win::SHGFI_USEFILEATTRIBUTES | win::SHGFI_TYPENAME);
+    TypeName = info.szTypeName;
+    return info.iIcon;
 }
 
 template <class T> int Compare(T A, T B)
@@ -39,7 +51,7 @@ int SortRank(const TRemoteRow& Row)
 TRemoteListModel::TRemoteListModel(ISessionWindow& Window, TSessionLog& Log)
     : window_(Window), log_(Log)
 {
-    folderType_.ImageIndex = GetNameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
+    folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
 
 void TRemoteListModel::ClearRemoteList()
@@ -134,7 +146,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
             row.Type = folderType;
         } else {
             TRemoteRowType type;
-            type.ImageIndex = GetNameIconIndexAndType(info->Name, false, type.TypeName);
+            type.ImageIndex = NameIconIndexAndType(info->Name, false, type.TypeName);
             row.Type = &*types_.insert(std::move(type)).first;
         }
         info->Kind = row.ImageIndex();
@@ -245,6 +257,10 @@ void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& P
     TQueueEntry& entry = Queue.emplace_back();
     entry.Path = Prefix + row.Caption() + (folder ? QStringLiteral("/") : QString());
     entry.Folder = folder;
+    if (!folder) {
+        entry.Size = GetRemoteItemSize(row);
+        entry.Date = row.Data->DateTime;
+    }
     entry.Link = row.Data->Attributes.startsWith(QLatin1Char('l'));
     if (entry.Link) {
         const QString arrow = row.Caption() + QStringLiteral(" -> ");

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ftp/listing/dir_info.h"
-#include "session/session_state.h"
+#include "session/session_job.h"
 
 #include <QHash>
 #include <QString>
@@ -98,7 +98,7 @@ public:
     void RenameCaption(const QString& OldName, const QString& NewName);
 
     // Adds the selected rows to Queue as Prefix + caption (folders with a trailing "/", links
-    // marked with the target their line names), emptied
+    // marked with the target their line names, files with their size and date), emptied
     // first when Clear. With fewer than two selected rows, the focused row (else the selected
     // one) is taken. The parent entry never is.
     void CollectSelection(std::vector<TQueueEntry>& Queue, const QString& Prefix, bool Clear) const;

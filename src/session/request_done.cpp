@@ -1,7 +1,6 @@
 // TSessionEngine: the end of each request, the one place that decides what the session does next.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
@@ -11,6 +10,8 @@
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
+#include "platform/winsock/winsock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
-    if (State.Recursing)
+    if (Job.Recursing())
         State.SetStatusText(QStringLiteral(" Please wait while recursing..."), 2);
     if (Error != 0) {
         State.PlayEventSound(SoundError);
@@ -73,8 +74,8 @@ void TSessionEngine::DownloadFailed()
     // A failed download keeps what came, for a resume: such a file is no copy of the remote one to
     // open as its document, nor to pack into an archive. The zip's scratch folder holds only this
     // session's downloads, so what lies there under the name is what the failed one left.
-    State.OpenAfterDownload = false;
-    if (State.AfterTransferPending && QFile::remove(Client.LocalFileName()))
+    Job.SetOpenAfterDownload(false);
+    if (Job.CompletionPending() && QFile::remove(Client.LocalFileName()))
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
                                                      {Client.LocalFileName()}));
 }
@@ -115,7 +116,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     case 426:
         // Also the end of a request the client's timer aborted: nothing runs any more.
         ShowReplyText(RqType, Error);
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         window_.ShowListingAnimation(false);
         State.ResetTransferQueue(false, false);
         return;
@@ -129,12 +130,12 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     default:
         break;
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     window_.ShowListingAnimation(false);
     EndStalledQueue();
     if (Error > 1000)
         SessionEnded();
-    const QString hint = Error == 11001 ? QStringLiteral("Please check your internet connection.")
+    const QString hint = Error == win::WSAHOST_NOT_FOUND ? QStringLiteral("Please check your internet connection.")
                                         : QStringLiteral("Check your server profile settings and try again.");
     const QString message = Format(QStringLiteral("Error: %d in Request: %s. %s"), {Error, FtpRequestName(RqType), hint});
     State.SetStatusText(message, 3);
@@ -144,8 +145,8 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
 void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
-    if (State.Recursing || !State.GetTransferQueue().empty()) {
-        GetFtpProgressDlgFrm()->hide();
+    if (Job.Recursing() || !Job.Queue().empty()) {
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
 }
@@ -158,21 +159,20 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
                                                           {QStringLiteral("file"), Client.HostFileName()}),
                             3);
-        DownloadCompleted();
+        AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync:
         State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
                                                           {QStringLiteral("folder"), Client.HostDirName()}),
                             3);
-        if (State.Recursing && !enteringFolder_.isEmpty()) {
+        if (Job.Recursing() && !Job.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
-        State.AfterRequestAction = RequestDropMissingFolder;
-        State.MissingFolder = Client.HostDirName();
+        Job.DropMissingFolderAfterListing(Client.HostDirName());
         AfterCurrentFolderReply();
         return;
     case ftpMkdAsync:
@@ -195,7 +195,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         AfterCurrentFolderReply();
         return;
     default:
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         window_.ShowListingAnimation(false);
         EndStalledQueue();
         return;
@@ -233,7 +233,7 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         State.SetStatusText(Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), Client.HostFileName(),
                                                                     QStringLiteral("Successful")}),
                             3);
-        DownloadCompleted();
+        AdvanceQueue(TSessionStep::Download);
         return;
     case ftpSystAsync:
         if (reply == 215)
@@ -249,9 +249,9 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
                                                                       : QFileInfo(local).fileName();
             State.SetStatusText(
                 Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
-            UploadCompleted();
+            AdvanceQueue(TSessionStep::Upload);
         } else {
-            QueueDone(RecurseUpload);
+            QueueDone(TSessionStep::Upload);
         }
         return;
     }
@@ -262,8 +262,8 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
                                 QStringLiteral("\" remote folder"),
                             3);
         window_.RemoteFolderCreated(LastComponent(Client.HostFileName()));
-        if (State.PendingRecursionRequest == RecurseUpload) {
-            if (State.Recursing)
+        if (Job.QueueStep() == TSessionStep::Upload) {
+            if (Job.Recursing())
                 FtpChangeDir(Client, LastComponent(Client.HostFileName()));
         } else {
             ListCurrentFolder();
@@ -298,12 +298,12 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         return;
     case ftpQuoteAsync:
         State.SetStatusText(Format(QStringLiteral("%s %s"), {Client.LocalFileName(), QStringLiteral("Successful")}), 3);
-        if (State.AfterListingAction == ListingRenameAfterCommand) {
-            State.AfterListingAction = 0;
+        if (Job.AfterListing() == TSessionStep::RenameAfterCommand) {
+            Job.TakeAfterListing();
             const QString file = RemoteList.GetSelectedRemoteFile();
             if (!file.isEmpty())
-                FtpRename(Client, State.PendingRenameTarget, file);
-            State.PendingRenameTarget.clear();
+                FtpRename(Client, Job.PendingRenameTarget(), file);
+            Job.ForgetRenameTarget();
         }
         return;
     case ftpCDupAsync:
@@ -338,16 +338,17 @@ void TSessionEngine::AfterPrintWorkingDir()
 {
     const QString reached = FolderWithSlashes(Client.DirResult());
     State.CurrentRemoteFolder = reached;
-    const int code = State.PendingRecursionRequest;
-    if (State.Recursing && !enteringFolder_.isEmpty() && (code == RecurseDownload || code == RecurseUpload)) {
+    const TSessionStep code = Job.QueueStep();
+    if (Job.Recursing() && !Job.EnteringFolder().isEmpty() &&
+        (code == TSessionStep::Download || code == TSessionStep::Upload)) {
         // A link can lead back into the tree being copied, or above it: such a folder is never
         // worked in.
-        if (reached != enteringFolder_ &&
-            (State.GetRecursionFolderMap().count(reached) || BaseRemoteFolder().startsWith(reached))) {
+        if (reached != Job.EnteringFolder() &&
+            (Job.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
             SkipEnteredFolder(Format(QStringLiteral("leads to '%s', a folder this transfer has already visited,"), {reached}));
             return;
         }
-        State.RecordRecursionFolder(reached, localPane_.CurrentFolder());
+        Job.RecordRecursionFolder(reached, localPane_.CurrentFolder());
     }
     AfterCurrentFolderReply();
 }
@@ -407,26 +408,24 @@ void TSessionEngine::ListingFinished()
         FtpDisconnect(Client);
         return;
     }
-    if (State.Recursing) {
-        GetFtpProgressDlgFrm()->hide();
+    if (Job.Recursing()) {
+        window_.TransferUI().HideProgress();
         RecursionAfterListing();
     }
-    const int action = State.AfterListingAction;
-    State.AfterListingAction = 0;
-    switch (action) {
-    case ListingChangeFolder:
-        if (State.PendingFolder.compare(State.CurrentRemoteFolder, Qt::CaseInsensitive) != 0)
-            FtpChangeDir(Client, State.PendingFolder);
-        State.PendingFolder.clear();
+    switch (Job.TakeAfterListing()) {
+    case TSessionStep::ChangeFolder:
+        if (Job.PendingFolder().compare(State.CurrentRemoteFolder, Qt::CaseInsensitive) != 0)
+            FtpChangeDir(Client, Job.PendingFolder());
+        Job.ForgetPendingFolder();
         break;
-    case ListingZipFolder:
+    case TSessionStep::ZipFolder:
         window_.ExecuteAction(QStringLiteral("actToolbarRemoteMakeZip"));
         break;
-    case ListingDownloadAll:
+    case TSessionStep::DownloadAll:
         window_.ExecuteAction(QStringLiteral("actFileSelectAll"));
-        DownloadSelection(nullptr, false, false, QString());
+        DownloadSelection(nullptr, false, QString());
         break;
-    case ListingUploadPending: {
+    case TSessionStep::UploadPending: {
         const QStringList files = localPane_.SelectedEntries();
         UploadSelection(&files);
         break;
@@ -434,18 +433,18 @@ void TSessionEngine::ListingFinished()
     default:
         break;
     }
-    if (State.AfterRequestAction == RequestDropMissingFolder) {
-        State.AfterRequestAction = 0;
-        State.GetRemoteTreePathList().erase(State.MissingFolder);
-        window_.RemoteFolderRemoved(State.MissingFolder);
+    if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
+        Job.TakeAfterRequest();
+        State.GetRemoteTreePathList().erase(Job.MissingFolder());
+        window_.RemoteFolderRemoved(Job.MissingFolder());
     }
 }
 
 void TSessionEngine::ResumeAfterTypeChange()
 {
-    const int code = Client.Tag;
+    const auto code = TSessionStep(Client.Tag);
     Client.Tag = 0;
-    if (code == RecurseDownload || code == RecurseUpload)
+    if (code == TSessionStep::Download || code == TSessionStep::Upload)
         TransferFile(Client.LocalFileName(), Client.HostFileName(), code);
 }
 

@@ -1,16 +1,12 @@
-// The GUI-thread steps of an offline search and the conversion of a matching line into a row.
+// The conversion of a matching listing line into a row of the search results, and the match.
 #include "session/search_results.h"
 
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_line_fields.h"
 #include "platform/rtl/date_time.h"
 #include "platform/shellapi/file_info.h"
-#include "platform/widgets/list_view.h"
 #include "routines/size_texts.h"
 #include "routines/string_routines.h"
-
-#include <QLabel>
-#include <QMovie>
 
 namespace {
 
@@ -29,21 +25,6 @@ QString AttributeText(const QString& Line, const TListingLineFields& Fields)
     if (Fields.Attributes.End > Fields.Attributes.Start)
         return Field(Line, Fields.Attributes);
     return Fields.Kind == 'd' ? QStringLiteral("d") : Fields.Kind == '-' ? QStringLiteral("-") : QString();
-}
-
-void RunAnimation(QWidget* Animation, bool Run)
-{
-    if (!Animation)
-        return;
-    if (auto* label = qobject_cast<QLabel*>(Animation); label && label->movie()) {
-        if (Run)
-            label->movie()->start();
-        else
-            label->movie()->stop();
-    }
-    if (Run)
-        Animation->raise();
-    Animation->setVisible(Run);
 }
 
 } // namespace
@@ -82,55 +63,4 @@ bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& 
     if (const TDateTime value = ParseListingDate(QStringView(date.constData(), date.size()).trimmed()); value != 0)
         Hit.Date = DateTimeToStr(value);
     return true;
-}
-
-TSearchResults::TSearchResults(TListView& List, std::function<void(const QString&, int)> Status, QWidget* Animation)
-    : list_(List), status_(std::move(Status)), animation_(Animation)
-{
-}
-
-void TSearchResults::Start(const QString& Mask)
-{
-    list_.Clear();
-    TListItem* item = list_.Add();
-    item->SetCaption(QStringLiteral("Searching for %1...").arg(Mask));
-    item->SetImageIndex(SearchPlaceholderImage);
-    RunAnimation(animation_, true);
-}
-
-void TSearchResults::FolderNotice(const QString& Folder)
-{
-    status_(QStringLiteral("Searching %1...").arg(Folder), 2);
-}
-
-void TSearchResults::AddResult(TListingFormat Format, const QString& Folder, const QString& Line)
-{
-    TSearchHit hit;
-    if (!MakeSearchHit(Format, Folder, Line, hit))
-        return;
-    TListItem* item = list_.Add();
-    item->SetCaption(hit.Caption);
-    item->SetImageIndex(hit.ImageIndex);
-    item->SetSubItems({hit.Folder, hit.Size, hit.TypeName, hit.Date});
-}
-
-void TSearchResults::ReadFailed(const QString& Folder, const QString& Reason)
-{
-    if (OnReadError)
-        OnReadError(QStringLiteral("The cached listing of %1 could not be read: %2").arg(Folder, Reason));
-}
-
-void TSearchResults::Finish()
-{
-    if (list_.Count() == 1 && list_.Item(0)->ImageIndex() == SearchPlaceholderImage) {
-        const QString text = QStringLiteral("Search is complete. There are no results to display.");
-        list_.Item(0)->SetCaption(text);
-        list_.Item(0)->SetImageIndex(-1);
-        status_(text, 2);
-    } else {
-        if (list_.Count() > 0)
-            list_.Delete(0);
-        status_(QStringLiteral("Search is complete. Found %1 matches.").arg(list_.Count()), 2);
-    }
-    RunAnimation(animation_, false);
 }

@@ -1,17 +1,10 @@
-// TSearchResults: the steps of an offline search that run on the GUI thread and fill the search
-// result list, and TSearchHit, one matching listing line turned into the list's texts.
+// ISearchResults, what an offline search reports to the list that shows its results, and
+// TSearchHit, one matching listing line turned into the list's texts.
 #pragma once
 
 #include "ftp/listing/listing_format.h"
 
 #include <QString>
-#include <functional>
-
-class QWidget;
-class TListView;
-
-// The image of the "Searching for ..." row that stands first while a search runs.
-constexpr int SearchPlaceholderImage = -20;
 
 // A listing line as a row of the result list: its caption (a link's name without its target),
 // the folder, the size text (empty for folders and links), the type name, the date text (empty
@@ -33,27 +26,20 @@ bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& 
 // letters, 1 matches it.
 bool SearchLineMatches(const QString& Line, const QString& Mask, int CaseIndex);
 
-class TSearchResults {
+// The steps of an offline search, each called on the GUI thread: Start, then for each cached
+// listing a folder notice followed by its results or its read failure, then Finish.
+class ISearchResults {
 public:
-    // Status (text, panel) writes the window's status bar; Animation, when given, runs while a
-    // search does.
-    TSearchResults(TListView& List, std::function<void(const QString&, int)> Status, QWidget* Animation = nullptr);
+    virtual ~ISearchResults() = default;
 
-    // Receives the text of a cache file that could not be read (the window writes it to its log).
-    std::function<void(const QString& Message)> OnReadError;
-
-    // Empties the list and shows the "Searching for ..." row.
-    void Start(const QString& Mask);
-    // Names in panel 2 the folder whose cached listing is read.
-    void FolderNotice(const QString& Folder);
-    // Adds the row of a matching line.
-    void AddResult(TListingFormat Format, const QString& Folder, const QString& Line);
-    void ReadFailed(const QString& Folder, const QString& Reason);
-    // Replaces the "Searching for ..." row by the count of hits, or by the no-results text.
-    void Finish();
-
-private:
-    TListView& list_;
-    std::function<void(const QString&, int)> status_;
-    QWidget* animation_;
+    // A search for Mask begins.
+    virtual void Start(const QString& Mask) = 0;
+    // The cached listing of Folder is being read.
+    virtual void FolderNotice(const QString& Folder) = 0;
+    // Line of Folder's listing, read with the parser of Format, holds the mask.
+    virtual void AddResult(TListingFormat Format, const QString& Folder, const QString& Line) = 0;
+    // Folder's cached listing could not be read, for Reason.
+    virtual void ReadFailed(const QString& Folder, const QString& Reason) = 0;
+    // The search has ended (also when it was stopped).
+    virtual void Finish() = 0;
 };

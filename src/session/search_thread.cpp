@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 TSearchThread::TSearchThread(bool CreateSuspended, int CaseIndex, const QString& Mask,
-                             const std::map<QString, QString>& DirResultList, TSearchResults& Results)
+                             const std::map<QString, QString>& DirResultList, ISearchResults& Results)
     : TThread(true), mask_(Mask), caseIndex_(CaseIndex), cache_(DirResultList), results_(Results)
 {
     SetPriority(tpLower);
@@ -17,7 +17,7 @@ TSearchThread::TSearchThread(bool CreateSuspended, int CaseIndex, const QString&
 }
 
 TSearchThread::TSearchThread(bool CreateSuspended, int CaseIndex, const QString& Folder, const QString& Mask,
-                             const std::map<QString, QString>& DirResultList, TSearchResults& Results)
+                             const std::map<QString, QString>& DirResultList, ISearchResults& Results)
     : TThread(true), mask_(Mask), caseIndex_(CaseIndex), results_(Results)
 {
     if (const auto entry = DirResultList.find(Folder); entry != DirResultList.end())

@@ -8,7 +8,7 @@
 #include <QString>
 #include <map>
 
-class TSearchResults;
+class ISearchResults;
 
 // The thread reads its own copy of the listing cache (remote folder to cache file), taken when it
 // is created, so the session may add or drop listings meanwhile; a cache file deleted since is
@@ -20,10 +20,10 @@ class TSearchThread : public TThread {
 public:
     // Searches every cached folder, in the order of their names.
     TSearchThread(bool CreateSuspended, int CaseIndex, const QString& Mask,
-                  const std::map<QString, QString>& DirResultList, TSearchResults& Results);
+                  const std::map<QString, QString>& DirResultList, ISearchResults& Results);
     // Searches the cached listing of Folder only.
     TSearchThread(bool CreateSuspended, int CaseIndex, const QString& Folder, const QString& Mask,
-                  const std::map<QString, QString>& DirResultList, TSearchResults& Results);
+                  const std::map<QString, QString>& DirResultList, ISearchResults& Results);
     ~TSearchThread() override;
 
 protected:
@@ -35,7 +35,7 @@ private:
     const QString mask_;
     const int caseIndex_;
     std::map<QString, QString> cache_;
-    TSearchResults& results_;
+    ISearchResults& results_;
     // The format of the first listing of this search that could be judged; every later listing
     // is read in it.
     TListingFormat detectedFormat_ = lfUnknown;

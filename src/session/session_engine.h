@@ -4,6 +4,7 @@
 #include "ftp/client/ftp_types.h"
 #include "platform/rtl/exception.h"
 #include "session/remote_list_model.h"
+#include "session/session_job.h"
 #include "session/session_log.h"
 #include "session/session_state.h"
 
@@ -52,14 +53,16 @@ public:
     // logs the cancellation and ends the session.
     void RetryLogin(TFtpRequest RqType);
 
-    // Downloads (Code 10) or uploads (Code 17) one file with the transfer type of its name; the
-    // type is changed first when it differs, and the transfer resumes after the type reply.
-    void TransferFile(const QString& LocalName, const QString& RemoteName, int Code);
+    // Downloads (Code Download) or uploads (Code Upload) one file with the transfer type of its
+    // name; the type is changed first when it differs (the client's Tag keeps the code), and the
+    // transfer resumes after the type reply.
+    void TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code);
 
-    // True when the file Path (a remote path for Code 10, a local one for Code 17) may be
-    // transferred: no overwrite prompt, a remembered "yes to all", nothing to replace, or the
-    // user's yes; the answer is kept in ReplaceAnswer ("cancel" skips every later file).
-    bool ConfirmOverwrite(const QString& Path, int Code);
+    // True when the queued file Entry (a remote one for Download, with the size and date it was
+    // queued with, a local one for Upload) may be transferred: no overwrite prompt, a remembered
+    // "yes to all", nothing to replace, or the user's yes; the job keeps the answer ("cancel"
+    // skips every later file).
+    bool ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code);
 
     // The client's events (bound by BindClientEvents, or called by the window).
     void BindClientEvents();
@@ -91,17 +94,18 @@ public:
     void ListCurrentFolder();
 
     // Builds and starts a download of List (else of the remote list's selection, or of all its
-    // rows with AfterTransfer) into the local pane's folder, or into LocalTarget when given; folders
-    // are fetched with all their contents after a question (none with NoConfirm). False when
-    // nothing was queued or the question was not answered yes.
-    bool DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm, bool AfterTransfer,
-                           const QString& LocalTarget);
+    // rows when WhenDone is given) into the local pane's folder, or into LocalTarget when given;
+    // folders are fetched with all their contents after a question (none with NoConfirm). WhenDone
+    // runs once the whole download has ended. False, with WhenDone dropped, when nothing was
+    // queued or the question was not answered yes.
+    bool DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm, const QString& LocalTarget,
+                           std::function<void()> WhenDone = {});
     // Builds and starts an upload of the local files and folders List (else the local pane's
     // selection) into the current remote folder.
     bool UploadSelection(const QStringList* List);
-    // Deletes the queued remote entries (full paths, folders with their contents), once the
-    // user has confirmed it.
-    void DeleteQueued();
+    // Deletes the remote entries Entries (full paths, folders with their contents), which the
+    // user has confirmed.
+    void DeleteQueued(std::vector<TQueueEntry> Entries);
     // Local entries dropped on the remote list, on the row DropRow (-1: not on a row).
     void RemoteListDrop(int DropRow);
 
@@ -120,6 +124,8 @@ public:
     QString PendingSiteNode;
 
     TFtpClient2& Client;
+    // What the session is doing; the window reads it and asks for steps through its requests.
+    TSessionJob Job;
     TSessionState State;
     TSessionLog Log;
     TRemoteListModel RemoteList;
@@ -143,10 +149,11 @@ private:
     void RenameCompleted();
     void StopRequestTimer();
 
-    // The queue steps after each finished request: the finished entry leaves the queue and the
-    // next request starts, or the queue is done.
-    void DownloadCompleted();
-    void UploadCompleted();
+    // The step after each finished request of the queue of Kind: the finished entry leaves the
+    // queue and the next request starts, or the queue is done.
+    void AdvanceQueue(TSessionStep Kind);
+    // A deletion ended (Deleted: it succeeded): the entry leaves the list and the tree, and the
+    // queue advances.
     void DeletionCompleted(bool Deleted, bool Folder);
     // Start the next request of the queue's current folder; false when nothing is left there.
     bool DownloadNextQueued();
@@ -155,8 +162,8 @@ private:
     // The next request of the queue, or the way back to the folder the recursion left; false
     // when the whole queue is done.
     bool ContinueQueue();
-    // The end of a download (Kind 10), upload (17) or deletion (22) queue.
-    void QueueDone(int Kind);
+    // The end of a download, upload or deletion queue.
+    void QueueDone(TSessionStep Kind);
     // The local path for the remote name Name in the local pane's folder; "" (with a "* " log
     // line) when the name cannot be a local name there.
     QString LocalTargetFor(const QString& Name);
@@ -171,6 +178,9 @@ private:
     // Keeps the current folders and queue as a level to come back to and records RemoteFolder as
     // entered, with LocalFolder.
     void StartEntering(const QString& RemoteFolder, const QString& LocalFolder);
+    // Starts the queue of Step with Entries; a queue with folders walks into them (Recurse),
+    // after the question unless NoConfirm. False when nothing is queued or the answer was no.
+    bool StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recurse, bool NoConfirm);
     // Back to the folder the recursion left for the current one, and on with its queue.
     void LeaveFolder();
     // The recursion refuses the folder it is entering: a "* " log line, and back to where it came from.
@@ -178,10 +188,6 @@ private:
     // The remote folder the recursion started in.
     QString BaseRemoteFolder();
 
-    // The remote folder the recursion is changing into ("" when none), and whether the next
-    // listing is of a folder it entered (else of one it came back to).
-    QString enteringFolder_;
-    bool enteredFolder_ = false;
     std::uint32_t nextProgressTick_ = 0;
     std::uint32_t transferStartTick_ = 0;
     qint64 lastProgressCount_ = 0;

@@ -1,33 +1,17 @@
 // TSessionState: clearing the queue and the listing cache, event sounds, remembered answers.
 #include "session/session_state.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "platform/sound/play_sound.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/temp_files.h"
-#include "platform/widgets/message_form.h"
-#include "routines/registry_helpers.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
 #include "settings/app_settings.h"
-#include "settings/forms/remembered_dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-const QStringList RememberedAnswerNames = {
-    QStringLiteral("HideRemoteDragDlg"),     QStringLiteral("HideZipSuccessDlg"),
-    QStringLiteral("HideDeleteFoldersDlg"),  QStringLiteral("HideZipContineDlg"),
-    QStringLiteral("HideFTPRecurseDlg"),     QStringLiteral("HidePrintDocDlg"),
-    QStringLiteral("HideDropOpenConfirm"),   QStringLiteral("HideLocalRecurseDlg"),
-    QStringLiteral("HideSaveToOriginalLoc"), QStringLiteral("HideSaveToOriginalLocCWD"),
-};
-
-TSessionState::TSessionState(ISessionWindow& Window) : window_(Window) {}
-
-void TSessionState::RecordRecursionFolder(const QString& Folder, const QString& LocalFolder)
-{
-    recursionFolderMap_.try_emplace(Folder, LocalFolder);
-}
+TSessionState::TSessionState(ISessionWindow& Window, TSessionJob& Job) : window_(Window), job_(Job) {}
 
 void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile)
 {
@@ -51,26 +35,17 @@ void TSessionState::PlayEventSound(int Event)
 
 void TSessionState::ResetTransferQueue(bool PlaySound, bool KeepPending)
 {
-    transferQueue_.clear();
-    recursionFolderMap_.clear();
-    recursionLevels_.clear();
-    Recursing = false;
-    PendingRecursionRequest = 0;
-    RecursionBaseFolder.clear();
-    ReplaceAnswer = 0;
+    job_.Reset();
     if (PlaySound)
         PlayEventSound(SoundCompleted);
-    if (AfterTransferPending && !KeepPending) {
-        AfterTransferPending = false;
-        win::PostMessage(window_.Handle(), WM_AFTER_TRANSFER, 0, 0);
-    }
+    if (!KeepPending)
+        job_.RunCompletion();
 }
 
 void TSessionState::ClearListingCache()
 {
     window_.StopSearch();
-    Recursing = false;
-    transferQueue_.clear();
+    job_.Reset();
     window_.ClearHistory();
     QFile::remove(ProgramFolder() + QStringLiteral("FTP.tmp"));
     for (const auto& [folder, cacheFile] : dirResultList_)
@@ -93,19 +68,9 @@ void TSessionState::ShowMultiProgress(int Count, bool Visible, bool Remote)
 {
     if (Count < 0)
         Count = window_.FileItemCount(Remote);
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
-    if (Count < 2) {
-        progress->Reset();
-        return;
-    }
-    progress->SetMultiRange(0, Count);
-    progress->setVisible(Visible);
-}
-
-void TSessionState::RememberAnswerClick(TObject* Sender)
-{
-    const auto* dialog = dynamic_cast<const TMessageForm*>(Sender);
-    if (!dialog || dialog->Tag != 1 || dialog->FlagNumber < 0 || dialog->FlagNumber >= RememberedAnswerNames.size())
-        return;
-    StoreRememberedAnswer(MainFormRegKey, RememberedAnswerNames[dialog->FlagNumber]);
+    ITransferUI& progress = window_.TransferUI();
+    if (Count < 2)
+        progress.ResetProgress();
+    else
+        progress.StartMultiProgress(Count, Visible);
 }

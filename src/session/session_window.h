@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class ITransferUI;
+
 // The status bar's panels by number, the history list, the log list and the window's message
 // target. Everything is called on the GUI thread.
 class ISessionWindow {
@@ -25,8 +27,10 @@ public:
     virtual void LogLineAdded(const QString& Line) = 0;
     // The first Count lines of the log list went away.
     virtual void LogLinesRemoved(int Count) = 0;
-    // The target of the window's private messages (WM_USER + 31 and its kin).
+    // The target of the window's private messages (the socket error box, the close after a session).
     virtual win::HWND Handle() = 0;
+    // The transfer window and the prompts of the transfers.
+    virtual ITransferUI& TransferUI() = 0;
 
     // Checks the servers-menu item of the profile at Index and makes it the default item; -1
     // unchecks every item and takes away the default mark.

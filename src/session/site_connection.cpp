@@ -1,12 +1,12 @@
 // TSessionEngine: applying a server profile, connecting, retrying a login and ending a session.
 #include "session/session_engine.h"
 
-#include "dialogs/input_box.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "routines/password_scrambling.h"
 #include "session/local_pane.h"
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
@@ -38,31 +38,31 @@ bool IsSocks(TFtpConnectionType Type)
 
 // Asks through the input prompt (Hidden: with the typed characters hidden); the trimmed answer,
 // none when cancelled.
-std::optional<QString> AskTrimmed(bool Hidden, const QString& Caption, const QString& Prompt)
+std::optional<QString> AskTrimmed(ITransferUI& UI, bool Hidden, const QString& Caption, const QString& Prompt)
 {
     QString answer;
-    if (!(Hidden ? InputBoxPos2(Caption, Prompt, answer, -1) : InputBoxPos(Caption, Prompt, answer, -1)))
+    if (!UI.InputBox(Caption, Prompt, answer, Hidden))
         return std::nullopt;
     return answer.trimmed();
 }
 
 // The prompts of a refused login; true when answered.
-bool AskUserName(TFtpClient2& Client)
+bool AskUserName(ITransferUI& UI, TFtpClient2& Client)
 {
     QString answer = Client.UserName();
-    if (!InputBoxPos(QStringLiteral("Invalid Username"),
-                     Format(QStringLiteral("Re-enter the login username for '%s'"), {Client.HostName()}), answer, -1))
+    if (!UI.InputBox(QStringLiteral("Invalid Username"),
+                     Format(QStringLiteral("Re-enter the login username for '%s'"), {Client.HostName()}), answer, false))
         return false;
     Client.SetUserName(answer);
     return true;
 }
 
-bool AskPassword(TFtpClient2& Client)
+bool AskPassword(ITransferUI& UI, TFtpClient2& Client)
 {
     QString answer;
-    if (!InputBoxPos2(QStringLiteral("Invalid Password"),
-                      Format(QStringLiteral("Re-enter the login password for user '%s'"), {Client.UserName()}),
-                      answer, -1))
+    if (!UI.InputBox(QStringLiteral("Invalid Password"),
+                     Format(QStringLiteral("Re-enter the login password for user '%s'"), {Client.UserName()}), answer,
+                     true))
         return false;
     Client.SetPassWord(answer);
     return true;
@@ -71,7 +71,7 @@ bool AskPassword(TFtpClient2& Client)
 } // namespace
 
 TSessionEngine::TSessionEngine(TFtpClient2& AClient, ISessionWindow& Window, ILocalPane& LocalPane)
-    : Client(AClient), State(Window), Log(Window), RemoteList(Window, Log), window_(Window), localPane_(LocalPane)
+    : Client(AClient), State(Window, Job), Log(Window), RemoteList(Window, Log), window_(Window), localPane_(LocalPane)
 {
 }
 
@@ -104,9 +104,9 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     bool result = true;
     if (Client.PassWord().isEmpty()) {
         QString answer;
-        if (InputBoxPos2(QStringLiteral("Invalid Password"),
-                         Format(QStringLiteral("Re-enter the login password for user '%s'"), {profile->Username}),
-                         answer, -1)) {
+        if (window_.TransferUI().InputBox(
+                QStringLiteral("Invalid Password"),
+                Format(QStringLiteral("Re-enter the login password for user '%s'"), {profile->Username}), answer, true)) {
             Client.SetPassWord(answer);
             if (profile->SavePassword)
                 profile->Password = PasswordToStore(answer);
@@ -147,7 +147,7 @@ void TSessionEngine::ConnectToSite()
     }
     TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName));
     if (Client.HostName().trimmed().isEmpty()) {
-        const auto host = AskTrimmed(false, QStringLiteral("Invalid Hostname"),
+        const auto host = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Invalid Hostname"),
                                      QStringLiteral("Please enter the name or address of the host to connect to "
                                                     "(for example ftp.example.com)."));
         if (!host)
@@ -157,7 +157,7 @@ void TSessionEngine::ConnectToSite()
             profile->HostName = *host;
     }
     if (profile && !profile->SavePassword) {
-        const auto password = AskTrimmed(true, QStringLiteral("Password Required"),
+        const auto password = AskTrimmed(window_.TransferUI(), true, QStringLiteral("Password Required"),
                                          Format(QStringLiteral("Please enter the login password for '%s'"), {Client.UserName()}));
         if (!password)
             return;
@@ -166,7 +166,7 @@ void TSessionEngine::ConnectToSite()
     if (IsSocks(Client.ConnectionType())) {
         TFirewallItem* firewall = profile ? FirewallNamed(profile->Firewall) : nullptr;
         if (firewall && !firewall->SavePassword) {
-            const auto password = AskTrimmed(false, QStringLiteral("Password Required"),
+            const auto password = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Password Required"),
                                              Format(QStringLiteral("Please enter the login password for '%s'"), {Client.SocksServer()}));
             if (!password)
                 return;
@@ -194,19 +194,9 @@ void TSessionEngine::SetOffline()
 {
     window_.ShowOffline(State.CurrentSiteName);
     State.CurrentRemoteFolder.clear();
-    State.OpenAfterDownload = false;
-    State.Recursing = false;
-    State.AfterTransferPending = false;
-    State.PendingRecursionRequest = 0;
-    State.RecursionBaseFolder.clear();
-    State.MissingFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
-    if (PendingSiteNode.isEmpty() || State.AfterListingAction != ListingChangeFolder)
-        State.AfterListingAction = 0;
-    State.AfterRequestAction = 0;
-    if (PendingSiteNode.isEmpty())
-        State.PendingFolder.clear();
+    Job.GoOffline(!PendingSiteNode.isEmpty());
     Log.SaveLogFile(false);
     State.ClearListingCache();
     window_.CheckServerMenuItem(-1);
@@ -236,13 +226,13 @@ void TSessionEngine::RetryLogin(TFtpRequest RqType)
     bool answered = false;
     if (RqType == ftpUserAsync) {
         State.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Username"), Client.HostName()}), 3);
-        answered = AskUserName(Client);
+        answered = AskUserName(window_.TransferUI(), Client);
     } else if (RqType == ftpPassAsync) {
         State.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Password"), Client.HostName()}), 3);
-        answered = AskPassword(Client);
+        answered = AskPassword(window_.TransferUI(), Client);
     } else if (RqType == ftpConnectAsync) {
         State.SetStatusText(Format(QStringLiteral("Invalid login information for %s"), {Client.HostName()}), 3);
-        answered = Client.UserName().isEmpty() ? AskUserName(Client) : AskPassword(Client);
+        answered = Client.UserName().isEmpty() ? AskUserName(window_.TransferUI(), Client) : AskPassword(window_.TransferUI(), Client);
     }
     if (answered) {
         if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName))) {

@@ -1,11 +1,12 @@
 // TSessionEngine: the transfer of one queued file with its transfer type.
 #include "session/session_engine.h"
 
-#include "dialogs/confirm_replace_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/local_pane.h"
+#include "session/session_window.h"
+#include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
 #include <QDateTime>
@@ -21,6 +22,17 @@ QString SizeText(const QFileInfo& File)
 QString DateText(const QFileInfo& File)
 {
     return FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(File.lastModified()));
+}
+
+// The size and date texts of a remote file as its listing gave them.
+QString SizeText(const TQueueEntry& Remote)
+{
+    return FormatSizeKB(Remote.Size);
+}
+
+QString DateText(const TQueueEntry& Remote)
+{
+    return FormatDateTime(QStringLiteral("ddddd t"), Remote.Date);
 }
 
 } // namespace
@@ -43,48 +55,47 @@ bool TransferIsBinary(const QString& LocalName)
     }
 }
 
-void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, int Code)
+void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
 {
-    if (Code == RecurseDownload)
+    if (Code == TSessionStep::Download)
         FtpDownload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
-    else if (Code == RecurseUpload)
+    else if (Code == TSessionStep::Upload)
         FtpUpload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
 }
 
-bool TSessionEngine::ConfirmOverwrite(const QString& Path, int Code)
+bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)
 {
-    if (Path.isEmpty())
+    const QString& path = Entry.Path;
+    if (path.isEmpty())
         return false;
-    if (!AppSettings()->OverwritePrompt || State.ReplaceAnswer == ReplaceYesToAll)
+    if (!AppSettings()->OverwritePrompt || Job.ReplaceAnswer() == ReplaceYesToAll)
         return true;
-    if (State.ReplaceAnswer == ReplaceCancel)
+    if (Job.ReplaceAnswer() == ReplaceCancel)
         return false;
-    const bool multiple = State.GetTransferQueue().size() > 1;
+    const bool multiple = Job.Queue().size() > 1;
     int answer = 0;
-    if (Code == RecurseDownload) {
-        if (Path.endsWith(QLatin1Char('/')))
+    if (Code == TSessionStep::Download) {
+        if (path.endsWith(QLatin1Char('/')))
             return true;
-        const QString name = Path.section(QLatin1Char('/'), -1);
+        const QString name = path.section(QLatin1Char('/'), -1);
         const QFileInfo local(LocalPathInFolder(localPane_.CurrentFolder(), name, false));
-        const int remote = RemoteList.Count() > 1 ? RemoteList.IndexOfCaption(name) : -1;
-        if (!local.isFile() || remote < 0)
+        if (!local.isFile())
             return true;
-        const TRemoteRow& row = RemoteList.Row(remote);
-        answer = TConfirmReplaceDlgFrm::Execute(name, SizeText(local), DateText(local), row.SizeText(), row.DateText(),
-                                                multiple);
-    } else if (Code == RecurseUpload) {
-        const QFileInfo local(Path);
+        answer = window_.TransferUI().ConfirmReplace(name, SizeText(local), DateText(local), SizeText(Entry),
+                                                     DateText(Entry), multiple);
+    } else if (Code == TSessionStep::Upload) {
+        const QFileInfo local(path);
         if (local.isDir())
             return true;
         const int remote = RemoteList.Count() > 1 ? RemoteList.IndexOfCaption(local.fileName()) : -1;
         if (remote < 0 || !local.isFile())
             return true;
         const TRemoteRow& row = RemoteList.Row(remote);
-        answer = TConfirmReplaceDlgFrm::Execute(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
+        answer = window_.TransferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
                                                 DateText(local), multiple);
     } else {
         return true;
     }
-    State.ReplaceAnswer = answer;
+    Job.SetReplaceAnswer(answer);
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }

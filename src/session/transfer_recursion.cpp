@@ -1,16 +1,14 @@
 // TSessionEngine: the download, upload and delete queues and their walk through folder trees.
 #include "session/session_engine.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
-#include "routines/registry_helpers.h"
 #include "session/local_pane.h"
 #include "session/session_window.h"
-#include "settings/forms/remembered_dialogs.h"
+#include "session/transfer_ui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,12 +53,6 @@ std::vector<TQueueEntry> LocalFolderEntries(const QString& Folder)
     return entries;
 }
 
-void PopFront(std::vector<TQueueEntry>& Queue)
-{
-    if (!Queue.empty())
-        Queue.erase(Queue.begin());
-}
-
 } // namespace
 
 QString TSessionEngine::LocalTargetFor(const QString& Name)
@@ -75,56 +67,58 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 bool TSessionEngine::AskRecursion(bool Local)
 {
     const QString value = Local ? QStringLiteral("HideLocalRecurseDlg") : QStringLiteral("HideFTPRecurseDlg");
-    return MessageDlgRemember(QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"),
-                              QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(value)),
-                              &TSessionState::RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, value) == mrYes;
+    return window_.TransferUI().ConfirmRemembered(
+        QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"), value);
 }
 
 QString TSessionEngine::BaseRemoteFolder()
 {
-    const auto& levels = State.GetRecursionLevels();
+    const auto& levels = Job.RecursionLevels();
     return levels.empty() ? State.CurrentRemoteFolder : levels.front().RemoteFolder;
 }
 
-bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm, bool AfterTransfer,
-                                       const QString& LocalTarget)
+bool TSessionEngine::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recurse, bool NoConfirm)
 {
-    State.ResetTransferQueue(false, AfterTransfer);
-    enteringFolder_.clear();
-    enteredFolder_ = false;
-    auto& queue = State.GetTransferQueue();
+    if (Entries.empty())
+        return false;
+    if (Recurse && !NoConfirm && !AskRecursion(Step == TSessionStep::Upload))
+        return false;
+    Job.StartQueue(Step, std::move(Entries), Recurse);
+    return true;
+}
+
+bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm, const QString& LocalTarget,
+                                       std::function<void()> WhenDone)
+{
+    const bool wholeFolder = bool(WhenDone);
+    State.ResetTransferQueue(false, wholeFolder);
+    std::vector<TQueueEntry> queue;
     if (List) {
         queue = *List;
     } else {
         State.SetStatusText(QStringLiteral("Building upload listing..."), 3);
         Screen().SetCursor(crAppStart);
-        if (AfterTransfer)
+        if (wholeFolder)
             RemoteList.CollectAllItems(queue, State.CurrentRemoteFolder);
         else
             RemoteList.CollectSelection(queue, State.CurrentRemoteFolder, true);
         Screen().SetCursor(crDefault);
         State.SetStatusText(QString(), 3);
     }
-    if (queue.empty())
+    const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
+    if (!StartQueue(TSessionStep::Download, std::move(queue), recurse, NoConfirm))
         return false;
-    State.Recursing = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
-    if (State.Recursing && !NoConfirm && !AskRecursion(false)) {
-        State.Recursing = false;
-        queue.clear();
-        return false;
-    }
-    State.PendingRecursionRequest = RecurseDownload;
-    State.AfterTransferPending = AfterTransfer;
+    Job.WhenQueueDone(std::move(WhenDone));
     if (!LocalTarget.isEmpty() && (QFileInfo(LocalTarget).isDir() || QDir().mkpath(LocalTarget)))
         localPane_.GoToFolder(LocalTarget);
-    if (State.Recursing) {
-        State.RecursionBaseFolder = localPane_.CurrentFolder();
-        State.RecordRecursionFolder(State.CurrentRemoteFolder, localPane_.CurrentFolder());
+    if (Job.Recursing()) {
+        Job.SetRecursionBase(localPane_.CurrentFolder());
+        Job.RecordRecursionFolder(State.CurrentRemoteFolder, localPane_.CurrentFolder());
     } else {
-        State.ShowMultiProgress(int(queue.size()), true, true);
+        State.ShowMultiProgress(int(Job.Queue().size()), true, true);
     }
     if (!ContinueQueue()) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
     return true;
@@ -133,8 +127,6 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
 bool TSessionEngine::UploadSelection(const QStringList* List)
 {
     State.ResetTransferQueue(false, false);
-    enteringFolder_.clear();
-    enteredFolder_ = false;
     QStringList paths;
     if (List) {
         paths = *List;
@@ -148,57 +140,50 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
         paths = localPane_.SelectedEntries();
         State.SetStatusText(QString(), 3);
     }
-    auto& queue = State.GetTransferQueue();
+    std::vector<TQueueEntry> queue;
     for (const QString& path : paths)
         queue.push_back({path, QFileInfo(path).isDir()});
-    if (queue.empty())
+    const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
+    if (!StartQueue(TSessionStep::Upload, std::move(queue), recurse, false))
         return false;
-    State.Recursing = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
-    if (State.Recursing && !AskRecursion(true)) {
-        State.Recursing = false;
-        queue.clear();
-        return false;
-    }
-    State.PendingRecursionRequest = RecurseUpload;
-    if (State.Recursing) {
-        State.RecursionBaseFolder = localPane_.CurrentFolder();
-        State.RecordRecursionFolder(State.CurrentRemoteFolder, QFileInfo(State.RecursionBaseFolder).canonicalFilePath());
+    if (Job.Recursing()) {
+        Job.SetRecursionBase(localPane_.CurrentFolder());
+        Job.RecordRecursionFolder(State.CurrentRemoteFolder, QFileInfo(Job.RecursionBaseFolder()).canonicalFilePath());
     } else {
-        State.ShowMultiProgress(int(queue.size()), true, false);
+        State.ShowMultiProgress(int(Job.Queue().size()), true, false);
     }
     if (!ContinueQueue()) {
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
     }
     return true;
 }
 
-void TSessionEngine::DeleteQueued()
+void TSessionEngine::DeleteQueued(std::vector<TQueueEntry> Entries)
 {
-    auto& queue = State.GetTransferQueue();
-    if (queue.empty())
+    State.ResetTransferQueue(false, true);
+    if (Entries.empty())
         return;
-    enteringFolder_.clear();
-    enteredFolder_ = false;
-    State.Recursing = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder && !E.Link; });
-    State.PendingRecursionRequest = queue.front().Folder ? RecurseDeleteFolder : RecurseDeleteFile;
+    const bool recurse = std::any_of(Entries.begin(), Entries.end(), [](const TQueueEntry& E) { return E.Folder && !E.Link; });
+    const TSessionStep step = Entries.front().Folder ? TSessionStep::DeleteFolder : TSessionStep::DeleteFile;
+    StartQueue(step, std::move(Entries), recurse, true);
     if (!ContinueQueue())
-        QueueDone(RecurseDeleteFolder);
+        QueueDone(TSessionStep::DeleteFolder);
 }
 
 bool TSessionEngine::ContinueQueue()
 {
     bool started = false;
-    switch (State.PendingRecursionRequest) {
-    case RecurseDownload: started = DownloadNextQueued(); break;
-    case RecurseUpload: started = UploadNextQueued(); break;
-    case RecurseDeleteFolder:
-    case RecurseDeleteFile: started = DeleteNextQueued(); break;
+    switch (Job.QueueStep()) {
+    case TSessionStep::Download: started = DownloadNextQueued(); break;
+    case TSessionStep::Upload: started = UploadNextQueued(); break;
+    case TSessionStep::DeleteFolder:
+    case TSessionStep::DeleteFile: started = DeleteNextQueued(); break;
     default: break;
     }
     if (started)
         return true;
-    if (State.Recursing && !State.GetRecursionLevels().empty()) {
+    if (Job.Recursing() && !Job.RecursionLevels().empty()) {
         LeaveFolder();
         return true;
     }
@@ -207,89 +192,83 @@ bool TSessionEngine::ContinueQueue()
 
 bool TSessionEngine::DownloadNextQueued()
 {
-    auto& queue = State.GetTransferQueue();
-    while (!queue.empty()) {
-        const TQueueEntry entry = queue.front();
+    while (!Job.Queue().empty()) {
+        const TQueueEntry entry = Job.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         if (entry.Folder) {
-            if (State.Recursing && EnterRemoteFolder(entry))
+            if (Job.Recursing() && EnterRemoteFolder(entry))
                 return true;
-        } else if (ConfirmOverwrite(entry.Path, RecurseDownload)) {
+        } else if (ConfirmOverwrite(entry, TSessionStep::Download)) {
             const QString local = LocalTargetFor(name);
             if (!local.isEmpty()) {
-                DownloadSize = RemoteList.GetRemoteFileSize(name);
-                TransferFile(local, name, RecurseDownload);
+                DownloadSize = entry.Size;
+                TransferFile(local, name, TSessionStep::Download);
                 return true;
             }
         }
-        PopFront(queue);
-        if (!queue.empty())
-            GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+        Job.PopFront();
+        if (!Job.Queue().empty())
+            window_.TransferUI().StepMultiProgress();
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     return false;
 }
 
 bool TSessionEngine::UploadNextQueued()
 {
-    auto& queue = State.GetTransferQueue();
-    while (!queue.empty()) {
-        const TQueueEntry entry = queue.front();
+    while (!Job.Queue().empty()) {
+        const TQueueEntry entry = Job.Queue().front();
         const QFileInfo info(entry.Path);
         if (info.fileName().contains(QLatin1Char('\r')) || info.fileName().contains(QLatin1Char('\n'))) {
             Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local entry '%s' is left out: its name holds a line break."),
                                                          {Printable(entry.Path)}));
         } else if (info.isDir()) {
-            if (State.Recursing && EnterLocalFolder(entry))
+            if (Job.Recursing() && EnterLocalFolder(entry))
                 return true;
-        } else if (info.isFile() && ConfirmOverwrite(entry.Path, RecurseUpload)) {
-            TransferFile(entry.Path, info.fileName(), RecurseUpload);
+        } else if (info.isFile() && ConfirmOverwrite(entry, TSessionStep::Upload)) {
+            TransferFile(entry.Path, info.fileName(), TSessionStep::Upload);
             return true;
         }
-        PopFront(queue);
-        if (!queue.empty() && info.exists())
-            GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+        Job.PopFront();
+        if (!Job.Queue().empty() && info.exists())
+            window_.TransferUI().StepMultiProgress();
     }
-    GetFtpProgressDlgFrm()->hide();
+    window_.TransferUI().HideProgress();
     return false;
 }
 
 bool TSessionEngine::DeleteNextQueued()
 {
-    auto& queue = State.GetTransferQueue();
-    while (!queue.empty()) {
-        const TQueueEntry& entry = queue.front();
+    while (!Job.Queue().empty()) {
+        const TQueueEntry entry = Job.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         // A link goes with DELE: what it points to is never touched.
         if (!entry.Folder || entry.Link) {
             FtpDeleteFile(Client, name);
             return true;
         }
-        if (State.GetRecursionFolderMap().count(entry.Path)) {
+        if (Job.RecursionFolders().count(entry.Path)) {
             FtpRemoveDir(Client, name);
             return true;
         }
-        if (State.Recursing) {
+        if (Job.Recursing()) {
             StartEntering(entry.Path, localPane_.CurrentFolder());
             FtpChangeDir(Client, name);
             return true;
         }
-        PopFront(queue);
+        Job.PopFront();
     }
     return false;
 }
 
 void TSessionEngine::StartEntering(const QString& RemoteFolder, const QString& LocalFolder)
 {
-    State.GetRecursionLevels().push_back({State.CurrentRemoteFolder, localPane_.CurrentFolder(), State.GetTransferQueue()});
-    State.RecordRecursionFolder(RemoteFolder, LocalFolder);
-    enteringFolder_ = RemoteFolder;
-    enteredFolder_ = true;
+    Job.EnterFolder(State.CurrentRemoteFolder, localPane_.CurrentFolder(), RemoteFolder, LocalFolder);
 }
 
 bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
 {
-    auto& folders = State.GetRecursionFolderMap();
+    const auto& folders = Job.RecursionFolders();
     if (folders.count(Entry.Path))
         return false;
     const QString name = ExtractRemoteName(Entry.Path);
@@ -307,7 +286,7 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
         return false;
     if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
-        GetFtpProgressDlgFrm()->hide();
+        window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
         return true;
     }
@@ -319,13 +298,13 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
 
 bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
 {
-    auto& folders = State.GetRecursionFolderMap();
+    const auto& folders = Job.RecursionFolders();
     const QString name = QFileInfo(Entry.Path).fileName();
     const QString remote = State.CurrentRemoteFolder + name + QLatin1Char('/');
     if (folders.count(remote))
         return false;
     const QString canonical = QFileInfo(Entry.Path).canonicalFilePath();
-    const QString base = QFileInfo(State.RecursionBaseFolder).canonicalFilePath() + QLatin1Char('/');
+    const QString base = QFileInfo(Job.RecursionBaseFolder()).canonicalFilePath() + QLatin1Char('/');
     const bool visited = std::any_of(folders.begin(), folders.end(), [&](const auto& F) { return F.second == canonical; });
     if (canonical.isEmpty() || visited || base.startsWith(canonical + QLatin1Char('/'))) {
         Log.AddLogLine(QStringLiteral("* ") +
@@ -345,18 +324,17 @@ bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
 
 void TSessionEngine::RecursionAfterListing()
 {
-    const int code = State.PendingRecursionRequest;
-    if (enteredFolder_) {
-        enteredFolder_ = false;
-        enteringFolder_.clear();
-        auto& queue = State.GetTransferQueue();
-        queue.clear();
-        if (code == RecurseUpload)
+    const TSessionStep code = Job.QueueStep();
+    if (Job.EnteredFolder()) {
+        std::vector<TQueueEntry> queue;
+        if (code == TSessionStep::Upload)
             queue = LocalFolderEntries(localPane_.CurrentFolder());
         else
             RemoteList.CollectAllItems(queue, State.CurrentRemoteFolder);
-        State.ShowMultiProgress(int(queue.size()), code != RecurseDeleteFolder && code != RecurseDeleteFile,
-                                code != RecurseUpload);
+        Job.FolderListed(std::move(queue));
+        State.ShowMultiProgress(int(Job.Queue().size()),
+                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile,
+                                code != TSessionStep::Upload);
     }
     if (!ContinueQueue())
         QueueDone(code);
@@ -364,96 +342,79 @@ void TSessionEngine::RecursionAfterListing()
 
 void TSessionEngine::LeaveFolder()
 {
-    auto& levels = State.GetRecursionLevels();
-    TRecursionLevel level = std::move(levels.back());
-    levels.pop_back();
+    const TRecursionLevel level = Job.LeaveFolder();
     localPane_.GoToFolder(level.LocalFolder);
-    State.GetTransferQueue() = std::move(level.Pending);
-    enteredFolder_ = false;
     if (level.RemoteFolder != State.CurrentRemoteFolder)
         FtpChangeDir(Client, level.RemoteFolder);
     else if (!ContinueQueue())
-        QueueDone(State.PendingRecursionRequest);
+        QueueDone(Job.QueueStep());
 }
 
 void TSessionEngine::SkipEnteredFolder(const QString& Why)
 {
-    Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The folder '%s' %s and is skipped."), {enteringFolder_, Why}));
-    enteringFolder_.clear();
-    enteredFolder_ = false;
+    Log.AddLogLine(QStringLiteral("* ") +
+                   Format(QStringLiteral("The folder '%s' %s and is skipped."), {Job.EnteringFolder(), Why}));
+    Job.ForgetEntering();
     LeaveFolder();
 }
 
-void TSessionEngine::DownloadCompleted()
+void TSessionEngine::AdvanceQueue(TSessionStep Kind)
 {
-    auto& queue = State.GetTransferQueue();
-    PopFront(queue);
-    if (!queue.empty())
-        GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
+    Job.PopFront();
+    // A deletion shows no file count.
+    if (!Job.Queue().empty() && Kind != TSessionStep::DeleteFolder)
+        window_.TransferUI().StepMultiProgress();
     if (!ContinueQueue())
-        QueueDone(RecurseDownload);
-}
-
-void TSessionEngine::UploadCompleted()
-{
-    auto& queue = State.GetTransferQueue();
-    PopFront(queue);
-    if (!queue.empty())
-        GetFtpProgressDlgFrm()->SetMultiProgress(true, -1);
-    if (!ContinueQueue())
-        QueueDone(RecurseUpload);
+        QueueDone(Kind);
 }
 
 void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
 {
-    auto& queue = State.GetTransferQueue();
-    if (!queue.empty()) {
+    const auto& queue = Job.Queue();
+    if (Deleted && !queue.empty()) {
         const QString path = queue.front().Path;
-        PopFront(queue);
-        if (Deleted && ExtractRemoteDir(path) == State.CurrentRemoteFolder) {
+        if (ExtractRemoteDir(path) == State.CurrentRemoteFolder) {
             RemoteList.RemoveCaption(ExtractRemoteName(path));
             window_.RemoteListChanged();
         }
-        if (Deleted && Folder) {
+        if (Folder) {
             State.GetRemoteTreePathList().erase(path);
             window_.RemoteFolderRemoved(path);
         }
     }
-    if (!ContinueQueue())
-        QueueDone(RecurseDeleteFolder);
+    AdvanceQueue(TSessionStep::DeleteFolder);
 }
 
-void TSessionEngine::QueueDone(int Kind)
+void TSessionEngine::QueueDone(TSessionStep Kind)
 {
-    GetFtpProgressDlgFrm()->hide();
-    const bool recursing = State.Recursing;
+    window_.TransferUI().HideProgress();
+    const bool recursing = Job.Recursing();
     switch (Kind) {
-    case RecurseDownload:
-        if (State.OpenAfterDownload) {
-            State.OpenAfterDownload = false;
-            window_.OpenDownloadedFile(Client.LocalFileName(),
-                                       RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName()));
+    case TSessionStep::Download:
+        if (Job.OpenAfterDownload()) {
+            Job.SetOpenAfterDownload(false);
+            window_.OpenDownloadedFile(Client.LocalFileName(), RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName()));
         }
         State.PlayEventSound(SoundGet);
-        if (recursing || State.AfterTransferPending)
+        if (recursing || Job.CompletionPending())
             State.ResetTransferQueue(true, false);
         break;
-    case RecurseUpload: {
+    case TSessionStep::Upload: {
         State.PlayEventSound(SoundPut);
         if (recursing)
             State.ResetTransferQueue(true, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
         const QString folder = ExtractRemoteDir(Client.HostFileName());
-        if (State.AfterRequestAction == RequestChangeToUploadFolder) {
-            State.AfterRequestAction = 0;
+        if (Job.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
+            Job.TakeAfterRequest();
             FtpChangeDir(Client, folder);
         } else if (folder.isEmpty() || folder == State.CurrentRemoteFolder) {
             FtpPrintWorkingDir(Client);
         }
         break;
     }
-    case RecurseDeleteFolder:
-    case RecurseDeleteFile:
+    case TSessionStep::DeleteFolder:
+    case TSessionStep::DeleteFile:
         State.ResetTransferQueue(true, false);
         FtpPrintWorkingDir(Client);
         break;
@@ -475,7 +436,7 @@ void TSessionEngine::RemoteListDrop(int DropRow)
         return;
     }
     if (DropRow >= 0 && DropRow < RemoteList.Count() && RemoteList.Row(DropRow).IsFolder()) {
-        State.AfterListingAction = ListingUploadPending;
+        Job.ListThen(TSessionStep::UploadPending);
         FtpChangeDir(Client, RemoteList.Row(DropRow).Caption());
         return;
     }

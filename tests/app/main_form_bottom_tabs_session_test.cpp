@@ -11,7 +11,7 @@
 #include "platform/rtl/events.h"
 #include "platform/ui/action_list.h"
 #include "routines/password_scrambling.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"
@@ -138,8 +138,8 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
-    EXPECT_EQ(form.Engine().State.AfterListingAction, 0);
-    EXPECT_EQ(form.Engine().State.PendingFolder, "");
+    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
@@ -172,8 +172,8 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
               "disconnect the current site.");
     EXPECT_TRUE(form.FtpClient().Connected());
     EXPECT_EQ(form.FtpClient().State(), ftpReady);
-    EXPECT_EQ(state.AfterListingAction, 0);
-    EXPECT_EQ(state.PendingFolder, "");
+    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
     EXPECT_EQ(form.Engine().PendingSiteNode, "");
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 

@@ -19,7 +19,7 @@
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/std_controls.h"
 #include "routines/date_stamp.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
@@ -363,8 +363,8 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[1].endsWith(" could not locate the server profile settings for 'fixture'."))
         << Messages[1].toStdString();
-    EXPECT_EQ(form.Engine().State.AfterListingAction, 0);
-    EXPECT_EQ(form.Engine().State.PendingFolder, "");
+    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
     EXPECT_FALSE(known->DateLastAccessed.isEmpty());
 }
 

@@ -219,17 +219,3 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
     EXPECT_TRUE(items[0]->isChecked());
 }
 
-TEST_F(MainFormCommands, MirroredFoldersStayInsideTheLocalFolder)
-{
-    TTempTree tree;
-    tree.Folder("local");
-    TTarnwickFTPApp& form = MakeForm();
-    ASSERT_TRUE(form.LocalPane().GoToFolder(tree.Path("local")));
-    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/a.txt"), tree.Path("local") + '/');
-    EXPECT_EQ(form.RemotePane().MirrorLocalFolder("/pub/sub/"), tree.Path("local/sub") + '/');
-    EXPECT_TRUE(QFileInfo(tree.Path("local/sub")).isDir());
-    EXPECT_EQ(form.LocalPane().CurrentFolder(), tree.Path("local/sub"));
-    for (const char* hostile : {"/pub/../", "/pub/./", "/pub/a\nb/"})
-        EXPECT_EQ(form.RemotePane().MirrorLocalFolder(hostile), "") << hostile;
-    EXPECT_FALSE(QFileInfo::exists(tree.Path("local/sub/a\nb")));
-}

@@ -145,7 +145,7 @@ protected:
         Form->Commands().UpdateActions();
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->ExecuteAction("actToolbarRemoteMakeZip");
-        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
+        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job.CompletionPending(); },
                               30000));
         QApplication::processEvents();
     }
@@ -276,7 +276,7 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
     Form->RemotePane().tvRemote()->ShowNodeMenuAt(node, Form->RemotePane().tvRemote()->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
-    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().State.AfterTransferPending; },
+    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job.CompletionPending(); },
                           30000));
     QApplication::processEvents();
 

@@ -2,6 +2,7 @@
 // that reach the tree go to it, the actions run are recorded, everything else is ignored.
 #pragma once
 
+#include "app/dialog_transfer_ui.h"
 #include "app/site_tree/site_tree.h"
 #include "session/session_window.h"
 
@@ -16,6 +17,7 @@ public:
     void LogLineAdded(const QString&) override {}
     void LogLinesRemoved(int) override {}
     win::HWND Handle() override { return nullptr; }
+    ITransferUI& TransferUI() override { return Dialogs; }
     void CheckServerMenuItem(int Index) override { Tree->CheckServerMenuItem(Index); }
     void ExecuteAction(const QString& Name) override { Actions.append(Name); }
     bool SelectSiteNode(const QString& Name) override { return Tree->SelectSiteNode(Name); }
@@ -37,5 +39,6 @@ public:
     void OpenDownloadedFile(const QString&, const QString&) override {}
 
     TSiteTree* Tree = nullptr;
+    TDialogTransferUI Dialogs;
     QStringList Actions;
 };

@@ -6,10 +6,8 @@
 #include "support/recording_ftp_client.h"
 #include "support/tick_count_scope.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "session/session_engine.h"
 
-#include "platform/widgets/label.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -19,7 +17,6 @@ namespace {
 class ClientEvents : public TSessionTest {
 protected:
     ClientEvents() { Engine.BindClientEvents(); }
-    ~ClientEvents() override { GetFtpProgressDlgFrm(true); }
 
     // Delivers the messages posted so far.
     void Deliver()
@@ -92,16 +89,15 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
 
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
-    Engine.State.GetTransferQueue() = {{"/a", false}, {"/b", false}};
-    Engine.State.Recursing = true;
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
     Client.SetRequestType(ftpGetAsync);
     Client.RequestTimer()->SetEnabled(true);
     Client.OnTimeOut()(Client.RequestTimer());
     EXPECT_EQ(Engine.Log.Lines().last(),
               "* GetAsync terminated by application due to a network or server-side timeout. Please try again.");
     EXPECT_FALSE(Client.RequestTimer()->Enabled());
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
-    EXPECT_FALSE(Engine.State.Recursing);
+    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_FALSE(Engine.Job.Recursing());
 
     Client.SetRequestType(ftpPutAsync);
     Client.OnTimeOut()(Client.RequestTimer());
@@ -141,9 +137,10 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     clock.Advance(300);
     Client.OnProgress(&Client, 500, abort);
     EXPECT_EQ(Window.Panels[3].last(), "Transferred 500 bytes of 1000 bytes");
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
-    EXPECT_EQ(progress->prg->value(), 50);
-    EXPECT_EQ(progress->lblTo->text(), "/pub/up.bin");
+    EXPECT_EQ(Window.UI.Percent, 50);
+    EXPECT_EQ(Window.UI.PercentCaption, "File Upload");
+    EXPECT_EQ(Window.UI.Info.To, "/pub/up.bin");
+    EXPECT_TRUE(Window.UI.Visible);
     EXPECT_FALSE(abort);
     EXPECT_TRUE(Client.RequestTimer()->Enabled());
 }
@@ -189,49 +186,51 @@ TEST_F(ClientEvents, AZeroByteFileShowsNoPercentage)
     Client.SetRequestType(ftpGetAsync);
     Engine.DownloadSize = 0;
     Engine.ResetProgressCounters();
-    GetFtpProgressDlgFrm()->Reset();
+    Window.UI.Percent = -2;
     bool abort = false;
     Client.OnProgress(&Client, 0, abort);
-    EXPECT_EQ(GetFtpProgressDlgFrm()->prg->value(), 0);
+    EXPECT_EQ(Window.UI.Percent, -2);
     EXPECT_EQ(Window.Panels[3], QStringList{"Transferred 0 bytes of 0 bytes"});
 }
 
 TEST_F(ClientEvents, CancelsFromTheProgressWindow)
 {
     TTickCountScope clock;
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
+    TRecordingTransferUI& progress = Window.UI;
     Client.SetRequestType(ftpGetAsync);
     Engine.DownloadSize = 100;
-    Engine.State.Recursing = true;
+    Engine.Job.SetRecursing(true);
 
     // This file only.
-    progress->AbortRequested = true;
+    progress.Abort = true;
+    progress.Visible = true;
     bool abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_TRUE(abort);
-    EXPECT_FALSE(progress->AbortRequested);
+    EXPECT_FALSE(progress.Abort);
+    EXPECT_FALSE(progress.Visible);
     EXPECT_EQ(Window.Panels[3].last(), "File Download cancelled by user");
 
     // The whole queue, outside a transfer: the waiting state goes.
     Client.SetRequestType(ftpCwdAsync);
-    progress->StopRequested = true;
-    Engine.State.Recursing = true;
-    Engine.State.AfterTransferPending = true;
-    Engine.State.RecursionBaseFolder = "/base/";
-    Engine.State.OpenAfterDownload = true;
-    Engine.State.PendingFolder = "/p/";
-    Engine.State.PendingRenameTarget = "new";
+    progress.Stop = true;
+    Engine.Job.SetRecursing(true);
+    Engine.Job.WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
+    Engine.Job.SetRecursionBase("/base/");
+    Engine.Job.SetOpenAfterDownload(true);
+    Engine.Job.RenameAfterCommand("new");
+    Engine.Job.ChangeFolderAfterListing("/p/");
     Engine.PendingSiteNode = "site";
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
-    EXPECT_FALSE(progress->StopRequested);
-    EXPECT_FALSE(Engine.State.Recursing);
-    EXPECT_FALSE(Engine.State.AfterTransferPending);
-    EXPECT_EQ(Engine.State.RecursionBaseFolder, "");
-    EXPECT_FALSE(Engine.State.OpenAfterDownload);
-    EXPECT_EQ(Engine.State.PendingFolder, "");
-    EXPECT_EQ(Engine.State.PendingRenameTarget, "");
+    EXPECT_FALSE(progress.Stop);
+    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_FALSE(Engine.Job.CompletionPending());
+    EXPECT_EQ(Engine.Job.RecursionBaseFolder(), "");
+    EXPECT_FALSE(Engine.Job.OpenAfterDownload());
+    EXPECT_EQ(Engine.Job.PendingFolder(), "");
+    EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
     EXPECT_EQ(Engine.PendingSiteNode, "");
 }
 

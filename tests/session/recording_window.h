@@ -1,6 +1,8 @@
 // TRecordingWindow: a main window for the session engine's tests that records what it is told.
 #pragma once
 
+#include "recording_transfer_ui.h"
+
 #include "session/session_window.h"
 
 #include <QList>
@@ -19,6 +21,7 @@ public:
     void LogLineAdded(const QString& Line) override { LogLines.append(Line); }
     void LogLinesRemoved(int Count) override { LogLines.remove(0, Count); }
     win::HWND Handle() override { return handle_; }
+    ITransferUI& TransferUI() override { return UI; }
     void CheckServerMenuItem(int Index) override { CheckedServer = Index; }
     void ExecuteAction(const QString& Name) override { Actions.append(Name); }
     bool SelectSiteNode(const QString& Name) override
@@ -72,6 +75,7 @@ public:
     // What the remote folder tree was told: "created NAME", "renamed OLD NEW", "removed PATH".
     QStringList Tree;
     QStringList Opened;
+    TRecordingTransferUI UI;
     // The messages posted to the window, as they were delivered.
     std::vector<unsigned> Messages;
 

@@ -164,16 +164,22 @@ TEST_F(RemoteList, LookupsByCaptionFollowSortRenameAndRemoval)
 TEST_F(RemoteList, CollectSelectionTakesTheFocusedRowOrEverySelectedOne)
 {
     Model.FillRemoteList(UnixListing, false);
+    // A file goes with the size and date of its row.
+    const auto file = [&](int Row, const QString& Path) {
+        const TRemoteRow& row = Model.Row(Row);
+        return TQueueEntry{Path, false, false, {}, TRemoteListModel::GetRemoteItemSize(row), row.Data->DateTime};
+    };
     std::vector<TQueueEntry> queue{{"/old", false}};
     Model.FocusedIndex = 4;
     Model.CollectSelection(queue, "/pub/", false);
-    EXPECT_EQ(queue, (std::vector<TQueueEntry>{{"/old", false}, {"/pub/b.txt", false}}));
+    EXPECT_EQ(queue, (std::vector<TQueueEntry>{{"/old", false}, file(4, "/pub/b.txt")}));
+    EXPECT_EQ(queue[1].Size, 3000);
 
     Model.SetSelected(0, true);
     Model.SetSelected(1, true);
     Model.SetSelected(5, true);
     Model.CollectSelection(queue, "/pub/", true);
-    EXPECT_EQ(queue, (std::vector<TQueueEntry>{{"/pub/zeta/", true}, {"/pub/a file.txt", false}}));
+    EXPECT_EQ(queue, (std::vector<TQueueEntry>{{"/pub/zeta/", true}, file(5, "/pub/a file.txt")}));
 
     // The parent entry alone gives nothing.
     Model.SetSelected(1, false);

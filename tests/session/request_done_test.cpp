@@ -1,13 +1,11 @@
 // The end of each request: what the engine starts next, what it shows and logs, the sound it
 // plays and the state it leaves, for the login, folder changes, listings, transfers and failures.
-#include "input_prompts.h"
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
 #include "support/recording_sound_player.h"
 #include "support/scripted_prompts.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "platform/system/temp_files.h"
 #include "routines/password_scrambling.h"
 #include "session/session_engine.h"
@@ -30,11 +28,7 @@ protected:
         Engine.State.CurrentSiteName = "site";
         Engine.State.CurrentRemoteFolder = "/home/";
     }
-    ~RequestDone() override
-    {
-        GetFtpProgressDlgFrm(true);
-        UploadProfiles(1);
-    }
+    ~RequestDone() override { UploadProfiles(1); }
 
     // The names of the sound files played, in order.
     QStringList Sounds() const
@@ -140,7 +134,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"350 shows the reply", ftpRenAsync, 350, 350, {}, {}, "* 350 reply 350 RenAsync", {"error"}, {}},
         {"TYPE 200 with Tag 10 starts the download", ftpTypeSetAsync, 0, 200,
          [](TSessionEngine&, TRecordingFtpClient& C) {
-             C.Tag = RecurseDownload;
+             C.Tag = int(TSessionStep::Download);
              C.SetBinary(true);
              C.ConfirmType();
              C.SetLocalFileName("/l/a.bin");
@@ -150,7 +144,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          [](TSessionEngine&, TRecordingFtpClient& C, TRecordingWindow&) { EXPECT_EQ(C.Tag, 0); }},
         {"TYPE 200 with Tag 17 starts the upload", ftpTypeSetAsync, 0, 200,
          [](TSessionEngine&, TRecordingFtpClient& C) {
-             C.Tag = RecurseUpload;
+             C.Tag = int(TSessionStep::Upload);
              C.SetBinary(true);
              C.ConfirmType();
              C.SetLocalFileName("/l/a.bin");
@@ -165,8 +159,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          {}, "TypeSet to ASCII", {}, {}},
         {"MKD 257 while an upload recurses changes into the new folder", ftpMkdAsync, 0, 257,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.State.Recursing = true;
-             E.State.PendingRecursionRequest = RecurseUpload;
+             E.Job.StartQueue(TSessionStep::Upload, {}, true);
              C.SetHostFileName("new");
          },
          {"CwdAsync new"}, "Successfully created \"new\" remote folder", {},
@@ -175,37 +168,36 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          [](TSessionEngine&, TRecordingFtpClient& C) { C.SetHostFileName("new"); }, {"DirAsync"}, {}, {}, {}},
         {"MKD 550 ends the queue", ftpMkdAsync, 550, 550,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.State.GetTransferQueue() = {{"/l/x", false}};
+             E.Job.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
              C.SetHostFileName("new");
          },
          {}, "* 550 reply", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.State.GetTransferQueue().empty()); }},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
         {"CWD 550 stops the queue and forgets the folder after the listing", ftpCwdAsync, 550, 550,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.State.GetTransferQueue() = {{"/home/x", false}};
+             E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false);
              C.SetHostDirName("/gone");
              C.SetDirResult("/home");
          },
          {"DirAsync"}, "Current Directory is /home/", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
              EXPECT_TRUE(W.Panels[3].contains("* The folder '/gone' does not exist"));
-             EXPECT_TRUE(E.State.GetTransferQueue().empty());
-             EXPECT_EQ(E.State.AfterRequestAction, RequestDropMissingFolder);
-             EXPECT_EQ(E.State.MissingFolder, "/gone");
+             EXPECT_TRUE(E.Job.Queue().empty());
+             EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
+             EXPECT_EQ(E.Job.MissingFolder(), "/gone");
          }},
         {"GET 550 skips the file and fetches the next", ftpGetAsync, 550, 550,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.State.PendingRecursionRequest = RecurseDownload;
-             E.State.GetTransferQueue() = {{"/home/b", false}, {"/home/c", false}};
+             E.Job.StartQueue(TSessionStep::Download, {{"/home/b", false}, {"/home/c", false}}, false);
              C.SetHostFileName("b");
              C.SetBinary(true);
              C.ConfirmType();
          },
          {"GetAsync c"}, "* The file 'b' does not exist", {"error"}, {}},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
-         [](TSessionEngine& E, TRecordingFtpClient&) { E.State.GetTransferQueue() = {{"/home/x", false}}; }, {},
+         [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.State.GetTransferQueue().empty()); }},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
         {"a listing ended by another reply ends it", ftpDirAsync, 0, 200, {}, {"QuitAsync"}, {}, {}, {}},
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
@@ -216,17 +208,25 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetHostFileName("up.txt");
          },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"}, {}},
+        {"an upload's end leaves a missing folder waiting for the listing", ftpPutAsync, 0, 226,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.DropMissingFolderAfterListing("/home/gone/");
+             C.SetLocalFileName("/l/up.txt");
+             C.SetHostFileName("up.txt");
+         },
+         {"PwdAsync"}, "File Upload of up.txt Successful", {"put"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
+         }},
         {"DELE 250 deletes the next queued file", ftpDeleAsync, 0, 250,
          [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.State.PendingRecursionRequest = RecurseDeleteFile;
-             E.State.GetTransferQueue() = {{"/home/a", false}, {"/home/b", false}};
+             E.Job.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
              C.SetHostFileName("a");
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
         {"RMD 550 goes on with the queue", ftpRmdAsync, 550, 550,
          [](TSessionEngine& E, TRecordingFtpClient&) {
-             E.State.PendingRecursionRequest = RecurseDeleteFolder;
-             E.State.GetTransferQueue() = {{"/home/d/", true}, {"/home/b", false}};
+             E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
          },
          {"DeleAsync b"}, "* 550 reply", {"error"}, {}},
     };
@@ -241,7 +241,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Player.Played.clear();
         Engine.State.ResetTransferQueue(false, false);
         Engine.State.CurrentRemoteFolder = "/home/";
-        Engine.State.AfterRequestAction = 0;
+        Engine.Job.TakeAfterRequest();
         Window.HistoryClears = 0;
         if (row.before)
             row.before(Engine, Client);
@@ -280,8 +280,7 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
     file.write("-rw-r--r--   1 u g     3000 Jan 15 10:30 a.txt\r\n"
                "drwxr-xr-x   2 u g     4096 Jan 15 10:30 sub\r\n");
     file.close();
-    Engine.State.AfterRequestAction = RequestDropMissingFolder;
-    Engine.State.MissingFolder = "/home/gone/";
+    Engine.Job.DropMissingFolderAfterListing("/home/gone/");
     Engine.State.GetRemoteTreePathList()["/home/gone/"] = 3;
 
     Done(ftpDirAsync, 0, 226);
@@ -291,7 +290,7 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
     EXPECT_EQ(Window.TreeFolder, "/home/");
     EXPECT_EQ(Window.Tree, QStringList{"removed /home/gone/"});
     EXPECT_TRUE(Engine.State.GetRemoteTreePathList().empty());
-    EXPECT_EQ(Engine.State.AfterRequestAction, 0);
+    EXPECT_EQ(Engine.Job.AfterRequest(), TSessionStep::None);
 
     // A newer listing of the same folder replaces the older cache file.
     Engine.ListCurrentFolder();
@@ -318,14 +317,13 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
 {
     Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
     Engine.RemoteList.FocusedIndex = 1;
-    Engine.State.AfterListingAction = ListingRenameAfterCommand;
-    Engine.State.PendingRenameTarget = "new.txt";
+    Engine.Job.RenameAfterCommand("new.txt");
     Client.SetLocalFileName("SITE CHMOD 644 old.txt");
     Done(ftpQuoteAsync, 0, 200);
     EXPECT_EQ(Window.Panels[3].first(), "SITE CHMOD 644 old.txt Successful");
     EXPECT_EQ(Client.Requests, QStringList{"RenAsync old.txt new.txt"});
-    EXPECT_EQ(Engine.State.AfterListingAction, 0);
-    EXPECT_EQ(Engine.State.PendingRenameTarget, "");
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
 
     Done(ftpRenAsync, 0, 250);
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
@@ -340,8 +338,7 @@ TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)
     profile->Username = "bob";
     profile->SavePassword = true;
     Client.SetUserName("bob");
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput("right"));
+    Window.UI.Inputs = {"right"};
     Done(ftpPassAsync, 530, 530);
     EXPECT_EQ(Client.Requests, QStringList{"PassAsync"});
     EXPECT_EQ(Client.PassWord(), "right");
@@ -356,7 +353,7 @@ TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
     for (const auto& [button, action] : {std::pair{"&Yes", QStringList{"actFtpMkd"}}, {"&No", QStringList{}}}) {
         SCOPED_TRACE(button);
         Window.Actions.clear();
-        Engine.State.GetTransferQueue() = {{"/l/x", false}};
+        Engine.Job.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
         QString asked;
         TScriptedPrompts prompts;
         prompts.Then([&, button = QString(button)](QDialog& Dialog) {
@@ -368,7 +365,7 @@ TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
             << asked.toStdString();
         EXPECT_EQ(Window.Actions, action);
         EXPECT_EQ(LastPanel3(), "* 521 \"taken\" exists");
-        EXPECT_EQ(Engine.State.GetTransferQueue().empty(), action.isEmpty());
+        EXPECT_EQ(Engine.Job.Queue().empty(), action.isEmpty());
     }
 }
 
@@ -398,7 +395,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
     Engine.State.CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/link/", true, true, "elsewhere"}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, false, {}));
+    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync link"});
     EXPECT_EQ(Pane.Folder, Tree.Path("local/link"));
 
@@ -415,7 +412,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
     Done(ftpDirAsync, 0, 226);
     EXPECT_EQ(Client.Requests, (QStringList{"CwdAsync link", "PwdAsync", "CwdAsync /base/", "PwdAsync", "DirAsync"}));
     EXPECT_EQ(Sounds(), (QStringList{"get", "completed"}));
-    EXPECT_FALSE(Engine.State.Recursing);
+    EXPECT_FALSE(Engine.Job.Recursing());
 }
 
 TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
@@ -425,7 +422,7 @@ TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
         SCOPED_TRACE(target.toStdString());
         Client.Requests.clear();
         const std::vector<TQueueEntry> list = {{"/base/link/", true, true, target}};
-        ASSERT_TRUE(Engine.DownloadSelection(&list, true, false, {}));
+        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
         EXPECT_TRUE(Client.Requests.isEmpty());
         EXPECT_TRUE(LastLogLine().startsWith("* The link '/base/link/' is not followed")) << LastLogLine().toStdString();
         EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/link")));
@@ -437,11 +434,11 @@ TEST_F(RequestDone, ALocalFolderThatCannotBeMadeStopsTheRecursion)
     Tree.File("local/docs", "a file where the folder would go");
     Engine.State.CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/other.txt", false}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, false, {}));
+    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_EQ(LastLogLine(), "* The local folder '" + Tree.Path("local/docs") + "' cannot be made; the transfer stops.");
-    EXPECT_FALSE(Engine.State.Recursing);
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
+    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_TRUE(Engine.Job.Queue().empty());
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
 }
 

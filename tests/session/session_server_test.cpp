@@ -9,12 +9,9 @@
 #include "support/server_required.h"
 #include "support/vsftpd_write_fixture.h"
 
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
-#include "routines/registry_helpers.h"
 #include "session/session_engine.h"
-#include "settings/forms/remembered_dialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -66,7 +63,6 @@ protected:
             FtpDisconnect(Client);
             pumpUntil([&] { return !Client.Connected(); });
         }
-        GetFtpProgressDlgFrm(true);
     }
 
     QString LastSound() const
@@ -175,14 +171,14 @@ TEST_F(SessionServer, RecursiveDownloadCopiesTheTreeAndComesBackToItsBase)
     ASSERT_TRUE(Connect(*server));
     Select({"top"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, false, {}));
+    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_TRUE(SameTrees(Home + "/top", Tree.Path("local/top")));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/sub1", "top/sub1/b.bin", "top/sub1/deep",
                                                        "top/sub1/deep/c.txt", "top/sub2"}));
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
     EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/");
-    EXPECT_FALSE(Engine.State.Recursing);
+    EXPECT_FALSE(Engine.Job.Recursing());
     EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 1);
 }
 
@@ -192,7 +188,7 @@ TEST_F(SessionServer, RecursiveUploadMakesEveryFolderEvenAnEmptyOne)
     WriteFile(Tree.Path("local/up/x.txt"), "x");
     WriteFile(Tree.Path("local/up/nested/y.txt"), "y");
     Tree.Folder("local/up/empty");
-    StoreRememberedAnswer(MainFormRegKey, "HideLocalRecurseDlg");
+    Window.UI.RememberedAnswers = {true};
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/up")};
 
@@ -213,8 +209,8 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     ASSERT_TRUE(QFile::remove(Home + "/2.txt"));
     Select({"1.txt", "2.txt", "3.txt"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, false, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.State.GetTransferQueue().empty() && LastSound() == "get"; }));
+    ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
+    ASSERT_TRUE(Settled([&] { return Engine.Job.Queue().empty() && LastSound() == "get"; }));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
     EXPECT_TRUE(Window.Panels[3].contains("* The file '2.txt' does not exist"));
     QFile third(Tree.Path("local/3.txt"));
@@ -232,9 +228,10 @@ TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
     WriteFile(Home + "/keep.txt", "k");
     ASSERT_TRUE(Connect(*server));
     Select({"gone"});
-    Engine.RemoteList.CollectSelection(Engine.State.GetTransferQueue(), Engine.State.CurrentRemoteFolder, true);
+    std::vector<TQueueEntry> doomed;
+    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
 
-    Engine.DeleteQueued();
+    Engine.DeleteQueued(doomed);
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("gone") < 0; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"keep", "keep.txt", "keep/z.txt"}));
     EXPECT_FALSE(LogHas("> CWD .."));
@@ -278,7 +275,7 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     const QStringList around = QDir(Tree.Path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     Select({"hostile"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, false, {}));
+    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_EQ(TreeOf(Tree.Path("outer")), (QStringList{"target", "target/hostile", "target/hostile/good.txt"}));
     EXPECT_EQ(QDir(Tree.Path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
@@ -287,9 +284,10 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
 
     Player.Played.clear();
     Select({"hostile"});
-    Engine.RemoteList.CollectSelection(Engine.State.GetTransferQueue(), Engine.State.CurrentRemoteFolder, true);
-    Engine.DeleteQueued();
-    ASSERT_TRUE(Settled([&] { return Engine.State.PendingRecursionRequest == 0 && LastSound() == "completed" &&
+    std::vector<TQueueEntry> doomed;
+    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
+    Engine.DeleteQueued(doomed);
+    ASSERT_TRUE(Settled([&] { return Engine.Job.QueueStep() == TSessionStep::None && LastSound() == "completed" &&
                                      Engine.RemoteList.IndexOfCaption("hostile") < 0; }))
         << Engine.Log.Lines().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(Home + "/escape"));
@@ -315,7 +313,7 @@ TEST_F(SessionServer, VsftpdRecursiveDownloadCopiesTheTree)
     ASSERT_TRUE(ChangeTo(remoteHome));
     Select({"top"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, false, {}));
+    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_TRUE(SameTrees(Home + "/top", Tree.Path("local/top")));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/empty", "top/sub", "top/sub/b.bin"}));
@@ -330,7 +328,7 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
     WriteFile(Tree.Path("local/up/nested/y.txt"), "y");
     Tree.Folder("local/up/empty");
     WriteFile(Home + "/keep.txt", "k");
-    StoreRememberedAnswer(MainFormRegKey, "HideLocalRecurseDlg");
+    Window.UI.RememberedAnswers = {true};
     ASSERT_TRUE(Connect(vsftpd->Port(), "anonymous", "guest@example.org"));
     ASSERT_TRUE(ChangeTo(remoteHome));
     Pane.Selected = {Tree.Path("local/up")};
@@ -341,8 +339,9 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
 
     Player.Played.clear();
     Select({"up"});
-    Engine.RemoteList.CollectSelection(Engine.State.GetTransferQueue(), Engine.State.CurrentRemoteFolder, true);
-    Engine.DeleteQueued();
+    std::vector<TQueueEntry> doomed;
+    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
+    Engine.DeleteQueued(doomed);
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("up") < 0; }));
     EXPECT_EQ(TreeOf(Home), QStringList{"keep.txt"});
     EXPECT_FALSE(LogHas("> CWD .."));

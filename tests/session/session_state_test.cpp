@@ -1,6 +1,5 @@
 // Session state: ending the queue, event sounds, the listing cache and remembered answers.
 #include "support/recording_sound_player.h"
-#include "support/pump.h"
 #include "session_fixture.h"
 
 #include "platform/system/program_folder.h"
@@ -23,58 +22,60 @@ void Touch(const QString& File)
 
 TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
 {
-    TSessionState state(Window);
-    state.GetTransferQueue() = {{"/a/x", false}, {"/a/d/", true}};
-    state.GetRecursionLevels() = {{"/a/", "/tmp", {{"/a/d/", true}}}};
-    state.RecordRecursionFolder("/a/d/", "/tmp/d");
+    TSessionJob job;
+    TSessionState state(Window, job);
+    job.StartQueue(TSessionStep::Download, {{"/a/x", false}, {"/a/d/", true}}, true);
+    job.EnterFolder("/a/", "/tmp", "/a/d/", "/tmp/d");
     state.GetDirResultList()["/a/"] = "cache";
-    state.Recursing = true;
-    state.PendingRecursionRequest = RecurseDownload;
-    state.RecursionBaseFolder = "/a/";
-    state.ReplaceAnswer = ReplaceYesToAll;
+    job.SetRecursionBase("/a/");
+    job.SetReplaceAnswer(ReplaceYesToAll);
     state.CurrentRemoteFolder = "/a/";
-    state.AfterListingAction = ListingDownloadAll;
+    job.ListThen(TSessionStep::DownloadAll);
 
     state.ResetTransferQueue(false, false);
 
-    EXPECT_TRUE(state.GetTransferQueue().empty());
-    EXPECT_TRUE(state.GetRecursionLevels().empty());
-    EXPECT_TRUE(state.GetRecursionFolderMap().empty());
-    EXPECT_FALSE(state.Recursing);
-    EXPECT_EQ(state.PendingRecursionRequest, 0);
-    EXPECT_EQ(state.RecursionBaseFolder, "");
-    EXPECT_EQ(state.ReplaceAnswer, 0);
+    EXPECT_TRUE(job.Queue().empty());
+    EXPECT_TRUE(job.RecursionLevels().empty());
+    EXPECT_TRUE(job.RecursionFolders().empty());
+    EXPECT_FALSE(job.Recursing());
+    EXPECT_EQ(job.QueueStep(), TSessionStep::None);
+    EXPECT_EQ(job.RecursionBaseFolder(), "");
+    EXPECT_EQ(job.ReplaceAnswer(), 0);
     // What the queue does not own stays.
     EXPECT_EQ(state.CurrentRemoteFolder, "/a/");
-    EXPECT_EQ(state.AfterListingAction, ListingDownloadAll);
+    EXPECT_EQ(job.AfterListing(), TSessionStep::DownloadAll);
     EXPECT_EQ(state.GetDirResultList().size(), 1u);
 }
 
+// A step waiting for the end of the queue runs once, after the completion sound, unless it is kept.
 TEST_F(SessionState, ResetTransferQueueReleasesAWaitingActionOnce)
 {
     struct Case {
         bool pending;
         bool keepPending;
-        size_t messages;
+        int runs;
         bool pendingAfter;
     };
+    TRecordingSoundPlayer player;
+    Touch(ProgramFolder() + "done.wav");
+    Settings().SoundCompleted = "done.wav";
+    Settings().PlaySounds = true;
+    Settings().SoundBitField = 1 << SoundCompleted;
     for (const Case& c : {Case{true, false, 1, false}, Case{true, true, 0, true}, Case{false, false, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " keep " << c.keepPending);
-        TRecordingWindow window;
-        TSessionState state(window);
-        state.AfterTransferPending = c.pending;
+        TSessionJob job;
+        TSessionState state(Window, job);
+        int runs = 0;
+        if (c.pending)
+            job.WhenQueueDone([&] {
+                ++runs;
+                EXPECT_EQ(player.Played.size(), 1);
+            });
+        player.Played.clear();
+        state.ResetTransferQueue(true, c.keepPending);
         state.ResetTransferQueue(false, c.keepPending);
-        state.ResetTransferQueue(false, c.keepPending);
-        // A marker posted last: everything posted before it has been delivered when it arrives.
-        bool marked = false;
-        const win::HWND marker = win::AllocateHWnd([&](win::TMessage&) { marked = true; });
-        win::PostMessage(marker, win::WM_USER, 0, 0);
-        ASSERT_TRUE(pumpUntil([&] { return marked; }));
-        win::DeallocateHWnd(marker);
-        EXPECT_EQ(window.Messages.size(), c.messages);
-        if (c.messages)
-            EXPECT_EQ(window.Messages[0], 1055u);
-        EXPECT_EQ(state.AfterTransferPending, c.pendingAfter);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(job.CompletionPending(), c.pendingAfter);
     }
 }
 
@@ -86,7 +87,8 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
     Settings().SoundError = "missing.wav";
     Settings().SoundGet = Tree.Path("get.wav");
     Touch(Tree.Path("get.wav"));
-    TSessionState state(Window);
+    TSessionJob job;
+    TSessionState state(Window, job);
 
     struct Case {
         bool playSounds;
@@ -118,7 +120,8 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
 
 TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
 {
-    TSessionState state(Window);
+    TSessionJob job;
+    TSessionState state(Window, job);
     const QString tempFolder = win::GetTempPath();
     ASSERT_FALSE(tempFolder.isEmpty());
     const QString cacheA = win::GetTempFileName(tempFolder, "HFT");
@@ -131,8 +134,7 @@ TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
         Touch(file);
     state.GetDirResultList() = {{"/Docs/", cacheA}, {"/docs/", cacheB}};
     state.EditorTempFiles() = {direct, nested, elsewhere};
-    state.GetTransferQueue() = {{"/x", false}};
-    state.Recursing = true;
+    job.StartQueue(TSessionStep::Download, {{"/x", false}}, true);
 
     state.ClearListingCache();
 
@@ -142,8 +144,8 @@ TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(state.GetDirResultList().empty());
     EXPECT_TRUE(state.EditorTempFiles().empty());
-    EXPECT_TRUE(state.GetTransferQueue().empty());
-    EXPECT_FALSE(state.Recursing);
+    EXPECT_TRUE(job.Queue().empty());
+    EXPECT_FALSE(job.Recursing());
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
     QDir(tempFolder + "sub-of-session-test").removeRecursively();
@@ -151,7 +153,8 @@ TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
 
 TEST_F(SessionState, ListingCacheKeepsOneFilePerFolderComparedWithCase)
 {
-    TSessionState state(Window);
+    TSessionJob job;
+    TSessionState state(Window, job);
     const QString first = Tree.Path("first.tmp");
     const QString second = Tree.Path("second.tmp");
     const QString other = Tree.Path("other.tmp");

@@ -1,6 +1,5 @@
 // Connecting to a server profile: the profile and its firewall on the client, the prompts for
 // what is missing, the renewed login prompts and the end of a session.
-#include "input_prompts.h"
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
@@ -108,10 +107,10 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
         Engine.State.CurrentSiteName = "before";
         Window.CheckedServer = -2;
 
-        QStringList seen;
-        TScriptedPrompts prompts;
+        Window.UI.InputsSeen.clear();
+        Window.UI.InputHidden.clear();
         if (c.prompted)
-            prompts.Then(AnswerInput(c.cancel ? std::nullopt : c.prompted, &seen));
+            Window.UI.Inputs = {c.cancel ? std::nullopt : c.prompted};
         EXPECT_EQ(Engine.ApplySiteProfile(1), c.result);
 
         EXPECT_EQ(Client.HostName(), "ftp.example.org");
@@ -125,8 +124,10 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
         EXPECT_EQ(Client.ProxyServer(), c.proxy);
         EXPECT_EQ(Client.SocksServer(), c.socksServer);
         EXPECT_EQ(Client.SocksPassword(), c.socksPassword);
-        if (c.prompted)
-            EXPECT_EQ(seen, (QStringList{"Invalid Password", "Re-enter the login password for user 'bob'"}));
+        if (c.prompted) {
+            EXPECT_EQ(Window.UI.InputsSeen, (QStringList{"Invalid Password", "Re-enter the login password for user 'bob'"}));
+            EXPECT_EQ(Window.UI.InputHidden, std::vector<bool>{true});
+        }
         EXPECT_EQ(Engine.State.CurrentSiteName, c.result ? "second site" : "before");
         EXPECT_EQ(Window.CheckedServer, c.result ? 1 : -2);
     }
@@ -136,8 +137,7 @@ TEST_F(SiteConnection, ApplySiteProfileStoresAnAskedPasswordScrambledWhenKept)
 {
     TUploadProfileItem& profile = AddProfile("site");
     profile.SavePassword = true;
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput("n3w"));
+    Window.UI.Inputs = {"n3w"};
     EXPECT_TRUE(Engine.ApplySiteProfile(0));
     EXPECT_NE(profile.Password, "n3w");
     EXPECT_EQ(PasswordFromStore(profile.Password), "n3w");
@@ -163,15 +163,13 @@ TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
     Engine.State.CurrentSiteName = "site";
     Client.SetUserName("bob");
     Client.SetHostName("  ");
-    QStringList seen;
-    {
-        TScriptedPrompts prompts;
-        prompts.Then(AnswerInput("  host.example.org  ", &seen)).Then(AnswerInput(std::nullopt, &seen));
-        Engine.ConnectToSite();
-    }
+    Window.UI.Inputs = {"  host.example.org  ", std::nullopt};
+    Engine.ConnectToSite();
+    const QStringList& seen = Window.UI.InputsSeen;
     EXPECT_EQ(seen.value(0), "Invalid Hostname");
     EXPECT_EQ(seen.value(2), "Password Required");
     EXPECT_EQ(seen.value(3), "Please enter the login password for 'bob'");
+    EXPECT_EQ(Window.UI.InputHidden, (std::vector<bool>{false, true}));
     EXPECT_EQ(Client.HostName(), "host.example.org");
     EXPECT_EQ(profile.HostName, "host.example.org");
     EXPECT_TRUE(Client.Requests.isEmpty());
@@ -179,8 +177,7 @@ TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
     EXPECT_TRUE(Window.Panels[3].isEmpty());
 
     // Answered: the trimmed password, the log line and the connect request.
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput(" secret "));
+    Window.UI.Inputs = {" secret "};
     Engine.ConnectToSite();
     EXPECT_EQ(Client.PassWord(), "secret");
     EXPECT_EQ(Engine.Log.Lines(), QStringList{"! Connecting to host.example.org..."});
@@ -195,11 +192,9 @@ TEST_F(SiteConnection, ConnectToSiteAsksForAnUnsavedSocksPassword)
     profile.Firewall = "wall";
     AddFirewall("wall", 2, false);
     ASSERT_TRUE(Engine.ApplySiteProfile(0));
-    QStringList seen;
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput("sockanswer", &seen));
+    Window.UI.Inputs = {"sockanswer"};
     Engine.ConnectToSite();
-    EXPECT_EQ(seen, (QStringList{"Password Required", "Please enter the login password for 'socks.example.org'"}));
+    EXPECT_EQ(Window.UI.InputsSeen, (QStringList{"Password Required", "Please enter the login password for 'socks.example.org'"}));
     EXPECT_EQ(Client.SocksPassword(), "sockanswer");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
 }
@@ -240,12 +235,13 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
         Client.SetUserName(c.user);
         Client.Requests.clear();
         Window.Panels[3].clear();
-        QStringList seen;
-        TScriptedPrompts prompts;
-        prompts.Then(AnswerInput("answer", &seen));
+        Window.UI.InputsSeen.clear();
+        Window.UI.InputHidden.clear();
+        Window.UI.Inputs = {"answer"};
         Engine.RetryLogin(c.request);
         EXPECT_EQ(Window.Panels[3], QStringList{c.panel});
-        EXPECT_EQ(seen, (QStringList{c.caption, c.prompt}));
+        EXPECT_EQ(Window.UI.InputsSeen, (QStringList{c.caption, c.prompt}));
+        EXPECT_EQ(Window.UI.InputHidden, std::vector<bool>{c.caption == "Invalid Password"});
         EXPECT_EQ(Client.Requests, QStringList{c.resent});
         if (c.caption == "Invalid Username") {
             EXPECT_EQ(profile.Username, "answer");
@@ -261,15 +257,14 @@ TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
     Engine.State.CurrentSiteName = "site";
-    Engine.State.GetTransferQueue() = {{"/a", false}};
-    TScriptedPrompts prompts;
-    prompts.Then(AnswerInput(std::nullopt));
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
+    Window.UI.Inputs = {std::nullopt};
     Engine.RetryLogin(ftpPassAsync);
     const QString text = "PassAsync cancelled by user. Please Check you username and password settings for site.";
     EXPECT_EQ(Window.Panels[3].value(1), text);
     EXPECT_EQ(Engine.Log.Lines(), QStringList{"! " + text});
     EXPECT_TRUE(Client.Requests.contains("AbortAsync"));
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
+    EXPECT_TRUE(Engine.Job.Queue().empty());
 }
 
 // The folder to change into once the pending site is listed (a bookmark's) survives the end of
@@ -278,27 +273,26 @@ TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
     Engine.State.CurrentSiteName = "site";
     Engine.State.CurrentRemoteFolder = "/pub/";
-    Engine.State.PendingFolder = "/pub/docs/";
-    Engine.State.AfterListingAction = ListingChangeFolder;
-    Engine.State.MissingFolder = "/gone/";
+    Engine.Job.ChangeFolderAfterListing("/pub/docs/");
+    Engine.Job.DropMissingFolderAfterListing("/gone/");
     Engine.PendingSiteNode = "other";
     Engine.SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State.CurrentRemoteFolder, "");
-    EXPECT_EQ(Engine.State.AfterListingAction, ListingChangeFolder);
-    EXPECT_EQ(Engine.State.MissingFolder, "");
-    EXPECT_EQ(Engine.State.PendingFolder, "/pub/docs/");
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Job.MissingFolder(), "");
+    EXPECT_EQ(Engine.Job.PendingFolder(), "/pub/docs/");
     EXPECT_EQ(Window.CheckedServer, -1);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
-    Engine.State.AfterListingAction = ListingZipFolder;
+    Engine.Job.ListThen(TSessionStep::ZipFolder);
     Engine.SetOffline();
-    EXPECT_EQ(Engine.State.AfterListingAction, 0);
-    Engine.State.AfterListingAction = ListingChangeFolder;
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+    Engine.Job.ListThen(TSessionStep::ChangeFolder);
     Engine.PendingSiteNode.clear();
     Engine.SetOffline();
-    EXPECT_EQ(Engine.State.AfterListingAction, 0);
-    EXPECT_EQ(Engine.State.PendingFolder, "");
+    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job.PendingFolder(), "");
 }
 
 } // namespace

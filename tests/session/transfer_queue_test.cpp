@@ -5,10 +5,11 @@
 #include "support/recording_ftp_client.h"
 #include "support/scripted_prompts.h"
 
-#include "dialogs/confirm_replace_dlg.h"
-#include "dialogs/ftp_progress_dlg.h"
-
+#include "platform/rtl/date_time.h"
+#include "routines/size_texts.h"
 #include "session/session_engine.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -43,19 +44,19 @@ TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
-    engine.TransferFile("/l/index.html", "index.html", RecurseDownload);
+    engine.TransferFile("/l/index.html", "index.html", TSessionStep::Download);
     EXPECT_EQ(client.Requests, QStringList{"TypeAsciiAsync"});
-    EXPECT_EQ(client.Tag, RecurseDownload);
+    EXPECT_EQ(client.Tag, int(TSessionStep::Download));
     EXPECT_EQ(client.HostFileName(), "index.html");
     EXPECT_EQ(client.LocalFileName(), "/l/index.html");
 
     client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", RecurseUpload);
+    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::Upload);
     EXPECT_EQ(client.Requests, QStringList{"TypeBinaryAsync"});
-    EXPECT_EQ(client.Tag, RecurseUpload);
+    EXPECT_EQ(client.Tag, int(TSessionStep::Upload));
 
     client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", 22);
+    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::DeleteFolder);
     EXPECT_TRUE(client.Requests.isEmpty());
 }
 
@@ -73,23 +74,21 @@ protected:
                                          false);
     }
 
-    // Answers the replace prompt with Answer; records whether it offered the buttons of several files.
-    TScriptedPrompts::TStep Answer(int Result)
-    {
-        return [this, Result](QDialog& Dialog) {
-            auto* form = dynamic_cast<TConfirmReplaceDlgFrm*>(&Dialog);
-            ASSERT_NE(form, nullptr) << Describe(Dialog).toStdString();
-            Multiple.push_back(form->pnlMultiple->isVisibleTo(form));
-            Dialog.done(Result);
-        };
-    }
-
-    ~ConfirmOverwrite() override { GetFtpProgressDlgFrm(true); }
-
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
     TSessionEngine Engine{Client, Window, Pane};
-    std::vector<bool> Multiple;
+
+    // Path as the queue holds it: a file of the remote list "/r/" with its size and date.
+    TQueueEntry Queued(const QString& Path) const
+    {
+        std::vector<TQueueEntry> remote;
+        Engine.RemoteList.CollectAllItems(remote, "/r/");
+        for (const TQueueEntry& entry : remote) {
+            if (entry.Path == Path)
+                return entry;
+        }
+        return {Path, Path.endsWith('/')};
+    }
 };
 
 // The queues and name checks over the same folders and remote list.
@@ -102,47 +101,56 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
         bool prompt;
         int replaceAnswer;
         QString path;
-        int code;
+        TSessionStep code;
         int answer; // 0: no prompt expected
         bool allowed;
     };
     const QString local = Tree.Path("local/same.txt");
     const Case cases[] = {
-        {"empty path", true, 0, "", RecurseDownload, 0, false},
-        {"prompt off", false, 0, "/r/same.txt", RecurseDownload, 0, true},
-        {"yes to all before", true, ReplaceYesToAll, "/r/same.txt", RecurseDownload, 0, true},
-        {"cancel before", true, ReplaceCancel, "/r/same.txt", RecurseDownload, 0, false},
-        {"remote folder", true, 0, "/r/sub/", RecurseDownload, 0, true},
-        {"no local file", true, 0, "/r/other.txt", RecurseDownload, 0, true},
-        {"local is a folder", true, 0, "/r/sub", RecurseDownload, 0, true},
-        {"download, yes", true, 0, "/r/same.txt", RecurseDownload, ReplaceYes, true},
-        {"download, no", true, 0, "/r/same.txt", RecurseDownload, ReplaceNo, false},
-        {"upload of a folder", true, 0, Tree.Path("local/sub"), RecurseUpload, 0, true},
-        {"upload, no remote item", true, 0, Tree.Path("local/new.txt"), RecurseUpload, 0, true},
-        {"upload, yes to all", true, 0, local, RecurseUpload, ReplaceYesToAll, true},
-        {"upload, cancel", true, 0, local, RecurseUpload, ReplaceCancel, false},
+        {"empty path", true, 0, "", TSessionStep::Download, 0, false},
+        {"prompt off", false, 0, "/r/same.txt", TSessionStep::Download, 0, true},
+        {"yes to all before", true, ReplaceYesToAll, "/r/same.txt", TSessionStep::Download, 0, true},
+        {"cancel before", true, ReplaceCancel, "/r/same.txt", TSessionStep::Download, 0, false},
+        {"remote folder", true, 0, "/r/sub/", TSessionStep::Download, 0, true},
+        {"no local file", true, 0, "/r/other.txt", TSessionStep::Download, 0, true},
+        {"local is a folder", true, 0, "/r/sub", TSessionStep::Download, 0, true},
+        {"download, yes", true, 0, "/r/same.txt", TSessionStep::Download, ReplaceYes, true},
+        {"download, no", true, 0, "/r/same.txt", TSessionStep::Download, ReplaceNo, false},
+        {"upload of a folder", true, 0, Tree.Path("local/sub"), TSessionStep::Upload, 0, true},
+        {"upload, no remote item", true, 0, Tree.Path("local/new.txt"), TSessionStep::Upload, 0, true},
+        {"upload, yes to all", true, 0, local, TSessionStep::Upload, ReplaceYesToAll, true},
+        {"upload, cancel", true, 0, local, TSessionStep::Upload, ReplaceCancel, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Settings().OverwritePrompt = c.prompt;
-        Engine.State.ReplaceAnswer = c.replaceAnswer;
-        TScriptedPrompts prompts;
+        Engine.Job.SetReplaceAnswer(c.replaceAnswer);
+        Window.UI.Replaced.clear();
         if (c.answer)
-            prompts.Then(Answer(c.answer));
-        EXPECT_EQ(Engine.ConfirmOverwrite(c.path, c.code), c.allowed);
-        EXPECT_EQ(Engine.State.ReplaceAnswer, c.answer ? c.answer : c.replaceAnswer);
+            Window.UI.ReplaceAnswers = {c.answer};
+        EXPECT_EQ(Engine.ConfirmOverwrite(Queued(c.path), c.code), c.allowed);
+        EXPECT_EQ(Window.UI.Replaced.size(), c.answer ? 1 : 0);
+        EXPECT_EQ(Engine.Job.ReplaceAnswer(), c.answer ? c.answer : c.replaceAnswer);
     }
 }
 
 TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
 {
-    TScriptedPrompts prompts;
-    prompts.Then(Answer(ReplaceYes)).Then(Answer(ReplaceYes));
-    Engine.State.GetTransferQueue() = {{"/r/same.txt", false}};
-    EXPECT_TRUE(Engine.ConfirmOverwrite("/r/same.txt", RecurseDownload));
-    Engine.State.GetTransferQueue().push_back({"/r/other.txt", false});
-    EXPECT_TRUE(Engine.ConfirmOverwrite("/r/same.txt", RecurseDownload));
-    EXPECT_EQ(Multiple, (std::vector<bool>{false, true}));
+    Window.UI.ReplaceAnswers = {ReplaceYes, ReplaceYes, ReplaceYes};
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
+    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
+    Engine.Job.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
+    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
+    EXPECT_EQ(Window.UI.ReplaceMultiple, (std::vector<bool>{false, true}));
+
+    // The file that exists comes first: the local one for a download, the remote one for an upload.
+    const QStringList local = {FormatSizeKB(5), FormatDateTime("ddddd t", QDateTimeToDateTime(
+                                                                              QFileInfo(Tree.Path("local/same.txt")).lastModified()))};
+    const TRemoteRow& row = Engine.RemoteList.Row(Engine.RemoteList.IndexOfCaption("same.txt"));
+    const QStringList remote = {row.SizeText(), row.DateText()};
+    EXPECT_EQ(Window.UI.Replaced.value(0), (QStringList{"same.txt"} + local + remote).join('|'));
+    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued(Tree.Path("local/same.txt")), TSessionStep::Upload));
+    EXPECT_EQ(Window.UI.Replaced.value(2), (QStringList{"same.txt"} + remote + local).join('|'));
 }
 
 TEST_F(Queues, AnswersShapeTheQueueOfADownload)
@@ -161,26 +169,42 @@ TEST_F(Queues, AnswersShapeTheQueueOfADownload)
                           Case{ReplaceCancel, {}, 0}}) {
         SCOPED_TRACE(c.answer);
         Client.Requests.clear();
-        TScriptedPrompts prompts;
-        prompts.Then(Answer(c.answer));
-        EXPECT_TRUE(Engine.DownloadSelection(&list, false, false, {}));
+        Window.UI.ReplaceAnswers = {c.answer};
+        EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
         EXPECT_EQ(Client.Requests, c.requests);
-        EXPECT_EQ(Engine.State.GetTransferQueue().size(), c.queued);
+        EXPECT_EQ(Engine.Job.Queue().size(), c.queued);
         EXPECT_EQ(Client.LocalFileName(), c.requests.isEmpty() ? QString() : Tree.Path("local/" + c.requests[0].mid(9)));
         Client.SetLocalFileName({});
     }
+}
+
+// A queued file keeps the size and date its listing gave: the download's size and the replace
+// question come from the entry, not from a row of that name in the listing shown now.
+TEST_F(Queues, AQueuedFileKeepsTheSizeAndDateOfItsListing)
+{
+    Settings().TransferMode = 1;
+    Client.SetBinary(true);
+    Client.ConfirmType();
+    Engine.State.CurrentRemoteFolder = "/r/";
+    const std::vector<TQueueEntry> list = {Queued("/r/same.txt")};
+    ASSERT_EQ(list[0].Size, 3000);
+    Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g       10 Feb 20 11:00 same.txt"}, false);
+    Window.UI.ReplaceAnswers = {ReplaceYes};
+    EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
+    EXPECT_EQ(Client.Requests, QStringList{"GetAsync same.txt"});
+    EXPECT_EQ(Engine.DownloadSize, 3000);
+    EXPECT_TRUE(Window.UI.Replaced.value(0).contains("|" + FormatSizeKB(3000) + "|")) << Window.UI.Replaced.value(0).toStdString();
 }
 
 TEST_F(Queues, SingleDownloadAnsweredNoLeavesNothingQueued)
 {
     Engine.State.CurrentRemoteFolder = "/r/";
     Engine.RemoteList.SetSelected(Engine.RemoteList.IndexOfCaption("same.txt"), true);
-    TScriptedPrompts prompts;
-    prompts.Then(Answer(ReplaceNo));
-    EXPECT_TRUE(Engine.DownloadSelection(nullptr, false, false, {}));
+    Window.UI.ReplaceAnswers = {ReplaceNo};
+    EXPECT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
-    EXPECT_TRUE(Engine.State.GetTransferQueue().empty());
-    EXPECT_FALSE(GetFtpProgressDlgFrm()->isVisible());
+    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_FALSE(Window.UI.Visible);
 }
 
 TEST_F(Queues, UploadLeavesOutLocalNamesWithLineBreaks)

@@ -10,7 +10,7 @@
 #include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "session/session_engine.h"
 #include "shell/pt_list_view.h"

@@ -110,7 +110,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
         return;
     }
     TSessionState& state = engine_.State;
-    state.PendingFolder.clear();
+    engine_.Job.ForgetPendingFolder();
     engine_.PendingSiteNode.clear();
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
@@ -149,9 +149,7 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
                    mtInformation, {mbOK});
         return;
     }
-    TSessionState& state = engine_.State;
-    state.AfterListingAction = ListingChangeFolder;
-    state.PendingFolder = Bookmark.Folder;
+    engine_.Job.ChangeFolderAfterListing(Bookmark.Folder);
     if (ftpClient_.Connected()) {
         // The new session starts once this one has ended.
         engine_.PendingSiteNode = site->Text();

@@ -5,7 +5,7 @@
 #include "dialogs/search_dlg.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/modal_results.h"
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
 #include "session/session_engine.h"
 

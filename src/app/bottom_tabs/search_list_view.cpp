@@ -1,7 +1,7 @@
 // TSearchListView.
 #include "app/bottom_tabs/search_list_view.h"
 
-#include "session/search_results.h"
+#include "app/bottom_tabs/search_results.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

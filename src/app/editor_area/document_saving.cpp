@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/ftp_progress_dlg.h"
@@ -111,12 +112,12 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    TSessionState& state = engine_.State;
+    const TSessionJob& job = engine_.Job;
     if (!AppSettings()->OverwritePrompt)
         return true;
-    if (state.ReplaceAnswer == ReplaceCancel)
+    if (job.ReplaceAnswer() == ReplaceCancel)
         return false;
-    if (state.ReplaceAnswer == ReplaceYesToAll)
+    if (job.ReplaceAnswer() == ReplaceYesToAll)
         return true;
     const TRemoteListModel& list = engine_.RemoteList;
     const int row = list.IndexOfCaption(Name);
@@ -129,8 +130,8 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const int answer = TConfirmReplaceDlgFrm::Execute(Name, list.Row(row).SizeText(), list.Row(row).DateText(),
                                                       FormatSizeKB(length),
                                                       FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(date)),
-                                                      state.GetTransferQueue().size() > 1);
-    state.ReplaceAnswer = answer;
+                                                      job.Queue().size() > 1);
+    engine_.Job.SetReplaceAnswer(answer);
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }
 
@@ -179,15 +180,15 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
                 Format(QStringLiteral("The original location of the file '%s' is different the current folder location "
                                       "\r\n'%s'. Select the desired location in which to save the file."),
                        {document->RemotePath, current}),
-                QStringLiteral("Make this the default"), MainFormRegKey, 8, TSessionState::RememberAnswerClick,
+                QStringLiteral("Make this the default"), MainFormRegKey, 8, RememberAnswerClick,
                 {mbYes, mbNo, mbCancel}, mtConfirmation, RememberedAnswerNames.value(8),
                 {QStringLiteral("&Original"), QStringLiteral("&Current"), QStringLiteral("Cancel")})) {
             case mrYes:
                 if (MessageDlgRemember(
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
-                        QStringLiteral("Make this the default"), MainFormRegKey, 9, TSessionState::RememberAnswerClick,
+                        QStringLiteral("Make this the default"), MainFormRegKey, 9, RememberAnswerClick,
                         {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
-                    engine_.State.AfterRequestAction = RequestChangeToUploadFolder;
+                    engine_.Job.ChangeToUploadFolderAfterUpload();
                 result = UploadDocument(*document);
                 break;
             case mrNo: {
@@ -230,7 +231,7 @@ bool TEditorArea::UploadDocument(TFileObject& Document)
 {
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
-    engine_.TransferFile(Document.FileName, Document.RemotePath, RecurseUpload);
+    engine_.TransferFile(Document.FileName, Document.RemotePath, TSessionStep::Upload);
     return true;
 }
 

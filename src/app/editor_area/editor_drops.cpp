@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_host.h"
 #include "app/pane_kinds.h"
+#include "app/remembered_answers.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -87,7 +88,7 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
         MessageDlgRemember(Format(QStringLiteral("Would you like to open '%s'? If Yes, %s will take a moment to download "
                                                  "this file."),
                                   {name, ApplicationTitle()}),
-                           QStringLiteral("Do not ask again"), MainFormRegKey, 0, TSessionState::RememberAnswerClick,
+                           QStringLiteral("Do not ask again"), MainFormRegKey, 0, RememberAnswerClick,
                            {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(0)) == mrNo)
         return;
     // The commands act on the pane dragged from, made the active one: the focus may still be on
@@ -140,7 +141,7 @@ void TEditorArea::HandleFileDrop(const QString& FileName, bool IsHtml)
     // A folder is not offered for opening: it only gets the message.
     if (QFileInfo(FileName).isDir() ||
         MessageDlgRemember(Format(QStringLiteral("Would you like to open the file '%s'?"), {bare}),
-                           QStringLiteral("Do not ask again"), MainFormRegKey, 6, TSessionState::RememberAnswerClick,
+                           QStringLiteral("Do not ask again"), MainFormRegKey, 6, RememberAnswerClick,
                            {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(6)) != mrNo)
         DropOpen(FileName);
 }

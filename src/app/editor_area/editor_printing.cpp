@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/remembered_answers.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/file_object.h"
 #include "editor/preview_printer.h"
@@ -15,7 +16,6 @@
 #include "platform/widgets/prompt_service.h"
 #include "routines/path_routines.h"
 #include "routines/registry_helpers.h"
-#include "session/session_state.h"
 #include "settings/forms/remembered_dialogs.h"
 
 #include <QFileInfo>
@@ -38,7 +38,7 @@ void TEditorArea::actEditPrintExecute()
     const QString valueName = QStringLiteral("HidePrintDocDlg");
     if (MessageDlgRemember(Format(QStringLiteral("Would you like to print the current document '%s'?"), {name}),
                            QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(valueName)),
-                           &TSessionState::RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
+                           &RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
         return;
     synMemo_->SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
     host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);

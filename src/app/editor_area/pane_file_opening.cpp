@@ -66,8 +66,8 @@ void TEditorArea::actFileEditExecute()
             tabSetEdit_->SetTabIndex(open);
             return;
         }
-        engine_.State.OpenAfterDownload = !name.isEmpty();
-        if (engine_.State.OpenAfterDownload)
+        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
+        if (engine_.Job.OpenAfterDownload())
             DownloadForEditor(name);
         return;
     }
@@ -86,7 +86,7 @@ void TEditorArea::DownloadForEditor(const QString& Name)
     engine_.DownloadSize = engine_.RemoteList.GetRemoteFileSize(Name);
     const QString copy = NewEditorCopy(Name);
     engine_.State.EditorTempFiles().insert(copy);
-    engine_.TransferFile(copy, Name, RecurseDownload);
+    engine_.TransferFile(copy, Name, TSessionStep::Download);
 }
 
 void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
@@ -104,8 +104,8 @@ void TEditorArea::actFtpPreviewImageExecute()
     if (host_.RemoteActive()) {
         host_.SyncRemoteSelection();
         const QString name = engine_.RemoteList.GetSelectedRemoteFile();
-        engine_.State.OpenAfterDownload = !name.isEmpty();
-        if (engine_.State.OpenAfterDownload)
+        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
+        if (engine_.Job.OpenAfterDownload())
             DownloadForEditor(name);
         return;
     }

@@ -21,9 +21,7 @@
 #include "shell/pt_tree_view.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QDrag>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QListView>
 #include <QMouseEvent>
@@ -113,13 +111,13 @@ void TRemotePane::DownloadDrag(const QString& Source)
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
         const QString folder = siteTree_->PathOfNode(tvRemote_->Selected());
-        if (folder.isEmpty() || ListRemoteFolderFirst(folder, ListingDownloadAll))
+        if (folder.isEmpty() || ListRemoteFolderFirst(folder, TSessionStep::DownloadAll))
             return;
         lvRemote_->View()->setFocus();
         commands_->Execute(QStringLiteral("actFileSelectAll"));
     }
     lvRemote_->SyncSelectionToModel();
-    engine_.DownloadSelection(nullptr, false, false, QString());
+    engine_.DownloadSelection(nullptr, false, QString());
 }
 
 bool TRemotePane::lvRemoteDragOver(const QString& Source) const
@@ -145,31 +143,15 @@ void TRemotePane::DropFileTargetDrop(const QStringList& Files)
         engine_.UploadSelection(&Files);
 }
 
-bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, int AfterListing)
+bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
 {
     if (Folder.compare(engine_.State.CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
-    engine_.State.AfterListingAction = AfterListing;
+    engine_.Job.ListThen(AfterListing);
     // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
     if (TTreeNode* node = siteTree_->NodeOfPath(Folder))
         tvRemote_->SetSelected(node);
     else
         FtpChangeDir(ftpClient_, Folder);
     return true;
-}
-
-QString TRemotePane::MirrorLocalFolder(const QString& RemotePath)
-{
-    QString folder = localPane_.CurrentFolder();
-    if (RemotePath.endsWith(QLatin1Char('/'))) {
-        // The remote folder's name goes through the one check for local names made from remote
-        // ones, so a hostile name never leads outside the local folder.
-        folder = LocalPathInFolder(folder, ExtractRemoteName(RemotePath), true);
-        if (folder.isEmpty())
-            return QString();
-        if (!QFileInfo(folder).isDir())
-            QDir().mkdir(folder); // a folder that cannot be made shows in the download's failure
-    }
-    localPane_.GoToFolder(folder);
-    return folder + QLatin1Char('/');
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/pane_drags.h"
+#include "session/session_job.h"
 
 #include <QObject>
 #include <QPoint>
@@ -164,11 +165,8 @@ public:
     void StartRemoteDrag(QWidget* Source);
     static constexpr int RemoteDragThreshold = 20;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
-    // runs AfterListing (the session state's AfterListingAction); true then, false otherwise.
-    bool ListRemoteFolderFirst(const QString& Folder, int AfterListing);
-    // The local folder that mirrors the remote path RemotePath below the local pane's folder
-    // ("" when a remote name would lead outside it); the local pane goes there.
-    QString MirrorLocalFolder(const QString& RemotePath);
+    // runs AfterListing (the job's step after the listing); true then, false otherwise.
+    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing);
 
     // The tree's drag start, its menu and its label rename.
     void tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos);

@@ -189,8 +189,7 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
         row.Data->Attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + permissions;
         if (!newName.isEmpty() && newName != entry.Name && CheckRemoteName(newName, false) &&
             engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
-            engine_.State.AfterListingAction = ListingRenameAfterCommand;
-            engine_.State.PendingRenameTarget = newName;
+            engine_.Job.RenameAfterCommand(newName);
         }
     } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
         FtpRename(ftpClient_, newName, caption);
@@ -202,18 +201,15 @@ void TRemotePane::actToolbarRemoteDelExecute()
     if (lvRemote_->IsEditing())
         return;
     host_.FocusListPane(true);
-    engine_.State.ResetTransferQueue(false, true);
     lvRemote_->SyncSelectionToModel();
-    std::vector<TQueueEntry>& queue = engine_.State.GetTransferQueue();
+    std::vector<TQueueEntry> queue;
     engine_.RemoteList.CollectSelection(queue, engine_.State.CurrentRemoteFolder, true);
     if (queue.empty())
         return;
     const TDeletePrompt prompt = RemoteDeletePrompt(queue);
-    if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected()) {
-        queue.clear();
+    if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected())
         return;
-    }
-    engine_.DeleteQueued();
+    engine_.DeleteQueued(std::move(queue));
 }
 
 // The transfer mode.

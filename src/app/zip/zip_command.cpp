@@ -5,6 +5,7 @@
 #include "app/commands/command_table.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/zip/zip_command_host.h"
+#include "app/remembered_answers.h"
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/application.h"
@@ -105,7 +106,7 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
                      {zipFolder});
     const QString valueName = QStringLiteral("HideZipContineDlg");
     if (MessageDlgCaptionsRemember(question, QStringLiteral("Do not ask again"), MainFormRegKey,
-                                   RememberedIndex(valueName), &TSessionState::RememberAnswerClick, {mbYes, mbNo},
+                                   RememberedIndex(valueName), &RememberAnswerClick, {mbYes, mbNo},
                                    mtInformation, valueName, {QStringLiteral("&Make Zip"), QStringLiteral("&No")}) != mrYes)
         return;
 
@@ -124,10 +125,8 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
         engine_.RemoteList.CollectSelection(selection, folder, true);
     // An empty remote folder queues nothing and so never ends a queue: it is packed (and found
     // empty) at once.
-    if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, true, scratch)) {
-        engine_.State.AfterTransferPending = false;
+    if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
         PackZipFolder();
-    }
 }
 
 void TZipCommand::actFtpZipDirTVExecute()
@@ -135,7 +134,7 @@ void TZipCommand::actFtpZipDirTVExecute()
     const QString folder = ZipTreeFolder_;
     ZipTreeFolder_.clear();
     // Another folder is listed first; the listing's end runs the Make Zip command.
-    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, ListingZipFolder))
+    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, TSessionStep::ZipFolder))
         return;
     lvRemote_.ClearSelection();
     lvRemote_.SyncSelectionToModel();
@@ -180,7 +179,7 @@ void TZipCommand::PackZipFolder()
         MessageDlgRemember(Format(QStringLiteral("%sly archived the current remote folder (%s) \r\nto the zip file %s."),
                                   {successful, engine_.State.CurrentRemoteFolder, archive}),
                            QStringLiteral("Do not show again"), MainFormRegKey, RememberedIndex(valueName),
-                           &TSessionState::RememberAnswerClick, {mbOK}, mtInformation, valueName);
+                           &RememberAnswerClick, {mbOK}, mtInformation, valueName);
         break;
     }
     case ZipResultCancelled:

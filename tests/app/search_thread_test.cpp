@@ -1,11 +1,10 @@
-// The offline search: matching, turning a listing line into a result row, and the search thread
-// over cached listings in a temp folder (formats, case, skipped and unreadable files, stopping).
+// The offline search thread over cached listings in a temp folder, filling the search result
+// list (formats, case, skipped and unreadable files, stopping).
 #include "support/temp_tree.h"
 
-#include "platform/rtl/date_time.h"
+#include "app/bottom_tabs/search_results.h"
 #include "platform/widgets/list_view.h"
 #include "routines/size_texts.h"
-#include "session/search_results.h"
 #include "session/search_thread.h"
 
 #include <QFile>
@@ -22,75 +21,6 @@ const QByteArray DosListing = "01-15-03  10:30AM       <DIR>          docs\r\n"
                               "01-15-03  10:30PM                 1234 index.htm\r\n";
 const QByteArray WebStarListing = "drwxrwxr-x               folder        2 May 10  1996 network\r\n"
                                   "-rw-rw-rw-   2    0    512 Jan 15 10:30 index.cgi\r\n";
-
-TEST(SearchLineMatches, QuestionMarkAndCaseRule)
-{
-    struct Case {
-        const char* line;
-        const char* mask;
-        int caseIndex;
-        bool matches;
-    } cases[] = {
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "?ndex", 0, true},
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "x.h?m", 1, true},
-        {"-rw 1 a b 5 Jan 1 2003 INDEX.HTML", "index", 0, true},
-        {"-rw 1 a b 5 Jan 1 2003 INDEX.HTML", "index", 1, false},
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "INDEX", 1, false},
-        {"abc", "a?d", 0, false},
-        {"abc", "", 0, false},
-        {"ab", "ab?", 0, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SearchLineMatches(c.line, c.mask, c.caseIndex), c.matches) << c.line << " / " << c.mask;
-}
-
-TEST(MakeSearchHit, FilesFoldersLinksAndDates)
-{
-    const QString date2003 = DateTimeToStr(EncodeDate(2003, 1, 15));
-    struct Case {
-        TListingFormat format;
-        const char* line;
-        bool added;
-        const char* caption;
-        QString size;
-        QString date;
-    } cases[] = {
-        {lfStandardUnix, "-rw-r--r--   1 owner group     2048 Jan 15  2003 index.html", true, "index.html",
-         FormatSizeKB(2048), date2003},
-        {lfStandardUnix, "drwxr-xr-x   2 owner group      512 Jan 15  2003 Index of things", true,
-         "Index of things", "", date2003},
-        // A link shows its own name, blanks included, without the target.
-        {lfStandardUnix, "lrwxrwxrwx   1 owner group       11 Jan 15  2003 my index -> index.html", true,
-         "my index", "", date2003},
-        {lfStandardUnix, "-rw-r--r--   1 owner group     many Jan 15  2003 odd", true, "odd", FormatSizeKB(0),
-         date2003},
-        {lfStandardUnix, "-rw-r--r--   1 owner group     5 Foo 99  xx:yy nodate", true, "nodate", FormatSizeKB(5),
-         ""},
-        {lfDos, "01-15-03  10:30PM                 1234 index.htm", true, "index.htm", FormatSizeKB(1234),
-         DateTimeToStr(EncodeDate(2003, 1, 15) + EncodeTime(22, 30, 0, 0))},
-        {lfDos, "01-15-03  10:30AM       <DIR>          docs", true, "docs", "",
-         DateTimeToStr(EncodeDate(2003, 1, 15) + EncodeTime(10, 30, 0, 0))},
-        {lfStandardUnix, "01-15-03  10:30PM                 1234 index.htm", false, "", "", ""},
-        {lfStandardUnix, "total 12", false, "", "", ""},
-        // Names that could lead out of the folder they were found in make no hit.
-        {lfStandardUnix, "-rw-r--r--   1 owner group        1 Jan 15  2003 ../evil", false, "", "", ""},
-        {lfStandardUnix, "drwxr-xr-x   2 owner group      512 Jan 15  2003 ..", false, "", "", ""},
-        {lfStandardUnix, "lrwxrwxrwx   1 owner group        1 Jan 15  2003 a/b -> c", false, "", "", ""},
-        {lfStandardUnix, "-rw-r--r--   1 owner group     2048 Jan 15  2003", false, "", "", ""},
-        {lfDos, "01-15-03  10:30AM       <DIR>          /etc", false, "", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        TSearchHit hit;
-        ASSERT_EQ(MakeSearchHit(c.format, "/www/", c.line, hit), c.added);
-        if (!c.added)
-            continue;
-        EXPECT_EQ(hit.Caption, c.caption);
-        EXPECT_EQ(hit.Folder, "/www/");
-        EXPECT_EQ(hit.Size, c.size);
-        EXPECT_EQ(hit.Date, c.date);
-    }
-}
 
 class SearchThread : public ::testing::Test {
 protected:

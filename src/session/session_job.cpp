@@ -1,0 +1,203 @@
+// TSessionJob: the step names, the requests, the queue's walk through folders and the one reset.
+#include "session/session_job.h"
+
+#include <iterator>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSessionJob, "hftp.session.job", QtInfoMsg)
+
+namespace {
+
+struct TStepName {
+    TSessionStep Step;
+    const char* Name;
+};
+
+constexpr TStepName StepNames[] = {
+    {TSessionStep::None, "None"},
+    {TSessionStep::ChangeToUploadFolder, "ChangeToUploadFolder"},
+    {TSessionStep::Download, "Download"},
+    {TSessionStep::Upload, "Upload"},
+    {TSessionStep::ChangeFolder, "ChangeFolder"},
+    {TSessionStep::DeleteFolder, "DeleteFolder"},
+    {TSessionStep::DeleteFile, "DeleteFile"},
+    {TSessionStep::ZipFolder, "ZipFolder"},
+    {TSessionStep::RenameAfterCommand, "RenameAfterCommand"},
+    {TSessionStep::DownloadAll, "DownloadAll"},
+    {TSessionStep::UploadPending, "UploadPending"},
+    {TSessionStep::DropMissingFolder, "DropMissingFolder"},
+};
+
+} // namespace
+
+QString SessionStepName(TSessionStep Step)
+{
+    for (const TStepName& entry : StepNames) {
+        if (entry.Step == Step)
+            return QString::fromLatin1(entry.Name);
+    }
+    return QStringLiteral("Step %1").arg(int(Step));
+}
+
+void TSessionJob::ListThen(TSessionStep Step)
+{
+    qCDebug(lcSessionJob) << "after the listing:" << SessionStepName(Step);
+    afterListing_ = Step;
+}
+
+void TSessionJob::ChangeFolderAfterListing(const QString& Folder)
+{
+    ListThen(TSessionStep::ChangeFolder);
+    pendingFolder_ = Folder;
+}
+
+void TSessionJob::RenameAfterCommand(const QString& NewName)
+{
+    ListThen(TSessionStep::RenameAfterCommand);
+    pendingRenameTarget_ = NewName;
+}
+
+void TSessionJob::ChangeToUploadFolderAfterUpload()
+{
+    qCDebug(lcSessionJob) << "after the request:" << SessionStepName(TSessionStep::ChangeToUploadFolder);
+    afterRequest_ = TSessionStep::ChangeToUploadFolder;
+}
+
+void TSessionJob::SetOpenAfterDownload(bool Open)
+{
+    openAfterDownload_ = Open;
+}
+
+void TSessionJob::ForgetPendingFolder()
+{
+    pendingFolder_.clear();
+}
+
+void TSessionJob::SetQueueStep(TSessionStep Step)
+{
+    if (Step != queueStep_)
+        qCDebug(lcSessionJob) << "queue:" << SessionStepName(Step);
+    queueStep_ = Step;
+}
+
+void TSessionJob::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recursing)
+{
+    SetQueueStep(Step);
+    queue_ = std::move(Entries);
+    recursing_ = Recursing;
+    enteringFolder_.clear();
+    enteredFolder_ = false;
+}
+
+void TSessionJob::SetRecursing(bool Recursing)
+{
+    recursing_ = Recursing;
+}
+
+void TSessionJob::PopFront()
+{
+    if (!queue_.empty())
+        queue_.erase(queue_.begin());
+}
+
+void TSessionJob::RecordRecursionFolder(const QString& Folder, const QString& LocalFolder)
+{
+    folders_.try_emplace(Folder, LocalFolder);
+}
+
+void TSessionJob::EnterFolder(const QString& CurrentRemote, const QString& CurrentLocal, const QString& RemoteFolder,
+                              const QString& LocalFolder)
+{
+    levels_.push_back({CurrentRemote, CurrentLocal, queue_});
+    RecordRecursionFolder(RemoteFolder, LocalFolder);
+    enteringFolder_ = RemoteFolder;
+    enteredFolder_ = true;
+    qCDebug(lcSessionJob) << "entering" << RemoteFolder << "at level" << levels_.size();
+}
+
+void TSessionJob::FolderListed(std::vector<TQueueEntry> Entries)
+{
+    ForgetEntering();
+    queue_ = std::move(Entries);
+}
+
+TRecursionLevel TSessionJob::LeaveFolder()
+{
+    TRecursionLevel level = std::move(levels_.back());
+    levels_.pop_back();
+    queue_ = level.Pending;
+    enteredFolder_ = false;
+    qCDebug(lcSessionJob) << "back to" << level.RemoteFolder << "at level" << levels_.size();
+    return level;
+}
+
+void TSessionJob::ForgetEntering()
+{
+    enteringFolder_.clear();
+    enteredFolder_ = false;
+}
+
+void TSessionJob::DropMissingFolderAfterListing(const QString& Folder)
+{
+    qCDebug(lcSessionJob) << "after the request:" << SessionStepName(TSessionStep::DropMissingFolder) << Folder;
+    afterRequest_ = TSessionStep::DropMissingFolder;
+    missingFolder_ = Folder;
+}
+
+TSessionStep TSessionJob::TakeAfterListing()
+{
+    return std::exchange(afterListing_, TSessionStep::None);
+}
+
+TSessionStep TSessionJob::TakeAfterRequest()
+{
+    return std::exchange(afterRequest_, TSessionStep::None);
+}
+
+void TSessionJob::Reset()
+{
+    SetQueueStep(TSessionStep::None);
+    queue_.clear();
+    folders_.clear();
+    levels_.clear();
+    recursing_ = false;
+    baseFolder_.clear();
+    enteringFolder_.clear();
+    enteredFolder_ = false;
+    replaceAnswer_ = 0;
+}
+
+void TSessionJob::RunCompletion()
+{
+    if (!completion_)
+        return;
+    qCDebug(lcSessionJob) << "the queue's completion runs";
+    // Taken first: the completion may start the next queue.
+    const std::function<void()> completion = std::exchange(completion_, nullptr);
+    completion();
+}
+
+void TSessionJob::Abandon()
+{
+    qCDebug(lcSessionJob) << "abandoned";
+    recursing_ = false;
+    completion_ = nullptr;
+    baseFolder_.clear();
+    openAfterDownload_ = false;
+    pendingFolder_.clear();
+    pendingRenameTarget_.clear();
+}
+
+void TSessionJob::GoOffline(bool KeepFolderChange)
+{
+    qCDebug(lcSessionJob) << "offline";
+    Reset();
+    completion_ = nullptr;
+    openAfterDownload_ = false;
+    missingFolder_.clear();
+    if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder)
+        afterListing_ = TSessionStep::None;
+    afterRequest_ = TSessionStep::None;
+    if (!KeepFolderChange)
+        pendingFolder_.clear();
+}
