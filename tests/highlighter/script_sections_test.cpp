@@ -7,6 +7,7 @@
 #include "editor/language/sm_settings.h"
 #include "highlighter/syntax_memo_parser.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/streams.h"
 
 #include "support/qt_printers.h"
@@ -106,9 +107,11 @@ TEST_F(ScriptSections, LanguageKeys)
 
     ASSERT_NO_FATAL_FAILURE(Compile("%%language name = 'A name that is longer than thirty-five characters'"));
     EXPECT_EQ(s.Name, "A name that is longer than thirty-f");
-    // Bytes above 127 stay the bytes they were when the settings are stored.
+    // Bytes above 127 are characters of the editor's code page and stay the bytes they were
+    // when the settings are stored.
     ASSERT_NO_FATAL_FAILURE(Compile("%%language name = 'caf\xe9 \x8c'"));
-    EXPECT_EQ(s.Name.toLatin1(), "caf\xe9 \x8c");
+    EXPECT_EQ(s.Name, QStringLiteral("caf\u00e9 \u0152"));
+    EXPECT_EQ(EncodeAnsi(s.Name), "caf\xe9 \x8c");
 }
 
 TEST_F(ScriptSections, LanguageValueErrors)

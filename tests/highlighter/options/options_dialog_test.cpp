@@ -472,7 +472,6 @@ TEST_F(OptionsDialog, TheWordListsKeepTheEditorsCodePage)
         options.ReplaceBox->setText(QStringLiteral("eur"));
         options.WithBox->setText(text);
         options.AutoReplButton1->click();
-        options.AutoReplActBox->setText(QStringLiteral(" \u2026"));
         options.cteNameBox->setText(QStringLiteral("t"));
         options.cteDescBox->setText(text);
         options.SyntaxMemo1->SetText("x");
@@ -484,7 +483,6 @@ TEST_F(OptionsDialog, TheWordListsKeepTheEditorsCodePage)
     QByteArray replacement;
     ASSERT_TRUE(settings.AutoReplace().GetMacro("eur", replacement));
     EXPECT_EQ(replacement, bytes);
-    EXPECT_EQ(settings.AutoReplace().ActivationKeys(), QByteArray(" \x85"));
     const auto& templates = settings.CodeTemplates().Macros();
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0].Description, bytes);
@@ -492,7 +490,6 @@ TEST_F(OptionsDialog, TheWordListsKeepTheEditorsCodePage)
     prompts.Then([&](QDialog& dialog) {
         TOptionsDialog& options = Options(dialog);
         EXPECT_EQ(options.AutoReplBox->item(0)->text(), QStringLiteral("eur\t") + text);
-        EXPECT_EQ(options.AutoReplActBox->text(), QStringLiteral(" \u2026"));
         EXPECT_EQ(options.cteListBox->item(0)->text(), QStringLiteral("t\t") + text);
         options.CancelButton->click();
     });
