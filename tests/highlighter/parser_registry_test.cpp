@@ -321,7 +321,7 @@ TEST_F(ParserRegistry, AValueThatDoesNotReadKeepsItsPartAndTheOtherStillLoads)
     parser_.SaveToRegistry();
     const QString savedStyle = StyleStringOf(parser_.Settings());
     const QByteArray savedKeys = KeyMapBytes(parser_.Settings());
-    const QString badStyle = "Mervak6:FOS#2#30#TBD#1#0#END#"; // the font size reads before the fault
+    const QString badStyle = "Mervak6:FOS#2#30TBD#1#0#END#"; // the font size reads before the fault
     const QByteArray badKeys("\x08Mervak6:\xff\xff\xff\x7f", 13);
     const QString prefix = "Invalid data in registry entry \"Software\\Tarnwick\\Parsers\\";
     const QString highlightingFault = prefix + "Highlighting - Test Documents\"";
