@@ -14,7 +14,6 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/list_box_hrz.h"
-#include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
@@ -113,7 +112,7 @@ void TTarnwickFTPApp::LoadAppSettings()
             settings.EditFileFilters()->Add(QString::fromLatin1(filter));
     editorArea_->ApplyEditFileFilters();
     editorArea_->FillParserList();
-    LoadParserSettings(*ParserList());
+    editorArea_->LoadStoredParserSettings();
     if (settings.EmailAddress.isEmpty())
         settings.EmailAddress = DefaultAnonymousPassword;
 

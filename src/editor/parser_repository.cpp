@@ -8,6 +8,7 @@
 #include "routines/registry_helpers.h"
 #include "settings/app_settings.h"
 
+#include "platform/rtl/exception.h"
 #include "platform/rtl/string_list.h"
 
 #include <QRegularExpression>
@@ -226,10 +227,17 @@ void SaveParserSettings(const TStrings& List)
     }
 }
 
-void LoadParserSettings(const TStrings& List)
+QStringList LoadParserSettings(const TStrings& List)
 {
+    QStringList faults;
     for (int i = 0; i < List.Count(); ++i) {
-        if (TCustomSyntaxMemoParser* parser = ParserOf(List, i))
-            parser->LoadFromRegistry(false, ParserSettingsKey());
+        if (TCustomSyntaxMemoParser* parser = ParserOf(List, i)) {
+            try {
+                parser->LoadFromRegistry(false, ParserSettingsKey());
+            } catch (const Exception& E) {
+                faults += E.Message;
+            }
+        }
     }
+    return faults;
 }

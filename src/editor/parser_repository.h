@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TCustomSyntaxMemoParser;
 class TStringList;
@@ -54,5 +55,7 @@ bool IsEditableFile(const QString& FileName);
 QString ParserSettingsKey();
 // Each parser of List stores its settings under ParserSettingsKey (allowed to for the call).
 void SaveParserSettings(const TStrings& List);
-// Each parser of List reads its settings from ParserSettingsKey.
-void LoadParserSettings(const TStrings& List);
+// Each parser of List reads its settings from ParserSettingsKey. A parser whose stored settings do
+// not read keeps what it had in their place, and the rest still load; the messages of those
+// faults are returned (none when all read).
+QStringList LoadParserSettings(const TStrings& List);

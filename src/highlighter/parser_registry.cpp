@@ -10,6 +10,9 @@
 #include "platform/rtl/resource_strings.h"
 #include "platform/rtl/streams.h"
 
+#include <QStringList>
+#include <memory>
+
 namespace {
 
 QString HighlightingValue(const TSM_Settings& Settings)
@@ -50,32 +53,49 @@ void TSyntaxMemoParser::LoadFromRegistry(bool UseOwnKey, const QString& KeyPath)
 {
     if (UseOwnKey && (!UseRegistry || RegistryKey.isEmpty()))
         throw ESyntaxMemo(QStringLiteral("Registry interface disabled in: ") + Name);
-    const QString key = UseOwnKey ? RegistryKey : KeyPath;
-    try {
-        TRegistry registry;
-        if (!registry.KeyExists(key) || !registry.OpenKeyReadOnly(key))
-            return;
-        const QString highlighting = HighlightingValue(Settings());
-        if (!registry.ValueExists(highlighting))
-            return;
-        ReadStyleString(Settings(), registry.ReadString(highlighting));
-
-        const QString assignments = KeyAssignmentsValue(Settings());
-        const int size = registry.GetDataSize(assignments);
-        if (size > 0) {
-            QByteArray bytes(size, '\0');
-            registry.ReadBinaryData(assignments, bytes.data(), size);
-            const QByteArray signature = KeySignature();
-            if (bytes.startsWith(signature)) {
-                TMemoryStream stream;
-                stream.WriteBuffer(bytes.constData() + signature.size(), bytes.size() - signature.size());
-                stream.SetPosition(0);
-                Settings().KeyController().LoadFromStream(stream);
-            }
+    QString key = UseOwnKey ? RegistryKey : KeyPath;
+    TRegistry registry;
+    if (!registry.KeyExists(key) || !registry.OpenKeyReadOnly(key))
+        return;
+    const QString highlighting = HighlightingValue(Settings());
+    if (!registry.ValueExists(highlighting))
+        return;
+    // Each value is read on its own: one that does not read leaves its part of the settings as it
+    // was, and is named in the error raised once both have been tried.
+    QStringList unreadable;
+    const auto readOrKeep = [&](TSM_Base& Part, const QString& Value, const auto& Read) {
+        const std::unique_ptr<TSM_Base> kept = Part.Clone();
+        try {
+            Read();
+        } catch (const Exception&) {
+            Part.Assign(*kept);
+            unreadable += Value;
         }
-    } catch (const Exception&) {
-        throw ESyntaxMemo(LoadStr(4132) + QStringLiteral(" \"") + key + QStringLiteral("\\") +
-                          HighlightingValue(Settings()) + '"');
-    }
+    };
+    readOrKeep(Settings(), highlighting, [&] { ReadStyleString(Settings(), registry.ReadString(highlighting)); });
+
+    const QString assignments = KeyAssignmentsValue(Settings());
+    readOrKeep(Settings().KeyController(), assignments, [&] {
+        const int size = registry.GetDataSize(assignments);
+        if (size <= 0)
+            return;
+        QByteArray bytes(size, '\0');
+        registry.ReadBinaryData(assignments, bytes.data(), size);
+        const QByteArray signature = KeySignature();
+        if (!bytes.startsWith(signature))
+            return;
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.constData() + signature.size(), bytes.size() - signature.size());
+        stream.SetPosition(0);
+        Settings().KeyController().LoadFromStream(stream);
+    });
     RefreshEditors();
+    if (unreadable.isEmpty())
+        return;
+    while (key.endsWith(QLatin1Char('\\')))
+        key.chop(1);
+    QStringList lines;
+    for (const QString& value : unreadable)
+        lines += LoadStr(4132) + QStringLiteral(" \"") + key + QLatin1Char('\\') + value + QLatin1Char('"');
+    throw ESyntaxMemo(lines.join(QLatin1Char('\n')));
 }

@@ -98,8 +98,10 @@ public:
     void SaveToRegistry() override;
     // Reads both values from RegistryKey (UseOwnKey, with the same requirement as saving) or from
     // KeyPath, then refreshes the editors. A missing key or highlighting value loads nothing; a key
-    // value without the signature at its start is ignored. Any fault raises ESyntaxMemo
-    // "Invalid data in registry entry "<key>\Highlighting - <language>"".
+    // value without the signature at its start is ignored. A value that does not read leaves what
+    // it holds (the highlighting settings, or the key map) as it was and the other value is still
+    // read; then ESyntaxMemo is raised with a line "Invalid data in registry entry
+    // "<key>\<value name>"" for each such value (the key named without a closing "\").
     void LoadFromRegistry(bool UseOwnKey, const QString& KeyPath) override;
 
     // --- the options dialog (a widget: its own library installs how it runs, at start-up) ---

@@ -1,6 +1,7 @@
 // The parser repository over the main window's seven default file filters.
 #include "language_list.h"
 
+#include "editor/document/syntax_memo_error.h"
 #include "routines/registry_helpers.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +96,12 @@ public:
     void LoadFromRegistry(bool UseOwnKey, const QString& KeyPath) override
     {
         Calls.push_back(QStringLiteral("load %1 %2").arg(KeyPath).arg(UseOwnKey));
+        if (!Fault.isEmpty())
+            throw ESyntaxMemo(Fault);
     }
     QStringList Calls;
+    // When set, loading fails with this message.
+    QString Fault;
 };
 
 TEST(ParserRepository, ParserSettingsAreKeptUnderTheMainFormsKey)
@@ -114,6 +119,24 @@ TEST(ParserRepository, ParserSettingsAreKeptUnderTheMainFormsKey)
         EXPECT_EQ(parser->Calls, (QStringList{QStringLiteral("save %1 1").arg(key), QStringLiteral("load %1 0").arg(key)}));
         EXPECT_FALSE(parser->UseRegistry) << "allowed for the save only";
     }
+}
+
+TEST(ParserRepository, SettingsThatDoNotReadStopNoOtherParserAndAreNamed)
+{
+    TRecordingParser a;
+    TRecordingParser b;
+    TRecordingParser c;
+    a.Fault = QStringLiteral("a unreadable");
+    c.Fault = QStringLiteral("c unreadable");
+    TStringList list;
+    for (TRecordingParser* parser : {&a, &b, &c})
+        list.AddObject(QString(), parser);
+    EXPECT_EQ(LoadParserSettings(list), (QStringList{QStringLiteral("a unreadable"), QStringLiteral("c unreadable")}));
+    for (const TRecordingParser* parser : {&a, &b, &c})
+        EXPECT_EQ(parser->Calls.size(), 1);
+    a.Fault.clear();
+    c.Fault.clear();
+    EXPECT_TRUE(LoadParserSettings(list).isEmpty());
 }
 
 } // namespace

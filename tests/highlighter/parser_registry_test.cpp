@@ -310,4 +310,50 @@ TEST_F(ParserRegistry, InvalidDataNamesTheValue)
     EXPECT_THROW(parser_.LoadFromRegistry(true, QString()), ESyntaxMemo);
 }
 
+// Each value that does not read leaves what it holds as it was, also where part of it was read
+// before the fault, and the other value still loads. The error names each such value once, under
+// the key as given but without its closing "\".
+TEST_F(ParserRegistry, AValueThatDoesNotReadKeepsItsPartAndTheOtherStillLoads)
+{
+    SetEveryField(parser_.Settings());
+    parser_.Settings().KeyController().Clear();
+    parser_.Settings().KeyController().AddKeyPair(TShortCut('K' + 16384), 0, 13);
+    parser_.SaveToRegistry();
+    const QString savedStyle = StyleStringOf(parser_.Settings());
+    const QByteArray savedKeys = KeyMapBytes(parser_.Settings());
+    const QString badStyle = "Mervak6:FOS#2#30TBD#1#0#END#"; // the font size reads before the fault
+    const QByteArray badKeys("\x08Mervak6:\xff\xff\xff\x7f", 13);
+    const QString prefix = "Invalid data in registry entry \"Software\\Tarnwick\\Parsers\\";
+    const QString highlightingFault = prefix + "Highlighting - Test Documents\"";
+    const QString keysFault = prefix + "Key Assignments - Test Documents\"";
+    const struct {
+        QString Style; // empty: as saved
+        QByteArray Keys; // empty: as saved
+        QString Error;
+    } cases[] = {
+        {badStyle, {}, highlightingFault},
+        {{}, badKeys, keysFault},
+        {badStyle, badKeys, highlightingFault + '\n' + keysFault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Error.toStdString());
+        parser_.SaveToRegistry();
+        if (!c.Style.isEmpty())
+            WriteValue("Highlighting - Test Documents", c.Style);
+        if (!c.Keys.isEmpty())
+            WriteBinary("Key Assignments - Test Documents", c.Keys);
+        auto loaded = Fresh();
+        const auto untouched = Fresh();
+        try {
+            loaded->LoadFromRegistry(false, QString::fromLatin1(Key) + "\\");
+            ADD_FAILURE() << "no error";
+        } catch (const ESyntaxMemo& e) {
+            EXPECT_EQ(e.Message, c.Error);
+        }
+        EXPECT_EQ(StyleStringOf(loaded->Settings()), StyleStringOf((c.Style.isEmpty() ? parser_ : *untouched).Settings()));
+        EXPECT_EQ(KeyMapBytes(loaded->Settings()), c.Keys.isEmpty() ? savedKeys : KeyMapBytes(untouched->Settings()));
+    }
+    EXPECT_EQ(StyleStringOf(parser_.Settings()), savedStyle);
+}
+
 } // namespace

@@ -93,6 +93,9 @@ public:
     // The parser list: the seven parsers, each named by its file filter where the filter at its
     // index has its language's name.
     void FillParserList();
+    // Each parser of the list reads its stored settings. Those that do not read are named to the
+    // user in one message; the settings standing in for them are saved over them at the end.
+    void LoadStoredParserSettings();
     // The code templates of "codetpl.tpl" in the program's folder: read (a fault goes to the log),
     // and written back at the end when they changed since.
     void LoadCodeTemplates();

@@ -1,5 +1,6 @@
 // TEditorArea: what the editor takes from the settings and its files: the document filters the
-// editor opens and the file dialogs offer, the parsers named by them, and the code templates.
+// editor opens and the file dialogs offer, the parsers named by them with their stored settings,
+// and the code templates.
 #include "app/editor_area/editor_area.h"
 
 #include "dialogs/ag_file_dialogs.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/string_list.h"
 #include "platform/system/program_folder.h"
+#include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
@@ -55,6 +57,17 @@ void TEditorArea::FillParserList()
         if (name.compare(parser->Settings().Name, Qt::CaseInsensitive) == 0)
             list.SetStrings(i, name);
     }
+}
+
+void TEditorArea::LoadStoredParserSettings()
+{
+    const QStringList unreadable = LoadParserSettings(*ParserList());
+    if (unreadable.isEmpty())
+        return;
+    MessageDlg(unreadable.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n\nThe program goes on with the default settings in their place, and "
+                                  "saves those over them when it saves its settings."),
+               mtWarning, {mbOK});
 }
 
 void TEditorArea::LoadCodeTemplates()
