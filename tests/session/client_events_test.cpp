@@ -165,7 +165,6 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
         {ftpGetAsync, "/", "/index.html", "/index.html"},
         {ftpGetAsync, "/pub/", "up.bin", "/pub/up.bin"},
     };
-    TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hostName);
         Client.SetRequestType(c.request);
@@ -175,7 +174,7 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
         Engine.ResetProgressCounters();
         bool abort = false;
         Client.OnProgress(&Client, 10, abort);
-        EXPECT_EQ((c.request == ftpPutAsync ? progress->lblTo : progress->lblFrom)->text(), c.remote);
+        EXPECT_EQ(c.request == ftpPutAsync ? Window.UI.Info.To : Window.UI.Info.From, c.remote);
         clock.Advance(2000);
     }
 }
