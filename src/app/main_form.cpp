@@ -7,6 +7,7 @@
 #include "app/editor_area/editor_area.h"
 #include "app/pane_frame.h"
 #include "app/remote_list_view.h"
+#include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
@@ -56,6 +57,7 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     BindRemoteTree();
     engine_->BindClientEvents();
     editorArea_->WatchDocumentUploads();
+    shutDown_ = std::make_unique<TShutDownWait>(*FtpClient_, *editorArea_, handle_);
     FormCreate();
 }
 
@@ -82,6 +84,9 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
         zipCommand_->PackZipFolder();
         break;
     case WM_CLOSE_AFTER_SESSION:
+        // Both the session's end and the shut-down's wait may ask for it.
+        if (sessionEndClose_)
+            break;
         sessionEndClose_ = true;
         close();
         break;

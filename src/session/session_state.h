@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <set>
 #include <vector>
 
+class IEditorTempFiles;
 class ISessionWindow;
 class TObject;
 
@@ -94,8 +94,10 @@ public:
     std::vector<TRecursionLevel>& GetRecursionLevels() { return recursionLevels_; }
     // Remote folder to the file its cached listing is in.
     std::map<QString, QString>& GetDirResultList() { return dirResultList_; }
-    // The program's temporary local files (previews, downloaded images, edited documents).
-    std::set<QString>& EditorTempFiles() { return editorTempFiles_; }
+    // The program's temporary local files (previews, downloaded images, edited documents), kept
+    // by the editor area, which registers them here for its life (null: none).
+    void SetEditorTempFiles(IEditorTempFiles* Files) { editorTempFiles_ = Files; }
+    bool IsEditorTempFile(const QString& LocalFile) const;
     // Remote folder path to the number of its node in the remote folder tree.
     std::map<QString, int>& GetRemoteTreePathList() { return remoteTreePathList_; }
 
@@ -110,8 +112,8 @@ public:
     // Ends all queue and recursion state; with PlaySound the completion sound plays. A waiting zip
     // or image action is released (WM_AFTER_TRANSFER posted to the window) unless KeepPending.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);
-    // Deletes the cached listings, "FTP.tmp" of the program's folder and the temporary files that
-    // lie directly in the private temporary folder, and empties the queue and the history list.
+    // Deletes the cached listings, "FTP.tmp" of the program's folder and the editor's temporary
+    // files that no open document is kept in, and empties the queue and the history list.
     void ClearListingCache();
     void SetStatusText(const QString& Text, int Panel);
     // Count (below 0: the file entries of the remote or the local list) of two or more shows the
@@ -129,6 +131,6 @@ private:
     std::map<QString, QString> recursionFolderMap_;
     std::vector<TRecursionLevel> recursionLevels_;
     std::map<QString, QString> dirResultList_;
-    std::set<QString> editorTempFiles_;
+    IEditorTempFiles* editorTempFiles_ = nullptr;
     std::map<QString, int> remoteTreePathList_;
 };
