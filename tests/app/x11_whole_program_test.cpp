@@ -533,7 +533,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     Keys({"alt+F4"});
     ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }, 60000)) << answers.Report();
     EXPECT_TRUE(answers.Done()) << answers.Report();
-    EXPECT_TRUE(answers.Said.value(1).contains("Shut Down")) << answers.Report();
+    EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
     EXPECT_TRUE(ReadFile(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
     EXPECT_FALSE(form_->FtpClient().Connected());
     EXPECT_FALSE(watch.Shown);
