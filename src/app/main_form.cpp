@@ -9,6 +9,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_pane.h"
+#include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
@@ -54,6 +55,7 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();
     editorArea_->WatchDocumentUploads();
+    shutDown_ = std::make_unique<TShutDownWait>(*FtpClient_, *editorArea_, handle_);
     FormCreate();
 }
 
@@ -74,6 +76,9 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
         WMStartup();
         break;
     case WM_CLOSE_AFTER_SESSION:
+        // Both the session's end and the shut-down's wait may ask for it.
+        if (sessionEndClose_)
+            break;
         sessionEndClose_ = true;
         close();
         break;

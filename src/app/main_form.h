@@ -30,6 +30,7 @@ class TImageList;
 class TLocalPane;
 class TRemotePane;
 class TSessionEngine;
+class TShutDownWait;
 class TStatusBarMain;
 class TZipCommand;
 class TToolBar;
@@ -114,6 +115,7 @@ public:
     void ShowEditTab() override;
     void RevealEditWindow() override;
     bool EditPageCurrent() const override;
+    void WaitingCloseEnded() override;
     // Shows or hides the bottom area.
     void ShowEditWindow(bool Visible);
     // Deletes by the kind of the focused control (local entries, remote entries or a bookmark).
@@ -262,6 +264,8 @@ private:
     std::unique_ptr<TCommandTable> commands_;
     // Goes in FormDestroy, before the window saves its settings.
     std::unique_ptr<TEditorArea> editorArea_;
+    // The shut-down that completes the current task; goes in FormDestroy before the editor area.
+    std::unique_ptr<TShutDownWait> shutDown_;
     win::HWND handle_ = nullptr;
     bool startupPosted_ = false;
     // The stored size is the framed window's: the frame comes off when the window first shows.

@@ -85,8 +85,7 @@ void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First,
 
 void TTarnwickFTPApp::actHelpDumpEditedFilesExecute()
 {
-    const std::set<QString>& files = engine_->State.EditorTempFiles();
-    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), QStringList(files.begin(), files.end()));
+    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->TempFiles().Files());
 }
 
 void TTarnwickFTPApp::actHelpDumpDirResultListExecute()

@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/settings_migration.h"
+#include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -252,22 +253,31 @@ void TTarnwickFTPApp::showEvent(QShowEvent* Event)
 
 bool TTarnwickFTPApp::FormCloseQuery()
 {
-    if (!sessionEndClose_ && !editorArea_->CloseAllDocuments())
-        return false;
-    if (sessionEndClose_ || !FtpClient_->Connected())
+    if (sessionEndClose_)
         return true;
-    switch (ShowCloseAppDlg()) {
+    // A shut-down that completes the current task is under way already.
+    if (shutDown_->Waiting() || !editorArea_->CloseAllDocuments())
+        return false;
+    if (!FtpClient_->Connected())
+        return true;
+    // A Return keeps a running request (a document's upload among them) going.
+    switch (ShowCloseAppDlg(!IsConnected() || editorArea_->CloseWaits())) {
     case 1:
-        // The end of the session closes the window (its message WM_CLOSE_AFTER_SESSION).
-        FtpClient_->Tag = TagCloseWindow;
-        FtpDisconnect(*FtpClient_);
+        // The running request ends first; the end of the session then closes the window.
+        shutDown_->Start();
         return false;
     case 2:
         FtpAbort(*FtpClient_);
         return true;
     default:
+        editorArea_->CancelWaitingClose();
         return false;
     }
+}
+
+void TTarnwickFTPApp::WaitingCloseEnded()
+{
+    shutDown_->Continue();
 }
 
 void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
@@ -283,6 +293,7 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 
 void TTarnwickFTPApp::FormDestroy()
 {
+    shutDown_.reset();
     engine_->State.ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();

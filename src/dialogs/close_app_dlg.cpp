@@ -3,6 +3,7 @@
 
 #include "dialogs/designed_controls.h"
 #include "dialogs/file_type_icon.h"
+#include "dialogs/ftp_progress_dlg.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
 #include "platform/widgets/label.h"
@@ -29,7 +30,7 @@ QFrame* NewShape(QWidget* Parent, const char* Name, const QRect& Rect, QPalette:
 
 } // namespace
 
-TCloseAppFrm::TCloseAppFrm(TComponent* AOwner) : TForm(AOwner)
+TCloseAppFrm::TCloseAppFrm(bool TaskRunning, TComponent* AOwner) : TForm(AOwner)
 {
     SetBorderStyle(bsDialog);
     Position = poScreenCenter;
@@ -63,7 +64,7 @@ TCloseAppFrm::TCloseAppFrm(TComponent* AOwner) : TForm(AOwner)
     Button1->setDefault(true);
     Button2 = NewButton(*this, this, "Button2", QRect(318, 206, 75, 25), QStringLiteral("Cancel"), mrCancel);
     connect(cbClose, &QComboBox::currentIndexChanged, this, [this] { cbCloseChange(); });
-    cbClose->setCurrentIndex(1);
+    cbClose->setCurrentIndex(TaskRunning ? 0 : 1);
     cbCloseChange();
 }
 
@@ -74,9 +75,11 @@ void TCloseAppFrm::cbCloseChange()
                          : QStringLiteral("Immediately shut down the application, terminating any current task."));
 }
 
-int ShowCloseAppDlg()
+int ShowCloseAppDlg(bool TaskRunning)
 {
-    TCloseAppFrm form;
+    // It stays on top of the other windows, and would cover the question.
+    GetFtpProgressDlgFrm()->hide();
+    TCloseAppFrm form(TaskRunning);
     if (form.ShowModal() != mrOk)
         return -1;
     return form.cbClose->currentIndex() + 1;

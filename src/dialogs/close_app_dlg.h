@@ -9,11 +9,13 @@ class QLabel;
 class QPushButton;
 class TLabel;
 
-// Centred on the screen; the choice starts at "Immediately Shut Down" with its hint.
+// Centred on the screen; the choice starts at "Complete Current Task and Shut Down" while a task
+// runs (TaskRunning), so that a Return never ends it, else at "Immediately Shut Down"; with its
+// hint.
 class TCloseAppFrm : public TForm {
     Q_OBJECT
 public:
-    explicit TCloseAppFrm(TComponent* AOwner = nullptr);
+    explicit TCloseAppFrm(bool TaskRunning, TComponent* AOwner = nullptr);
 
     QFrame* Shape1;
     TLabel* Label1;
@@ -31,5 +33,5 @@ private:
 };
 
 // -1 unless the user confirmed with OK; else 1 "Complete Current Task and Shut Down" or
-// 2 "Immediately Shut Down".
-int ShowCloseAppDlg();
+// 2 "Immediately Shut Down". The transfer window stays hidden while the question shows.
+int ShowCloseAppDlg(bool TaskRunning);

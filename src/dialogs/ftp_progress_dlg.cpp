@@ -7,6 +7,7 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/paint_pacer.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -112,7 +113,8 @@ void TFtpProgressDlgFrm::SetTransferInfo(const TTransferInfo& Info)
     lblEstTime->setText(Info.TimeLeft);
     lblTransferRate->setText(Info.Rate);
     lblTransferred->setText(Info.Transferred);
-    if (!AbortRequested && isHidden())
+    // Never over a modal question, whose keys it would take.
+    if (!AbortRequested && isHidden() && !QApplication::activeModalWidget())
         show();
 }
 

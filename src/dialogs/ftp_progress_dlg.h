@@ -27,7 +27,7 @@ public:
     // lblMulti then says "<position> of <maximum> Completed".
     void SetMultiProgress(bool Advance, int Max);
     // Titles the window and fills the value labels; shows the window when it is hidden, unless
-    // Cancel was pressed since the last Reset.
+    // Cancel was pressed since the last Reset or a modal window is open.
     void SetTransferInfo(const TTransferInfo& Info);
 
     bool AbortRequested = false;

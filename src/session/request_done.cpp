@@ -245,8 +245,8 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
     case ftpPutAsync: {
         if (TransferComplete(reply)) {
             const QString local = Client.LocalFileName();
-            const QString name = State.EditorTempFiles().count(local) ? LastComponent(Client.HostFileName())
-                                                                      : QFileInfo(local).fileName();
+            const QString name =
+                State.IsEditorTempFile(local) ? LastComponent(Client.HostFileName()) : QFileInfo(local).fileName();
             State.SetStatusText(
                 Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
             AdvanceQueue(TSessionStep::Upload);

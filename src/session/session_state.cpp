@@ -3,13 +3,12 @@
 
 #include "platform/sound/play_sound.h"
 #include "platform/system/program_folder.h"
-#include "platform/system/temp_files.h"
+#include "session/editor_temp_files.h"
 #include "session/session_window.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 TSessionState::TSessionState(ISessionWindow& Window, TSessionJob& Job) : window_(Window), job_(Job) {}
 
@@ -51,12 +50,13 @@ void TSessionState::ClearListingCache()
     for (const auto& [folder, cacheFile] : dirResultList_)
         QFile::remove(cacheFile);
     dirResultList_.clear();
-    const QString tempFolder = win::GetTempPath();
-    for (const QString& file : editorTempFiles_) {
-        if (!tempFolder.isEmpty() && QFileInfo(file).absolutePath() + QLatin1Char('/') == tempFolder)
-            QFile::remove(file);
-    }
-    editorTempFiles_.clear();
+    if (editorTempFiles_)
+        editorTempFiles_->DeleteUnused();
+}
+
+bool TSessionState::IsEditorTempFile(const QString& LocalFile) const
+{
+    return editorTempFiles_ && editorTempFiles_->Contains(LocalFile);
 }
 
 void TSessionState::SetStatusText(const QString& Text, int Panel)

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <set>
+#include <vector>
 
+class IEditorTempFiles;
 class ISessionWindow;
 
 // The client's Tag beyond the request codes 1 to 41: a login runs, or the window closes at the
@@ -28,8 +29,10 @@ public:
     QString CurrentSiteName;
     // Remote folder to the file its cached listing is in.
     std::map<QString, QString>& GetDirResultList() { return dirResultList_; }
-    // The program's temporary local files (previews, downloaded images, edited documents).
-    std::set<QString>& EditorTempFiles() { return editorTempFiles_; }
+    // The program's temporary local files (previews, downloaded images, edited documents), kept
+    // by the editor area, which registers them here for its life (null: none).
+    void SetEditorTempFiles(IEditorTempFiles* Files) { editorTempFiles_ = Files; }
+    bool IsEditorTempFile(const QString& LocalFile) const;
     // Remote folder path to the number of its node in the remote folder tree.
     std::map<QString, int>& GetRemoteTreePathList() { return remoteTreePathList_; }
 
@@ -42,8 +45,8 @@ public:
     // Ends all queue and recursion state (the job's reset); with PlaySound the completion sound
     // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);
-    // Deletes the cached listings, "FTP.tmp" of the program's folder and the temporary files that
-    // lie directly in the private temporary folder, and ends the queue and empties the history list.
+    // Deletes the cached listings, "FTP.tmp" of the program's folder and the editor's temporary
+    // files that no open document is kept in, and empties the queue and the history list.
     void ClearListingCache();
     void SetStatusText(const QString& Text, int Panel);
     // Count (below 0: the file entries of the remote or the local list) of two or more shows the
@@ -55,6 +58,6 @@ private:
     ISessionWindow& window_;
     TSessionJob& job_;
     std::map<QString, QString> dirResultList_;
-    std::set<QString> editorTempFiles_;
+    IEditorTempFiles* editorTempFiles_ = nullptr;
     std::map<QString, int> remoteTreePathList_;
 };

@@ -4,6 +4,7 @@
 #include "main_form_fixture.h"
 
 #include "app/bottom_tabs/bottom_tabs.h"
+#include "app/editor_area/editor_area.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
@@ -156,7 +157,8 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
 {
     TTarnwickFTPApp& form = MakeForm();
     form.Engine().Log.AddLogLine("! an earlier line");
-    form.Engine().State.EditorTempFiles() = {"/tmp/b~ED.html", "/tmp/a~ED.txt"};
+    form.EditorArea().TempFiles().Add("/tmp/b~ED.html");
+    form.EditorArea().TempFiles().Add("/tmp/a~ED.txt");
     MessageAnswer = mrYes;
     form.ExecuteAction("actHelpDumpEditedFiles");
     const QStringList lines = form.Engine().Log.Lines();

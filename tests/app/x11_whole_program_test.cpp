@@ -28,6 +28,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
+#include "platform/rtl/application.h"
 #include "platform/registry/hive_store.h"
 #include "platform/ui/action_list.h"
 #include "platform/widgets/prompt_service.h"
@@ -495,4 +496,48 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
         << ReadFile(Server("other/index.html")).toStdString() << " / editor: " << form_->EditorArea().SynMemo()->Lines().Strings(0).toStdString();
     EXPECT_FALSE(form_->EditorArea().SynMemo()->Modified());
     EXPECT_EQ(form_->EditorArea().SynMemo()->Lines().Strings(0), "yxnew <p>old</p>");
+}
+
+TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCloses)
+{
+    NEED_X11_AND_SERVER();
+    server_->ThrottleUploads(account_, 256 * 1024);
+    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
+    WriteFile(Server("site/big.html"), page);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(ChangeTo("/site/"));
+    SelectRemote({"big.html"});
+    ClickButton("actToolBarEdit");
+    ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+    Click(&editor, editor.rect().center());
+    ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
+    Keys({"ctrl+Home"});
+    Type("<h1>Hello</h1>");
+    Keys({"Return"});
+    ASSERT_TRUE(pumpUntil([&] {
+        return editor.Lines().Strings(0) == "<h1>Hello</h1>" && editor.Lines().Strings(1).startsWith("<p>a line");
+    })) << editor.Lines().Strings(0).toStdString();
+
+    // The transfer window, which stays on top, never shows while a modal question does.
+    struct TShownOverQuestion : QObject {
+        bool Shown = false;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            Shown = Shown || (Event->type() == QEvent::Show && QApplication::activeModalWidget());
+            return false;
+        }
+    } watch;
+    GetFtpProgressDlgFrm()->installEventFilter(&watch);
+    // Alt+F4, Yes to saving, and at once Return to the shut-down question.
+    answers.Then("Confirm", {"alt+y"}).Then("Shut Down " + Application->Title(), {"Return"});
+    Keys({"alt+F4"});
+    ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }, 60000)) << answers.Report();
+    EXPECT_TRUE(answers.Done()) << answers.Report();
+    EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
+    EXPECT_TRUE(ReadFile(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
+    EXPECT_FALSE(form_->FtpClient().Connected());
+    EXPECT_FALSE(watch.Shown);
+    GetFtpProgressDlgFrm()->removeEventFilter(&watch);
 }

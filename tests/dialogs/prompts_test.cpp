@@ -90,20 +90,27 @@ TEST(Prompts, ReplaceAndDeleteAnswerByButton)
     EXPECT_EQ(TConfirmDeleteDlgFrm::Execute("", "Delete?"), 2);
 }
 
-TEST(Prompts, ClosePromptPreselectsImmediateShutDown)
+TEST(Prompts, ClosePromptPreselectsCompletingARunningTask)
 {
+    const auto choose = [](int Index) {
+        return [Index](QDialog& Dialog) {
+            static_cast<TCloseAppFrm&>(Dialog).cbClose->setCurrentIndex(Index);
+            ButtonOf(Dialog, "OK")->click();
+        };
+    };
+    const QString complete = "Complete the current task and shut down gracefully. (Recommended)";
+    const QString immediately = "Immediately shut down the application, terminating any current task.";
     const struct {
+        bool TaskRunning;
         TScriptedPrompts::TStep Step;
         int Result;
     } cases[] = {
-        {Click("OK"), 2},
-        {[](QDialog& Dialog) {
-             static_cast<TCloseAppFrm&>(Dialog).cbClose->setCurrentIndex(0);
-             ButtonOf(Dialog, "OK")->click();
-         },
-         1},
-        {Click("Cancel"), -1},
-        {CloseBox(), -1},
+        {false, Click("OK"), 2},
+        {true, Click("OK"), 1},
+        {false, choose(0), 1},
+        {true, choose(1), 2},
+        {true, Click("Cancel"), -1},
+        {false, CloseBox(), -1},
     };
     for (const auto& c : cases) {
         TScriptedPrompts prompts;
@@ -112,14 +119,15 @@ TEST(Prompts, ClosePromptPreselectsImmediateShutDown)
             const QString title = Application->Title();
             EXPECT_EQ(form.windowTitle(), "Shut Down " + title);
             EXPECT_EQ(form.lblCaption->text(), "What do you want " + title + " to do?");
-            EXPECT_EQ(form.cbClose->currentText(), "Immediately Shut Down");
-            EXPECT_EQ(form.lblHint->text(), "Immediately shut down the application, terminating any current task.");
-            form.cbClose->setCurrentIndex(0);
-            EXPECT_EQ(form.lblHint->text(), "Complete the current task and shut down gracefully. (Recommended)");
-            form.cbClose->setCurrentIndex(1);
+            EXPECT_EQ(form.cbClose->currentText(),
+                      c.TaskRunning ? "Complete Current Task and Shut Down" : "Immediately Shut Down");
+            EXPECT_EQ(form.lblHint->text(), c.TaskRunning ? complete : immediately);
+            form.cbClose->setCurrentIndex(c.TaskRunning ? 1 : 0);
+            EXPECT_EQ(form.lblHint->text(), c.TaskRunning ? immediately : complete);
+            form.cbClose->setCurrentIndex(c.TaskRunning ? 0 : 1);
             c.Step(Dialog);
         });
-        EXPECT_EQ(ShowCloseAppDlg(), c.Result);
+        EXPECT_EQ(ShowCloseAppDlg(c.TaskRunning), c.Result) << c.TaskRunning;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/system/program_folder.h"
 #include "platform/system/temp_files.h"
+#include "session/editor_temp_files.h"
 #include "session/session_state.h"
 
 #include <QDir>
@@ -118,8 +119,16 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
     EXPECT_EQ(player.Played, QStringList{done});
 }
 
-TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
+TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFiles)
 {
+    // The editor's temporary files as their keeper has them.
+    struct TKeeper : IEditorTempFiles {
+        QString File;
+        int Cleanups = 0;
+        bool Contains(const QString& LocalFile) const override { return LocalFile == File; }
+        void DeleteUnused() override { ++Cleanups; }
+    } keeper;
+    keeper.File = "/tmp/~ED1.html";
     TSessionJob job;
     TSessionState state(Window, job);
     const QString tempFolder = win::GetTempPath();
@@ -127,28 +136,25 @@ TEST_F(SessionState, ClearListingCacheDeletesOnlyTheCacheAndDirectTempFiles)
     const QString cacheA = win::GetTempFileName(tempFolder, "HFT");
     const QString cacheB = win::GetTempFileName(tempFolder, "HFT");
     const QString ftpTmp = ProgramFolder() + "FTP.tmp";
-    const QString direct = tempFolder + "preview-direct.txt";
-    const QString nested = tempFolder + "sub-of-session-test/preview.txt";
-    const QString elsewhere = Tree.Path("preview.txt");
-    for (const QString& file : {ftpTmp, direct, nested, elsewhere})
-        Touch(file);
+    Touch(ftpTmp);
     state.GetDirResultList() = {{"/Docs/", cacheA}, {"/docs/", cacheB}};
-    state.EditorTempFiles() = {direct, nested, elsewhere};
     job.StartQueue(TSessionStep::Download, {{"/x", false}}, true);
+    // Without a keeper there are none.
+    EXPECT_FALSE(state.IsEditorTempFile(keeper.File));
+    state.SetEditorTempFiles(&keeper);
+    EXPECT_TRUE(state.IsEditorTempFile(keeper.File));
+    EXPECT_FALSE(state.IsEditorTempFile("/tmp/other.html"));
 
     state.ClearListingCache();
 
-    for (const QString& gone : {cacheA, cacheB, ftpTmp, direct})
+    for (const QString& gone : {cacheA, cacheB, ftpTmp})
         EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
-    for (const QString& kept : {nested, elsewhere})
-        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(keeper.Cleanups, 1);
     EXPECT_TRUE(state.GetDirResultList().empty());
-    EXPECT_TRUE(state.EditorTempFiles().empty());
     EXPECT_TRUE(job.Queue().empty());
     EXPECT_FALSE(job.Recursing());
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
-    QDir(tempFolder + "sub-of-session-test").removeRecursively();
 }
 
 TEST_F(SessionState, ListingCacheKeepsOneFilePerFolderComparedWithCase)

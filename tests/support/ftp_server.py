@@ -7,6 +7,8 @@ answers each with "ok" (or "error TEXT") on standard output:
   banner TEXT               the greeting of later connections
   listing FOLDER FILE       LIST of the folder FOLDER answers with the bytes of FILE, whatever
                             the folder holds (names no real server would send)
+  rights NAME PERM          the user's rights become PERM (pyftpdlib's letters; "elr" reads only)
+  throttle NAME BYTES       the user's uploads are read at about BYTES a second
 It exits when standard input closes.
 """
 import logging
@@ -15,11 +17,21 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+class DataHandler(ThrottledDTPHandler):
+    # User name to the bytes a second their uploads are read at; the others are not throttled.
+    upload_limits = {}
+
+    @property
+    def read_limit(self):
+        return DataHandler.upload_limits.get(self.cmd_channel.username, 0)
+
+
 class Handler(FTPHandler):
+    dtp_handler = DataHandler
     # File names are bytes: undecodable ones travel as lone surrogates and back.
     unicode_errors = "surrogateescape"
     # A wrong password is answered at once, not after the usual pause.
@@ -42,6 +54,12 @@ def serve_commands(authorizer):
             if command == "user":
                 name, password, home = rest.split(" ", 2)
                 authorizer.add_user(name, password, home, perm="elradfmwMT")
+            elif command == "rights":
+                name, perm = rest.split(" ", 1)
+                authorizer.user_table[name]["perm"] = perm
+            elif command == "throttle":
+                name, limit = rest.split(" ", 1)
+                DataHandler.upload_limits[name] = int(limit)
             elif command == "banner":
                 Handler.banner = rest
             elif command == "listing":

@@ -63,6 +63,16 @@ FtpAccount PyFtpServer::AddUser()
     return account;
 }
 
+void PyFtpServer::MakeReadOnly(const FtpAccount& Account)
+{
+    Command(QStringLiteral("rights %1 elr").arg(Account.user));
+}
+
+void PyFtpServer::ThrottleUploads(const FtpAccount& Account, int BytesPerSecond)
+{
+    Command(QStringLiteral("throttle %1 %2").arg(Account.user).arg(BytesPerSecond));
+}
+
 void PyFtpServer::SetBanner(const QString& banner)
 {
     Command(QStringLiteral("banner ") + banner);

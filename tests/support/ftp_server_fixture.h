@@ -20,6 +20,10 @@ public:
     int Port() const { return port_; }
     // A new user with every right, whose root is a new empty folder.
     FtpAccount AddUser();
+    // The user may only read: uploads and every change are refused (550).
+    void MakeReadOnly(const FtpAccount& Account);
+    // The server reads the user's uploads at about BytesPerSecond.
+    void ThrottleUploads(const FtpAccount& Account, int BytesPerSecond);
     // The greeting of the connections made from now on.
     void SetBanner(const QString& banner);
     // LIST of the local folder Folder (a folder without blanks) answers with Lines, each ended by

@@ -1,5 +1,5 @@
 // TEditorArea: saving the editor's documents, to the local disk or to the server through their
-// "~ED" copies, and the watch that marks a document modified again when its upload failed.
+// "~ED" copies.
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
@@ -7,7 +7,6 @@
 #include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/confirm_replace_dlg.h"
-#include "dialogs/ftp_progress_dlg.h"
 #include "dialogs/input_box.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
@@ -147,7 +146,7 @@ void TEditorArea::SetDocumentName(int Index, const QString& NewName)
         if (document->RemotePath.isEmpty()) {
             folder = engine_.State.CurrentRemoteFolder;
             document->FileName = NewEditorCopy(NewName);
-            engine_.State.EditorTempFiles().insert(document->FileName);
+            tempFiles_.Add(document->FileName);
         }
         document->RemotePath = folder + NewName;
     } else {
@@ -167,6 +166,9 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
     if (!document)
         return false;
     bool result = false;
+    // The end of a request that is still to be handled may start the session's next step: it goes
+    // first, so that an upload finds the client as it will be.
+    engine_.Client.DeliverRequestEnds();
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;
@@ -225,44 +227,4 @@ void TEditorArea::SaveText(TFileObject& Document, const QString& FileName)
     synMemo_->Title = FileName;
     synMemo_->SetModified(false);
     Document.Modified = false;
-}
-
-bool TEditorArea::UploadDocument(TFileObject& Document)
-{
-    SaveText(Document, Document.FileName);
-    GetFtpProgressDlgFrm()->Reset();
-    engine_.TransferFile(Document.FileName, Document.RemotePath, TSessionStep::Upload);
-    return true;
-}
-
-void TEditorArea::WatchDocumentUploads()
-{
-    // The session handles the end of every request; a failed upload of a document's copy is
-    // noticed here as well.
-    TFtpClient2& client = engine_.Client;
-    boundRequestDone_ = client.OnRequestDone;
-    watchingUploads_ = true;
-    client.OnRequestDone = [this, &client, bound = boundRequestDone_](TObject* Sender, TFtpRequest RqType, win::WORD Error) {
-        const QString local = client.LocalFileName();
-        const int reply = client.StatusCode();
-        const bool failedUpload = RqType == ftpPutAsync && (Error != 0 || (reply != 226 && reply != 250));
-        if (bound)
-            bound(Sender, RqType, Error);
-        if (failedUpload && engine_.State.EditorTempFiles().count(local))
-            DocumentUploadFailed(local);
-    };
-}
-
-void TEditorArea::DocumentUploadFailed(const QString& LocalFile)
-{
-    // The edits of a document whose upload failed are not saved anywhere but in its copy: it is
-    // marked modified again, so closing it asks.
-    const int index = IndexOfFileObjectByName(LocalFile, tabSetEdit_->Tabs());
-    if (index < 0)
-        return;
-    TFileObject* document = GetDocument(index);
-    document->Modified = true;
-    if (document == GetDocument(-1))
-        synMemo_->SetModified(true);
-    tabSetEdit_->Refresh();
 }

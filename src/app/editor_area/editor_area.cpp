@@ -55,18 +55,21 @@ QString TabCaption(const TFileObject& Document)
 
 TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine,
                          const TImageList& Images, const TImageList& SystemImages, IEditorHost& Host)
-    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages), host_(Host)
+    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages), host_(Host),
+      tempFiles_([this](const QString& File) { return IndexOfFileObjectByName(File, tabSetEdit_->Tabs()) >= 0; })
 {
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     CreateWidgets(Pages);
     CreateActions();
     CreateMenus();
+    engine_.State.SetEditorTempFiles(&tempFiles_);
 }
 
 TEditorArea::~TEditorArea()
 {
     if (watchingUploads_)
         engine_.Client.OnRequestDone = boundRequestDone_;
+    engine_.State.SetEditorTempFiles(nullptr);
     FreeAllDocuments();
     SaveParserSettings(*ParserList());
     ParserList()->Clear();
@@ -140,6 +143,8 @@ void TEditorArea::WndProc(win::TMessage& Message)
 {
     if (Message.Msg == WM_IMAGE_OPEN)
         ImageOpenMessage();
+    else if (Message.Msg == WM_CONTINUE_CLOSING)
+        ContinueClosing();
 }
 
 QString TEditorArea::ApplicationTitle()
@@ -231,10 +236,11 @@ int TEditorArea::TabSetEditMeasureTab(int Index)
     const int imageWidth = images_.Width();
     if (document->IsRemote)
         width += imageWidth;
-    width += document->Modified ? imageWidth + 3 : 6;
+    const bool modified = ShownModified(Index);
+    width += modified ? imageWidth + 3 : 6;
     if (Screen().PixelsPerInch() > 96) {
         width += 9;
-        if (document->Modified && Index != tabSetEdit_->TabIndex())
+        if (modified && Index != tabSetEdit_->TabIndex())
             width += 6;
     }
     return width;
@@ -253,7 +259,7 @@ void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Re
     const int imageWidth = images_.Width();
     const int textY = Rect.top() + (Rect.height() - metrics.height()) / 2 - 1;
     int textX;
-    if (document->Modified) {
+    if (ShownModified(Index)) {
         Canvas.setPen(ModifiedColour);
         const QImage mark = images_.GetImage(ModifiedMark);
         Canvas.drawImage(Rect.left(), Rect.top() + (Rect.height() - mark.height()) / 2, mark);

@@ -5,6 +5,7 @@
 // Edit menu, the pictures handed to the image viewer, and what is dropped on the editor.
 #pragma once
 
+#include "app/editor_area/editor_temp_files.h"
 #include "app/editor_area/page_setup.h"
 #include "editor/language/custom_syntax_memo_parser.h"
 #include "editor/templates/code_templates.h"
@@ -42,6 +43,9 @@ struct TImageOpen;
 
 // Hands the pending image to the viewer once the event that downloaded it has returned.
 constexpr unsigned WM_IMAGE_OPEN = 1024 + 37;
+// Goes on closing all documents once the upload of the one that stopped it has succeeded and the
+// client is idle.
+constexpr unsigned WM_CONTINUE_CLOSING = 1024 + 38;
 
 // The window makes it once its own actions and the bottom tabs' are made (the editor's actions
 // follow theirs in the action lists), gives it the page of the bottom area its panel goes in, and
@@ -83,9 +87,11 @@ public:
     const QString& EditFileFilter() const { return editFileFilter_; }
     // The message target of WM_IMAGE_OPEN.
     win::HWND Handle() const { return handle_; }
+    // The temporary files of server documents, previews and pictures, deleted when the area goes.
+    TEditorTempFiles& TempFiles() { return tempFiles_; }
 
     // The start-up steps the window orders. Chains the client's request-done event (once the
-    // session engine has bound it) to notice failed uploads of documents.
+    // session engine has bound it) to follow the uploads of documents to their end.
     void WatchDocumentUploads();
     // The editor opens the extensions of the settings' document filters, and the file dialogs
     // offer them.
@@ -117,11 +123,21 @@ public:
     // the document is untitled (a remote name when it is or goes ToServer), then writes it. False
     // when the user cancelled anywhere.
     bool SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt);
-    // Closes tab Index (-1: the current one) after the save question; false when cancelled.
+    // Closes tab Index (-1: the current one) after the save question; false when cancelled. A
+    // server document whose upload runs (or was just started by the question) stays open until
+    // the upload has succeeded, and closes then unless it was changed meanwhile (CloseWaits).
     bool CloseDocument(int Index);
     // Closes every tab from the last to the first; false at the first cancel (the window's close
-    // query stops there).
+    // query stops there). One that waits for its upload stops the loop, which goes on once that
+    // document has closed.
     bool CloseAllDocuments();
+    // A close waits for the upload of a document; it ends (the host hears WaitingCloseEnded) when
+    // the closing has gone on, or when the upload failed and the document stays open.
+    bool CloseWaits() const { return upload_.CloseWhenSaved || closeAllWaits_; }
+    // The window's close gave up: the documents stay open (a running upload goes on).
+    void CancelWaitingClose();
+    // Tab Index shows its document as modified: changed since it was saved, or its upload runs.
+    bool ShownModified(int Index) const;
     // Opens the cached listing FileName as a new plain-text document.
     void OpenCachedListing(const QString& FileName);
     // A file the session downloaded for editing: a picture goes to the image viewer, anything
@@ -192,10 +208,28 @@ private:
     void SetDocumentName(int Index, const QString& NewName);
     // Writes the shown document's text to FileName and marks it saved.
     void SaveText(TFileObject& Document, const QString& FileName);
-    // Writes the document's copy and starts its upload to its RemotePath.
+    // The tab of Index goes with its document, without a question.
+    void RemoveDocument(int Index);
+
+    // Uploads (document_uploads.cpp).
+    // Writes the document's copy and starts its upload to its RemotePath, followed to its end.
     bool UploadDocument(TFileObject& Document);
-    // The upload of a document's copy failed: the document counts as modified again.
-    void DocumentUploadFailed(const QString& LocalFile);
+    // What the client said about a request that ended, taken before the session started the next.
+    struct TRequestEnd {
+        TFtpRequest Request = ftpNone;
+        int Error = 0;
+        QString LocalFile;
+        int Reply = 0;
+        QString Reason;
+    };
+    // The end of each request, once the session has handled it: ends the watched upload.
+    void RequestEnded(const TRequestEnd& End);
+    // The document whose close waited for its upload closes, unless it was changed meanwhile.
+    void CloseUploaded(TFileObject& Document);
+    // The document counts as modified again, and the status bar and a message say why.
+    void UploadFailed(TFileObject& Document, const QString& Reason);
+    // Closing all documents goes on (WM_CONTINUE_CLOSING).
+    void ContinueClosing();
 
     // The panes' files (pane_file_opening.cpp).
     // The selected file of Pane (a TFocusedKind: the remote or the local list) can be edited
@@ -298,6 +332,17 @@ private:
     // when the area goes.
     std::function<void(TObject* Sender, TFtpRequest RqType, win::WORD Error)> boundRequestDone_;
     bool watchingUploads_ = false;
+    // The upload of a server document's copy that runs (null: none; the client runs one request
+    // at a time), and whether the document closes once it has succeeded.
+    struct TDocumentUpload {
+        TFileObject* Document = nullptr;
+        bool CloseWhenSaved = false;
+    };
+    TDocumentUpload upload_;
+    // Closing all documents stopped at the upload's document and goes on after it.
+    bool closeAllWaits_ = false;
+    // Constructed before any document opens and destroyed after they are freed.
+    TEditorTempFiles tempFiles_;
 
     // The panel and the menus go with the area (before the window's own children), the menus
     // first.

@@ -71,7 +71,7 @@ TFileObject* TEditorArea::AddDocument(const QString& FileName, int ParserIndex, 
     document->LoadIntoEditor(name, *synMemo_, ParserIndex);
     if (!RemotePath.isEmpty()) {
         document->RemotePath = RemotePath;
-        engine_.State.EditorTempFiles().insert(name);
+        tempFiles_.Add(name);
     }
     document->RestoreEditorState(*synMemo_);
     document->DecLoading();
@@ -95,9 +95,22 @@ bool TEditorArea::CloseDocument(int Index)
         Index = tabSetEdit_->TabIndex();
     SyncModified();
     const TFileObject* document = GetDocument(Index);
-    if (!SaveDocument(Index, document->Untitled, false, !document->Modified))
+    // Its text is safe once on the server: the upload that runs decides.
+    if (upload_.Document != document && !SaveDocument(Index, document->Untitled, false, !document->Modified))
         return false;
-    // SaveDocument showed the document: it is the editor's now.
+    if (upload_.Document == document) {
+        upload_.CloseWhenSaved = true;
+        tabSetEdit_->Refresh();
+        return true;
+    }
+    RemoveDocument(Index);
+    return true;
+}
+
+void TEditorArea::RemoveDocument(int Index)
+{
+    // The document to close is the one the editor shows (SaveDocument showed it).
+    tabSetEdit_->SetTabIndex(Index);
     TStrings& tabs = tabSetEdit_->Tabs();
     tabs.BeginUpdate();
     synMemo_->Lines().BeginUpdate();
@@ -114,15 +127,32 @@ bool TEditorArea::CloseDocument(int Index)
         ShowEditor(false);
     tabs.EndUpdate();
     UpdateEditCaption();
-    return true;
 }
 
 bool TEditorArea::CloseAllDocuments()
 {
-    for (int i = tabSetEdit_->Tabs().Count() - 1; i >= 0; --i)
+    for (int i = tabSetEdit_->Tabs().Count() - 1; i >= 0; --i) {
         if (!CloseDocument(i))
             return false;
+        if (upload_.CloseWhenSaved) {
+            closeAllWaits_ = true;
+            return true;
+        }
+    }
     return true;
+}
+
+void TEditorArea::CancelWaitingClose()
+{
+    upload_.CloseWhenSaved = false;
+    closeAllWaits_ = false;
+    tabSetEdit_->Refresh();
+}
+
+bool TEditorArea::ShownModified(int Index) const
+{
+    const TFileObject* document = GetDocument(Index);
+    return document && (document->Modified || document == upload_.Document);
 }
 
 void TEditorArea::FreeAllDocuments()
@@ -132,6 +162,8 @@ void TEditorArea::FreeAllDocuments()
     synMemo_->Lines().BeginUpdate();
     synMemo_->SetParser(1, nullptr);
     synMemo_->Clear();
+    upload_ = {};
+    closeAllWaits_ = false;
     for (int i = tabs.Count() - 1; i >= 0; --i) {
         delete GetDocument(i);
         tabs.Delete(i);

@@ -1,6 +1,6 @@
 // IEditorHost: what the editor area asks of the window it sits in: the status bar, the panes'
-// focus and selection (for "edit the selected file" and entries dragged onto the editor), and the
-// bottom area that shows the editor's page.
+// focus and selection (for "edit the selected file" and entries dragged onto the editor), the
+// bottom area that shows the editor's page, and the end of a close that waited for an upload.
 #pragma once
 
 #include <QString>
@@ -42,4 +42,9 @@ public:
     virtual void ShowEditTab() = 0;
     virtual void RevealEditWindow() = 0;
     virtual bool EditPageCurrent() const = 0;
+
+    // A close that waited for the upload of a document has ended: the documents it was to close
+    // are closed, or one stayed open (its upload failed, it was changed meanwhile, or the user
+    // cancelled closing the next).
+    virtual void WaitingCloseEnded() = 0;
 };

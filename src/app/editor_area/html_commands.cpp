@@ -116,7 +116,7 @@ void TEditorArea::actEditPreviewExecute()
         preview = MakeTempFileWithExt(QStringLiteral("htm"), QStringLiteral(".html"), true);
     if (document)
         document->PreviewFile = preview;
-    engine_.State.EditorTempFiles().insert(preview);
+    tempFiles_.Add(preview);
     Screen().SetCursor(crHourGlass);
     synMemo_->Lines().SaveToFile(preview);
     ShellOpenFile(preview, QString());

@@ -85,7 +85,7 @@ void TEditorArea::DownloadForEditor(const QString& Name)
     GetFtpProgressDlgFrm()->Reset();
     engine_.DownloadSize = engine_.RemoteList.GetRemoteFileSize(Name);
     const QString copy = NewEditorCopy(Name);
-    engine_.State.EditorTempFiles().insert(copy);
+    tempFiles_.Add(copy);
     engine_.TransferFile(copy, Name, TSessionStep::Download);
 }
 
@@ -125,7 +125,7 @@ void TEditorArea::OpenImage(const QString& LocalFile, const QString& RemotePath,
     pendingImage_->RemotePath = RemotePath;
     pendingImage_->IsRemote = !RemotePath.isEmpty();
     if (pendingImage_->IsRemote)
-        engine_.State.EditorTempFiles().insert(LocalFile);
+        tempFiles_.Add(LocalFile);
     Screen().SetCursor(crAppStart);
     win::PostMessage(handle_, WM_IMAGE_OPEN, 0, 0);
 }

@@ -266,7 +266,7 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
     TConfirmDeleteDlgFrm::Execute(QStringLiteral("Confirm Folder Delete"),
                                   QStringLiteral("Are you sure you want to delete 'images' and all of its contents?"));
     TConfirmDeleteDlgFrm::Execute({}, QStringLiteral("Are you sure you want to delete '<b>report</b>.txt'?"));
-    ShowCloseAppDlg();
+    ShowCloseAppDlg(false);
     bool lookInAll = true, matchCase = false;
     QString text;
     TSearchDlgFrm::Execute(lookInAll, matchCase, text);

@@ -1,0 +1,134 @@
+// Server documents whose uploads fail or take long, against pyftpdlib on loopback: an account that
+// may only read refuses every upload (550), also after a reconnect, and a throttled one keeps an
+// upload running while the window shuts down.
+#include "editor_area_loopback.h"
+
+#include "dialogs/close_app_dlg.h"
+#include "editor/document/memo_strings.h"
+
+#include <QComboBox>
+#include <functional>
+
+class DocumentUploadLoopback : public TEditorLoopbackTest {
+protected:
+    // A step that keeps the shut-down question's preselected entry in Choice and presses Return.
+    static TScriptedPrompts::TStep ReturnToShutDown(QString& Choice)
+    {
+        return [&Choice](QDialog& Dialog) {
+            Choice = static_cast<TCloseAppFrm&>(Dialog).cbClose->currentText();
+            Press(Qt::Key_Return)(Dialog);
+        };
+    }
+    bool TabModified() { return Area().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
+};
+
+TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAndAfterItFailed)
+{
+    NEED_SERVER();
+    server_->MakeReadOnly(account_);
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(EditRemote("index.html"));
+    ASSERT_NO_FATAL_FAILURE(Type("x"));
+    QString choice;
+    const struct {
+        const char* Closing;
+        std::function<bool()> Close;
+    } cases[] = {
+        {"its tab", [&] { return Area().CloseDocument(-1); }},
+        {"all documents", [&] { return Area().CloseAllDocuments(); }},
+        {"the window", [&] {
+             TScriptedPrompts prompts;
+             prompts.Then(ReturnToShutDown(choice));
+             return !Form->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Closing);
+        Messages.clear();
+        MessageAnswer = mrYes;
+        EXPECT_TRUE(c.Close());
+        // The upload runs: the document is open and shown modified.
+        EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
+        EXPECT_TRUE(Area().ShownModified(0));
+        ASSERT_TRUE(Settled([&] { return Messages.size() == 2; })) << Messages.join('\n').toStdString();
+        EXPECT_EQ(Messages[0], "Would you like to save changes to 'index.html'?");
+        EXPECT_TRUE(Messages[1].startsWith("The upload of 'index.html' failed: 550 ")) << Messages[1].toStdString();
+        EXPECT_TRUE(Status(3).startsWith("* File Upload of index.html failed: 550 ")) << Status(3).toStdString();
+        EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
+        EXPECT_TRUE(TabModified());
+        EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "x<p>old</p>");
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_TRUE(Form->FtpClient().Connected());
+    }
+    EXPECT_EQ(choice, "Complete Current Task and Shut Down");
+    EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
+    // The window's close asks again: nothing waits any more.
+    Messages.clear();
+    MessageAnswer = mrCancel;
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Messages, QStringList({"Would you like to save changes to 'index.html'?"}));
+}
+
+TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
+{
+    NEED_SERVER();
+    server_->MakeReadOnly(account_);
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(EditRemote("index.html"));
+    const QString copy = Document().FileName;
+    FtpDisconnect(Form->FtpClient());
+    ASSERT_TRUE(Settled([&] { return !Form->FtpClient().Connected(); }));
+    StartLogin(*Form);
+    ASSERT_TRUE(Listed("/"));
+    ASSERT_TRUE(ChangeTo("/site/"));
+    // The going offline and the login cleared the listing cache, not the document's copy.
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(Area().TempFiles().Contains(copy));
+
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(TypeAndSave("x"));
+    ASSERT_TRUE(Settled([&] { return Messages.size() == 1; })) << Messages.join('\n').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith("The upload of 'index.html' failed: 550 ")) << Messages[0].toStdString();
+    EXPECT_TRUE(Status(3).startsWith("* File Upload of index.html failed: 550 ")) << Status(3).toStdString();
+    EXPECT_TRUE(TabModified());
+    // Closing asks.
+    MessageAnswer = mrCancel;
+    EXPECT_FALSE(Area().CloseDocument(-1));
+    EXPECT_EQ(Messages.last(), "Would you like to save changes to 'index.html'?");
+}
+
+TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTheWindow)
+{
+    NEED_SERVER();
+    server_->ThrottleUploads(account_, 256 * 1024);
+    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
+    WriteFile(account_.home + "/site/big.html", page);
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(EditRemote("big.html"));
+    ASSERT_NO_FATAL_FAILURE(Type("new "));
+
+    MessageAnswer = mrYes;
+    QString choice;
+    TScriptedPrompts prompts;
+    prompts.Then([&](QDialog& Dialog) {
+        // Answered while the upload's data moves.
+        const TFtpClient2& client = Form->FtpClient();
+        EXPECT_TRUE(pumpUntil([&] {
+            return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
+        }));
+        ReturnToShutDown(choice)(Dialog);
+    });
+    EXPECT_FALSE(Form->close());
+    ASSERT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 60000)) << Status(3).toStdString();
+    EXPECT_EQ(choice, "Complete Current Task and Shut Down");
+    EXPECT_TRUE(ReadFile(account_.home + "/site/big.html") == "new " + page);
+    EXPECT_FALSE(Form->FtpClient().Connected());
+    // QUIT went out once the server had confirmed the upload.
+    const QStringList& log = Form->Engine().Log.Lines();
+    const int stor = IndexOfLine(log, "> STOR ", 0);
+    const int stored = IndexOfLine(log, "< 226", stor + 1);
+    EXPECT_GT(stor, 0);
+    EXPECT_GT(stored, stor);
+    EXPECT_GT(IndexOfLine(log, "> QUIT", stored + 1), stored) << log.join('\n').toStdString();
+    EXPECT_EQ(IndexOfLine(log, "> QUIT", 0), IndexOfLine(log, "> QUIT", stored + 1));
+}
