@@ -3,6 +3,28 @@
 #pragma once
 
 #include "session/session_window.h"
+#include "session/transfer_ui.h"
+
+// Transfers without a window: no bars, replace and remembered questions answered yes, prompts
+// cancelled.
+class TPlainTransferUI : public ITransferUI {
+public:
+    void HideProgress() override {}
+    void ResetProgress() override {}
+    void StartMultiProgress(int, bool) override {}
+    void StepMultiProgress() override {}
+    void SetTransferInfo(const TTransferInfo&) override {}
+    void SetFileProgress(int, const QString&) override {}
+    bool StopRequested() override { return false; }
+    void ClearStopRequest() override {}
+    bool TakeAbortRequest() override { return false; }
+    int ConfirmReplace(const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
+    {
+        return 6;
+    }
+    bool InputBox(const QString&, const QString&, QString&, bool) override { return false; }
+    bool ConfirmRemembered(const QString&, const QString&) override { return true; }
+};
 
 class TPlainWindow : public ISessionWindow {
 public:
@@ -16,6 +38,7 @@ public:
     void LogLineAdded(const QString&) override {}
     void LogLinesRemoved(int) override {}
     win::HWND Handle() override { return handle_; }
+    ITransferUI& TransferUI() override { return transferUI_; }
     void CheckServerMenuItem(int) override {}
     void ExecuteAction(const QString&) override {}
     bool SelectSiteNode(const QString&) override { return false; }
@@ -37,4 +60,5 @@ public:
 
 private:
     win::HWND handle_;
+    TPlainTransferUI transferUI_;
 };

@@ -6,8 +6,6 @@
 // wall time to lftp's (the goal is at most 1).
 //
 // Usage: bench_session_queue [--folders N] [--files N] [--repeat N] [--server pyftpdlib|vsftpd]
-#include "dialogs/dialogs_init.h"
-#include "dialogs/ftp_progress_dlg.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/platform_init.h"
@@ -16,7 +14,6 @@
 #include "session/session_engine.h"
 #include "session/session_window.h"
 #include "settings/app_settings.h"
-#include "shell/shell_init.h"
 
 #include "../tests/support/vsftpd_config.h"
 #include "plain_session_window.h"
@@ -234,9 +231,9 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     if (row <= 0)
         return false;
     engine.RemoteList.SetSelected(row, true);
-    if (!engine.DownloadSelection(nullptr, true, false, QString()))
+    if (!engine.DownloadSelection(nullptr, true, QString()))
         return false;
-    if (!RunUntil([&] { return engine.State.PendingRecursionRequest == 0 && client.State() == ftpReady; }))
+    if (!RunUntil([&] { return engine.Job.QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
         return false;
     Wall = double(wall.nsecsElapsed()) / 1e9;
     Cpu = ProcessCpu() - cpu0;
@@ -280,8 +277,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initPlatform();
     initPlatformWidgets();
-    initShell();
-    initDialogs();
     Options options;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -323,7 +318,6 @@ int main(int argc, char** argv)
         // The copies stay until the end: files created right after many were deleted take the
         // file system much longer, which would weigh on whichever client runs next.
     }
-    GetFtpProgressDlgFrm(true);
     std::printf("recursive download of %d folders of %d files (1-4 KiB), %s, passive\n", options.folders,
                 options.files, qPrintable(options.server));
     std::printf("  %-6s %9s %9s\n", "client", "wall s", "cpu s");

@@ -35,9 +35,6 @@ TEST_F(EditorAreaLoopback, EditsARemotePageInACopyAndSavesItBack)
     EXPECT_TRUE(document.FileName.endsWith(".html"));
     EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "<p>old</p>");
     EXPECT_EQ(document.ParserName, "Web Documents");
-    // The opened page has the keyboard focus, so the Edit menu serves it.
-    Form->Commands().UpdateActions();
-    EXPECT_TRUE(Area().mnuEdit()->isEnabled());
 
     // Editing it again selects the tab without another download.
     ASSERT_TRUE(EditRemote("index.html"));

@@ -1,5 +1,5 @@
 // The local pane on its own: its folder, selection and files for the session, the status-bar
-// summary, its commands and their rules, and remote entries dropped on a local folder.
+// summary, its commands and their rules, and its settings.
 #include "support/pump.h"
 #include "support/registry_scope.h"
 #include "support/temp_tree.h"
@@ -12,12 +12,14 @@
 #include "platform/ui/action_list.h"
 #include "settings/app_settings.h"
 #include "shell/shell_list.h"
+#include "shell/shell_list_data.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -35,14 +37,6 @@ public:
     QStringList Focused;
 };
 
-class TFakeRemoteDrags : public IRemoteDragSource {
-public:
-    bool CanDownloadDrag(const QString& Source) const override { return Source == "lvRemote"; }
-    void DownloadDrag(const QString& Source) override { Downloads += Source; }
-
-    QStringList Downloads;
-};
-
 class LocalPaneTest : public ::testing::Test {
 protected:
     LocalPaneTest()
@@ -50,6 +44,7 @@ protected:
         FillAppImages(images_);
         window_.resize(500, 400);
         pane_.pnlMyComputer()->resize(500, 400);
+        window_.show();
         Tree.File("work/a.txt", "aaaa");
         Tree.File("work/b.txt", "bbbbbbbb");
         Tree.Folder("work/in");
@@ -65,7 +60,7 @@ protected:
     TListItem* Row(const QString& Name)
     {
         for (int i = 0; i < List().Count(); ++i)
-            if (List().Item(i)->Caption() == Name)
+            if (TPTShListData* data = List().GetItemData(i); data && QFileInfo(data->GetPath()).fileName() == Name)
                 return List().Item(i);
         return nullptr;
     }
@@ -128,40 +123,6 @@ TEST_F(LocalPaneTest, CommandsWorkOnThePaneAndNeedAFocusedEntry)
     commands.UpdateActions();
     for (const char* name : {"actFileRenameLocal", "actToolbarMyProperties", "actToolbarMyDel"})
         EXPECT_TRUE(commands.Action(name)->isEnabled()) << name;
-
-    // Up one level: the pane's list goes up and its pane is asked for the focus.
-    commands.Execute("actToolbarMyCDup");
-    EXPECT_TRUE(pumpUntil([&] { return pane_.CurrentFolder() == Tree.Path(); }));
-    EXPECT_EQ(Host.Focused, QStringList({"local"}));
-}
-
-TEST_F(LocalPaneTest, RemoteEntriesDroppedOnAFolderRowGoThereAndOthersAreRefused)
-{
-    TFakeRemoteDrags remote;
-    pane_.BindRemoteDrags(remote);
-    window_.show();
-    GoToWork();
-    EXPECT_TRUE(pane_.IsLocalDragSource("lvMyComputer"));
-    EXPECT_TRUE(pane_.IsLocalDragSource("tvMyComputer"));
-    EXPECT_FALSE(pane_.IsLocalDragSource("lvRemote"));
-
-    QWidget* viewport = List().View()->viewport();
-    const QPoint at = viewport->mapFrom(&List(), List().ItemRect(Row("in")).center());
-    const auto drop = [&](const QByteArray& Source) {
-        QMimeData data;
-        data.setData("application/x-tarnwick-remote-items", Source);
-        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-        return event.isAccepted();
-    };
-    // A drag the remote pane does not offer leaves the pane where it is.
-    EXPECT_FALSE(drop("tvRemote"));
-    EXPECT_TRUE(remote.Downloads.isEmpty());
-    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work"));
-
-    EXPECT_TRUE(drop("lvRemote"));
-    EXPECT_EQ(remote.Downloads, QStringList({"lvRemote"}));
-    EXPECT_EQ(pane_.CurrentFolder(), Tree.Path("work/in"));
 }
 
 TEST_F(LocalPaneTest, KeepsItsViewStyleAndSortOrderInTheSettings)

@@ -219,7 +219,7 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     // document gives it the focus.
     Tree.File("page.txt", "one\ntwo\nthree\n");
     form.ShowEditTab();
-    form.lvRemote->View()->setFocus();
+    form.RemotePane().lvRemote()->View()->setFocus();
     ASSERT_TRUE(area.OpenDocument(Tree.Path("page.txt"), QString()));
     form.Commands().UpdateActions();
     EXPECT_TRUE(area.mnuEdit()->isEnabled());

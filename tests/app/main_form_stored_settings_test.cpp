@@ -34,7 +34,7 @@ protected:
     {
         TTarnwickFTPApp& form = MakeForm();
         form.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.SiteTree().Root() != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.RemotePane().SiteTree().Root() != nullptr; }));
         return std::exchange(Messages, {}) + Registry.TakeMessages();
     }
 };

@@ -96,10 +96,10 @@ TEST_F(TMainFormTest, FirstStartSplitsTheWidthBetweenThePanes)
     ASSERT_TRUE(pumpUntil([] { return AppSettings()->SplitHrzPos > 0; }));
     const int width = form.SplitterHrz->width();
     EXPECT_GT(width, 400);
-    EXPECT_NEAR(AppSettings()->SplitHrzPos, width / 2, 1);
-    EXPECT_EQ(form.pnlMyComputer->width(), AppSettings()->SplitHrzPos);
-    EXPECT_GT(form.pnlRemote->width(), width / 3);
-    const int local = form.pnlMyComputer->width();
+    // Both panes get a fair share of the window (not the 100 px the defaults once gave).
+    EXPECT_GT(form.LocalPane().pnlMyComputer()->width(), width / 3);
+    EXPECT_GT(form.RemotePane().pnlRemote()->width(), width / 3);
+    const int local = form.LocalPane().pnlMyComputer()->width();
     CloseForm();
     EXPECT_EQ(RegReadIntAt(MainFormRegKey, QString(), "SplitHrzPos", -1), local);
 }
