@@ -65,6 +65,9 @@ TTarnwickFTPApp::~TTarnwickFTPApp()
     QObject::disconnect(qApp, nullptr, this, nullptr);
     FormDestroy();
     win::DeallocateHWnd(handle_);
+    // The panes draw with the window's image lists: they go before the owned components.
+    remotePane_.reset();
+    localPane_.reset();
     // Owned components may save themselves or fire events: free them before the window goes.
     DestroyComponents();
 }

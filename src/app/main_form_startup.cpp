@@ -171,10 +171,15 @@ void TTarnwickFTPApp::ApplyWindowBounds()
 {
     TFtpAppSettings& settings = *AppSettings();
     const QRect work = Screen().WorkAreaRect();
-    const QRect stored(settings.Left(), settings.Top(), settings.Width(), settings.Height());
-    // Bounds that lie on no screen count as none.
-    if (settings.Width() < 1 || !QGuiApplication::screenAt(stored.center())) {
-        const QSize size = settings.Width() < 1 ? QSize(900, 640) : stored.size();
+    // Stored numbers far beyond any screen (a damaged setting) count as none, as do bounds that
+    // lie on no screen.
+    constexpr int Far = 1 << 20;
+    const auto within = [](int Value, int Low, int High) { return Value >= Low && Value <= High; };
+    const bool plausible = within(settings.Left(), -Far, Far) && within(settings.Top(), -Far, Far) &&
+                           within(settings.Width(), 1, Far) && within(settings.Height(), 1, Far);
+    const QRect stored = plausible ? QRect(settings.Left(), settings.Top(), settings.Width(), settings.Height()) : QRect();
+    if (!plausible || !QGuiApplication::screenAt(stored.center())) {
+        const QSize size = plausible ? stored.size() : QSize(900, 640);
         resize(size);
         move(work.left() + (work.width() - size.width()) / 2, work.top() + (work.height() - size.height()) / 2);
         if (work.width() < size.width())
