@@ -2,6 +2,7 @@
 // the settings kept of the list, and the list's hints and selection summary.
 #include "app/local_pane/local_pane.h"
 
+#include "app/dir_result_box.h"
 #include "app/event_hook.h"
 #include "app/layout_helpers.h"
 #include "app/local_pane/local_pane_host.h"
@@ -113,26 +114,10 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
 
 void TLocalPane::CreateDirResultBox()
 {
-    txtLocalDirResult_ = Named(new QLineEdit(pnlMyComputer_.get()), QStringLiteral("txtLocalDirResult"));
-    txtLocalDirResult_->setReadOnly(true);
-    txtLocalDirResult_->setFrame(false);
-    txtLocalDirResult_->setFocusPolicy(Qt::NoFocus);
-    new TEventHook(txtLocalDirResult_, [this](QEvent* Event) {
-        if (Event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton)
-            return false;
-        txtLocalDirResultMouseDown();
-        return true;
-    });
-    // Dropping the combo down uncovers it; closing it up shows its folder in the box again.
-    cbMyComputer_->OnDropDown = [this](TObject*) { txtLocalDirResult_->hide(); };
-    cbMyComputer_->OnCloseUp = [this](TObject*) { ShowDirResult(); };
+    txtLocalDirResult_ = ::CreateDirResultBox(
+        pnlMyComputer_.get(), QStringLiteral("txtLocalDirResult"), cbMyComputer_, [this] { txtLocalDirResultMouseDown(); },
+        [this] { LayoutDirResultBox(); }, [this] { ShowDirResult(); });
     lvMyComputer_->OnFolderChanged = [this](TObject*) { ShowDirResult(); };
-    // The combo moves and changes size with the pane and with the tool bar above it.
-    new TEventHook(cbMyComputer_, [this](QEvent* Event) {
-        if (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)
-            LayoutDirResultBox();
-        return false;
-    });
 }
 
 // ILocalPane.
@@ -243,14 +228,7 @@ void TLocalPane::SaveSettings(TFtpAppSettings& Settings) const
 
 void TLocalPane::LayoutDirResultBox()
 {
-    const int image = appImages_.Width();
-    QPalette palette = txtLocalDirResult_->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
-    txtLocalDirResult_->setPalette(palette);
-    txtLocalDirResult_->setAutoFillBackground(true);
-    txtLocalDirResult_->setGeometry(cbMyComputer_->x() + image + 7, cbMyComputer_->y() + 3,
-                                    cbMyComputer_->contentsRect().width() - 3 * image, cbMyComputer_->height() - 6);
-    txtLocalDirResult_->raise();
+    PlaceDirResultBox(txtLocalDirResult_, cbMyComputer_, appImages_.Width());
 }
 
 void TLocalPane::ShowDirResult()

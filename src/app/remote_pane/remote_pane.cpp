@@ -3,6 +3,7 @@
 #include "app/remote_pane/remote_pane.h"
 
 #include "app/commands/command_table.h"
+#include "app/dir_result_box.h"
 #include "app/event_hook.h"
 #include "app/layout_helpers.h"
 #include "app/pane_frame.h"
@@ -125,25 +126,9 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
 
 void TRemotePane::CreateDirResultBox()
 {
-    txtRemoteDirResult_ = Named(new QLineEdit(pnlRemote_.get()), QStringLiteral("txtRemoteDirResult"));
-    txtRemoteDirResult_->setReadOnly(true);
-    txtRemoteDirResult_->setFrame(false);
-    txtRemoteDirResult_->setFocusPolicy(Qt::NoFocus);
-    new TEventHook(txtRemoteDirResult_, [this](QEvent* Event) {
-        if (Event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton)
-            return false;
-        txtRemoteDirResultMouseDown();
-        return true;
-    });
-    // Dropping the combo down uncovers it; closing it up shows its folder in the box again.
-    cbRemoteFolders_->OnDropDown = [this](TObject*) { txtRemoteDirResult_->hide(); };
-    cbRemoteFolders_->OnCloseUp = [this](TObject*) { ShowDirResult(); };
-    // The combo moves and changes size with the pane and with the tool bar above it.
-    new TEventHook(cbRemoteFolders_, [this](QEvent* Event) {
-        if (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)
-            LayoutDirResultBox();
-        return false;
-    });
+    txtRemoteDirResult_ = ::CreateDirResultBox(
+        pnlRemote_.get(), QStringLiteral("txtRemoteDirResult"), cbRemoteFolders_, [this] { txtRemoteDirResultMouseDown(); },
+        [this] { LayoutDirResultBox(); }, [this] { ShowDirResult(); });
 }
 
 void TRemotePane::BindList()
@@ -289,15 +274,7 @@ void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
 
 void TRemotePane::LayoutDirResultBox()
 {
-    const int image = appImages_.Width();
-    QPalette palette = txtRemoteDirResult_->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
-    txtRemoteDirResult_->setPalette(palette);
-    txtRemoteDirResult_->setAutoFillBackground(true);
-    txtRemoteDirResult_->setGeometry(cbRemoteFolders_->x() + image + 7, cbRemoteFolders_->y() + 3,
-                                     cbRemoteFolders_->contentsRect().width() - 3 * image,
-                                     cbRemoteFolders_->height() - 6);
-    txtRemoteDirResult_->raise();
+    PlaceDirResultBox(txtRemoteDirResult_, cbRemoteFolders_, appImages_.Width());
 }
 
 void TRemotePane::ShowDirResult()
