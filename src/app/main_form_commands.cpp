@@ -30,7 +30,7 @@ void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
     TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
     dialog.ConnectMode = ConnectMode;
     dialog.InUse = FtpClient_->Connected();
-    dialog.InUseName = engine_->State.CurrentSiteName;
+    dialog.InUseName = engine_->State.CurrentSiteName();
     dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
     dialog.FillComboWithItems(dialog.cbFirewall, Firewalls()->Firewalls());
     Screen().SetCursor(crDefault);

@@ -104,7 +104,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         }
         progress.ClearStopRequest();
         Job.Abandon();
-        PendingSiteNode.clear();
+        pendingSiteNode_.clear();
     }
     const std::uint32_t now = win::GetTickCount();
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)

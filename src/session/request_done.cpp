@@ -328,8 +328,8 @@ void TSessionEngine::LoginCompleted()
     Client.Tag = TagLogin;
     State.SetStatusText(Format(QStringLiteral("Connected to %s"), {Client.HostName()}), 3);
     const QString title = Application ? Application->Title() : QString();
-    window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, State.CurrentSiteName, Client.HostName()}),
-                          Format(QStringLiteral("Connected to %s (%s)"), {State.CurrentSiteName, Client.HostName()}));
+    window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, State.CurrentSiteName(), Client.HostName()}),
+                          Format(QStringLiteral("Connected to %s (%s)"), {State.CurrentSiteName(), Client.HostName()}));
     FtpPrintWorkingDir(Client);
     State.PlayEventSound(SoundConnect);
 }
@@ -435,7 +435,6 @@ void TSessionEngine::ListingFinished()
     }
     if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
         Job.TakeAfterRequest();
-        State.GetRemoteTreePathList().erase(Job.MissingFolder());
         window_.RemoteFolderRemoved(Job.MissingFolder());
     }
 }
@@ -452,15 +451,15 @@ void TSessionEngine::RenameCompleted()
 {
     const QString oldName = LastComponent(Client.HostFileName());
     const QString newName = LastComponent(Client.LocalFileName());
-    const int row = RemoteList.IndexOfCaption(oldName);
-    if (row > 0 && RemoteList.Row(row).IsFolder()) {
-        auto& paths = State.GetRemoteTreePathList();
-        if (auto node = paths.extract(State.CurrentRemoteFolder + oldName + QLatin1Char('/'))) {
-            node.key() = State.CurrentRemoteFolder + newName + QLatin1Char('/');
-            paths.insert(std::move(node));
-        }
-    }
     window_.RemoteItemRenamed(oldName, newName);
     RemoteList.RenameCaption(oldName, newName);
     window_.RemoteListChanged();
+}
+
+void TSessionEngine::RemoteFolderRenamed(const QString& From, const QString& To)
+{
+    if (!State.CurrentRemoteFolder.startsWith(From))
+        return;
+    State.CurrentRemoteFolder = To + State.CurrentRemoteFolder.mid(From.size());
+    FtpChangeDir(Client, State.CurrentRemoteFolder);
 }

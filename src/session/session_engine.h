@@ -45,6 +45,16 @@ public:
     void ConnectToSite();
     // A servers-menu item named Caption: while connected selects that site's node, else connects.
     void ServerMenuItemClick(const QString& Caption);
+    // The site Name (a profile's ItemName) becomes the session's site; a name that differs from
+    // the current one only in case keeps the current spelling, and "" leaves no site chosen.
+    void SelectSite(const QString& Name);
+    // The profile of the session's site now goes by Name (renamed in the site manager).
+    void CurrentSiteRenamed(const QString& Name);
+    // The site Site (a site-tree node's text) is connected to once this session has ended; ""
+    // drops a site chosen earlier.
+    void ConnectAfterSession(const QString& Site);
+    // The site chosen while a session was still open; "" for none.
+    const QString& PendingSiteNode() const { return pendingSiteNode_; }
     // The offline state: session variables cleared, the log saved, the listing cache cleared.
     void SetOffline();
     // The clean-up after QUIT, a socket-level error or a cancelled login.
@@ -57,6 +67,11 @@ public:
     // name; the type is changed first when it differs (the client's Tag keeps the code), and the
     // transfer resumes after the type reply.
     void TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code);
+    // Downloads RemoteName into LocalName as TransferFile does, the progress counting to Size.
+    void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size);
+    // The remote folder From (ending in "/") was renamed To: a current folder at or below it
+    // takes its new path and is entered again.
+    void RemoteFolderRenamed(const QString& From, const QString& To);
 
     // True when the queued file Entry (a remote one for Download, with the size and date it was
     // queued with, a local one for Upload) may be transferred: no overwrite prompt, a remembered
@@ -119,9 +134,6 @@ public:
 
     // The size of the file the running download fetches, noted when it starts.
     qint64 DownloadSize = 0;
-
-    // The site chosen in the site tree while a session was still open; "" for none.
-    QString PendingSiteNode;
 
     TFtpClient2& Client;
     // What the session is doing; the window reads it and asks for steps through its requests.
@@ -192,6 +204,7 @@ private:
     std::uint32_t transferStartTick_ = 0;
     qint64 lastProgressCount_ = 0;
     std::uint32_t sessionStartTick_ = 0;
+    QString pendingSiteNode_;
     ISessionWindow& window_;
     ILocalPane& localPane_;
 };

@@ -17,24 +17,23 @@ enum : int { TagLogin = 1000, TagCloseWindow = 1001 };
 // The event sounds (PlayEventSound); each is a bit of the settings' SoundBitField.
 enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, SoundGet = 3, SoundPut = 4 };
 
-// Written on the GUI thread only. The listing cache and the tree path list compare remote folders
-// with case: "/Docs/" and "/docs/" are two folders.
+// Written on the GUI thread only. The listing cache compares remote folders with case: "/Docs/"
+// and "/docs/" are two folders.
 class TSessionState {
 public:
     TSessionState(ISessionWindow& Window, TSessionJob& Job);
 
     // Always ends in "/".
     QString CurrentRemoteFolder;
-    // The ItemName of the server profile of this session.
-    QString CurrentSiteName;
-    // Remote folder to the file its cached listing is in.
-    std::map<QString, QString>& GetDirResultList() { return dirResultList_; }
+    // The ItemName of the server profile of this session; the engine alone changes it, through
+    // its requests.
+    const QString& CurrentSiteName() const { return currentSiteName_; }
+    // Remote folder to the file its cached listing is in; AddDirResult adds to it.
+    const std::map<QString, QString>& GetDirResultList() const { return dirResultList_; }
     // The program's temporary local files (previews, downloaded images, edited documents), kept
     // by the editor area, which registers them here for its life (null: none).
     void SetEditorTempFiles(IEditorTempFiles* Files) { editorTempFiles_ = Files; }
     bool IsEditorTempFile(const QString& LocalFile) const;
-    // Remote folder path to the number of its node in the remote folder tree.
-    std::map<QString, int>& GetRemoteTreePathList() { return remoteTreePathList_; }
 
     // Keeps CacheFile as the listing of Folder, deleting the file of an older listing of it.
     void AddDirResult(const QString& Folder, const QString& CacheFile);
@@ -55,9 +54,12 @@ public:
     void ShowMultiProgress(int Count, bool Visible, bool Remote);
 
 private:
+    // The engine alone changes the session's site, through its requests.
+    friend class TSessionEngine;
+
     ISessionWindow& window_;
     TSessionJob& job_;
     std::map<QString, QString> dirResultList_;
     IEditorTempFiles* editorTempFiles_ = nullptr;
-    std::map<QString, int> remoteTreePathList_;
+    QString currentSiteName_;
 };

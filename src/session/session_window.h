@@ -66,10 +66,10 @@ public:
     // node when that node is selected.
     virtual void RemoteFolderCreated(const QString& Name) = 0;
     // The entry OldName of the current remote folder is now NewName ("../" stands for the
-    // parent): the tree's node of a renamed folder follows.
+    // parent): the tree's path and node of a renamed folder follow.
     virtual void RemoteItemRenamed(const QString& OldName, const QString& NewName) = 0;
-    // The remote folder Path (with a trailing "/") is gone: its tree node goes, and, when its
-    // parent is the current folder, the parent's children are shown again.
+    // The remote folder Path (with a trailing "/") is gone: the tree forgets its path, its tree
+    // node goes, and, when its parent is the current folder, the parent's children are shown again.
     virtual void RemoteFolderRemoved(const QString& Path) = 0;
     // Opens a downloaded file (LocalName, fetched from RemoteName) in the image viewer or an
     // editor tab.

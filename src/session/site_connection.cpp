@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -132,7 +133,7 @@ bool TSessionEngine::ApplySiteProfile(int Index)
         }
     }
     if (result) {
-        State.CurrentSiteName = profile->ItemName;
+        State.currentSiteName_ = profile->ItemName;
         window_.CheckServerMenuItem(Index);
     }
     return result;
@@ -140,12 +141,12 @@ bool TSessionEngine::ApplySiteProfile(int Index)
 
 void TSessionEngine::ConnectToSite()
 {
-    PendingSiteNode.clear();
+    pendingSiteNode_.clear();
     if (UploadProfiles()->Profiles()->Count() == 0) {
         window_.ExecuteAction(QStringLiteral("actHelpAccWizard"));
         return;
     }
-    TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName));
+    TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName()));
     if (Client.HostName().trimmed().isEmpty()) {
         const auto host = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Invalid Hostname"),
                                      QStringLiteral("Please enter the name or address of the host to connect to "
@@ -183,20 +184,36 @@ void TSessionEngine::ServerMenuItemClick(const QString& Caption)
         window_.SelectSiteNode(Caption);
         return;
     }
-    State.CurrentSiteName = Caption;
+    State.currentSiteName_ = Caption;
     if (ApplySiteProfile(ProfileIndex(Caption)))
         ConnectToSite();
     else
         window_.ExecuteAction(QStringLiteral("actFtpConnect"));
 }
 
+void TSessionEngine::SelectSite(const QString& Name)
+{
+    if (State.currentSiteName_.compare(Name, Qt::CaseInsensitive) != 0)
+        State.currentSiteName_ = Name;
+}
+
+void TSessionEngine::CurrentSiteRenamed(const QString& Name)
+{
+    State.currentSiteName_ = Name;
+}
+
+void TSessionEngine::ConnectAfterSession(const QString& Site)
+{
+    pendingSiteNode_ = Site;
+}
+
 void TSessionEngine::SetOffline()
 {
-    window_.ShowOffline(State.CurrentSiteName);
+    window_.ShowOffline(State.CurrentSiteName());
     State.CurrentRemoteFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
-    Job.GoOffline(!PendingSiteNode.isEmpty());
+    Job.GoOffline(!pendingSiteNode_.isEmpty());
     Log.SaveLogFile(false);
     State.ClearListingCache();
     window_.CheckServerMenuItem(-1);
@@ -212,10 +229,8 @@ void TSessionEngine::SessionEnded()
     FtpAbort(Client);
     if (Client.Tag == TagCloseWindow) {
         win::PostMessage(window_.Handle(), WM_CLOSE_AFTER_SESSION, 0, 0);
-    } else if (!PendingSiteNode.isEmpty()) {
-        const QString site = PendingSiteNode;
-        PendingSiteNode.clear();
-        window_.SelectSiteNode(site);
+    } else if (!pendingSiteNode_.isEmpty()) {
+        window_.SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
     }
 }
 
@@ -235,7 +250,7 @@ void TSessionEngine::RetryLogin(TFtpRequest RqType)
         answered = Client.UserName().isEmpty() ? AskUserName(window_.TransferUI(), Client) : AskPassword(window_.TransferUI(), Client);
     }
     if (answered) {
-        if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName))) {
+        if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName()))) {
             if (!profile->Anonymous)
                 profile->Username = Client.UserName();
             if (profile->SavePassword)
@@ -249,7 +264,7 @@ void TSessionEngine::RetryLogin(TFtpRequest RqType)
     }
     const QString text =
         Format(QStringLiteral("%s cancelled by user. Please Check you username and password settings for %s."),
-               {FtpRequestName(RqType), State.CurrentSiteName});
+               {FtpRequestName(RqType), State.CurrentSiteName()});
     State.SetStatusText(text, 3);
     Log.AddLogLine(QStringLiteral("! ") + text);
     SessionEnded();

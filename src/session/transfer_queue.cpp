@@ -63,6 +63,12 @@ void TSessionEngine::TransferFile(const QString& LocalName, const QString& Remot
         FtpUpload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
 }
 
+void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
+{
+    DownloadSize = Size;
+    TransferFile(LocalName, RemoteName, TSessionStep::Download);
+}
+
 bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)
 {
     const QString& path = Entry.Path;

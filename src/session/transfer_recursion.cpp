@@ -201,8 +201,7 @@ bool TSessionEngine::DownloadNextQueued()
         } else if (ConfirmOverwrite(entry, TSessionStep::Download)) {
             const QString local = LocalTargetFor(name);
             if (!local.isEmpty()) {
-                DownloadSize = entry.Size;
-                TransferFile(local, name, TSessionStep::Download);
+                DownloadFile(local, name, entry.Size);
                 return true;
             }
         }
@@ -377,10 +376,8 @@ void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
             RemoteList.RemoveCaption(ExtractRemoteName(path));
             window_.RemoteListChanged();
         }
-        if (Folder) {
-            State.GetRemoteTreePathList().erase(path);
+        if (Folder)
             window_.RemoteFolderRemoved(path);
-        }
     }
     AdvanceQueue(TSessionStep::DeleteFolder);
 }

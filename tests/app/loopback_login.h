@@ -34,7 +34,7 @@ protected:
         client.SetUserName(account_.user);
         client.SetPassWord(account_.password);
         client.SetPassive(true);
-        Form.Engine().State.CurrentSiteName = "loopback";
+        Form.Engine().SelectSite("loopback");
         FtpConnect(client);
     }
 

@@ -132,9 +132,9 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     AddProfile("loopback");
     TTarnwickFTPApp& form = Show();
     ASSERT_TRUE(pumpUntil([&] { return form.RemotePane().SiteTree().FindSiteNode("loopback") != nullptr; }));
-    form.Engine().State.CurrentSiteName = "loopback";
+    form.Engine().SelectSite("loopback");
     form.BottomTabs().AddBookmark("/docs/", true);
-    form.Engine().State.CurrentSiteName.clear();
+    form.Engine().SelectSite({});
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
@@ -155,10 +155,11 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     TTarnwickFTPApp& form = Show();
     StartLogin(form);
     ASSERT_TRUE(ReadyIn("/"));
-    TSessionState& state = form.Engine().State;
-    state.CurrentSiteName = "Other";
+    TSessionEngine& engine = form.Engine();
+    const TSessionState& state = engine.State;
+    engine.SelectSite("Other");
     form.BottomTabs().AddBookmark("/www/docs/", true);
-    state.CurrentSiteName = "loopback";
+    engine.SelectSite("loopback");
     form.BottomTabs().AddBookmark("/two/", true);
 
     // Another host, answered No: nothing changes.
@@ -174,7 +175,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     EXPECT_EQ(form.FtpClient().State(), ftpReady);
     EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
     EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
-    EXPECT_EQ(form.Engine().PendingSiteNode, "");
+    EXPECT_EQ(form.Engine().PendingSiteNode(), "");
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 
     // The same host: the session changes into the folder.
@@ -185,16 +186,16 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
 
     // Another host answered Yes: this session ends, the bookmark's site is connected and its
     // folder reached once listed.
-    state.CurrentSiteName = "local";
+    engine.SelectSite("local");
     form.BottomTabs().AddBookmark("/docs/", true);
-    state.CurrentSiteName = "loopback";
+    engine.SelectSite("loopback");
     MessageAnswer = 6;
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.ExecuteAction("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 2);
     ASSERT_TRUE(ReadyIn("/docs/"));
     EXPECT_EQ(form.FtpClient().HostName(), "localhost");
-    EXPECT_EQ(state.CurrentSiteName, "local");
+    EXPECT_EQ(state.CurrentSiteName(), "local");
 }
 
 } // namespace

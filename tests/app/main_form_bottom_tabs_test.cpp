@@ -75,7 +75,7 @@ protected:
                      QByteArray::number(i) + "\r\n";
         const QString name = "cache" + QString::number(++cacheFiles_) + ".tmp";
         Tree.File(name, lines);
-        Form->Engine().State.GetDirResultList()[Folder] = Tree.Path(name);
+        Form->Engine().State.AddDirResult(Folder, Tree.Path(name));
     }
 
     TPTListView* History = nullptr;
@@ -261,7 +261,7 @@ TEST_F(BottomTabs, HistoryKeepsOneRowPerFolderTheNewestOnTop)
     ASSERT_TRUE(addBookmark);
     Q_EMIT form.BottomTabs().popHistory()->aboutToShow();
     EXPECT_TRUE(addBookmark->isEnabled());
-    form.Engine().State.CurrentSiteName = "Alpha";
+    form.Engine().SelectSite("Alpha");
     FocusRow(History, 2);
     addBookmark->trigger();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks", "Alpha: b"}));
@@ -277,7 +277,7 @@ TEST_F(BottomTabs, NewBookmarksStandDirectlyUnderTheirHeader)
 {
     TTarnwickFTPApp& form = Make();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks"}));
-    form.Engine().State.CurrentSiteName = "Alpha";
+    form.Engine().SelectSite("Alpha");
     TBookmarkItem* docs = form.BottomTabs().AddBookmark("/www/docs/", true);
     EXPECT_EQ(docs->Comment, "Alpha: docs");
     EXPECT_EQ(docs->Host, "Alpha");
@@ -304,7 +304,7 @@ TEST_F(BottomTabs, NewBookmarksStandDirectlyUnderTheirHeader)
 TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().State.CurrentSiteName = "Alpha";
+    form.Engine().SelectSite("Alpha");
     form.BottomTabs().AddBookmark("/www/docs/", true);
     Bookmarks()->Save();
     form.BottomTabs().AddBookmark("/www/img/", true); // not saved: the reload drops it
@@ -325,7 +325,7 @@ TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
 TEST_F(BottomTabs, HeadersTakeNoAction)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().State.CurrentSiteName = "Alpha";
+    form.Engine().SelectSite("Alpha");
     form.BottomTabs().AddBookmark("/www/docs/", true);
     TScriptedPrompts prompts;
     for (int header : {0, 1}) {
@@ -346,9 +346,9 @@ TEST_F(BottomTabs, HeadersTakeNoAction)
 TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().State.CurrentSiteName = "Gone";
+    form.Engine().SelectSite("Gone");
     form.BottomTabs().AddBookmark("/www/docs/", true);
-    form.Engine().State.CurrentSiteName = "fixture";
+    form.Engine().SelectSite("fixture");
     TBookmarkItem* known = form.BottomTabs().AddBookmark("/pub/", true);
     FocusRow(BookmarkList, 3);
     form.ExecuteAction("actViewBookmarkItem");
@@ -372,7 +372,7 @@ TEST_F(BottomTabs, EditingAndDeletingABookmark)
 {
     TTarnwickFTPApp& form = Make();
     UploadProfiles()->Add()->ItemName = "Beta";
-    form.Engine().State.CurrentSiteName = "fixture";
+    form.Engine().SelectSite("fixture");
     TBookmarkItem* bookmark = form.BottomTabs().AddBookmark("/www/docs/", true);
     bookmark->DateModified = DateStampEncode(EncodeDate(2020, 1, 1));
     FocusRow(BookmarkList, 2);

@@ -90,7 +90,7 @@ protected:
         Client.SetPort(QString::number(Server.Port()));
         Client.OpenAsync();
         ASSERT_TRUE(pumpUntil([this] { return Client.Connected() && Client.State() == ftpReady; }));
-        Engine.State.CurrentSiteName = Site;
+        Engine.SelectSite(Site);
         Engine.State.CurrentRemoteFolder = Folder;
         Engine.RemoteList.FillRemoteList(Lines, false);
     }
@@ -151,7 +151,7 @@ TEST_F(SiteTree, ServersMenuItemsConnectAndCarryTheConnectedMark)
 {
     Sites.BuildSiteTree();
     ServersMenu.actions()[2]->trigger();
-    EXPECT_EQ(Engine.State.CurrentSiteName, "mid");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "mid");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
     EXPECT_TRUE(ServersMenu.actions()[2]->isChecked());
     EXPECT_EQ(ServersMenu.defaultAction(), ServersMenu.actions()[2]);
@@ -163,7 +163,7 @@ TEST_F(SiteTree, ServersMenuItemsConnectAndCarryTheConnectedMark)
 TEST_F(SiteTree, FollowsTheSiteManagersTree)
 {
     Sites.BuildSiteTree();
-    Engine.State.CurrentSiteName = QStringLiteral("mid");
+    Engine.SelectSite(QStringLiteral("mid"));
     auto managerTree = [](const QList<std::pair<QString, TUploadProfileItem*>>& Sites) {
         auto* tree = new QTreeWidget;
         auto* root = new QTreeWidgetItem(tree, {QStringLiteral("My Sites")});
@@ -180,7 +180,7 @@ TEST_F(SiteTree, FollowsTheSiteManagersTree)
     mid->ItemName = QStringLiteral("Middle");
     Sites.SyncSiteTree(*managerTree({{"Alpha", alpha}, {"Beta", added}, {"Middle", mid}, {"zeta", zeta}}));
     EXPECT_EQ(Children(Sites.Root()), (QStringList{"Alpha", "Beta", "Middle", "zeta"}));
-    EXPECT_EQ(Engine.State.CurrentSiteName, "Middle");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "Middle");
     EXPECT_EQ(Sites.FindSiteNode("Beta")->Data, added);
     EXPECT_EQ(Sites.FindSiteNode("Middle")->Data, mid);
     EXPECT_EQ(MenuItems(), (QStringList{"zeta", "Alpha", "Middle", "Beta"}));
@@ -188,7 +188,7 @@ TEST_F(SiteTree, FollowsTheSiteManagersTree)
     // Fewer sites: the deleted ones go, the current site stays.
     Sites.SyncSiteTree(*managerTree({{"Middle", mid}, {"zeta", zeta}}));
     EXPECT_EQ(Children(Sites.Root()), (QStringList{"Middle", "zeta"}));
-    EXPECT_EQ(Engine.State.CurrentSiteName, "Middle");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "Middle");
 }
 
 TEST_F(SiteTree, AnOfflineSiteNodeConnectsAndOnlyFolderNodesAreEdited)
@@ -196,11 +196,11 @@ TEST_F(SiteTree, AnOfflineSiteNodeConnectsAndOnlyFolderNodesAreEdited)
     Sites.BuildSiteTree();
     // Opened or chosen, a site node connects to its site.
     Sites.FindSiteNode("mid")->SetExpanded(true);
-    EXPECT_EQ(Engine.State.CurrentSiteName, "mid");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "mid");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
     TTreeNode* zeta = Sites.FindSiteNode("ZETA");
     View.SetSelected(zeta);
-    EXPECT_EQ(Engine.State.CurrentSiteName, "zeta");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "zeta");
     EXPECT_EQ(Client.HostName(), "127.0.0.1");
     EXPECT_EQ(Client.Requests, (QStringList{"ConnectAsync", "ConnectAsync"}));
 
@@ -260,6 +260,7 @@ TEST_F(SiteTree, ShowsTheFoldersVisitedInTheConnectedSite)
     Sites.RemoteItemRenamed("sub", "renamed");
     EXPECT_EQ(Children(docs), (QStringList{"renamed", "new"}));
     EXPECT_EQ(Sites.NodeOfPath("/home/docs/renamed/"), docs->Item(0));
+    EXPECT_EQ(Sites.NodeOfPath("/home/docs/sub/"), nullptr);
     Sites.RemoteFolderRemoved("/home/docs/new/");
     EXPECT_EQ(Children(docs), QStringList{"renamed"});
 
@@ -269,12 +270,28 @@ TEST_F(SiteTree, ShowsTheFoldersVisitedInTheConnectedSite)
     EXPECT_EQ(View.Selected(), alpha->Item(0));
     EXPECT_EQ(Children(alpha->Item(0)), (QStringList{"home", "etc"}));
 
-    // Offline: the site's node is unvisited again.
+    // Offline: the site's node is unvisited again and stands for no folder.
+    ASSERT_EQ(Sites.NodeOfPath("/home/"), alpha);
     Window.ShowOffline("Alpha");
     EXPECT_EQ(Children(alpha), QStringList{"-"});
     EXPECT_EQ(View.Selected(), Sites.Root());
-    EXPECT_EQ(Engine.State.CurrentSiteName, "");
-    EXPECT_TRUE(Engine.State.GetRemoteTreePathList().empty());
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "");
+    EXPECT_EQ(Sites.NodeOfPath("/home/"), nullptr);
+}
+
+TEST_F(SiteTree, ARemovedFolderLeadsNowhereEvenWhereItsNodeStays)
+{
+    Sites.BuildSiteTree();
+    Connect("Alpha", "/home/", {Line('d', "docs")});
+    Sites.SyncRemoteTree();
+    TTreeNode* alpha = Sites.FindSiteNode("Alpha");
+    ASSERT_EQ(Sites.NodeOfPath("/home/"), alpha);
+
+    // The site's start folder is gone: the site's node stays, its folder's path leads nowhere.
+    Window.RemoteFolderRemoved("/home/");
+    EXPECT_EQ(Sites.FindSiteNode("Alpha"), alpha);
+    EXPECT_EQ(Sites.NodeOfPath("/home/"), nullptr);
+    EXPECT_EQ(Sites.PathOfNode(alpha), "");
 }
 
 TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
@@ -297,7 +314,7 @@ TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
         << question.toStdString();
     EXPECT_EQ(View.Selected(), alpha);
     EXPECT_FALSE(zeta->Expanded());
-    EXPECT_EQ(Engine.State.CurrentSiteName, "Alpha");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "Alpha");
     EXPECT_TRUE(Window.Actions.isEmpty());
     EXPECT_TRUE(Client.Requests.isEmpty());
 
@@ -307,7 +324,7 @@ TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
         View.SetSelected(zeta);
     }
     EXPECT_EQ(Window.Actions, QStringList{"actFtpQuit"});
-    EXPECT_EQ(Engine.PendingSiteNode, "zeta");
-    EXPECT_EQ(Engine.State.CurrentSiteName, "zeta");
+    EXPECT_EQ(Engine.PendingSiteNode(), "zeta");
+    EXPECT_EQ(Engine.State.CurrentSiteName(), "zeta");
     EXPECT_EQ(View.Selected(), nullptr);
 }

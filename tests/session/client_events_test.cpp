@@ -219,7 +219,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Engine.Job.SetOpenAfterDownload(true);
     Engine.Job.RenameAfterCommand("new");
     Engine.Job.ChangeFolderAfterListing("/p/");
-    Engine.PendingSiteNode = "site";
+    Engine.ConnectAfterSession("site");
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
@@ -230,7 +230,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     EXPECT_FALSE(Engine.Job.OpenAfterDownload());
     EXPECT_EQ(Engine.Job.PendingFolder(), "");
     EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
-    EXPECT_EQ(Engine.PendingSiteNode, "");
+    EXPECT_EQ(Engine.PendingSiteNode(), "");
 }
 
 } // namespace

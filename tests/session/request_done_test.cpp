@@ -25,7 +25,7 @@ protected:
         Tree.Folder("local");
         Pane.Folder = Tree.Path("local");
         Client.SetHostName("ftp.example.org");
-        Engine.State.CurrentSiteName = "site";
+        Engine.SelectSite("site");
         Engine.State.CurrentRemoteFolder = "/home/";
     }
     ~RequestDone() override { UploadProfiles(1); }
@@ -281,7 +281,6 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
                "drwxr-xr-x   2 u g     4096 Jan 15 10:30 sub\r\n");
     file.close();
     Engine.Job.DropMissingFolderAfterListing("/home/gone/");
-    Engine.State.GetRemoteTreePathList()["/home/gone/"] = 3;
 
     Done(ftpDirAsync, 0, 226);
     ASSERT_EQ(Engine.RemoteList.Count(), 3);
@@ -289,7 +288,6 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
     EXPECT_EQ(Engine.RemoteList.Row(2).Caption(), "a.txt");
     EXPECT_EQ(Window.TreeFolder, "/home/");
     EXPECT_EQ(Window.Tree, QStringList{"removed /home/gone/"});
-    EXPECT_TRUE(Engine.State.GetRemoteTreePathList().empty());
     EXPECT_EQ(Engine.Job.AfterRequest(), TSessionStep::None);
 
     // A newer listing of the same folder replaces the older cache file.
@@ -329,6 +327,31 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
     EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "new.txt");
     EXPECT_EQ(Window.Tree, QStringList{"renamed old.txt new.txt"});
+}
+
+// A renamed remote folder moves the current folder only when that lies in it.
+TEST_F(RequestDone, ARenamedFolderAboveTheCurrentOneIsEnteredUnderItsNewPath)
+{
+    struct Case {
+        const char* current;
+        const char* from;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/home/", "/home/", "/moved/"},
+        {"/home/docs/", "/home/", "/moved/docs/"},
+        {"/homework/", "/home/", "/homework/"},
+        {"/", "/home/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        Engine.State.CurrentRemoteFolder = c.current;
+        Client.Requests.clear();
+        Engine.RemoteFolderRenamed(c.from, "/moved/");
+        EXPECT_EQ(Engine.State.CurrentRemoteFolder, c.folder);
+        const bool moved = c.folder != QString(c.current);
+        EXPECT_EQ(Client.Requests, moved ? QStringList{QString("CwdAsync ") + c.folder} : QStringList{});
+    }
 }
 
 TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)

@@ -95,7 +95,7 @@ protected:
         Client.SetUserName(User);
         Client.SetPassWord(Password);
         Client.SetPassive(true);
-        Engine.State.CurrentSiteName = QStringLiteral("loopback");
+        Engine.SelectSite(QStringLiteral("loopback"));
         FtpConnect(Client);
         return Settled([&] { return !Window.TreeFolder.isEmpty(); });
     }

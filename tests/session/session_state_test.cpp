@@ -27,7 +27,7 @@ TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
     TSessionState state(Window, job);
     job.StartQueue(TSessionStep::Download, {{"/a/x", false}, {"/a/d/", true}}, true);
     job.EnterFolder("/a/", "/tmp", "/a/d/", "/tmp/d");
-    state.GetDirResultList()["/a/"] = "cache";
+    state.AddDirResult("/a/", "cache");
     job.SetRecursionBase("/a/");
     job.SetReplaceAnswer(ReplaceYesToAll);
     state.CurrentRemoteFolder = "/a/";
@@ -137,7 +137,8 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     const QString cacheB = win::GetTempFileName(tempFolder, "HFT");
     const QString ftpTmp = ProgramFolder() + "FTP.tmp";
     Touch(ftpTmp);
-    state.GetDirResultList() = {{"/Docs/", cacheA}, {"/docs/", cacheB}};
+    state.AddDirResult("/Docs/", cacheA);
+    state.AddDirResult("/docs/", cacheB);
     job.StartQueue(TSessionStep::Download, {{"/x", false}}, true);
     // Without a keeper there are none.
     EXPECT_FALSE(state.IsEditorTempFile(keeper.File));

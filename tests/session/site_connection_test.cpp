@@ -104,7 +104,7 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
         // What an earlier session left on the client goes.
         Client.SetProxyServer("old proxy");
         Client.SetSocksServer("old socks");
-        Engine.State.CurrentSiteName = "before";
+        Engine.SelectSite("before");
         Window.CheckedServer = -2;
 
         Window.UI.InputsSeen.clear();
@@ -128,7 +128,7 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
             EXPECT_EQ(Window.UI.InputsSeen, (QStringList{"Invalid Password", "Re-enter the login password for user 'bob'"}));
             EXPECT_EQ(Window.UI.InputHidden, std::vector<bool>{true});
         }
-        EXPECT_EQ(Engine.State.CurrentSiteName, c.result ? "second site" : "before");
+        EXPECT_EQ(Engine.State.CurrentSiteName(), c.result ? "second site" : "before");
         EXPECT_EQ(Window.CheckedServer, c.result ? 1 : -2);
     }
 }
@@ -160,7 +160,7 @@ TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolder)
 TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
 {
     TUploadProfileItem& profile = AddProfile("site");
-    Engine.State.CurrentSiteName = "site";
+    Engine.SelectSite("site");
     Client.SetUserName("bob");
     Client.SetHostName("  ");
     Window.UI.Inputs = {"  host.example.org  ", std::nullopt};
@@ -228,7 +228,7 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
     };
     TUploadProfileItem& profile = AddProfile("site");
     profile.SavePassword = true;
-    Engine.State.CurrentSiteName = "site";
+    Engine.SelectSite("site");
     Client.SetHostName("ftp.example.org");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prompt.toStdString());
@@ -256,7 +256,7 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
 TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
-    Engine.State.CurrentSiteName = "site";
+    Engine.SelectSite("site");
     Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
     Window.UI.Inputs = {std::nullopt};
     Engine.RetryLogin(ftpPassAsync);
@@ -267,15 +267,42 @@ TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
     EXPECT_TRUE(Engine.Job.Queue().empty());
 }
 
+// Choosing a site keeps the spelling of the same site named in another case; a rename in the
+// site manager takes the new spelling as it is.
+TEST_F(SiteConnection, TheSessionsSiteIsChosenIgnoringCaseAndRenamedAsSpelt)
+{
+    struct Case {
+        bool rename;
+        const char* name;
+        const char* result;
+    };
+    const Case cases[] = {
+        {false, "MID", "mid"},
+        {false, "Alpha", "Alpha"},
+        {false, "", ""},
+        {true, "MID", "MID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine.SelectSite({});
+        Engine.SelectSite("mid");
+        if (c.rename)
+            Engine.CurrentSiteRenamed(c.name);
+        else
+            Engine.SelectSite(c.name);
+        EXPECT_EQ(Engine.State.CurrentSiteName(), c.result);
+    }
+}
+
 // The folder to change into once the pending site is listed (a bookmark's) survives the end of
 // this session; any other follow-up, or one without a pending site, does not.
 TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
-    Engine.State.CurrentSiteName = "site";
+    Engine.SelectSite("site");
     Engine.State.CurrentRemoteFolder = "/pub/";
     Engine.Job.ChangeFolderAfterListing("/pub/docs/");
     Engine.Job.DropMissingFolderAfterListing("/gone/");
-    Engine.PendingSiteNode = "other";
+    Engine.ConnectAfterSession("other");
     Engine.SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State.CurrentRemoteFolder, "");
@@ -289,7 +316,7 @@ TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
     Engine.SetOffline();
     EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
     Engine.Job.ListThen(TSessionStep::ChangeFolder);
-    Engine.PendingSiteNode.clear();
+    Engine.ConnectAfterSession({});
     Engine.SetOffline();
     EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
     EXPECT_EQ(Engine.Job.PendingFolder(), "");

@@ -80,7 +80,7 @@ void TBottomTabs::InsertBookmarkEntry(TBookmarkItem* Item)
 TBookmarkItem* TBottomTabs::AddBookmark(const QString& Folder, bool Remote)
 {
     TBookmarkItem* item =
-        NewBookmark(*Bookmarks(), Folder, Remote, engine_.State.CurrentSiteName, DateStampNow());
+        NewBookmark(*Bookmarks(), Folder, Remote, engine_.State.CurrentSiteName(), DateStampNow());
     InsertBookmarkEntry(item);
     return item;
 }
@@ -111,7 +111,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
     }
     TSessionState& state = engine_.State;
     engine_.Job.ForgetPendingFolder();
-    engine_.PendingSiteNode.clear();
+    engine_.ConnectAfterSession({});
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
     if (!profile) {
@@ -152,7 +152,7 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
     engine_.Job.ChangeFolderAfterListing(Bookmark.Folder);
     if (ftpClient_.Connected()) {
         // The new session starts once this one has ended.
-        engine_.PendingSiteNode = site->Text();
+        engine_.ConnectAfterSession(site->Text());
         commands_->Execute(QStringLiteral("actFtpQuit"));
     } else if (siteTree_->Tree().Selected() == site) {
         siteTree_->tvRemoteChange(site);

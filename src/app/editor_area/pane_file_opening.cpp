@@ -83,10 +83,9 @@ void TEditorArea::actFileEditExecute()
 void TEditorArea::DownloadForEditor(const QString& Name)
 {
     GetFtpProgressDlgFrm()->Reset();
-    engine_.DownloadSize = engine_.RemoteList.GetRemoteFileSize(Name);
     const QString copy = NewEditorCopy(Name);
     tempFiles_.Add(copy);
-    engine_.TransferFile(copy, Name, TSessionStep::Download);
+    engine_.DownloadFile(copy, Name, engine_.RemoteList.GetRemoteFileSize(Name));
 }
 
 void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)

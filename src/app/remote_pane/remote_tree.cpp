@@ -181,11 +181,6 @@ void TRemotePane::TreeRenameCompleted()
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());
     siteTree_->RemoteFolderMoved(from, to);
-    // Renaming the current folder (or one above it) moves the session's folder too: it is entered
-    // again under its new path.
-    TSessionState& state = engine_.State;
-    if (state.CurrentRemoteFolder.startsWith(from)) {
-        state.CurrentRemoteFolder = to + state.CurrentRemoteFolder.mid(from.size());
-        FtpChangeDir(ftpClient_, state.CurrentRemoteFolder);
-    }
+    // Renaming the current folder (or one above it) moves the session's folder too.
+    engine_.RemoteFolderRenamed(from, to);
 }

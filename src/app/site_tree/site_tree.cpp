@@ -95,9 +95,8 @@ void TSiteTree::Forget(TTreeNode* Node)
 
 TTreeNode* TSiteTree::NodeOfPath(const QString& Path) const
 {
-    const auto& paths = engine_.State.GetRemoteTreePathList();
-    const auto entry = paths.find(Path);
-    if (entry == paths.end())
+    const auto entry = paths_.find(Path);
+    if (entry == paths_.end())
         return nullptr;
     const auto node = nodes_.find(entry->second);
     return node == nodes_.end() ? nullptr : node->second;
@@ -108,7 +107,7 @@ QString TSiteTree::PathOfNode(const TTreeNode* Node) const
     const auto number = numbers_.find(Node);
     if (number == numbers_.end())
         return {};
-    for (const auto& [path, registered] : engine_.State.GetRemoteTreePathList())
+    for (const auto& [path, registered] : paths_)
         if (registered == number->second)
             return path;
     return {};
@@ -118,13 +117,7 @@ void TSiteTree::RegisterPath(const QString& Path, TTreeNode* Node, bool Keep)
 {
     if (Keep && NodeOfPath(Path))
         return;
-    engine_.State.GetRemoteTreePathList()[Path] = NumberOf(Node);
-}
-
-void TSiteTree::SetCurrentSiteName(const QString& Name)
-{
-    if (engine_.State.CurrentSiteName.compare(Name, Qt::CaseInsensitive) != 0)
-        engine_.State.CurrentSiteName = Name;
+    paths_[Path] = NumberOf(Node);
 }
 
 void TSiteTree::SelectQuietly(TTreeNode* Node)
@@ -162,7 +155,7 @@ TTreeNode* TSiteTree::FindSiteNode(const QString& Name) const
 
 TTreeNode* TSiteTree::FindCurrentSiteNode() const
 {
-    return FindSiteNode(engine_.State.CurrentSiteName);
+    return FindSiteNode(engine_.State.CurrentSiteName());
 }
 
 TTreeNode* TSiteTree::GetSiteAncestor(TTreeNode* Node)
@@ -274,7 +267,7 @@ void TSiteTree::SyncSiteTree(const QTreeWidget& ManagerTree)
         shown[profile] = node;
         if (node->Text() != site->second) {
             if (node == current)
-                engine_.State.CurrentSiteName = site->second;
+                engine_.CurrentSiteRenamed(site->second);
             node->SetText(site->second);
         }
     }
@@ -286,7 +279,7 @@ void TSiteTree::SyncSiteTree(const QTreeWidget& ManagerTree)
     quiet_ = wasQuiet;
     FillServersMenu();
     if (Connected())
-        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State.CurrentSiteName));
+        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State.CurrentSiteName()));
 }
 
 void TSiteTree::ResetSiteNode(const QString& SiteName)
@@ -302,7 +295,7 @@ void TSiteTree::ResetSiteNode(const QString& SiteName)
         tree_.SetSelected(root);
         root->SetExpanded(true);
     }
-    engine_.State.CurrentSiteName.clear();
+    engine_.SelectSite({});
     tree_.setUpdatesEnabled(true);
     quiet_ = wasQuiet;
 }
@@ -323,7 +316,7 @@ void TSiteTree::ForgetSession()
             site->SetExpanded(false);
         }
     }
-    engine_.State.GetRemoteTreePathList().clear();
+    paths_.clear();
 }
 
 void TSiteTree::AddRemoteFolderNodes(TTreeNode* Node, const QString& ParentPath)
@@ -401,12 +394,18 @@ void TSiteTree::RemoteFolderCreated(const QString& Name)
 
 void TSiteTree::RemoteItemRenamed(const QString& OldName, const QString& NewName)
 {
-    TTreeNode* current = NodeOfPath(engine_.State.CurrentRemoteFolder);
+    const QString& folder = engine_.State.CurrentRemoteFolder;
+    // A registered folder keeps its node under the new name, even where no child shows it.
+    if (auto entry = paths_.extract(folder + OldName + QLatin1Char('/'))) {
+        entry.key() = folder + NewName + QLatin1Char('/');
+        paths_.insert(std::move(entry));
+    }
+    TTreeNode* current = NodeOfPath(folder);
     for (int i = 0; current && i < current->Count(); ++i) {
         TTreeNode* child = current->Item(i);
         if (IsFolderNode(child) && child->Text() == OldName) {
             child->SetText(NewName);
-            RegisterPath(engine_.State.CurrentRemoteFolder + NewName + QLatin1Char('/'), child, false);
+            RegisterPath(folder + NewName + QLatin1Char('/'), child, false);
             return;
         }
     }
@@ -414,23 +413,23 @@ void TSiteTree::RemoteItemRenamed(const QString& OldName, const QString& NewName
 
 void TSiteTree::RemoteFolderMoved(const QString& From, const QString& To)
 {
-    auto& paths = engine_.State.GetRemoteTreePathList();
     std::map<QString, int> moved;
-    for (auto entry = paths.begin(); entry != paths.end();) {
+    for (auto entry = paths_.begin(); entry != paths_.end();) {
         if (entry->first.startsWith(From)) {
             moved[To + entry->first.mid(From.size())] = entry->second;
-            entry = paths.erase(entry);
+            entry = paths_.erase(entry);
         } else {
             ++entry;
         }
     }
     for (const auto& [path, number] : moved)
-        paths[path] = number;
+        paths_[path] = number;
 }
 
 void TSiteTree::RemoteFolderRemoved(const QString& Path)
 {
     const QString folder = WithTrailingSlash(Path);
+    paths_.erase(folder);
     const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'), folder.size() - 2);
     if (cut < 0)
         return;
@@ -482,14 +481,14 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
 {
     if (quiet_ || !Node || Node == Root() || IsPlaceholder(Node))
         return;
-    TSessionState& state = engine_.State;
+    const TSessionState& state = engine_.State;
     if (!Connected()) {
         if (IsSiteNode(Node)) {
             // A new session: the folders of an earlier one are no more.
             const bool wasQuiet = std::exchange(quiet_, true);
             ForgetSession();
             quiet_ = wasQuiet;
-            SetCurrentSiteName(Node->Text());
+            engine_.SelectSite(Node->Text());
             if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())))
                 engine_.ConnectToSite();
         }
@@ -500,7 +499,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
     if (current && GetSiteAncestor(current) != site) {
         const int answer =
             MessageDlg(Format(QStringLiteral("Would you like to disconnect from the current server '%s'?"),
-                              {state.CurrentSiteName}),
+                              {state.CurrentSiteName()}),
                        mtConfirmation, {mbYes, mbNo});
         if (answer == mrNo) {
             SelectQuietly(current);
@@ -512,14 +511,14 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
         }
         SelectQuietly(nullptr);
         // Connected to once the session has ended.
-        engine_.PendingSiteNode = site->Text();
+        engine_.ConnectAfterSession(site->Text());
         if (IsSiteNode(Node))
-            SetCurrentSiteName(Node->Text());
+            engine_.SelectSite(Node->Text());
         window_.ExecuteAction(QStringLiteral("actFtpQuit"));
         return;
     }
     if (IsSiteNode(Node))
-        SetCurrentSiteName(Node->Text());
+        engine_.SelectSite(Node->Text());
     if (!Ready()) {
         if (current)
             SelectQuietly(current);

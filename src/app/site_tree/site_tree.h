@@ -16,9 +16,9 @@ class TUploadProfileItem;
 
 // Nodes are told apart by their image: the root (RootImage), site nodes (SiteImage, their Data
 // the profile), folder nodes (the folder images) and placeholder children (PlaceholderImage),
-// which give a node its expand button until it is filled. The session's tree path list maps a
-// remote folder (with a trailing "/") to the number of its node; numbers are never used twice, so
-// the path of a node that has gone leads nowhere. GUI thread only.
+// which give a node its expand button until it is filled. The tree's path index maps a remote
+// folder (with a trailing "/") to the number of its node; numbers are never used twice, so the path
+// of a node that has gone leads nowhere. Paths compare with case. GUI thread only.
 class TSiteTree {
 public:
     // The tree's events are bound here; the servers menu is filled here.
@@ -46,8 +46,8 @@ public:
     // then the servers menu is made again.
     void SyncSiteTree(const QTreeWidget& ManagerTree);
     // The site node SiteName (and any other site node a session left folders in) back to its
-    // unvisited state (placeholder, collapsed), the root selected, the current site name and the
-    // tree path list cleared; the tree's events stay quiet meanwhile.
+    // unvisited state (placeholder, collapsed), the root selected, the session's site and the
+    // path index cleared; the tree's events stay quiet meanwhile.
     void ResetSiteNode(const QString& SiteName);
 
     // A new child of Parent with the image (-1: the folder images), the profile as data and a
@@ -74,12 +74,12 @@ public:
     // The folder Name was made in the current remote folder: a node for it when the current
     // folder's node is selected.
     void RemoteFolderCreated(const QString& Name);
-    // The entry OldName of the current remote folder is now NewName: a folder's node follows.
+    // The entry OldName of the current remote folder is now NewName: a folder's path and node follow.
     void RemoteItemRenamed(const QString& OldName, const QString& NewName);
     // The remote folder From (ending in "/") is now To: every registered path at or below it follows.
     void RemoteFolderMoved(const QString& From, const QString& To);
-    // The remote folder Path is gone: its node goes, and the current folder's node shows its
-    // children again when it was the parent.
+    // The remote folder Path is gone: its path leaves the index, its node goes, and the current
+    // folder's node shows its children again when it was the parent.
     void RemoteFolderRemoved(const QString& Path);
 
     bool IsSiteNode(const TTreeNode* Node) const;
@@ -103,13 +103,12 @@ private:
     int NumberOf(TTreeNode* Node);
     // The site's children replaced by a placeholder.
     void FoldSite(TTreeNode* Site);
-    // Every site node that holds folders folded and collapsed, the tree path list emptied.
+    // Every site node that holds folders folded and collapsed, the path index emptied.
     void ForgetSession();
     void Forget(TTreeNode* Node);
     // Site nodes sorted by name, the root open.
     void SortSites();
     void FillServersMenu();
-    void SetCurrentSiteName(const QString& Name);
     void SelectQuietly(TTreeNode* Node);
     bool Connected() const;
     bool Ready() const;
@@ -118,6 +117,8 @@ private:
     QMenu& serversMenu_;
     TSessionEngine& engine_;
     ISessionWindow& window_;
+    // The path index: remote folder to node number.
+    std::map<QString, int> paths_;
     std::map<int, TTreeNode*> nodes_;
     std::map<const TTreeNode*, int> numbers_;
     int nextNumber_ = 1;

@@ -159,7 +159,7 @@ void TZipCommand::PackZipFolder()
     if (!QFileInfo(scratch).isDir())
         return;
 
-    zip.ZipFilename = ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State.CurrentSiteName, Now());
+    zip.ZipFilename = ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State.CurrentSiteName(), Now());
     zip.BasePath = scratch;
     zip.FilesToProcess = QStringLiteral("*.*");
     zip.ProcessSubfolders = true;
