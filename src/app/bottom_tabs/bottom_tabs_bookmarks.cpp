@@ -109,7 +109,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
         host_.FocusListPane(false);
         return;
     }
-    TSessionState& state = engine_.State;
+    const TSessionState& state = engine_.State;
     engine_.Job.ForgetPendingFolder();
     engine_.ConnectAfterSession({});
     const auto* profile =
