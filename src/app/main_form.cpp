@@ -211,9 +211,9 @@ void TTarnwickFTPApp::RemoteFolderCreated(const QString& Name)
     remotePane_->SiteTree().RemoteFolderCreated(Name);
 }
 
-void TTarnwickFTPApp::RemoteItemRenamed(const QString& OldName, const QString& NewName)
+void TTarnwickFTPApp::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
 {
-    remotePane_->RemoteItemRenamed(OldName, NewName);
+    remotePane_->RemoteItemRenamed(OldPath, NewPath);
 }
 
 void TTarnwickFTPApp::RemoteFolderRemoved(const QString& Path)

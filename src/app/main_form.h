@@ -77,7 +77,7 @@ public:
     void RemoteListChanged() override;
     void SyncRemoteTree(const QString& Folder) override;
     void RemoteFolderCreated(const QString& Name) override;
-    void RemoteItemRenamed(const QString& OldName, const QString& NewName) override;
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override;
     void RemoteFolderRemoved(const QString& Path) override;
     void OpenDownloadedFile(const QString& LocalName, const QString& RemoteName) override;
 

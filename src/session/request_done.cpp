@@ -449,10 +449,17 @@ void TSessionEngine::ResumeAfterTypeChange()
 
 void TSessionEngine::RenameCompleted()
 {
-    const QString oldName = LastComponent(Client.HostFileName());
-    const QString newName = LastComponent(Client.LocalFileName());
-    window_.RemoteItemRenamed(oldName, newName);
-    RemoteList.RenameCaption(oldName, newName);
+    const QString oldPath = RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName());
+    const QString newPath = RemotePathIn(State.CurrentRemoteFolder, Client.LocalFileName());
+    window_.RemoteItemRenamed(oldPath, newPath);
+    // The list shows the current folder only: a rename elsewhere (from the tree) leaves it as it
+    // is, and an entry moved out of the current folder leaves the list.
+    if (ExtractRemoteDir(oldPath) != State.CurrentRemoteFolder)
+        return;
+    if (ExtractRemoteDir(newPath) == State.CurrentRemoteFolder)
+        RemoteList.RenameCaption(LastComponent(oldPath), LastComponent(newPath));
+    else
+        RemoteList.RemoveCaption(LastComponent(oldPath));
     window_.RemoteListChanged();
 }
 

@@ -65,9 +65,9 @@ public:
     // The folder Name was made in the current remote folder: a child node of the current folder's
     // node when that node is selected.
     virtual void RemoteFolderCreated(const QString& Name) = 0;
-    // The entry OldName of the current remote folder is now NewName ("../" stands for the
-    // parent): the tree's path and node of a renamed folder follow.
-    virtual void RemoteItemRenamed(const QString& OldName, const QString& NewName) = 0;
+    // The remote entry OldPath is now NewPath (full paths without a trailing "/"; a name may hold
+    // "../" for the parent): the tree's path and node of a renamed folder follow, wherever it is.
+    virtual void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) = 0;
     // The remote folder Path (with a trailing "/") is gone: the tree forgets its path, its tree
     // node goes, and, when its parent is the current folder, the parent's children are shown again.
     virtual void RemoteFolderRemoved(const QString& Path) = 0;

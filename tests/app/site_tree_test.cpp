@@ -257,12 +257,20 @@ TEST_F(SiteTree, ShowsTheFoldersVisitedInTheConnectedSite)
     EXPECT_EQ(View.Selected(), docs);
     EXPECT_EQ(Children(docs), QStringList{"sub"});
     Sites.RemoteFolderCreated("new");
-    Sites.RemoteItemRenamed("sub", "renamed");
+    Sites.RemoteItemRenamed("/home/docs/sub", "/home/docs/renamed");
     EXPECT_EQ(Children(docs), (QStringList{"renamed", "new"}));
     EXPECT_EQ(Sites.NodeOfPath("/home/docs/renamed/"), docs->Item(0));
     EXPECT_EQ(Sites.NodeOfPath("/home/docs/sub/"), nullptr);
     Sites.RemoteFolderRemoved("/home/docs/new/");
     EXPECT_EQ(Children(docs), QStringList{"renamed"});
+    // A rename in another folder leaves a same-named folder of the current one as it is.
+    Sites.RemoteItemRenamed("/home/renamed", "/home/other");
+    EXPECT_EQ(Children(docs), QStringList{"renamed"});
+    EXPECT_EQ(Sites.NodeOfPath("/home/docs/renamed/"), docs->Item(0));
+    // Moved out of its folder, a folder leaves the tree.
+    Sites.RemoteItemRenamed("/home/docs/renamed", "/home/docs/../renamed");
+    EXPECT_EQ(Children(docs), QStringList{});
+    EXPECT_EQ(Sites.NodeOfPath("/home/docs/renamed/"), nullptr);
 
     // Above the site's start folder: a node for the whole path, first below the site.
     Listed("/", {Line('d', "home"), Line('d', "etc")});

@@ -31,9 +31,9 @@ public:
     void RemoteListChanged() override {}
     void SyncRemoteTree(const QString&) override { Tree->SyncRemoteTree(); }
     void RemoteFolderCreated(const QString& Name) override { Tree->RemoteFolderCreated(Name); }
-    void RemoteItemRenamed(const QString& OldName, const QString& NewName) override
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override
     {
-        Tree->RemoteItemRenamed(OldName, NewName);
+        Tree->RemoteItemRenamed(OldPath, NewPath);
     }
     void RemoteFolderRemoved(const QString& Path) override { Tree->RemoteFolderRemoved(Path); }
     void OpenDownloadedFile(const QString&, const QString&) override {}

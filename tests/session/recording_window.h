@@ -42,9 +42,9 @@ public:
     void RemoteListChanged() override { ++RemoteListChanges; }
     void SyncRemoteTree(const QString& Folder) override { TreeFolder = Folder; }
     void RemoteFolderCreated(const QString& Name) override { Tree.append("created " + Name); }
-    void RemoteItemRenamed(const QString& OldName, const QString& NewName) override
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override
     {
-        Tree.append("renamed " + OldName + " " + NewName);
+        Tree.append("renamed " + OldPath + " " + NewPath);
     }
     void RemoteFolderRemoved(const QString& Path) override { Tree.append("removed " + Path); }
     void OpenDownloadedFile(const QString& LocalName, const QString& RemoteName) override

@@ -326,7 +326,40 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
     Done(ftpRenAsync, 0, 250);
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
     EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "new.txt");
-    EXPECT_EQ(Window.Tree, QStringList{"renamed old.txt new.txt"});
+    EXPECT_EQ(Window.Tree, QStringList{"renamed /home/old.txt /home/new.txt"});
+}
+
+// The list shows the current folder: only a rename in it changes a row there, and an entry moved
+// out of it leaves the list. The tree is told the full paths either way.
+TEST_F(RequestDone, ARenameChangesTheListOnlyForTheCurrentFolder)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"x", "y", {"y", "old.txt"}},
+        {"/home/x", "/home/y", {"y", "old.txt"}},
+        {"/other/x", "/other/y", {"x", "old.txt"}},
+        {"/home/x/x", "/home/x/y", {"x", "old.txt"}},
+        {"x", "../y", {"old.txt"}},
+    };
+    for (const Case& c : cases) {
+        Engine.RemoteList.FillRemoteList({"drwxr-xr-x   2 u g     4096 Jan 15 10:30 x",
+                                          "-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"},
+                                         false);
+        Window.Tree.clear();
+        Client.SetHostFileName(c.from);
+        Client.SetLocalFileName(c.to);
+        Done(ftpRenAsync, 0, 250);
+        QStringList captions;
+        for (int i = 1; i < Engine.RemoteList.Count(); ++i)
+            captions.append(Engine.RemoteList.Row(i).Caption());
+        EXPECT_EQ(captions, c.captions) << c.from << " -> " << c.to;
+        EXPECT_EQ(Window.Tree.size(), 1) << c.from;
+        EXPECT_TRUE(Window.Tree.value(0).startsWith("renamed /")) << Window.Tree.value(0).toStdString();
+    }
 }
 
 // A renamed remote folder moves the current folder only when that lies in it.

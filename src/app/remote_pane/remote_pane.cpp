@@ -214,9 +214,9 @@ void TRemotePane::RemoteListChanged()
     ShowDirResult();
 }
 
-void TRemotePane::RemoteItemRenamed(const QString& OldName, const QString& NewName)
+void TRemotePane::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
 {
-    siteTree_->RemoteItemRenamed(OldName, NewName);
+    siteTree_->RemoteItemRenamed(OldPath, NewPath);
     TreeRenameCompleted();
 }
 

@@ -110,8 +110,8 @@ public:
     void SetRemoteFolderCombo(const QString& Folder);
     // The path the combo spells, with a trailing "/" ("" when it is empty).
     QString GetRemoteComboPath() const;
-    // The entry OldName was renamed to NewName: the tree follows.
-    void RemoteItemRenamed(const QString& OldName, const QString& NewName);
+    // The remote entry OldPath was renamed to NewPath (full paths): the tree follows.
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath);
 
     // The list: the row of its focused item (-1: none), how many rows are selected, its selection
     // handed to the session's list model, every row selected, a rename of the focused entry.

@@ -6,6 +6,7 @@
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
+#include "routines/path_routines.h"
 #include "session/session_engine.h"
 #include "session/session_window.h"
 #include "settings/firewalls.h"
@@ -392,20 +393,26 @@ void TSiteTree::RemoteFolderCreated(const QString& Name)
     RegisterPath(path, AddSiteNode(current, Name, -1, nullptr), false);
 }
 
-void TSiteTree::RemoteItemRenamed(const QString& OldName, const QString& NewName)
+void TSiteTree::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
 {
-    const QString& folder = engine_.State.CurrentRemoteFolder;
-    // A registered folder keeps its node under the new name, even where no child shows it.
-    if (auto entry = paths_.extract(folder + OldName + QLatin1Char('/'))) {
-        entry.key() = folder + NewName + QLatin1Char('/');
-        paths_.insert(std::move(entry));
+    const QString from = OldPath + QLatin1Char('/');
+    const QString folder = ExtractRemoteDir(OldPath);
+    if (ExtractRemoteDir(NewPath) != folder) {
+        // Moved to another folder: its node goes; that folder shows it when it is visited.
+        RemoteFolderRemoved(from);
+        return;
     }
-    TTreeNode* current = NodeOfPath(folder);
-    for (int i = 0; current && i < current->Count(); ++i) {
-        TTreeNode* child = current->Item(i);
-        if (IsFolderNode(child) && child->Text() == OldName) {
-            child->SetText(NewName);
-            RegisterPath(folder + NewName + QLatin1Char('/'), child, false);
+    const QString to = NewPath + QLatin1Char('/');
+    // A registered folder keeps its node under the new name, even where no child shows it, and
+    // the paths below it follow.
+    RemoteFolderMoved(from, to);
+    const QString oldName = ExtractRemoteName(OldPath);
+    TTreeNode* parent = NodeOfPath(folder);
+    for (int i = 0; parent && i < parent->Count(); ++i) {
+        TTreeNode* child = parent->Item(i);
+        if (IsFolderNode(child) && child->Text() == oldName) {
+            child->SetText(ExtractRemoteName(NewPath));
+            RegisterPath(to, child, false);
             return;
         }
     }

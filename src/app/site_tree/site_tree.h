@@ -74,8 +74,9 @@ public:
     // The folder Name was made in the current remote folder: a node for it when the current
     // folder's node is selected.
     void RemoteFolderCreated(const QString& Name);
-    // The entry OldName of the current remote folder is now NewName: a folder's path and node follow.
-    void RemoteItemRenamed(const QString& OldName, const QString& NewName);
+    // The remote entry OldPath is now NewPath (full paths without a trailing "/"): a folder's node
+    // is renamed and its paths follow; one moved to another folder leaves the tree.
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath);
     // The remote folder From (ending in "/") is now To: every registered path at or below it follows.
     void RemoteFolderMoved(const QString& From, const QString& To);
     // The remote folder Path is gone: its path leaves the index, its node goes, and the current
