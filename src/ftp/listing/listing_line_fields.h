@@ -9,34 +9,38 @@
 #include <cstring>
 #include <type_traits>
 
-// A range of a line: the index of its first character and the index past its end.
+// A range of a line: the index of its first character and the index past its end; a span
+// declared without braces is left uninitialized.
 struct TListingSpan {
-    qsizetype Start = 0;
-    qsizetype End = 0;
+    qsizetype Start;
+    qsizetype End;
 };
 
 struct TListingLineFields {
     // How many fields the line gave: 0 when its layout rejects it, fewer than 4 when it ended early.
     int Count = 0;
     // Unix layouts: the attributes column (DOS lines have none, see Kind).
-    TListingSpan Attributes;
+    TListingSpan Attributes{};
     // The size column; empty where the size is "0" (DOS lines without one, Apple WebStar folders).
-    TListingSpan Size;
-    // The date columns (up to three, DateCount of them), joined with single blanks as the date text.
-    TListingSpan Date[3];
-    int DateCount = 0;
+    TListingSpan Size{};
     // The name: everything after the one blank that follows the date (Unix layouts) or after the
     // blanks that follow the size (DOS), up to the line end; blanks at its ends belong to it.
-    TListingSpan Name;
+    TListingSpan Name{};
+    // How many date columns the line gave (up to three, in Date).
+    int DateCount = 0;
     // DOS lines: 'd' for a folder, '-' for a file, 0 when the line ended before its third column.
     char Kind = 0;
-    // The name of the entry the line stands for: the name, but for a link ("l") only what stands
-    // before " -> " and its target.
-    TListingSpan EntryName;
     // The line makes a directory entry: it has all four fields and a name that is safe.
     bool MakesEntry = false;
     // The line was rejected for its name alone, which EntryName shows.
     bool UnsafeName = false;
+    // A listing splits every line: the members above are cleared in a few stores, those below are
+    // left as they are until the split sets them (clearing all would double the time of a split).
+    // The date columns, the first DateCount of them, joined with single blanks as the date text.
+    TListingSpan Date[3];
+    // Where MakesEntry or UnsafeName is set, the name of the entry the line stands for: the name,
+    // but for a link ("l") only what stands before " -> " and its target.
+    TListingSpan EntryName;
 };
 
 namespace listing_detail {
