@@ -21,9 +21,13 @@ TMemoFindFlow& TMemoSearch::Flow()
     return *flow_;
 }
 
-bool TMemoSearch::IsWordChar(char C) const
+// The editor's word test, asked once per character value for a whole search.
+TCharSet TMemoSearch::WordChars() const
 {
-    return editor_.CharStartsWord(C) || editor_.CharIsInWord(C);
+    TCharSet chars;
+    for (int c = 0; c < 256; ++c)
+        chars[std::size_t(c)] = editor_.CharStartsWord(char(c)) || editor_.CharIsInWord(char(c));
+    return chars;
 }
 
 void TMemoSearch::ReportSearchError(const EREParserError& Error)
@@ -80,7 +84,8 @@ int TMemoSearch::FindText(std::string_view Text, unsigned Options)
     request.CaseSensitive = Options & foMatchCase;
     request.Backward = backward;
     request.WholeWords = Options & foWholeWord;
-    request.IsWordChar = [this](char C) { return IsWordChar(C); };
+    const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
+    request.WordChars = &wordChars;
     const int found = SearchText(cursor, tables_, request);
     return found < length ? found : -1;
 }
@@ -160,13 +165,8 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
     request.Limit = rangeEnd - 1;
     request.CaseSensitive = Options & foMatchCase;
     request.WholeWords = Options & foWholeWord;
-    // The editor's word test, asked once per character value for the whole run.
-    TCharSet wordChars;
-    if (request.WholeWords) {
-        for (int c = 0; c < 256; ++c)
-            wordChars[std::size_t(c)] = IsWordChar(char(c));
-    }
-    request.IsWordChar = [&wordChars](char C) { return wordChars[std::uint8_t(C)]; };
+    const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
+    request.WordChars = &wordChars;
     const int size = int(FindText.size());
     for (;;) {
         request.Start = pos;

@@ -76,7 +76,7 @@ public:
 private:
     // A search that failed (its log overflowed) is reported with the error's text.
     void ReportSearchError(const EREParserError& Error);
-    bool IsWordChar(char C) const;
+    TCharSet WordChars() const;
 
     TCustomSyntaxMemo& editor_;
     TSearchTables tables_;
