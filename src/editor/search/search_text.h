@@ -1,5 +1,6 @@
-// SearchText, the editor's plain-text search: a Boyer-Moore style scan with skip tables, forward or
-// backward, with or without case (A..Z only), optionally for whole words; and the find option bits.
+// SearchText, the editor's plain-text search, forward or backward, with or without case (A..Z
+// only), optionally for whole words: forward inside a record it sifts sixteen places at a time,
+// otherwise it steps by skip tables in the Boyer-Moore way; and the find option bits.
 #pragma once
 
 #include "editor/document/line_record.h"
