@@ -2,8 +2,8 @@
 // HTML highlighted by the "Web Documents" parser: counting a rare and a common word (plain, without case,
 // whole words) beside "grep -c -F -i -w", counting two regular expressions beside "grep -c -E",
 // and replacing every "<td>" with "<TD>" as one undo step beside "sed" (the highlighting kept up to
-// date), with one undo and one redo after it, and the same replacement in an editor without a
-// parser.
+// date), with one undo and one redo after it, the same replacement in an editor without a
+// parser, and highlighting the whole page again (the part of the replacement no search can save).
 // Each is run Rounds times, ours and the peer's in turn; the medians of the wall times are
 // reported with our time over the peer's, and the load average before and after.
 //   build/bench_text_search [size in MB] [rounds]
@@ -184,9 +184,19 @@ int main(int argc, char** argv)
             unhighlighted.Undo();
         }
     }
+    // What highlighting every line once costs: a replacement on nearly every line has to
+    // highlight them all again.
+    std::vector<double> highlight;
+    for (int round = 0; round < rounds; ++round) {
+        memo.TextStore().ClearHighlighting();
+        timer.start();
+        memo.HighlightAll();
+        highlight.push_back(Milliseconds(timer));
+    }
     std::printf("  <td>: %d replaced\n", replaced);
     Report("replace <td> with <TD>", replace, sed, "sed", 2);
     Report("  the same without a parser", plain, sed, "sed", 2);
+    Report("  highlighting every line again", highlight, sed, "sed", 2);
     std::printf("undo %.1f ms, redo %.1f ms (goal: no slower than the replacement, %.1f ms)\n", Median(undo),
                 Median(redo), Median(replace));
     PrintLoad("after");

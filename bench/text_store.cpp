@@ -1,6 +1,6 @@
 // Editing and loading cost of the editor's text store: 10^5 inserts and deletes, each a fixed
-// distance from the one before, in documents of 1, 4 and 16 MiB (the cost per operation should
-// not grow with the document), and loading a 20 MB file.
+// distance from the one before, in documents of 1, 4, 16 and 20 MiB (the cost per operation should
+// not grow with the document: goal, 20 MiB at most 1.5 times 1 MiB), and loading a 20 MB file.
 //   build/bench_text_store [--benchmark_filter=...]
 #include "editor/document/memo_core.h"
 
@@ -102,8 +102,8 @@ void LoadFile(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(EditorEdits)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(StoreEdits)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorEdits)->Arg(1)->Arg(4)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreEdits)->Arg(1)->Arg(4)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -220,6 +220,53 @@ TEST(TextStore, AnEditedLineHandsItsColoursToItsFirstRecord)
     }
 }
 
+// An edit inside one record keeps the line's colours and bookmarks on its first record, its TAB
+// flag true to its text, and its length past 2047 characters only where one character was typed
+// (the re-wrap cuts that one).
+TEST(TextStore, EditsInsideARecordKeepTheLineWordsAndShape)
+{
+    struct TCase {
+        std::string Text;
+        int Start, End;
+        std::string Insert;
+        Strings Records;
+    };
+    const TCase cases[] = {
+        {"abcdef\r\nnext", 1, 3, "XYZ", {"aXYZdef\r", "next"}},
+        {"abcdef\r\nnext", 1, 3, "", {"adef\r", "next"}},
+        {"abcdef\r\nnext", 0, 5, "", {"f\r", "next"}},
+        {"ab\tcd\r\nnext", 2, 3, "", {"abcd\r", "next"}},
+        {"abcd\r\nnext", 2, 2, "\t\t", {"ab\t\tcd\r", "next"}},
+        {"abcd", 2, 4, "", {"ab"}},
+        {Repeated(2044, 'a', "\r\nnext"), 1, 1, "xy", {"axy" + Repeated(2043, 'a', "\r"), "next"}},
+        {Repeated(2044, 'a', "\r\nnext"), 1, 1, "xyz", {"axyz" + Repeated(2043, 'a'), "\r", "next"}},
+    };
+    for (const TCase& c : cases) {
+        TTestMemo memo;
+        memo.ReplaceSelection(c.Text);
+        TLineRecord* first = memo.TextStore().FirstLine();
+        first->Background = 7;
+        first->TextColor = 9;
+        first->Bookmarks = 0x21;
+        memo.Replace(c.Start, c.End, c.Insert);
+        const TTextStore& store = memo.TextStore();
+        SCOPED_TRACE(testing::PrintToString(c.Records.front().substr(0, 12)));
+        EXPECT_EQ(Records(store), c.Records);
+        EXPECT_EQ(store.CheckInvariants(), "");
+        const TLineRecord* line = store.FirstLine();
+        EXPECT_EQ(line->Background, 7);
+        EXPECT_EQ(line->TextColor, 9);
+        EXPECT_EQ(line->Bookmarks, 0x21);
+        EXPECT_EQ(line->Tokens, nullptr);
+        EXPECT_EQ((line->Flags & lfHasTab) != 0, line->Text.find('\t') != std::string::npos);
+        EXPECT_NE(const_cast<TLineRecord*>(line)->SettledFlags() & lfHighlightIncomplete, 0u);
+        EXPECT_EQ(store.LongestLine(), int(std::max_element(c.Records.begin(), c.Records.end(),
+                                                            [](const std::string& A, const std::string& B) {
+                                                                return A.size() < B.size();
+                                                            })->size()));
+    }
+}
+
 TEST(TextStore, DeletingTheLastLineLeavesNoEmptyRecord)
 {
     TTestMemo memo;

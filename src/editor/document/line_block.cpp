@@ -74,6 +74,23 @@ void TLineBlock::MoveTail(int From, TLineBlock& To)
     Looked = 0;
 }
 
+void TLineBlock::MoveTailToFront(int From, TLineBlock& To)
+{
+    const int moved = Count - From;
+    std::copy_backward(To.Lengths.begin(), To.Lengths.begin() + To.Count, To.Lengths.begin() + To.Count + moved);
+    std::copy_backward(To.Records.begin(), To.Records.begin() + To.Count, To.Records.begin() + To.Count + moved);
+    std::copy(Lengths.begin() + From, Lengths.begin() + Count, To.Lengths.begin());
+    std::copy(Records.begin() + From, Records.begin() + Count, To.Records.begin());
+    To.Count += moved;
+    // A record beyond the last place a bit can name owes nothing.
+    const std::uint64_t carried = From >= 64 ? 0 : Owed >> From;
+    To.Owed = (moved >= 64 ? 0 : To.Owed << moved) | (carried & ~BitsFrom(moved));
+    To.Looked = 0;
+    Owed &= ~BitsFrom(From);
+    Count = From;
+    Looked = 0;
+}
+
 void TLineBlock::Owe(int At, int Count)
 {
     const int end = std::min(At + Count, this->Count);

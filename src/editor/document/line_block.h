@@ -39,6 +39,9 @@ struct TLineBlock {
     void SetLength(int At, int Length) { Lengths[std::size_t(At)] = Length; }
     // Moves the records from From on into To, which is empty.
     void MoveTail(int From, TLineBlock& To);
+    // Moves the records from From on to the front of To, which has room for them within the 64
+    // places a bit can name.
+    void MoveTailToFront(int From, TLineBlock& To);
 
     // The records from At on, Count of them at most, owe lfHighlightIncomplete.
     void Owe(int At, int Count);

@@ -48,13 +48,18 @@ TEditResult TTextStore::Insert(int Pos, std::string_view Text, int VisibleLines)
     TLineRecord* line = target.Line;
     const int offset = line ? std::clamp(Pos - target.Start, 0, line->Length()) : 0;
 
-    if (line && count == 1 && Text[0] != LineEndChar && offset < line->Length()) {
-        // One character inside a record: the record keeps its place and shape.
+    // Text without a line end inside a record, where the record would come out as one record
+    // anyway: it keeps its place and shape. (One character always goes in so; a record that
+    // reaches the re-wrap length is cut by the re-wrap after the edit.)
+    const bool inPlace = line && offset < line->Length() && Text.find(LineEndChar) == std::string_view::npos &&
+                         (count == 1 || line->Length() + count <= ::MaxRecordLength);
+    if (inPlace) {
         DropCachesFrom(target.Start, true);
-        line->Text.insert(std::size_t(offset), 1, Text[0]);
-        Resized(line, line->Length() - 1);
+        line->Text.insert(std::size_t(offset), Text);
+        Resized(line, line->Length() - count);
         line->Tokens.reset();
-        line->Flags |= lfRepaint | lfHighlightIncomplete | (Text[0] == '\t' ? lfHasTab : 0);
+        line->Flags |= lfRepaint | lfHighlightIncomplete |
+                       (Text.find('\t') != std::string_view::npos ? lfHasTab : 0);
         longestLine_ = std::max(longestLine_, line->Length());
         result.First = result.Last = line;
     } else {
@@ -138,6 +143,24 @@ TEditResult TTextStore::Delete(int Start, int End)
     if (marks_)
         marks_->AdjustForDelete(start, size);
     textLength_ -= size;
+
+    // A range inside one record that leaves some of it: the record keeps its place and its words
+    // and is cut down in place, as the joined record that would take its place would read.
+    if (last == from.Line && (start > from.Start || endOffset < last->Length())) {
+        DropCachesFrom(from.Start, true);
+        const int oldLength = last->Length();
+        last->Text.erase(std::size_t(start - from.Start), std::size_t(size));
+        last->Tokens.reset();
+        last->Flags = lfHighlightIncomplete | (last->Text.find('\t') != std::string::npos ? lfHasTab : 0);
+        Resized(last, oldLength);
+        if (oldLength >= longestLine_)
+            longestLine_ = MaxRecordLength();
+        if (!highlightFrom_)
+            highlightFrom_ = last;
+        lastLocated_ = {last, from.Index, from.Start};
+        result.First = result.Last = last;
+        return result;
+    }
     DropCachesFrom(from.Start, false);
 
     std::string joined = from.Line->Text.substr(0, std::size_t(start - from.Start));

@@ -206,10 +206,29 @@ void TTextStore::IndexRemove(TLineRecord* Record)
     }
 }
 
-// The second half of the block's records becomes a block of its own.
+// A block grown past 2 * BlockSize records hands its last records to the front of the next
+// block when that one has room for them, so that the blocks keep their places and the index needs
+// no recount from there to the end; otherwise its second half becomes a block of its own.
 void TTextStore::SplitBlock(TLineBlock* Block)
 {
     const std::size_t place = PlaceOf(Block);
+    if (place + 1 < blocks_.size()) {
+        TLineBlock& next = *blocks_[place + 1];
+        const int moved = (Block->Count - next.Count + 1) / 2;
+        if (moved > 0 && next.Count + moved <= 2 * BlockSize) {
+            const int from = Block->Count - moved;
+            const int chars =
+                std::accumulate(Block->Lengths.begin() + from, Block->Lengths.begin() + Block->Count, 0);
+            Block->MoveTailToFront(from, next);
+            for (int at = 0; at < moved; ++at)
+                next.Records[std::size_t(at)]->Block = &next;
+            Block->Chars -= chars;
+            next.Chars += chars;
+            BlockChanged(*Block, -moved, -chars);
+            BlockChanged(next, moved, chars);
+            return;
+        }
+    }
     TLineBlock* half = NewBlock();
     half->Slot = int(place) + 1;
     Block->MoveTail(Block->Count / 2, *half);

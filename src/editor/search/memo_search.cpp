@@ -21,9 +21,13 @@ TMemoFindFlow& TMemoSearch::Flow()
     return *flow_;
 }
 
-bool TMemoSearch::IsWordChar(char C) const
+// The editor's word test, asked once per character value for a whole search.
+TCharSet TMemoSearch::WordChars() const
 {
-    return editor_.CharStartsWord(C) || editor_.CharIsInWord(C);
+    TCharSet chars;
+    for (int c = 0; c < 256; ++c)
+        chars[std::size_t(c)] = editor_.CharStartsWord(char(c)) || editor_.CharIsInWord(char(c));
+    return chars;
 }
 
 void TMemoSearch::ReportSearchError(const EREParserError& Error)
@@ -80,7 +84,8 @@ int TMemoSearch::FindText(std::string_view Text, unsigned Options)
     request.CaseSensitive = Options & foMatchCase;
     request.Backward = backward;
     request.WholeWords = Options & foWholeWord;
-    request.IsWordChar = [this](char C) { return IsWordChar(C); };
+    const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
+    request.WordChars = &wordChars;
     const int found = SearchText(cursor, tables_, request);
     return found < length ? found : -1;
 }
@@ -160,13 +165,8 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
     request.Limit = rangeEnd - 1;
     request.CaseSensitive = Options & foMatchCase;
     request.WholeWords = Options & foWholeWord;
-    // The editor's word test, asked once per character value for the whole run.
-    TCharSet wordChars;
-    if (request.WholeWords) {
-        for (int c = 0; c < 256; ++c)
-            wordChars[std::size_t(c)] = IsWordChar(char(c));
-    }
-    request.IsWordChar = [&wordChars](char C) { return wordChars[std::uint8_t(C)]; };
+    const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
+    request.WordChars = &wordChars;
     const int size = int(FindText.size());
     for (;;) {
         request.Start = pos;
@@ -180,17 +180,26 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
 }
 
 bool TMemoSearch::CollectMatches(int RangeEnd, int Start, unsigned Options, std::string_view ReplaceText,
-                                 std::string_view FindText, std::vector<TFoundMatch>& Matches)
+                                 std::string_view FindText, TFoundMatches& Matches)
 {
-    Matches.clear();
+    Matches.Items.clear();
+    Matches.Texts.clear();
     const bool regex = Options & foRegularExpression;
+    if (!regex)
+        Matches.Texts.assign(ReplaceText);
     const bool ok = ForEachMatch(RangeEnd, Start, Options, FindText, [&](int Pos, int Length) {
-        Matches.push_back({Pos, Length,
-                           regex ? ExpandReplacement(ReplaceText, [this](int N) { return LoggedText(N); })
-                                 : std::string(ReplaceText)});
+        if (!regex) {
+            Matches.Items.push_back({Pos, Length, 0, int(ReplaceText.size())});
+            return;
+        }
+        const std::string text = ExpandReplacement(ReplaceText, [this](int N) { return LoggedText(N); });
+        Matches.Items.push_back({Pos, Length, Matches.Texts.size(), int(text.size())});
+        Matches.Texts += text;
     });
-    if (!ok)
-        Matches.clear();
+    if (!ok) {
+        Matches.Items.clear();
+        Matches.Texts.clear();
+    }
     return ok;
 }
 
@@ -224,9 +233,10 @@ bool AnchoredWithin(TTextStore& Store, int Start, int End)
 // range, is joined: every edit wraps its line again from the line's whole text, so the one edit
 // leaves the same text, records and anchors as the matches one by one. First + 1 when nothing is
 // joined.
-std::size_t JoinLineMatches(TTextStore& Store, const std::vector<TFoundMatch>& Matches, std::size_t First,
-                            int Shift, std::string& Joined)
+std::size_t JoinLineMatches(TTextStore& Store, const TFoundMatches& Found, std::size_t First, int Shift,
+                            std::string& Joined)
 {
+    const std::vector<TFoundMatch>& Matches = Found.Items;
     int lineStart = 0;
     const TLineRecord* line = Store.LineAt(Matches[First].Pos + Shift, nullptr, &lineStart);
     if (!line || line->IsContinuation() || (!line->EndsLine() && line->Next))
@@ -236,10 +246,10 @@ std::size_t JoinLineMatches(TTextStore& Store, const std::vector<TFoundMatch>& M
     std::size_t next = First;
     for (; next < Matches.size(); ++next) {
         const TFoundMatch& match = Matches[next];
-        const int delta = int(match.Replacement.size()) - match.Length;
+        const int delta = match.TextLength - match.Length;
         grown += std::max(delta, 0);
         if (match.Pos + Shift + match.Length > textEnd ||
-            match.Replacement.find_first_of("\r\n") != std::string::npos ||
+            Found.Replacement(match).find_first_of("\r\n") != std::string_view::npos ||
             line->Length() + grown >= ReWrapLength)
             break;
     }
@@ -251,7 +261,7 @@ std::size_t JoinLineMatches(TTextStore& Store, const std::vector<TFoundMatch>& M
     for (std::size_t i = First; i < next; ++i) {
         const TFoundMatch& match = Matches[i];
         Joined.append(line->Text, std::size_t(kept + Shift - lineStart), std::size_t(match.Pos - kept));
-        Joined += match.Replacement;
+        Joined += Found.Replacement(match);
         kept = match.Pos + match.Length;
     }
     return next;
@@ -261,8 +271,9 @@ std::size_t JoinLineMatches(TTextStore& Store, const std::vector<TFoundMatch>& M
 
 // The matches of one line go in as one edit where that changes nothing but the number of steps
 // inside the undo block: far fewer edits of the store and records in the log.
-void TMemoSearch::ApplyMatches(const std::vector<TFoundMatch>& Matches, int BlockID)
+void TMemoSearch::ApplyMatches(const TFoundMatches& Found, int BlockID)
 {
+    const std::vector<TFoundMatch>& Matches = Found.Items;
     if (Matches.empty())
         return;
     editor_.BeginUndoBlock(BlockID);
@@ -273,9 +284,9 @@ void TMemoSearch::ApplyMatches(const std::vector<TFoundMatch>& Matches, int Bloc
     {
         THighlightHold hold(editor_);
         for (std::size_t i = 0; i < Matches.size();) {
-            const std::size_t next = JoinLineMatches(store, Matches, i, shift, joined);
+            const std::size_t next = JoinLineMatches(store, Found, i, shift, joined);
             const TFoundMatch& last = Matches[next - 1];
-            const std::string& text = next - i > 1 ? joined : last.Replacement;
+            const std::string_view text = next - i > 1 ? std::string_view(joined) : Found.Replacement(last);
             const int pos = Matches[i].Pos + shift;
             const int end = last.Pos + last.Length + shift;
             editor_.SetSelection(pos, end, true);
@@ -292,9 +303,9 @@ void TMemoSearch::ApplyMatches(const std::vector<TFoundMatch>& Matches, int Bloc
 int TMemoSearch::ReplaceAll(int RangeEnd, int Start, unsigned Options, std::string_view ReplaceText,
                             std::string_view FindText)
 {
-    std::vector<TFoundMatch> matches;
+    TFoundMatches matches;
     if (!CollectMatches(RangeEnd, Start, Options, ReplaceText, FindText, matches))
         return -1;
     ApplyMatches(matches, 23);
-    return int(matches.size());
+    return int(matches.Items.size());
 }

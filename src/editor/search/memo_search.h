@@ -16,11 +16,25 @@
 class TCustomSyntaxMemo;
 class TMemoFindFlow;
 
-// One match found by a replace-all run, with what goes in its place.
+// One match found by a replace-all run, with where the text that goes in its place lies in the
+// run's texts.
 struct TFoundMatch {
     int Pos = 0;
     int Length = 0;
-    std::string Replacement;
+    std::size_t TextStart = 0;
+    int TextLength = 0;
+};
+
+// The matches of a replace-all run and the texts that go in their places, side by side: the
+// matches of a plain search all share one text, so a run of many matches stays small.
+struct TFoundMatches {
+    std::vector<TFoundMatch> Items;
+    std::string Texts;
+
+    std::string_view Replacement(const TFoundMatch& Match) const
+    {
+        return std::string_view(Texts).substr(Match.TextStart, std::size_t(Match.TextLength));
+    }
 };
 
 class TMemoSearch {
@@ -48,10 +62,10 @@ public:
                       const std::function<void(int Pos, int Length)>& Found);
     // ForEachMatch, keeping each match with its replacement.
     bool CollectMatches(int RangeEnd, int Start, unsigned Options, std::string_view ReplaceText,
-                        std::string_view FindText, std::vector<TFoundMatch>& Matches);
+                        std::string_view FindText, TFoundMatches& Matches);
     // Puts each match's replacement in its place front to back inside undo block BlockID, quietly,
     // and leaves the caret after the last one.
-    void ApplyMatches(const std::vector<TFoundMatch>& Matches, int BlockID);
+    void ApplyMatches(const TFoundMatches& Matches, int BlockID);
     // CollectMatches then ApplyMatches with block 23; the count, or -1 (nothing compiled).
     int ReplaceAll(int RangeEnd, int Start, unsigned Options, std::string_view ReplaceText, std::string_view FindText);
 
@@ -76,7 +90,7 @@ public:
 private:
     // A search that failed (its log overflowed) is reported with the error's text.
     void ReportSearchError(const EREParserError& Error);
-    bool IsWordChar(char C) const;
+    TCharSet WordChars() const;
 
     TCustomSyntaxMemo& editor_;
     TSearchTables tables_;

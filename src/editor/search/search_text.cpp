@@ -2,6 +2,8 @@
 #include "editor/search/search_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 bool TSearchTables::Prepare(std::string_view Pattern)
 {
@@ -37,9 +39,74 @@ std::uint8_t Folded(char C)
     return Fold && std::uint8_t(c - 'a') < 26 ? std::uint8_t(c - 'a' + 'A') : c;
 }
 
-// Both scans step as the skip tables say, one character at a time. While the whole alignment lies
-// in the piece at hand they read the piece's bytes directly; an alignment across two pieces (a
-// pattern that spans records) goes through the cursor.
+// Sixteen characters side by side, for the forward scan's vector compares.
+using TBlock = std::uint8_t __attribute__((vector_size(16)));
+
+template <bool Fold>
+TBlock FoldedBlock(const char* Data)
+{
+    TBlock block;
+    std::memcpy(&block, Data, sizeof block);
+    if constexpr (Fold)
+        block -= TBlock((block - std::uint8_t('a')) < 26) & std::uint8_t('a' - 'A');
+    return block;
+}
+
+// Whether the alignment at Data holds the pattern; its first and last characters are known to.
+template <bool Fold>
+bool MatchesWithin(const char* Data, const std::uint8_t* Pattern, int Length)
+{
+    for (int k = 1; k < Length - 1; ++k) {
+        if (Folded<Fold>(Data[k]) != Pattern[k])
+            return false;
+    }
+    return true;
+}
+
+// The first of Count alignments from Data on that holds the pattern (all of them lie inside one
+// piece); -1 when none does. Sixteen alignments at a time are sifted by their first and last
+// characters, and only those that pass are compared in full.
+template <bool Fold>
+int FindInPiece(const char* Data, int Count, const std::uint8_t* Pattern, int Length)
+{
+    const std::uint8_t first = Pattern[0];
+    const std::uint8_t last = Pattern[Length - 1];
+    int at = 0;
+    for (; at + int(sizeof(TBlock)) <= Count; at += int(sizeof(TBlock))) {
+        const TBlock hits = TBlock(FoldedBlock<Fold>(Data + at) == first) &
+                            TBlock(FoldedBlock<Fold>(Data + at + Length - 1) == last);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        for (int half = 0; half < 2; ++half) {
+            // One bit per passing alignment, the lowest address first.
+            std::uint64_t bits = halves[half] & 0x8080808080808080u;
+            while (bits) {
+                int byte = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    byte = std::countr_zero(bits) / 8;
+                    bits &= bits - 1;
+                } else {
+                    byte = std::countl_zero(bits) / 8;
+                    bits &= ~(std::uint64_t(0x80) << (56 - 8 * byte));
+                }
+                const int candidate = at + half * 8 + byte;
+                if (MatchesWithin<Fold>(Data + candidate, Pattern, Length))
+                    return candidate;
+            }
+        }
+    }
+    for (; at < Count; ++at) {
+        if (Folded<Fold>(Data[at]) == first && Folded<Fold>(Data[at + Length - 1]) == last &&
+            MatchesWithin<Fold>(Data + at, Pattern, Length))
+            return at;
+    }
+    return -1;
+}
+
+// While the whole alignment lies in the piece at hand, the scans read the piece's bytes directly:
+// forward through FindInPiece, backward stepping as the skip table says. An alignment across two
+// pieces (a pattern that spans records) goes through the cursor, one character at a time with the
+// skip table's steps.
 
 // The first match from Start on that ends by Limit; -1 when there is none.
 template <bool Fold>
@@ -55,27 +122,14 @@ int ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<
     while (pos <= stop) {
         const TTextPiece& piece = Text.Piece(pos);
         if (j == length && pos - (length - 1) >= piece.Start) {
-            const char* data = piece.Data;
-            const int base = piece.Start;
+            // Every alignment that begins at pos - (length - 1) or later and ends in the piece.
             const int pieceStop = std::min(piece.Start + piece.Length - 1, stop);
-            while (pos <= pieceStop) {
-                // Only the pattern's last character has no shift (longer patterns than 255
-                // characters may have others): then the alignment is compared from its end.
-                const int shift = Table[Folded<Fold>(data[pos - base])];
-                if (shift != 0) {
-                    pos += shift;
-                    continue;
-                }
-                const int first = pos - (length - 1);
-                int k = length - 1;
-                while (k >= 0 && Folded<Fold>(data[first - base + k]) == pattern[k])
-                    --k;
-                if (k < 0)
-                    return first;
-                // Mismatch under pattern[k]: on from there.
-                pos = first + k;
-                pos += std::max(int(Table[Folded<Fold>(data[pos - base])]), length - k);
-            }
+            const int first = pos - (length - 1);
+            const int found =
+                FindInPiece<Fold>(piece.Data + (first - piece.Start), pieceStop - pos + 1, pattern, length);
+            if (found >= 0)
+                return first + found;
+            pos = pieceStop + 1;
             continue;
         }
         const std::uint8_t c = Folded<Fold>(Text.At(pos));
@@ -110,7 +164,8 @@ int ScanBackward(TTextCursor& Text, const std::string& Pattern, const std::array
             const char* data = piece.Data;
             const int base = piece.Start;
             while (pos >= piece.Start && pos + length <= piece.Start + piece.Length) {
-                // Only the pattern's first character has no shift (see the forward scan).
+                // Only the pattern's first character has no shift (patterns longer than 255
+                // characters may have others): then the alignment is compared from its start.
                 const int shift = Table[Folded<Fold>(data[pos - base])];
                 if (shift != 0) {
                     pos -= shift;
@@ -176,8 +231,9 @@ int SearchText(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& R
             return p;
         // Rejected when a word character touches either end; the character after a match is
         // looked at whenever there is one, also the text's last.
-        const bool before = p > 0 && Request.IsWordChar(Text.At(p - 1));
-        const bool after = p + length < textLength && Request.IsWordChar(Text.At(p + length));
+        const TCharSet& word = *Request.WordChars;
+        const bool before = p > 0 && word[std::uint8_t(Text.At(p - 1))];
+        const bool after = p + length < textLength && word[std::uint8_t(Text.At(p + length))];
         if (!before && !after)
             return p;
         // A rejected match may overlap one that stands: look again one character on.

@@ -1,12 +1,13 @@
-// SearchText, the editor's plain-text search: a Boyer-Moore style scan with skip tables, forward or
-// backward, with or without case (A..Z only), optionally for whole words; and the find option bits.
+// SearchText, the editor's plain-text search, forward or backward, with or without case (A..Z
+// only), optionally for whole words: forward inside a record it sifts sixteen places at a time,
+// otherwise it steps by skip tables in the Boyer-Moore way; and the find option bits.
 #pragma once
 
+#include "editor/document/line_record.h"
 #include "editor/search/text_cursor.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,6 @@ inline char UpperAZ(char C)
     return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
 }
 
-// Whether a character belongs to a word (starts one or continues one).
-using TWordCharTest = std::function<bool(char)>;
-
 struct TSearchRequest {
     std::string_view Pattern;
     int Start = 0;      // forward: the first position a match may begin at; backward: where it must end by
@@ -58,7 +56,7 @@ struct TSearchRequest {
     bool CaseSensitive = true;
     bool Backward = false;
     bool WholeWords = false;
-    TWordCharTest IsWordChar; // for whole words
+    const TCharSet* WordChars = nullptr; // for whole words: the characters that start or continue a word
 };
 
 // The position of the first character of the match, or a value at or above the text length when

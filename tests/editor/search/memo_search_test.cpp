@@ -215,21 +215,21 @@ TEST(MemoReplaceAll, LeavesWhatOneEditPerMatchWould)
             }
 
             // One edit per match, in one undo block.
-            std::vector<TFoundMatch> matches;
+            TFoundMatches matches;
             ASSERT_TRUE(reference.Search().CollectMatches(reference.TextLength(), 0, c.Options, c.Replace,
                                                           c.Find, matches));
             reference.BeginUndoBlock(ubFindReplace);
             int shift = 0;
-            for (const TFoundMatch& match : matches) {
+            for (const TFoundMatch& match : matches.Items) {
                 reference.SetSelection(match.Pos + shift, match.Pos + shift + match.Length, true);
-                reference.ReplaceSelectionText(match.Replacement, true);
-                shift += int(match.Replacement.size()) - match.Length;
+                reference.ReplaceSelectionText(matches.Replacement(match), true);
+                shift += match.TextLength - match.Length;
             }
             reference.EndUndoBlock(ubFindReplace);
             reference.SetSelection(reference.SelEnd(), reference.SelEnd());
 
             EXPECT_EQ(joined.ReplaceAll(joined.TextLength(), 0, c.Options, c.Replace, c.Find),
-                      int(matches.size()));
+                      int(matches.Items.size()));
             const auto same = [&] {
                 EXPECT_EQ(Layout(joined), Layout(reference));
                 EXPECT_EQ(joined.SelStart(), reference.SelStart());

@@ -20,6 +20,13 @@ bool WordChar(char C)
     return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
 }
 
+const TCharSet wordChars = [] {
+    TCharSet chars;
+    for (int c = 0; c < 256; ++c)
+        chars[std::size_t(c)] = WordChar(char(c));
+    return chars;
+}();
+
 int Find(std::string_view Text, std::string_view Pattern, int Start, bool Backward = false, bool Case = true,
          bool Whole = false)
 {
@@ -33,7 +40,7 @@ int Find(std::string_view Text, std::string_view Pattern, int Start, bool Backwa
     request.Backward = Backward;
     request.CaseSensitive = Case;
     request.WholeWords = Whole;
-    request.IsWordChar = WordChar;
+    request.WordChars = &wordChars;
     const int found = SearchText(cursor, tables, request);
     return found < int(Text.size()) ? found : -1;
 }
@@ -66,6 +73,24 @@ TEST(SearchText, FindsForwardBackwardAndWithoutCase)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Find(c.Text, c.Pattern, c.Start, c.Backward, c.Case), c.Expected) << c.Text << " / " << c.Pattern;
+}
+
+// Without case only a..z and A..Z fold, also where the search sifts many positions at a time:
+// the characters next to the letters in the code page, and the accented letters, stay apart.
+TEST(SearchText, FoldsOnlyLettersAToZInLongRuns)
+{
+    const std::string text = std::string(37, '-') + "`{\xe1q" + std::string(30, '-');
+    struct TCase {
+        const char* Pattern;
+        bool Case;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {"`{\xe1Q", false, 37}, {"`{\xe1q", true, 37}, {"`{\xe1Q", true, -1},
+        {"@[\xe1Q", false, -1}, {"`{\xc1Q", false, -1}, {"-`{", false, 36},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Find(text, c.Pattern, 0, false, c.Case), c.Expected) << c.Pattern;
 }
 
 // A match stands only when no word character touches it. After a rejected match the search looks
@@ -179,7 +204,7 @@ TEST(SearchText, AgreesWithANaiveSearch)
         request.Backward = backward;
         request.CaseSensitive = caseSensitive;
         request.WholeWords = wholeWords;
-        request.IsWordChar = WordChar;
+        request.WordChars = &wordChars;
         int found = SearchText(cursor, tables, request);
         if (found >= length)
             found = -1;
