@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The main window's smoke run, with pictures to check by eye: seeds a registry with a profile for a
 # local pyftpdlib server, starts the program on a virtual X server with openbox, connects with the
-# Connect button of "Connect to Server", saves a picture once the listing shows, opens the server's index.html in
-# the editor (its row in the remote list, then the tool bar's Edit button), types into it, saves a
-# second picture (<picture>-editor.png), saves the page back to the server, then ends the program
-# with Alt+F4 and OK to the shut-down question, and prints the registry file it left.
+# Connect button of "Connect to Server", saves a picture once the listing shows, opens the server's
+# index.html in the editor (its row in the remote list, then the tool bar's Edit button), where the
+# keys go at once, types into it, saves a second picture (<picture>-editor.png), saves the page
+# back to the server, then ends the program with Alt+F4 and OK to the shut-down question, and
+# prints the registry file it left.
 # Rows, buttons and menu items are found by their text, as a screen reader finds them (through the
 # accessibility service, tests/support/helpers/find_on_screen.py), not by places in the window. A
 # step that did not happen (no listing, no RETR, the typed text not in the file the server got, the
@@ -53,13 +54,10 @@ if [[ "${1:-}" == "--inside" ]]; then
     click_on "table cell" index.html
     click_on "push button" Edit
     wait_for_line "RETR .*index.html" "$work/ftp.log" 30 || die "no RETR of index.html seen"
-    # Tab moves the keys on until they reach the editor, which the Edit menu follows: it is
-    # enabled only while the editor has them.
-    for ((i = 0; ; i++)); do
-        [[ $i -lt 40 ]] || die "Tab never reached the editor (the Edit menu stayed disabled)"
-        xdotool key Tab
-        find_on_screen --seconds 0.5 --enabled "menu item" Edit >/dev/null 2>&1 && break
-    done
+    # The opened page has the keys, which the Edit menu follows: it is enabled only while the
+    # editor has them.
+    find_on_screen --seconds 30 --enabled "menu item" Edit >/dev/null 2>&1 ||
+        die "the opened page did not get the keys (the Edit menu stayed disabled)"
     xdotool key ctrl+Home type "<h1>Hello</h1>"
     xdotool key Return
     import -window root "${picture%.png}-editor.png"
