@@ -248,8 +248,9 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Player.Played.clear();
         Done(row.request, row.error, row.reply);
         EXPECT_EQ(Client.Requests, row.requests);
-        if (!row.panel3.isEmpty())
+        if (!row.panel3.isEmpty()) {
             EXPECT_EQ(LastPanel3(), row.panel3);
+        }
         EXPECT_EQ(Sounds(), row.sounds);
         if (row.after)
             row.after(Engine, Client, Window);
@@ -474,7 +475,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
 {
     Engine.State.CurrentRemoteFolder = "/base/";
-    for (const QString& target : {"/", "..", "../base/", "/base", "."}) {
+    for (const QString target : {"/", "..", "../base/", "/base", "."}) {
         SCOPED_TRACE(target.toStdString());
         Client.Requests.clear();
         const std::vector<TQueueEntry> list = {{"/base/link/", true, true, target}};
