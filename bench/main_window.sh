@@ -64,10 +64,11 @@ for run in \$(seq $runs); do
     load=\$(cut -d' ' -f1-3 /proc/loadavg)
     # (1) and (2): start to the first window mapped (the frame the window manager maps for the
     # main window, as the X server reports it), then the resident memory once the process is idle;
-    # the program first, then gFTP, each with its own settings.
-    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" <<'PY'
+    # the program and gFTP, each with its own settings, taking turns at going first (the one that
+    # follows another's exit meets an X server still cleaning up after it).
+    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" "\$run" <<'PY'
 import os, subprocess, sys, time
-program, config, idle, gftp_home, load = sys.argv[1:]
+program, config, idle, gftp_home, load, run = sys.argv[1:]
 def measure(command, env):
     xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, text=True)
     time.sleep(0.5)
@@ -85,8 +86,14 @@ def measure(command, env):
     app.kill()
     app.wait()
     return mapped, rss
-ours = measure([program], {"XDG_CONFIG_HOME": config})
-peer = measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"})
+def ours():
+    return measure([program], {"XDG_CONFIG_HOME": config})
+def peer():
+    return measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"})
+if int(run) % 2:
+    ours, peer = ours(), peer()
+else:
+    peer, ours = peer(), ours()
 print("load %s: start to window mapped %.3f s, gFTP %.3f s (ratio %.2f, goal 1); resident memory idle "
       "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f)"
       % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1]))
