@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program's main window beside other graphical FTP clients. Beside gFTP, in the same runs, one
-# after the other: the time from start to the window mapped and the resident memory after start
+# The program's main window beside other graphical FTP clients. Beside gFTP, in the same runs, each
+# in turn: the time from start to the window mapped and the resident memory after start
 # while idle, printed side by side with the ratio (gFTP's figure over ours: above 1 the program is
 # ahead; goals: mapped no later than gFTP, idle at most 30 MiB). Then a listing of 100,000 files on
 # pyftpdlib, connected at start, listed and shown: peak resident memory and CPU time of the process
@@ -86,14 +86,16 @@ def measure(command, env):
     app.kill()
     app.wait()
     return mapped, rss
-def ours():
+def measure_ours():
     return measure([program], {"XDG_CONFIG_HOME": config})
-def peer():
+def measure_peer():
     return measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"})
 if int(run) % 2:
-    ours, peer = ours(), peer()
+    ours = measure_ours()
+    peer = measure_peer()
 else:
-    peer, ours = peer(), ours()
+    peer = measure_peer()
+    ours = measure_ours()
 print("load %s: start to window mapped %.3f s, gFTP %.3f s (ratio %.2f, goal 1); resident memory idle "
       "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f)"
       % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1]))
