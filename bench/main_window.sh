@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The program's main window beside a widely used graphical FTP client (figures it needed for the
-# same on this kind of machine): the time from start to the window mapped (goal 0.25 s), the
-# resident memory after start while idle (goal 60 MiB), and a listing of 100,000 files on
-# pyftpdlib, connected at start, listed and shown (peak resident memory and CPU time of the
-# process: the peer needed 149 MiB and 1.17 s; goal at most half of each).
+# The program's main window beside other graphical FTP clients. Beside gFTP, in the same runs, each
+# in turn: the time from start to the window mapped and the resident memory after start
+# while idle, printed side by side with the ratio (gFTP's figure over ours: above 1 the program is
+# ahead; goals: mapped no later than gFTP, idle at most 30 MiB). Then a listing of 100,000 files on
+# pyftpdlib, connected at start, listed and shown: peak resident memory and CPU time of the process
+# (a widely used client needed 149 MiB and 1.17 s on this kind of machine; goal at most half of each).
 # Runs on a virtual X server with openbox, on the plain (not sanitized) build. Each figure is
 # taken Runs times (default 3) and printed with the load average, as the machine may be shared;
 # with SHOT set to a file name, a screenshot of the last listing shown is kept there.
@@ -62,25 +63,42 @@ cd "$work/local"
 for run in \$(seq $runs); do
     load=\$(cut -d' ' -f1-3 /proc/loadavg)
     # (1) and (2): start to the first window mapped (the frame the window manager maps for the
-    # main window, as the X server reports it), then the resident memory once the program is idle.
-    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "\$load" <<'PY'
+    # main window, as the X server reports it), then the resident memory once the process is idle;
+    # the program and gFTP, each with its own settings, taking turns at going first (the one that
+    # follows another's exit meets an X server still cleaning up after it).
+    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" "\$run" <<'PY'
 import os, subprocess, sys, time
-xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, text=True)
-time.sleep(0.5)
-env = dict(os.environ, XDG_CONFIG_HOME=sys.argv[2])
-start = time.monotonic()
-app = subprocess.Popen([sys.argv[1]], env=env)
-for line in xev.stdout:
-    if line.startswith("MapNotify"):
-        mapped = time.monotonic() - start
-        break
-xev.kill()
-cpu, rss, peak = map(float, subprocess.run([sys.executable, sys.argv[3], str(app.pid)], capture_output=True,
-                                           text=True).stdout.split())
-print("load %s: start to window mapped %.3f s (goal 0.25 s, ratio %.2f); resident memory idle %.1f MiB "
-      "(goal 60 MiB, ratio %.2f)" % (sys.argv[4], mapped, mapped / 0.25, rss, rss / 60))
-app.kill()
-app.wait()
+program, config, idle, gftp_home, load, run = sys.argv[1:]
+def measure(command, env):
+    xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, text=True)
+    time.sleep(0.5)
+    start = time.monotonic()
+    app = subprocess.Popen(command, env=dict(os.environ, **env), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    for line in xev.stdout:
+        if line.startswith("MapNotify"):
+            mapped = time.monotonic() - start
+            break
+    xev.kill()
+    xev.wait()
+    cpu, rss, peak = map(float, subprocess.run([sys.executable, idle, str(app.pid)], capture_output=True,
+                                               text=True).stdout.split())
+    app.kill()
+    app.wait()
+    return mapped, rss
+def measure_ours():
+    return measure([program], {"XDG_CONFIG_HOME": config})
+def measure_peer():
+    return measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"})
+if int(run) % 2:
+    ours = measure_ours()
+    peer = measure_peer()
+else:
+    peer = measure_peer()
+    ours = measure_ours()
+print("load %s: start to window mapped %.3f s, gFTP %.3f s (ratio %.2f, goal 1); resident memory idle "
+      "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f)"
+      % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1]))
 PY
     # (3): the listing of 100,000 files, connected at start; measured once the server has sent it
     # and the process has gone idle.
@@ -98,4 +116,10 @@ PY
 done
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x900x24" "$work/run.sh"
+# gFTP keeps its settings in the home folder of the user's password entry, whatever HOME says: the
+# runs take place in a mount namespace of their own in which a throw-away folder covers that home.
+mkdir -m 700 "$work/gftp"
+namespace=(--mount)
+[[ $(id -u) -eq 0 ]] || namespace=(--map-root-user --mount)
+unshare "${namespace[@]}" bash -c 'mount --bind "$1" "$(getent passwd "$(id -u)" | cut -d: -f6)" && exec "$2" -a -s "-screen 0 1280x900x24" "$3"' \
+    - "$work/gftp" "$(command -v xvfb-run)" "$work/run.sh"

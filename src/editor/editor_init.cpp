@@ -1,10 +1,9 @@
-// initEditor: builds the built-in key map, the key-name table and the gutter pictures at start-up
-// rather than at their first use, and installs the editor's widgets where the documents' code
-// calls on them (the templates' pick list, the printer's resolution), and registers the "HTML Format"
-// clipboard format that the editor's paste and drop read.
+// initEditor: builds the built-in key map and the key-name table at start-up rather than at their
+// first use, installs the editor's widgets where the documents' code calls on them (the templates'
+// pick list, the printer's resolution), and registers the "HTML Format" clipboard format that the
+// editor's paste and drop read. The gutter's pictures are drawn when a document first shows them.
 #include "editor/editor_init.h"
 
-#include "editor/gutter_glyphs.h"
 #include "editor/language/default_key_map.h"
 #include "editor/language/sm_settings.h"
 #include "editor/memo_formats.h"
@@ -15,7 +14,6 @@
 void initEditor()
 {
     DefaultKeyController();
-    GutterGlyphs();
     KeyNameToKey(QString());
     HtmlFormat();
     SetMacroPickListFactory([](TMacroKeywords& Owner, IMacroEditor& Editor) -> IMacroPickList* {

@@ -1,4 +1,4 @@
-// TGutterGlyphs: the pictures of the editor's gutter, drawn by the program at start-up: the strip
+// TGutterGlyphs: the pictures of the editor's gutter, drawn by the program: the strip
 // "SEM_GUTTER" of 15 images of 15 x 16 pixels (bookmarks 0..9, the breakpoints, spare marks) and the
 // wrapped-line picture "SEM_WRAPPED"; and the transparent drawing of such a picture.
 #pragma once
@@ -33,7 +33,7 @@ private:
     QPixmap wrapped_;
 };
 
-// The glyphs of the program, drawn on first use (initEditor draws them at start-up).
+// The glyphs of the program, drawn when a gutter first shows one (the window starts without them).
 const TGutterGlyphs& GutterGlyphs();
 
 // Image with its bottom-left pixel's colour made transparent.
