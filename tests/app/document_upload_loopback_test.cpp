@@ -102,7 +102,7 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     NEED_SERVER();
     server_->ThrottleUploads(account_, 256 * 1024);
     const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteFile(account_.home + "/site/big.html", page);
+    WriteTestFile(account_.home + "/site/big.html", page);
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(EditRemote("big.html"));
     ASSERT_NO_FATAL_FAILURE(Type("new "));

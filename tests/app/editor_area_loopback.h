@@ -15,6 +15,7 @@
 #include "platform/ui/action_list.h"
 #include "support/pump.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_tree.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -39,14 +40,6 @@ inline int IndexOfLine(const QStringList& Lines, const QString& Prefix, int From
     return -1;
 }
 
-inline void WriteFile(const QString& Path, const QByteArray& Bytes)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-    file.write(Bytes);
-}
-
 class TEditorLoopbackTest : public TLoopbackFormTest {
 protected:
     void SetUp() override
@@ -54,9 +47,9 @@ protected:
         TLoopbackFormTest::SetUp();
         if (!server_)
             return;
-        WriteFile(account_.home + "/site/index.html", "<p>old</p>\n");
+        WriteTestFile(account_.home + "/site/index.html", "<p>old</p>\n");
         QDir(account_.home).mkpath("other");
-        WriteFile(account_.home + "/other/keep.txt", "k\n");
+        WriteTestFile(account_.home + "/other/keep.txt", "k\n");
     }
     // Makes the window, logs in and lists Folder.
     bool ConnectTo(const QString& Folder)

@@ -99,7 +99,7 @@ TEST_F(EditorAreaLoopback, CurrentSavesIntoTheCurrentFolder)
 TEST_F(EditorAreaLoopback, ADeclinedReplacementKeepsTheDocumentModified)
 {
     NEED_SERVER();
-    WriteFile(account_.home + "/other/index.html", "theirs\n");
+    WriteTestFile(account_.home + "/other/index.html", "theirs\n");
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(EditRemote("index.html"));
     ASSERT_TRUE(ChangeTo("/other/"));

@@ -20,6 +20,7 @@
 #include "support/pump.h"
 #include "support/scripted_menus.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_tree.h"
 #include "support/server_required.h"
 
 #include <QApplication>
@@ -72,14 +73,6 @@ QStringList ReadTree(const QString& Folder)
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-void WriteFile(const QString& Path, const QByteArray& Bytes)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-    file.write(Bytes);
-}
-
 QByteArray RandomBytes(int Size)
 {
     QByteArray bytes(Size, '\0');
@@ -98,15 +91,15 @@ protected:
         if (!server_)
             return;
         // /x/ holds nested files and an empty folder; /e/ only empty folders.
-        WriteFile(account_.home + "/x/a.txt", "some text\n");
-        WriteFile(account_.home + "/x/sub/b.bin", RandomBytes(70000));
-        WriteFile(account_.home + "/x/sub/deeper/c.txt", QByteArray(5000, 'c'));
+        WriteTestFile(account_.home + "/x/a.txt", "some text\n");
+        WriteTestFile(account_.home + "/x/sub/b.bin", RandomBytes(70000));
+        WriteTestFile(account_.home + "/x/sub/deeper/c.txt", QByteArray(5000, 'c'));
         QDir(account_.home).mkpath("x/empty");
         QDir(account_.home).mkpath("e/one/two");
         QDir(account_.home).mkpath("e/three");
         // /h/ holds only hidden files, one of them in a hidden folder.
-        WriteFile(account_.home + "/h/.htaccess", "Deny from all\n");
-        WriteFile(account_.home + "/h/.well-known/.key", "k\n");
+        WriteTestFile(account_.home + "/h/.htaccess", "Deny from all\n");
+        WriteTestFile(account_.home + "/h/.well-known/.key", "k\n");
         QDir().mkpath(Tree.Path("local"));
         QDir().mkpath(Tree.Path("zips"));
     }
@@ -224,9 +217,9 @@ TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)
 {
     NEED_SERVER();
     // Enough bytes for many progress notices, so Cancel lands while packing.
-    WriteFile(account_.home + "/x/sub/large.bin", RandomBytes(3 << 20));
+    WriteTestFile(account_.home + "/x/sub/large.bin", RandomBytes(3 << 20));
     ASSERT_TRUE(ConnectTo("/x/"));
-    WriteFile(ArchiveName(), "earlier archive");
+    WriteTestFile(ArchiveName(), "earlier archive");
     // Cancel is pressed as soon as the progress window shows.
     QTimer canceller;
     QObject::connect(&canceller, &QTimer::timeout, [] {

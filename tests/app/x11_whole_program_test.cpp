@@ -81,14 +81,6 @@ QByteArray ReadFile(const QString& Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void WriteFile(const QString& Path, const QByteArray& Bytes)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
-    file.write(Bytes);
-}
-
 // Answers the program's modal windows with keys typed on the X server, as a person would: each
 // step waits until a modal window of its title is the active window, then types its keys there.
 // The next step waits for that window to close.
@@ -352,10 +344,10 @@ private:
 TEST_F(X11WholeProgram, DownloadsAndUploadsFilesAndFoldersAnsweringTheDialogsWithKeys)
 {
     NEED_X11_AND_SERVER();
-    WriteFile(Server("down.txt"), "from the server\n");
-    WriteFile(Server("downdir/a.txt"), "a\n");
-    WriteFile(Server("downdir/sub/b.bin"), QByteArray("\x00\x01\r\n\xff", 5).repeated(300));
-    WriteFile(Server("up.txt"), "the server's older copy\n");
+    WriteTestFile(Server("down.txt"), "from the server\n");
+    WriteTestFile(Server("downdir/a.txt"), "a\n");
+    WriteTestFile(Server("downdir/sub/b.bin"), QByteArray("\x00\x01\r\n\xff", 5).repeated(300));
+    WriteTestFile(Server("up.txt"), "the server's older copy\n");
     // The local copy of down.txt is replaced once the user agrees.
     local_.File("down.txt", "stale local copy\n");
     local_.File("up.txt", "from the local pane\n");
@@ -391,7 +383,7 @@ TEST_F(X11WholeProgram, DownloadsAndUploadsFilesAndFoldersAnsweringTheDialogsWit
 TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
 {
     NEED_X11_AND_SERVER();
-    WriteFile(Server("already there.txt"), "x\n");
+    WriteTestFile(Server("already there.txt"), "x\n");
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     TTempTree elsewhere(QStringLiteral("elsewhere"));
@@ -437,9 +429,9 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
 TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
 {
     NEED_X11_AND_SERVER();
-    WriteFile(Server("site/index.html"), "<p>old</p>\n");
-    WriteFile(Server("other/keep.txt"), "k\n");
-    WriteFile(Server("third/index.html"), "theirs\n");
+    WriteTestFile(Server("site/index.html"), "<p>old</p>\n");
+    WriteTestFile(Server("other/keep.txt"), "k\n");
+    WriteTestFile(Server("third/index.html"), "theirs\n");
 
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
@@ -503,7 +495,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     NEED_X11_AND_SERVER();
     server_->ThrottleUploads(account_, 256 * 1024);
     const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteFile(Server("site/big.html"), page);
+    WriteTestFile(Server("site/big.html"), page);
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     ASSERT_TRUE(ChangeTo("/site/"));

@@ -27,15 +27,19 @@ QString TTempTree::Path(const QString& Relative) const
     return Relative.isEmpty() ? root_ : root_ + QLatin1Char('/') + Relative;
 }
 
-void TTempTree::File(const QString& Relative, const QByteArray& Content) const
+void WriteTestFile(const QString& Path, const QByteArray& Content)
 {
-    const QString path = Path(Relative);
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    const QByteArray name = EncodeName(path);
+    QDir().mkpath(Path.left(Path.lastIndexOf(QLatin1Char('/'))));
+    const QByteArray name = EncodeName(Path);
     FILE* file = std::fopen(name.constData(), "wb");
     ASSERT_TRUE(file) << name.constData();
     std::fwrite(Content.constData(), 1, size_t(Content.size()), file);
     std::fclose(file);
+}
+
+void TTempTree::File(const QString& Relative, const QByteArray& Content) const
+{
+    WriteTestFile(Path(Relative), Content);
 }
 
 void TTempTree::Folder(const QString& Relative) const

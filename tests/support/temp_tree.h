@@ -29,6 +29,9 @@ private:
     QString root_;
 };
 
+// Writes Content to the file Path, its folders made first; fails the test when it cannot.
+void WriteTestFile(const QString& Path, const QByteArray& Content);
+
 // XDG_DATA_HOME (where the trash lies) pointed at Folder while it lives.
 class TDataHomeScope {
 public:
