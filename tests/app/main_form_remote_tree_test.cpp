@@ -1,9 +1,11 @@
 // The remote tree against pyftpdlib on loopback: a folder renamed by its node's label, by the
-// node's full path whether or not it is the current folder, and its menu's connect item.
+// node's full path whether or not it is the current folder, a rename the server refuses, and its
+// menu's connect item.
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
+#include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
@@ -67,8 +69,10 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     // A node below the current folder.
     QString label = "new";
     Form->RemotePane().tvRemoteEdited(node, label);
-    EXPECT_EQ(label, "new");
+    // The label shows the new name once the server has renamed the folder.
+    EXPECT_EQ(label, "old");
     ASSERT_TRUE(pumpUntil([&] { return tree.NodeOfPath("/new/") == node; }, 20000));
+    EXPECT_EQ(node->Text(), "new");
     EXPECT_TRUE(QFileInfo(account_.home + "/new").isDir());
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/old"));
     EXPECT_TRUE(Logged("> RNFR /old"));
@@ -86,6 +90,27 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     EXPECT_TRUE(Logged("> RNFR /keep"));
     EXPECT_TRUE(Logged("> RNTO /kept"));
     EXPECT_EQ(tree.NodeOfPath("/kept/"), current);
+    EXPECT_EQ(current->Text(), "kept");
+}
+
+TEST_F(MainFormRemoteTree, ARenameTheServerRefusesLeavesTheOldLabel)
+{
+    NEED_SERVER();
+    server_->MakeReadOnly(account_);
+    ASSERT_TRUE(Connect());
+    TSiteTree& tree = Form->RemotePane().SiteTree();
+    TTreeNode* node = tree.NodeOfPath("/old/");
+    ASSERT_TRUE(node);
+    QString label = "new";
+    Form->RemotePane().tvRemoteEdited(node, label);
+    EXPECT_EQ(label, "old");
+    // The status bar shows the server's refusal.
+    ASSERT_TRUE(pumpUntil([&] { return Form->StatusBarMain->PanelText(3).startsWith("* 550 "); }, 20000))
+        << Form->Engine().Log.Lines().join('\n').toStdString();
+    EXPECT_EQ(node->Text(), "old");
+    EXPECT_EQ(tree.NodeOfPath("/old/"), node);
+    EXPECT_FALSE(tree.NodeOfPath("/new/"));
+    EXPECT_TRUE(QFileInfo(account_.home + "/old").isDir());
 }
 
 TEST_F(MainFormRemoteTree, AnInvalidOrTakenLabelPutsTheOldOneBack)

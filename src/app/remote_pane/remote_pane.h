@@ -241,9 +241,11 @@ private:
     bool selectionSummaryPending_ = false;
     // Where the left button went down on the list, for the start of a drag ((-1, -1): none).
     QPoint remoteDragStart_{-1, -1};
-    // The folder rename from the tree that runs: the node's old and new paths, ending in "/".
+    // The folder rename from the tree that runs: the node's old and new paths, ending in "/",
+    // and the label the node shows once the server has renamed it.
     QString treeRenameFrom_;
     QString treeRenameTo_;
+    QString treeRenameLabel_;
     // Tree-drag state: the button last pressed on the tree, whether it is still down, where.
     Qt::MouseButton treeButton_ = Qt::NoButton;
     bool treeButtonDown_ = false;

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 
 // The distance in pixels the pointer moves with the button down before a node is dragged.
@@ -154,23 +156,25 @@ void TRemotePane::tvRemoteEdited(TTreeNode* Node, QString& S)
     if (!Node || S == Node->Text())
         return;
     const QString oldName = Node->Text();
+    QString label = std::exchange(S, oldName);
     const QString path = siteTree_->PathOfNode(Node);
     QStringList siblings;
     if (TTreeNode* parent = Node->Parent())
         for (int i = 0; i < parent->Count(); ++i)
             if (parent->Item(i) != Node)
                 siblings += parent->Item(i)->Text();
+    // The node keeps its old name until the server confirms the rename, so a refused one (a
+    // read-only server, a name taken meanwhile) leaves the tree showing what the server has.
     // Both paths come from the node's registered full path, so any node is renamed in its own
     // parent folder, not only the current folder.
-    if (path.size() < 2 || !host_.IsConnected() || !TSessionEngine::CheckNewTreeName(siblings, S, true)) {
-        S = oldName;
+    if (path.size() < 2 || !host_.IsConnected() || !TSessionEngine::CheckNewTreeName(siblings, label, true))
         return;
-    }
     const QString oldPath = path.left(path.size() - 1);
     const QString parentPath = oldPath.left(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
     treeRenameFrom_ = path;
-    treeRenameTo_ = parentPath + S + QLatin1Char('/');
-    FtpRename(ftpClient_, parentPath + S, oldPath);
+    treeRenameTo_ = parentPath + label + QLatin1Char('/');
+    treeRenameLabel_ = label;
+    FtpRename(ftpClient_, parentPath + label, oldPath);
 }
 
 void TRemotePane::TreeRenameCompleted()
@@ -181,6 +185,8 @@ void TRemotePane::TreeRenameCompleted()
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());
     siteTree_->RemoteFolderMoved(from, to);
+    if (TTreeNode* node = siteTree_->NodeOfPath(to))
+        node->SetText(treeRenameLabel_);
     // Renaming the current folder (or one above it) moves the session's folder too.
     engine_.RemoteFolderRenamed(from, to);
 }
