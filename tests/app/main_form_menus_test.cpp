@@ -79,8 +79,9 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
             else
                 EXPECT_TRUE(name.startsWith(QLatin1String(bar.Prefix))) << name.toStdString();
             // Every button but a separator shows a picture of its tool bar's size.
-            if (action->Tag != SeparatorActionTag)
+            if (action->Tag != SeparatorActionTag) {
                 EXPECT_TRUE(Drawn(bar.Bar->Images->GetImage(action->ImageIndex))) << name.toStdString();
+            }
         }
     }
     // The menus' actions are in the window's own list, with their small pictures.
@@ -204,8 +205,9 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     // The editor's commands (the Div button only drops down its alignments, which the menu holds).
     for (TAction* action : form.Commands().Main().Actions()) {
         const QString name = action->objectName();
-        if ((name.startsWith("actEdit") || name.startsWith("actFileSave")) && name != "actEditDiv")
+        if ((name.startsWith("actEdit") || name.startsWith("actFileSave")) && name != "actEditDiv") {
             EXPECT_TRUE(reachable.contains(action)) << name.toStdString();
+        }
     }
     TEditorArea& area = form.EditorArea();
     const QStringList edit = Names(area.mnuEdit()->actions());

@@ -202,8 +202,9 @@ TEST_F(TMainFormTest, MigratesThePreviousVersionsKeyOnce)
             ASSERT_TRUE(reg.OpenKey("\\" + previous + "Main Form", true));
             reg.WriteInteger("TransferMode", 1);
         }
-        if (Flag)
+        if (Flag) {
             ASSERT_TRUE(reg.OpenKey("\\" + previous + TSettingsMigration::FlagKey, true));
+        }
         if (Product) {
             ASSERT_TRUE(reg.OpenKey("\\" + MainFormRegKey, true));
             reg.WriteInteger("TransferMode", 0);
@@ -235,8 +236,9 @@ TEST_F(TMainFormTest, MigratesThePreviousVersionsKeyOnce)
         TRegistry reg;
         EXPECT_EQ(reg.KeyExists(previous + TSettingsMigration::FlagKey), row.Copied || row.Flag);
         EXPECT_EQ(reg.KeyExists(previous), row.Old); // the previous key stays
-        if (row.Copied)
+        if (row.Copied) {
             EXPECT_FALSE(migration.Run()); // once only
+        }
     }
 }
 
