@@ -162,20 +162,14 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
     }
     TSearchRequest request;
     request.Pattern = FindText;
+    request.Start = pos;
     request.Limit = rangeEnd - 1;
     request.CaseSensitive = Options & foMatchCase;
     request.WholeWords = Options & foWholeWord;
     const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
     request.WordChars = &wordChars;
     const int size = int(FindText.size());
-    for (;;) {
-        request.Start = pos;
-        const int found = SearchText(cursor, tables_, request);
-        if (found >= length || found + size > rangeEnd)
-            break;
-        Found(found, size);
-        pos = found + size;
-    }
+    ForEachTextMatch(cursor, tables_, request, [&Found, size](int Pos) { Found(Pos, size); });
     return true;
 }
 
