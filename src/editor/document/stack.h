@@ -90,10 +90,10 @@ public:
             TNode* node = top_;
             top_ = node->Older;
             Unlink(node);
+            Discarding(node->Data);
             DeleteNode(node);
         }
-        auto* node =
-            new (pool_.Allocate()) TNode{std::move(Value), Size, top_, nullptr};
+        auto* node = new (pool_.Allocate()) TNode{std::move(Value), Size, top_, nullptr};
         if (top_)
             top_->Newer = node;
         else
@@ -198,6 +198,10 @@ protected:
             top_ = nullptr;
         return Take(node);
     }
+
+protected:
+    // A push is about to destroy Value, which stood above the cursor: what it holds may be taken.
+    virtual void Discarding(T& /*Value*/) {}
 
 private:
     T Take(TNode* Node)

@@ -367,10 +367,17 @@ TLineRecord* TTextStore::TopLineRecord(int* Start)
 std::string TTextStore::GetText(int Start, int End, TLineEnds Ends)
 {
     std::string text;
+    AppendText(text, Start, End, Ends);
+    return text;
+}
+
+void TTextStore::AppendText(std::string& Text, int Start, int End, TLineEnds Ends)
+{
     const auto [start, end] = OrderRange(std::clamp(Start, 0, textLength_), std::clamp(End, 0, textLength_));
     if (start == end)
-        return text;
-    text.reserve(std::size_t(end - start) + (Ends == TLineEnds::CRLF ? std::size_t(end - start) / 16 : 0));
+        return;
+    Text.reserve(Text.size() + std::size_t(end - start) +
+                 (Ends == TLineEnds::CRLF ? std::size_t(end - start) / 16 : 0));
     int lineStart = 0;
     TLineRecord* line = LineAt(start, nullptr, &lineStart);
     for (int pos = start; line && pos < end; lineStart += line->Length(), line = line->Next) {
@@ -380,12 +387,11 @@ std::string TTextStore::GetText(int Start, int End, TLineEnds Ends)
         const bool endsHere = to == line->Length() && line->EndsLine();
         const int plain = endsHere ? to - 1 : to;
         if (plain > from)
-            text.append(line->Text, std::size_t(from), std::size_t(plain - from));
+            Text.append(line->Text, std::size_t(from), std::size_t(plain - from));
         if (endsHere && plain >= from)
-            text += Ends == TLineEnds::CR ? "\r" : Ends == TLineEnds::CRLF ? "\r\n" : "\n";
+            Text += Ends == TLineEnds::CR ? "\r" : Ends == TLineEnds::CRLF ? "\r\n" : "\n";
         pos = lineStart + to;
     }
-    return text;
 }
 
 void TTextStore::WriteText(TStream& Stream, int Start, int End, TLineEnds Ends)
