@@ -323,8 +323,15 @@ TTextStore::TLocated TTextStore::Locate(int Pos)
 {
     Pos = std::clamp(Pos, 0, textLength_);
     const TLocated& last = lastLocated_;
-    if (!last.Line || Pos < last.Start || (Pos >= last.Start + last.Line->Length() && last.Line->Next))
-        lastLocated_ = Find(Pos, -1);
+    if (!last.Line || Pos < last.Start || (Pos >= last.Start + last.Line->Length() && last.Line->Next)) {
+        // Work that goes down the text line by line finds the next record without the index.
+        const TLineRecord* next = last.Line ? last.Line->Next : nullptr;
+        const int nextStart = next ? last.Start + last.Line->Length() : 0;
+        if (next && Pos >= nextStart && (Pos < nextStart + next->Length() || !next->Next))
+            lastLocated_ = {last.Line->Next, last.Index + 1, nextStart};
+        else
+            lastLocated_ = Find(Pos, -1);
+    }
     return lastLocated_;
 }
 
