@@ -199,7 +199,6 @@ protected:
         return Take(node);
     }
 
-protected:
     // A push is about to destroy Value, which stood above the cursor: what it holds may be taken.
     virtual void Discarding(T& /*Value*/) {}
 
