@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,33 @@ TEST(UndoStack, EachReplacementUndoesInOneCallRestoringTextAndSelection)
     EXPECT_FALSE(memo.CanRedo());
     memo.Redo();
     EXPECT_EQ(memo.GetText(), "hello !");
+}
+
+// The edits that follow an undo take the room of the texts it made redundant: each still records
+// exactly its own old and new text, shorter or longer than the ones discarded.
+TEST(UndoStack, EditsAfterAnUndoRecordExactlyTheirOwnTexts)
+{
+    TTestMemo memo;
+    const std::string loaded(60, 'a');
+    memo.ReplaceSelection(loaded);
+    const auto replaceAll = [&memo](const std::vector<std::string>& Texts) {
+        memo.BeginUndoBlock(ubReplaceAll);
+        for (std::size_t i = 0; i < Texts.size(); ++i) {
+            memo.SetSelection(int(i) * 20, int(i) * 20 + 18);
+            memo.ReplaceSelection(Texts[i]);
+        }
+        memo.EndUndoBlock(ubReplaceAll);
+        return memo.GetText();
+    };
+    replaceAll({std::string(30, 'b'), std::string(30, 'c')});
+    memo.Undo();
+    const std::string replaced = replaceAll({"x", std::string(17, 'y'), std::string(90, 'z')});
+    memo.Undo();
+    EXPECT_EQ(memo.GetText(), loaded);
+    memo.Redo();
+    EXPECT_EQ(memo.GetText(), replaced);
+    memo.Undo();
+    EXPECT_EQ(memo.GetText(), loaded);
 }
 
 TEST(UndoStack, BlocksDoNotNestAndUndoAsOneStep)

@@ -22,7 +22,9 @@ void TMemoCore::RecordUndo(int Kind, int A, int B, std::string_view Text)
             pending_ = true;
             pendingStart_ = selStart_;
             pendingEnd_ = selEnd_;
-            pendingOld_ = SelText(TLineEnds::CR);
+            pendingOld_ = log->SpareText();
+            store_->AppendText(pendingOld_, selStart_, selEnd_);
+            pendingNew_ = log->SpareText();
             pendingNew_.assign(Text);
             return;
         }
@@ -78,6 +80,7 @@ void TMemoCore::EndUndoBlock(int ID)
     if (!log || !log->BlockOpen || log->OpenBlockID != ID)
         return;
     RecordUndo(rkBlockEnd, ID);
+    log->DropSpareTexts();
     log->BlockOpen = false;
     log->OpenBlockID = 0;
 }

@@ -4,10 +4,13 @@
 
 #include "platform/rtl/exception.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 // Reading past either end of a stack: "Stack underflow".
 class EStackError : public Exception {
@@ -16,6 +19,47 @@ public:
 };
 
 [[noreturn]] void ThrowStackUnderflow();
+
+// Room for values of one size, carved from blocks that double in size up to a limit and kept
+// until the pool goes; freed room is handed out again first.
+template <std::size_t Size, std::size_t Align>
+class TNodePool {
+public:
+    void* Allocate()
+    {
+        if (free_) {
+            TSlot* slot = free_;
+            free_ = slot->NextFree;
+            return slot;
+        }
+        if (used_ == blockSize_) {
+            blockSize_ = blocks_.empty() ? FirstBlock : std::min(blockSize_ * 2, LastBlock);
+            blocks_.push_back(std::make_unique_for_overwrite<TSlot[]>(blockSize_));
+            used_ = 0;
+        }
+        return &blocks_.back()[used_++];
+    }
+
+    void Free(void* Room)
+    {
+        auto* slot = static_cast<TSlot*>(Room);
+        slot->NextFree = free_;
+        free_ = slot;
+    }
+
+private:
+    union TSlot {
+        TSlot* NextFree;
+        alignas(Align) unsigned char Bytes[Size];
+    };
+    static constexpr std::size_t FirstBlock = 16;
+    static constexpr std::size_t LastBlock = 4096;
+
+    std::vector<std::unique_ptr<TSlot[]>> blocks_;
+    std::size_t blockSize_ = 0;
+    std::size_t used_ = 0;
+    TSlot* free_ = nullptr;
+};
 
 template <typename T>
 struct TStackNode {
@@ -46,10 +90,10 @@ public:
             TNode* node = top_;
             top_ = node->Older;
             Unlink(node);
+            Discarding(node->Data);
             DeleteNode(node);
         }
-        auto* node =
-            new (pool_.allocate(sizeof(TNode), alignof(TNode))) TNode{std::move(Value), Size, top_, nullptr};
+        auto* node = new (pool_.Allocate()) TNode{std::move(Value), Size, top_, nullptr};
         if (top_)
             top_->Newer = node;
         else
@@ -155,6 +199,9 @@ protected:
         return Take(node);
     }
 
+    // A push is about to destroy Value, which stood above the cursor: what it holds may be taken.
+    virtual void Discarding(T& /*Value*/) {}
+
 private:
     T Take(TNode* Node)
     {
@@ -167,7 +214,7 @@ private:
     void DeleteNode(TNode* Node)
     {
         Node->~TNode();
-        pool_.deallocate(Node, sizeof(TNode), alignof(TNode));
+        pool_.Free(Node);
     }
 
     void Unlink(TNode* Node)
@@ -181,8 +228,9 @@ private:
         byteTotal_ -= NodeOverhead + Node->Size;
     }
 
-    // The nodes come from a pool of the stack's own: one Replace All may push a million of them.
-    std::pmr::unsynchronized_pool_resource pool_;
+    // The nodes come from a pool of the stack's own: one Replace All may push a million of them,
+    // and pushing after an undo discards as many.
+    TNodePool<sizeof(TNode), alignof(TNode)> pool_;
     TNode* bottom_ = nullptr;
     TNode* current_ = nullptr;
     TNode* top_ = nullptr;

@@ -323,8 +323,15 @@ TTextStore::TLocated TTextStore::Locate(int Pos)
 {
     Pos = std::clamp(Pos, 0, textLength_);
     const TLocated& last = lastLocated_;
-    if (!last.Line || Pos < last.Start || (Pos >= last.Start + last.Line->Length() && last.Line->Next))
-        lastLocated_ = Find(Pos, -1);
+    if (!last.Line || Pos < last.Start || (Pos >= last.Start + last.Line->Length() && last.Line->Next)) {
+        // Work that goes down the text line by line finds the next record without the index.
+        const TLineRecord* next = last.Line ? last.Line->Next : nullptr;
+        const int nextStart = next ? last.Start + last.Line->Length() : 0;
+        if (next && Pos >= nextStart && (Pos < nextStart + next->Length() || !next->Next))
+            lastLocated_ = {last.Line->Next, last.Index + 1, nextStart};
+        else
+            lastLocated_ = Find(Pos, -1);
+    }
     return lastLocated_;
 }
 
@@ -367,10 +374,17 @@ TLineRecord* TTextStore::TopLineRecord(int* Start)
 std::string TTextStore::GetText(int Start, int End, TLineEnds Ends)
 {
     std::string text;
+    AppendText(text, Start, End, Ends);
+    return text;
+}
+
+void TTextStore::AppendText(std::string& Text, int Start, int End, TLineEnds Ends)
+{
     const auto [start, end] = OrderRange(std::clamp(Start, 0, textLength_), std::clamp(End, 0, textLength_));
     if (start == end)
-        return text;
-    text.reserve(std::size_t(end - start) + (Ends == TLineEnds::CRLF ? std::size_t(end - start) / 16 : 0));
+        return;
+    Text.reserve(Text.size() + std::size_t(end - start) +
+                 (Ends == TLineEnds::CRLF ? std::size_t(end - start) / 16 : 0));
     int lineStart = 0;
     TLineRecord* line = LineAt(start, nullptr, &lineStart);
     for (int pos = start; line && pos < end; lineStart += line->Length(), line = line->Next) {
@@ -380,12 +394,11 @@ std::string TTextStore::GetText(int Start, int End, TLineEnds Ends)
         const bool endsHere = to == line->Length() && line->EndsLine();
         const int plain = endsHere ? to - 1 : to;
         if (plain > from)
-            text.append(line->Text, std::size_t(from), std::size_t(plain - from));
+            Text.append(line->Text, std::size_t(from), std::size_t(plain - from));
         if (endsHere && plain >= from)
-            text += Ends == TLineEnds::CR ? "\r" : Ends == TLineEnds::CRLF ? "\r\n" : "\n";
+            Text += Ends == TLineEnds::CR ? "\r" : Ends == TLineEnds::CRLF ? "\r\n" : "\n";
         pos = lineStart + to;
     }
-    return text;
 }
 
 void TTextStore::WriteText(TStream& Stream, int Start, int End, TLineEnds Ends)

@@ -82,6 +82,8 @@ public:
     int StartOf(const TLineRecord* Line) const;
     // The characters from Start to End (clamped to the text) with the given line ends.
     std::string GetText(int Start, int End, TLineEnds Ends = TLineEnds::CR);
+    // The same characters added to the end of Text.
+    void AppendText(std::string& Text, int Start, int End, TLineEnds Ends = TLineEnds::CR);
     void WriteText(TStream& Stream, int Start, int End, TLineEnds Ends);
 
     // Inserts characters in the store's form (CR line ends, no LF) at Pos, which is clamped to the

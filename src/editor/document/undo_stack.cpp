@@ -98,9 +98,32 @@ void TUndoStack::Trim()
 void TUndoStack::Empty()
 {
     Clear();
+    DropSpareTexts();
     saveCount_ = -1;
     saveID_ = -1;
     walk_ = nullptr;
+}
+
+void TUndoStack::Discarding(TUndoRecord& Record)
+{
+    // Texts short enough to be held inside the string itself have no room worth keeping.
+    if (Record.Text.capacity() > std::string().capacity())
+        spareTexts_.push_back(std::move(Record.Text));
+}
+
+std::string TUndoStack::SpareText()
+{
+    if (spareTexts_.empty())
+        return {};
+    std::string text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    text.clear();
+    return text;
+}
+
+void TUndoStack::DropSpareTexts()
+{
+    spareTexts_ = {};
 }
 
 void TUndoStack::PushRecord(TUndoRecord Record)

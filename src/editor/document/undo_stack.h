@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The kind word of a record; the numbers are those of the stored log.
 enum TUndoRecordKind : std::int32_t {
@@ -128,6 +129,12 @@ public:
     // Drops every record; the save point becomes "never".
     void Empty();
 
+    // An empty string, with the room of a text that a push discarded when there is one: the edits
+    // that follow an undo take their texts there instead of allocating them anew.
+    std::string SpareText();
+    // Frees the texts kept for reuse (at the end of each undo block).
+    void DropSpareTexts();
+
     void PushEdit(int BeforeStart, int BeforeEnd, std::string OldText, std::string NewText, int AfterStart,
                   int AfterEnd);
     // Role umBlockBegin or umBlockEnd.
@@ -151,6 +158,7 @@ public:
     static const TUndoRecord& RecordOf(const TUndoNode* Node) { return Node->Data; }
 
 private:
+    void Discarding(TUndoRecord& Record) override;
     void PushRecord(TUndoRecord Record);
     [[noreturn]] void BadState(TUndoNode* Cursor, int Count);
     const TUndoRecord& Read(bool Back, TUndoNode* Cursor, int Count);
@@ -162,4 +170,5 @@ private:
     int saveID_ = -1;
     TUndoNode* walk_ = nullptr;
     bool walkAtEnd_ = false;
+    std::vector<std::string> spareTexts_;
 };

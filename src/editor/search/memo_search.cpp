@@ -162,20 +162,14 @@ bool TMemoSearch::ForEachMatch(int RangeEnd, int Start, unsigned Options, std::s
     }
     TSearchRequest request;
     request.Pattern = FindText;
+    request.Start = pos;
     request.Limit = rangeEnd - 1;
     request.CaseSensitive = Options & foMatchCase;
     request.WholeWords = Options & foWholeWord;
     const TCharSet wordChars = request.WholeWords ? WordChars() : TCharSet();
     request.WordChars = &wordChars;
     const int size = int(FindText.size());
-    for (;;) {
-        request.Start = pos;
-        const int found = SearchText(cursor, tables_, request);
-        if (found >= length || found + size > rangeEnd)
-            break;
-        Found(found, size);
-        pos = found + size;
-    }
+    ForEachTextMatch(cursor, tables_, request, [&Found, size](int Pos) { Found(Pos, size); });
     return true;
 }
 
@@ -232,9 +226,9 @@ bool AnchoredWithin(TTextStore& Store, int Start, int End)
 // record, with no line end going in, never reaching the re-wrap length and nothing anchored in the
 // range, is joined: every edit wraps its line again from the line's whole text, so the one edit
 // leaves the same text, records and anchors as the matches one by one. First + 1 when nothing is
-// joined.
+// joined. LineEndsGoIn: some replacement of the run holds a line end.
 std::size_t JoinLineMatches(TTextStore& Store, const TFoundMatches& Found, std::size_t First, int Shift,
-                            std::string& Joined)
+                            bool LineEndsGoIn, std::string& Joined)
 {
     const std::vector<TFoundMatch>& Matches = Found.Items;
     int lineStart = 0;
@@ -249,7 +243,7 @@ std::size_t JoinLineMatches(TTextStore& Store, const TFoundMatches& Found, std::
         const int delta = match.TextLength - match.Length;
         grown += std::max(delta, 0);
         if (match.Pos + Shift + match.Length > textEnd ||
-            Found.Replacement(match).find_first_of("\r\n") != std::string_view::npos ||
+            (LineEndsGoIn && Found.Replacement(match).find_first_of("\r\n") != std::string_view::npos) ||
             line->Length() + grown >= ReWrapLength)
             break;
     }
@@ -279,12 +273,13 @@ void TMemoSearch::ApplyMatches(const TFoundMatches& Found, int BlockID)
     editor_.BeginUndoBlock(BlockID);
     TTextStore& store = editor_.TextStore();
     std::string joined;
+    const bool lineEndsGoIn = Found.Texts.find_first_of("\r\n") != std::string::npos;
     int shift = 0;
     int caret = 0;
     {
         THighlightHold hold(editor_);
         for (std::size_t i = 0; i < Matches.size();) {
-            const std::size_t next = JoinLineMatches(store, Found, i, shift, joined);
+            const std::size_t next = JoinLineMatches(store, Found, i, shift, lineEndsGoIn, joined);
             const TFoundMatch& last = Matches[next - 1];
             const std::string_view text = next - i > 1 ? std::string_view(joined) : Found.Replacement(last);
             const int pos = Matches[i].Pos + shift;

@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool TSearchTables::Prepare(std::string_view Pattern)
 {
     if (built_ && Pattern == pattern_)
@@ -42,14 +46,34 @@ std::uint8_t Folded(char C)
 // Sixteen characters side by side, for the forward scan's vector compares.
 using TBlock = std::uint8_t __attribute__((vector_size(16)));
 
+// Where the sixteen characters from Data on are C (upper-cased without case: then a..z are
+// compared as A..Z), all bits of the byte set.
 template <bool Fold>
-TBlock FoldedBlock(const char* Data)
+TBlock Equals(const char* Data, std::uint8_t C)
 {
     TBlock block;
     std::memcpy(&block, Data, sizeof block);
-    if constexpr (Fold)
-        block -= TBlock((block - std::uint8_t('a')) < 26) & std::uint8_t('a' - 'A');
-    return block;
+    if constexpr (Fold) {
+        const std::uint8_t lower = C >= 'A' && C <= 'Z' ? std::uint8_t(C - 'A' + 'a') : C;
+        return TBlock(block == C) | TBlock(block == lower);
+    }
+    return TBlock(block == C);
+}
+
+// One bit for each of the sixteen alignments from Data on whose first and last characters are
+// the pattern's, the lowest address in the lowest bit.
+template <bool Fold>
+unsigned PassingAlignments(const char* Data, std::uint8_t First, std::uint8_t Last, int Length)
+{
+    const TBlock hits = Equals<Fold>(Data, First) & Equals<Fold>(Data + Length - 1, Last);
+#if defined(__SSE2__)
+    return unsigned(_mm_movemask_epi8(__m128i(hits)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < int(sizeof(TBlock)); ++i)
+        bits |= unsigned(hits[i] & 1) << i;
+    return bits;
+#endif
 }
 
 // Whether the alignment at Data holds the pattern; its first and last characters are known to.
@@ -73,26 +97,10 @@ int FindInPiece(const char* Data, int Count, const std::uint8_t* Pattern, int Le
     const std::uint8_t last = Pattern[Length - 1];
     int at = 0;
     for (; at + int(sizeof(TBlock)) <= Count; at += int(sizeof(TBlock))) {
-        const TBlock hits = TBlock(FoldedBlock<Fold>(Data + at) == first) &
-                            TBlock(FoldedBlock<Fold>(Data + at + Length - 1) == last);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        for (int half = 0; half < 2; ++half) {
-            // One bit per passing alignment, the lowest address first.
-            std::uint64_t bits = halves[half] & 0x8080808080808080u;
-            while (bits) {
-                int byte = 0;
-                if constexpr (std::endian::native == std::endian::little) {
-                    byte = std::countr_zero(bits) / 8;
-                    bits &= bits - 1;
-                } else {
-                    byte = std::countl_zero(bits) / 8;
-                    bits &= ~(std::uint64_t(0x80) << (56 - 8 * byte));
-                }
-                const int candidate = at + half * 8 + byte;
-                if (MatchesWithin<Fold>(Data + candidate, Pattern, Length))
-                    return candidate;
-            }
+        for (unsigned bits = PassingAlignments<Fold>(Data + at, first, last, Length); bits; bits &= bits - 1) {
+            const int candidate = at + std::countr_zero(bits);
+            if (MatchesWithin<Fold>(Data + candidate, Pattern, Length))
+                return candidate;
         }
     }
     for (; at < Count; ++at) {
@@ -108,10 +116,12 @@ int FindInPiece(const char* Data, int Count, const std::uint8_t* Pattern, int Le
 // pieces (a pattern that spans records) goes through the cursor, one character at a time with the
 // skip table's steps.
 
-// The first match from Start on that ends by Limit; -1 when there is none.
-template <bool Fold>
-int ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<std::uint8_t, 256>& Table, int Start,
-                int Limit)
+// Each alignment from Start on that holds the pattern and ends by Limit goes to Found, which
+// gives back where the scan goes on (the first position a further match may begin at), or -1 to
+// stop there.
+template <bool Fold, typename TFound>
+void ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<std::uint8_t, 256>& Table,
+                 int Start, int Limit, TFound&& Found)
 {
     const auto* pattern = reinterpret_cast<const std::uint8_t*>(Pattern.data());
     const int length = int(Pattern.size());
@@ -120,6 +130,7 @@ int ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<
     int pos = Start + length - 1;
     int j = length;
     while (pos <= stop) {
+        int match = -1;
         const TTextPiece& piece = Text.Piece(pos);
         if (j == length && pos - (length - 1) >= piece.Start) {
             // Every alignment that begins at pos - (length - 1) or later and ends in the piece.
@@ -127,22 +138,30 @@ int ScanForward(TTextCursor& Text, const std::string& Pattern, const std::array<
             const int first = pos - (length - 1);
             const int found =
                 FindInPiece<Fold>(piece.Data + (first - piece.Start), pieceStop - pos + 1, pattern, length);
-            if (found >= 0)
-                return first + found;
-            pos = pieceStop + 1;
-            continue;
-        }
-        const std::uint8_t c = Folded<Fold>(Text.At(pos));
-        if (c == pattern[j - 1]) {
-            if (--j == 0)
-                return pos;
-            --pos;
+            if (found < 0) {
+                pos = pieceStop + 1;
+                continue;
+            }
+            match = first + found;
         } else {
-            pos += std::max(int(Table[c]), length - j + 1);
-            j = length;
+            const std::uint8_t c = Folded<Fold>(Text.At(pos));
+            if (c != pattern[j - 1]) {
+                pos += std::max(int(Table[c]), length - j + 1);
+                j = length;
+                continue;
+            }
+            if (--j != 0) {
+                --pos;
+                continue;
+            }
+            match = pos;
         }
+        const int next = Found(match);
+        if (next < 0)
+            return;
+        pos = next + length - 1;
+        j = length;
     }
-    return -1;
 }
 
 // The last match that ends before Start; -1 when there is none.
@@ -202,15 +221,40 @@ int ScanBackward(TTextCursor& Text, const std::string& Pattern, const std::array
     return -1;
 }
 
-// One scan without the whole-word check; -1 when nothing matches.
-int Scan(TTextCursor& Text, const TSearchTables& Tables, bool CaseSensitive, bool Backward, int Start, int Limit)
+// Whether no word character touches the match at P (the character after it is looked at
+// whenever there is one, also the text's last).
+bool StandsAsWord(TTextCursor& Text, int P, int Length, const TCharSet& Word)
 {
-    if (CaseSensitive) {
-        return Backward ? ScanBackward<false>(Text, Tables.Pattern(), Tables.Backward, Start)
-                        : ScanForward<false>(Text, Tables.Pattern(), Tables.Forward, Start, Limit);
+    return !(P > 0 && Word[std::uint8_t(Text.At(P - 1))]) &&
+           !(P + Length < Text.Length() && Word[std::uint8_t(Text.At(P + Length))]);
+}
+
+// The forward scan with the case rule of the request.
+template <typename TFound>
+void ScanWithCaseRule(TTextCursor& Text, const TSearchTables& Tables, const TSearchRequest& Request,
+                      int Start, TFound&& Found)
+{
+    if (Request.CaseSensitive)
+        ScanForward<false>(Text, Tables.Pattern(), Tables.Forward, Start, Request.Limit, Found);
+    else
+        ScanForward<true>(Text, Tables.UpperPattern(), Tables.ForwardNoCase, Start, Request.Limit, Found);
+}
+
+// The forward scan of a request, a rejected whole-word match looked past by one character (a
+// match that overlaps it may stand): Accept gets each match that stands and gives back where the
+// scan goes on, or -1 to stop.
+template <typename TAccept>
+void ScanRequest(TTextCursor& Text, const TSearchTables& Tables, const TSearchRequest& Request, int Start,
+                 TAccept&& Accept)
+{
+    const int length = int(Request.Pattern.size());
+    if (!Request.WholeWords) {
+        ScanWithCaseRule(Text, Tables, Request, Start, Accept);
+        return;
     }
-    return Backward ? ScanBackward<true>(Text, Tables.UpperPattern(), Tables.BackwardNoCase, Start)
-                    : ScanForward<true>(Text, Tables.UpperPattern(), Tables.ForwardNoCase, Start, Limit);
+    const TCharSet& word = *Request.WordChars;
+    ScanWithCaseRule(Text, Tables, Request, Start,
+                     [&](int P) { return StandsAsWord(Text, P, length, word) ? Accept(P) : P + 1; });
 }
 
 } // namespace
@@ -223,20 +267,36 @@ int SearchText(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& R
         return textLength;
     Tables.Prepare(Request.Pattern);
     int start = std::clamp(Request.Start, 0, textLength);
+    if (!Request.Backward) {
+        int found = textLength;
+        ScanRequest(Text, Tables, Request, start, [&found](int P) {
+            found = P;
+            return -1;
+        });
+        return found;
+    }
     for (;;) {
-        const int p = Scan(Text, Tables, Request.CaseSensitive, Request.Backward, start, Request.Limit);
+        const int p = Request.CaseSensitive
+                          ? ScanBackward<false>(Text, Tables.Pattern(), Tables.Backward, start)
+                          : ScanBackward<true>(Text, Tables.UpperPattern(), Tables.BackwardNoCase, start);
         if (p < 0)
             return textLength;
-        if (!Request.WholeWords)
-            return p;
-        // Rejected when a word character touches either end; the character after a match is
-        // looked at whenever there is one, also the text's last.
-        const TCharSet& word = *Request.WordChars;
-        const bool before = p > 0 && word[std::uint8_t(Text.At(p - 1))];
-        const bool after = p + length < textLength && word[std::uint8_t(Text.At(p + length))];
-        if (!before && !after)
+        if (!Request.WholeWords || StandsAsWord(Text, p, length, *Request.WordChars))
             return p;
         // A rejected match may overlap one that stands: look again one character on.
-        start = Request.Backward ? p + length - 1 : p + 1;
+        start = p + length - 1;
     }
+}
+
+void ForEachTextMatch(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& Request,
+                      const std::function<void(int Pos)>& Found)
+{
+    const int length = int(Request.Pattern.size());
+    if (length == 0 || length > Text.Length())
+        return;
+    Tables.Prepare(Request.Pattern);
+    ScanRequest(Text, Tables, Request, std::clamp(Request.Start, 0, Text.Length()), [&](int P) {
+        Found(P);
+        return P + length;
+    });
 }

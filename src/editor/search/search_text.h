@@ -8,12 +8,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // The find option bits, one word wherever they appear (the find dialog, the search message, the
 // stored "FindOpt").
-constexpr unsigned foSearchNow = 8;       // search at once, without the editor's own find dialog
+constexpr unsigned foSearchNow = 8; // search at once, without the editor's own find dialog
 constexpr unsigned foMatchCase = 16;
 constexpr unsigned foRegularExpression = 32;
 constexpr unsigned foWholeWord = 64;
@@ -51,8 +52,8 @@ inline char UpperAZ(char C)
 
 struct TSearchRequest {
     std::string_view Pattern;
-    int Start = 0;      // forward: the first position a match may begin at; backward: where it must end by
-    int Limit = 0;      // the last position searched (the callers pass the text length - 1)
+    int Start = 0; // forward: the first position a match may begin at; backward: where it must end by
+    int Limit = 0; // the last position searched (the callers pass the text length - 1)
     bool CaseSensitive = true;
     bool Backward = false;
     bool WholeWords = false;
@@ -62,3 +63,8 @@ struct TSearchRequest {
 // The position of the first character of the match, or a value at or above the text length when
 // there is none. An empty pattern finds nothing.
 int SearchText(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& Request);
+// Calls Found for the first character of each match forward from Request.Start that ends by
+// Request.Limit, one after another without overlapping (Request.Backward is not looked at): the
+// matches that SearchText finds when each search starts where the last match ended, in one scan.
+void ForEachTextMatch(TTextCursor& Text, TSearchTables& Tables, const TSearchRequest& Request,
+                      const std::function<void(int Pos)>& Found);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -144,8 +145,9 @@ TEST(SearchText, TablesAreBuiltOnlyForANewPattern)
     EXPECT_EQ(tables.ForwardNoCase[std::uint8_t('A')], 0);
 }
 
-// Every search agrees with a naive one, over a store of several records, in both directions,
-// with and without case and whole words, with patterns longer than 255 characters among them.
+// Every search, and the scan for every match forward, agrees with a naive one, over a store of
+// several records, in both directions, with and without case and whole words, with patterns longer
+// than 255 characters among them.
 TEST(SearchText, AgreesWithANaiveSearch)
 {
     std::mt19937 random(20261211);
@@ -208,8 +210,19 @@ TEST(SearchText, AgreesWithANaiveSearch)
         int found = SearchText(cursor, tables, request);
         if (found >= length)
             found = -1;
-        ASSERT_EQ(found, expected) << "case " << n << " start " << start << " pattern length " << patternLength
-                                   << (backward ? " backward" : " forward") << (wholeWords ? " whole words" : "");
+        ASSERT_EQ(found, expected) << "case " << n << " start " << start << " pattern length "
+                                   << patternLength << (backward ? " backward" : " forward")
+                                   << (wholeWords ? " whole words" : "");
+        if (backward)
+            continue;
+        // Every match from start on, each search going on where the last match ended, in one scan.
+        std::vector<int> all;
+        for (int p = start; p + patternLength <= length;)
+            p = stands(p) ? (all.push_back(p), p + patternLength) : p + 1;
+        std::vector<int> scanned;
+        ForEachTextMatch(cursor, tables, request, [&scanned](int Pos) { scanned.push_back(Pos); });
+        ASSERT_EQ(scanned, all) << "case " << n << " start " << start << " pattern length " << patternLength
+                                << (wholeWords ? " whole words" : "");
     }
 }
 
