@@ -207,8 +207,9 @@ TEST(LineRenderer, TheGutterSeparatorNeedsTenPixels)
         memo.SetText("a\rb");
         const auto separators = RenderOf(memo).Of(rsGutterSeparator);
         EXPECT_EQ(separators.empty(), gutter < 10) << gutter;
-        if (!separators.empty())
+        if (!separators.empty()) {
             EXPECT_EQ(separators[0].Rect.left(), gutter - 2);
+        }
     }
 }
 

@@ -387,8 +387,9 @@ TEST(MemoDragDrop, GetDataHereFillsTheCallersBlock)
         const HGLOBAL block = medium.hGlobal;
         EXPECT_EQ(data->GetDataHere(&format, &medium), c.result);
         EXPECT_EQ(medium.hGlobal, block);
-        if (c.result == S_OK)
+        if (c.result == S_OK) {
             EXPECT_EQ(BytesOfGlobal(block)->left(4), QByteArray("two", 4));
+        }
         GlobalFree(block);
     }
 }
