@@ -104,7 +104,9 @@ int TImageList::Count() const
 int TImageList::Add(const QImage& Image)
 {
     win::HIMAGELIST images = Handle();
-    images->Images.append(Fitted(Image, width_, height_));
+    // A copy of its own: an image a QPainter has drawn on keeps that painter's engine, with
+    // buffers several times the size of a small picture, for as long as its pixels live.
+    images->Images.append(Fitted(Image, width_, height_).copy());
     return int(images->Images.size()) - 1;
 }
 
