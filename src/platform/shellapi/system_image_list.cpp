@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -89,13 +90,13 @@ class TSystemLists {
 public:
     TSystemLists()
     {
-        small_.Add(Blank(16));
-        large_.Add(Blank(32));
-        small_.Add(Emblem(QStringLiteral("emblem-shared"), false, 16));
-        large_.Add(Emblem(QStringLiteral("emblem-shared"), false, 32));
-        small_.Add(Emblem(QStringLiteral("emblem-symbolic-link"), true, 16));
-        large_.Add(Emblem(QStringLiteral("emblem-symbolic-link"), true, 32));
-        for (TImageList* list : {&small_, &large_}) {
+        for (const auto& [list, size] : {std::pair{&small_, 16}, std::pair{&large_, 32}}) {
+            list->Add(Blank(size));
+            // The emblems only once an item shows one.
+            list->AddPictures(2, [size](int Index) {
+                return Index == 0 ? Emblem(QStringLiteral("emblem-shared"), false, size)
+                                  : Emblem(QStringLiteral("emblem-symbolic-link"), true, size);
+            });
             list->Overlay(1, win::OverlayShared);
             list->Overlay(2, win::OverlayLink);
         }
@@ -111,7 +112,8 @@ public:
             return found.value();
         const QIcon icon = Source();
         const int index = small_.Add(Rendered(icon, 16));
-        large_.Add(Rendered(icon, 32));
+        // The large image only once a view shows large icons.
+        large_.AddPictures(1, [icon](int) { return Rendered(icon, 32); });
         indexes_.insert(Key, index);
         return index;
     }
