@@ -100,6 +100,7 @@ void TSyntaxMemoParser::ReadProperty(TStream& Stream, TParserImagePart Part)
         if (size < 0 || size > MaxImageSize)
             throw EReadError(Format(QStringLiteral("Parser image size %d out of range"), {size}));
         TCappedStream image(size);
+        image.SetCapacity(size);
         try {
             const TCompressorStreams streams(*Compressor, Stream, image);
             Compressor->Decompress();
