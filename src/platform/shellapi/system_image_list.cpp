@@ -110,10 +110,10 @@ public:
         const auto found = indexes_.constFind(Key);
         if (found != indexes_.constEnd())
             return found.value();
-        const QIcon icon = Source();
-        const int index = small_.Add(Rendered(icon, 16));
-        // The large image only once a view shows large icons.
-        large_.AddPictures(1, [icon](int) { return Rendered(icon, 32); });
+        const int index = small_.Add(Rendered(Source(), 16));
+        // The large image only once a view shows large icons. The icon is asked for again then:
+        // kept, an icon of the style holds its pictures at every size it has.
+        large_.AddPictures(1, [Source](int) { return Rendered(Source(), 32); });
         indexes_.insert(Key, index);
         return index;
     }
@@ -158,7 +158,7 @@ int win::MimeIconIndex(const QMimeType& Type)
 {
     if (!Type.isValid() || Type.isDefault())
         return SystemIconIndex(TSystemIcon::File);
-    return Lists().Index(QStringLiteral("mime:") + Type.iconName(), [&Type] {
+    return Lists().Index(QStringLiteral("mime:") + Type.iconName(), [Type] {
         return IconOf({Type.iconName(), Type.genericIconName()}, TSystemIcon::File);
     });
 }
