@@ -132,8 +132,7 @@ void FillAppImages(TImageList& List)
 {
     List.SetWidth(16);
     List.SetHeight(16);
-    for (int i = 0; i < AppImage::Count; ++i)
-        List.Add(AppImageAt(i));
+    List.AddPictures(AppImage::Count, [](int Index) { return AppImageAt(Index); });
 }
 
 void FillToolbarImages(TImageList& List)
@@ -141,8 +140,9 @@ void FillToolbarImages(TImageList& List)
     constexpr int size = 32;
     List.SetWidth(size);
     List.SetHeight(size);
-    for (int i = 0; i < AppImage::Count; ++i)
-        List.Add(i == AppImage::TypeBinary ? TransferTypeImage(1, size) : AppImageAt(i, size));
+    List.AddPictures(AppImage::Count, [](int Index) {
+        return Index == AppImage::TypeBinary ? TransferTypeImage(1, size) : AppImageAt(Index, size);
+    });
 }
 
 QCursor NewDragCursor()

@@ -76,9 +76,11 @@ enum : int {
 
 // The picture of one index of the small image list, Size pixels wide (empty for the unused ones).
 QImage AppImageAt(int Index, int Size = 16);
-// Fills List (emptied first) with the AppImage::Count pictures of the small list.
+// Fills List (emptied first) with the AppImage::Count pictures of the small list, each drawn when
+// first shown.
 void FillAppImages(TImageList& List);
-// Fills List (emptied first) with the AppImage::Count pictures of the main tool bar, 32 x 32.
+// Fills List (emptied first) with the AppImage::Count pictures of the main tool bar, 32 x 32, each
+// drawn when first shown.
 void FillToolbarImages(TImageList& List);
 // The cursor of a drag of remote entries: an arrow with a page below it.
 QCursor NewDragCursor();

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/streams.h"
 
-#include <QFile>
+#include <QResource>
 #include <memory>
 
 const std::array<TLanguageParserImage, 7> LanguageParserImages{{
@@ -22,16 +22,17 @@ std::vector<TSyntaxMemoParser*> CreateLanguageParsers(TComponent* Owner)
 {
     std::vector<TSyntaxMemoParser*> parsers;
     for (const TLanguageParserImage& image : LanguageParserImages) {
-        QFile file(QString::fromLatin1(image.Resource));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(file.fileName()));
-        const QByteArray bytes = file.readAll();
-        TMemoryStream stream;
-        stream.WriteBuffer(bytes.constData(), bytes.size());
-        stream.SetPosition(0);
+        const QResource resource(QString::fromLatin1(image.Resource));
+        if (!resource.isValid())
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(QLatin1String(image.Resource)));
+        // The embedded bytes themselves where they are stored as they are.
+        const QByteArray bytes =
+            resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+                : resource.uncompressedData();
         auto parser = std::make_unique<TSyntaxMemoParser>(Owner);
         parser->Name = QString::fromLatin1(image.ComponentName);
-        parser->ReadFromForm(stream);
+        parser->ReadFromFormDeferred(bytes);
         parser->Loaded();
         parsers.push_back(parser.release());
     }

@@ -19,6 +19,7 @@ struct TLanguageParserImage {
 extern const std::array<TLanguageParserImage, 7> LanguageParserImages;
 
 // Creates the seven parsers, owned by Owner, in the main window's order, each named as its
-// component and read from its embedded image as the form reads it, then Loaded. A missing image
-// raises EFOpenError with the resource's name.
+// component and read from its embedded image as the form reads it, then Loaded; each reads its
+// tables when first used (ReadFromFormDeferred). A missing image raises EFOpenError with the
+// resource's name.
 std::vector<TSyntaxMemoParser*> CreateLanguageParsers(TComponent* Owner);

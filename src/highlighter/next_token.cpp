@@ -225,6 +225,7 @@ private:
 
 std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength)
 {
+    LoadTables();
     if (busy_ && !containerPending_)
         return 0;
     struct TBusyCopy {

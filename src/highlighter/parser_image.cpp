@@ -9,6 +9,7 @@
 #include "platform/rtl/streams.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -204,15 +205,18 @@ class TImageReader {
 public:
     TImageReader(TSyntaxMemoParser& Parser, TStream& Stream) : parser_(Parser), stream_(Stream) {}
 
-    void Read(int Version)
+    void Read(int Version, TParserImagePart Part)
     {
-        TSM_Settings& settings = parser_.Settings();
+        std::optional<TSM_Settings> passed;
+        TSM_Settings& settings = Part == TParserImagePart::Tables ? passed.emplace() : parser_.Settings();
         settings.StreamVersion = Version;
         struct TRestore {
             TSM_Settings& settings;
             ~TRestore() { settings.StreamVersion = TSM_Settings::CurrentStreamVersion; }
         } restore{settings};
         settings.LoadFromStream(stream_);
+        if (Part == TParserImagePart::Settings)
+            return;
         parser_.Keywords->LoadFromStream(stream_);
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, HandlerEntrySize); n > 0; --n) {
@@ -353,7 +357,7 @@ void WriteParserImage(const TSyntaxMemoParser& Parser, TStream& Stream)
     TImageWriter(Parser, Stream).Write();
 }
 
-void ReadParserImage(TSyntaxMemoParser& Parser, TStream& Stream, int Version)
+void ReadParserImage(TSyntaxMemoParser& Parser, TStream& Stream, int Version, TParserImagePart Part)
 {
-    TImageReader(Parser, Stream).Read(Version);
+    TImageReader(Parser, Stream).Read(Version, Part);
 }

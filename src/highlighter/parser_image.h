@@ -34,4 +34,9 @@ void WriteParserImage(const TSyntaxMemoParser& Parser, TStream& Stream);
 // anything malformed): counts must fit the bytes left, an end rule holds at most 4 groups, a range
 // character is at most 255, and a scanner number must be one its rule may use (start rules 10..20,
 // handler bodies 0..20, other rules 0..13; other rules' event numbers are free).
-void ReadParserImage(TSyntaxMemoParser& Parser, TStream& Stream, int Version);
+//
+// Part reads the settings alone (the rest is left unread), or the tables alone: the settings are
+// then read past without being kept, and the parser's own stay as they are.
+enum class TParserImagePart { Whole, Settings, Tables };
+void ReadParserImage(TSyntaxMemoParser& Parser, TStream& Stream, int Version,
+                     TParserImagePart Part = TParserImagePart::Whole);

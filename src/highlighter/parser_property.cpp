@@ -12,6 +12,9 @@
 #include "platform/rtl/streams.h"
 #include "platform/ui/message_dialogs.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // No image the compiler makes comes near this size (the largest language's is about 125 KB); a
@@ -62,6 +65,7 @@ private:
 
 void TSyntaxMemoParser::WriteData(TStream& Stream) const
 {
+    LoadTables();
     WriteWord(Stream, ParserVersion);
     TMemoryStream image;
     WriteParserImage(*this, image);
@@ -73,7 +77,19 @@ void TSyntaxMemoParser::WriteData(TStream& Stream) const
 
 void TSyntaxMemoParser::ReadData(TStream& Stream)
 {
-    ResetTables();
+    ReadProperty(Stream, TParserImagePart::Whole);
+}
+
+void TSyntaxMemoParser::ReadProperty(TStream& Stream, TParserImagePart Part)
+{
+    // The tables alone go into a parser whose settings stay.
+    const auto reset = [this, Part] {
+        if (Part == TParserImagePart::Tables)
+            ClearTables();
+        else
+            ResetTables();
+    };
+    reset();
     try {
         const int version = ReadWord(Stream);
         if (version < OldestReadableVersion) {
@@ -84,6 +100,7 @@ void TSyntaxMemoParser::ReadData(TStream& Stream)
         if (size < 0 || size > MaxImageSize)
             throw EReadError(Format(QStringLiteral("Parser image size %d out of range"), {size}));
         TCappedStream image(size);
+        image.SetCapacity(size);
         try {
             const TCompressorStreams streams(*Compressor, Stream, image);
             Compressor->Decompress();
@@ -97,11 +114,42 @@ void TSyntaxMemoParser::ReadData(TStream& Stream)
             throw EReadError(Format(QStringLiteral("Parser image unpacks to %d bytes, not the %d stated"),
                                     {image.Size(), size}));
         image.SetPosition(0);
-        ReadParserImage(*this, image, version);
+        ReadParserImage(*this, image, version, Part);
     } catch (...) {
-        ResetTables();
+        reset();
         throw;
     }
+}
+
+namespace {
+
+// A stream over a copy of Bytes.
+std::unique_ptr<TMemoryStream> StreamOf(const QByteArray& Bytes)
+{
+    auto stream = std::make_unique<TMemoryStream>();
+    stream->WriteBuffer(Bytes.constData(), Bytes.size());
+    stream->SetPosition(0);
+    return stream;
+}
+
+} // namespace
+
+void TSyntaxMemoParser::ReadFromFormDeferred(const QByteArray& Property)
+{
+    BeginLoading();
+    ReadProperty(*StreamOf(Property), TParserImagePart::Settings);
+    deferredTables_ = Property;
+}
+
+void TSyntaxMemoParser::LoadTables() const
+{
+    if (deferredTables_.isEmpty())
+        return;
+    // The tables are what the property says whenever they are read: reading them late changes
+    // nothing a caller of a const member could see.
+    auto& self = const_cast<TSyntaxMemoParser&>(*this);
+    const QByteArray property = std::exchange(self.deferredTables_, QByteArray());
+    self.ReadProperty(*StreamOf(property), TParserImagePart::Tables);
 }
 
 void TSyntaxMemoParser::ReadFromForm(TStream& Stream)

@@ -21,6 +21,13 @@ TSyntaxMemoParser::~TSyntaxMemoParser() = default;
 
 void TSyntaxMemoParser::ResetTables()
 {
+    ClearTables();
+    Settings().SetDefaults();
+}
+
+void TSyntaxMemoParser::ClearTables()
+{
+    deferredTables_.clear();
     DefaultStates = TSM_StateSet::Of({0});
     for (int i = 0; i < 256; ++i) {
         Handlers[i].reset();
@@ -36,7 +43,6 @@ void TSyntaxMemoParser::ResetTables()
     AnchorStates = TSM_StateSet::Of({0});
     CaseSensitive = false;
     StateStack = std::make_unique<TRTStack>();
-    Settings().SetDefaults();
     UsesEvents = false;
     paused_ = false;
     activeStartTable_ = &StartTable;
@@ -54,6 +60,7 @@ void TSyntaxMemoParser::ChooseStartTable()
 
 void TSyntaxMemoParser::ResetState(std::uint8_t ContextToken)
 {
+    LoadTables();
     CurrentStates() = ContextStates[ContextToken];
     if (CurrentStates().IsEmpty())
         CurrentStates() = DefaultStates;
@@ -69,6 +76,7 @@ void TSyntaxMemoParser::ResetState(std::uint8_t ContextToken)
 
 bool TSyntaxMemoParser::InBoundState() const
 {
+    LoadTables();
     return Keywords && Keywords->CurrentStates.Meets(BoundStates);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/exception.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 class TCompressor;
 class TStream;
+enum class TParserImagePart;
 
 // A rule asks the program to read on: ParseID is the rule's number; the handler reads from IStream,
 // adds what it consumes to kLength, may set the token value kValue, and says whether the rule holds.
@@ -53,11 +55,19 @@ public:
     // --- the tokenizer ---
     std::uint8_t NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength) override;
     void ResetState(std::uint8_t ContextToken) override;
-    void GetAnchorStates(TSM_StateSet& States) const override { States = AnchorStates; }
+    void GetAnchorStates(TSM_StateSet& States) const override
+    {
+        LoadTables();
+        States = AnchorStates;
+    }
     bool InBoundState() const override;
     bool ContainerPending() const override { return containerPending_; }
     bool Busy() const override { return busy_; }
-    bool CustomParseMissing() const override { return UsesEvents && !OnCustomParse; }
+    bool CustomParseMissing() const override
+    {
+        LoadTables();
+        return UsesEvents && !OnCustomParse;
+    }
     // Only a handler whose body takes any character and whose end is a run of groups pauses: its
     // token's value and end do not depend on where it was paused.
     void SetTokenPiece(int PieceLength) override { pieceLength_ = PieceLength; }
@@ -83,6 +93,13 @@ public:
     void ReadData(TStream& Stream);
     // Reads the property as part of reading the form: the parser is loading until Loaded.
     void ReadFromForm(TStream& Stream);
+    // As ReadFromForm, but of Property only the settings now: its tables are read when the
+    // tokenizer, WriteData or LoadTables first needs them, so that a program with many languages
+    // holds the tables of those it shows only. Reading the tables then raises what ReadData would
+    // and leaves them empty. ReadData and CompileScript drop a property not read yet.
+    void ReadFromFormDeferred(const QByteArray& Property);
+    // Reads the tables of a property ReadFromFormDeferred kept, if it has not yet.
+    void LoadTables() const;
     // Compiles the Script file when AutoScriptUpdate is set, and refreshes the editors, once the
     // form is read.
     void Loaded() override;
@@ -168,6 +185,10 @@ private:
 
     // The version-mismatch path of ReadData.
     void VersionMismatch(int Version);
+    // Empties the tables, the keyword store and the stack; the settings stay.
+    void ClearTables();
+    // ReadData, of Part of the image.
+    void ReadProperty(TStream& Stream, TParserImagePart Part);
     // Handler H of token W can pause its token: its body cannot fail or stall, its end looks
     // ahead a few characters only, and the token's transition neither is refused nor opens a
     // container.
@@ -184,4 +205,6 @@ private:
     bool paused_ = false;
     std::uint8_t pausedToken_ = 0;
     QString script_;
+    // The property whose tables are not read yet (ReadFromFormDeferred).
+    QByteArray deferredTables_;
 };

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -94,6 +95,32 @@ TEST_F(LanguageParsers, EmbeddedImagesAreWhatCompilingTheScriptsGives)
         compiled.WriteData(written);
         EXPECT_EQ(QByteArray(written.Memory(), qsizetype(written.Size())), embedded.readAll());
     }
+}
+
+TEST_F(LanguageParsers, ReadTheirTablesWhenFirstUsedUnderTheSettingsTheyHaveThen)
+{
+    TSyntaxMemoParser& pascal = Parser("parserPascal");
+    const auto empty = [](const TSyntaxMemoParser& P) {
+        return std::all_of(P.StartTable.begin(), P.StartTable.end(), [](const auto& Entry) { return !Entry; });
+    };
+    EXPECT_TRUE(empty(pascal));
+    // Settings changed before the tables are read (as the stored ones are at start) stay.
+    pascal.Settings().TokenStyles.fill(Comment);
+    EXPECT_EQ(Spans(pascal, "begin 's'"), (std::vector<TSpan>{{Comment, "begin 's'"}}));
+    EXPECT_FALSE(empty(pascal));
+
+    // Written whole, as the embedded image was; a property read afterwards replaces the one kept.
+    TSyntaxMemoParser& sql = Parser("parserSQL");
+    QFile embedded(QStringLiteral(":/parsers/sql.parser"));
+    ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
+    TMemoryStream written;
+    sql.WriteData(written);
+    EXPECT_EQ(QByteArray(written.Memory(), qsizetype(written.Size())), embedded.readAll());
+    TSyntaxMemoParser& vb = Parser("parserVB");
+    written.SetPosition(0);
+    vb.ReadData(written);
+    EXPECT_EQ(vb.Settings().Name, "PL/SQL Documents");
+    EXPECT_EQ(Spans(vb, "select"), Spans(sql, "select"));
 }
 
 TEST_F(LanguageParsers, HighlightEachLanguagesConstructs)

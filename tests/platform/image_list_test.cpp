@@ -1,9 +1,12 @@
-// TImageList: adding, overlays, drawing in the normal and selected styles, and shared images.
+// TImageList: adding, pictures drawn when first asked for, overlays, drawing in the normal and
+// selected styles, and shared images.
 #include "platform/graphics/image_list.h"
 
 #include "platform/graphics/canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,40 @@ TEST(ImageList, AddsImagesAtItsSizeAndKeepsOverlays)
     // A new size starts a new set of images.
     list.SetWidth(32);
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ImageList, DrawsEachAddedPictureOnceWhenFirstAskedFor)
+{
+    const QColor colours[] = {Qt::green, Qt::blue, Qt::yellow};
+    std::vector<int> drawn;
+    TImageList list(4, 4);
+    list.Add(Filled(4, Qt::red));
+    list.AddPictures(3, [&](int Index) {
+        drawn.push_back(Index);
+        return Filled(8, colours[Index]); // scaled to the list's size like an added image
+    });
+    list.Add(Filled(4, Qt::black));
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_TRUE(drawn.empty());
+
+    EXPECT_EQ(list.GetImage(2).size(), QSize(4, 4));
+    EXPECT_EQ(list.GetImage(2).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(list.GetImage(2).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(list.GetImage(4).pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(drawn, std::vector<int>{1});
+
+    // Drawing it, as an overlay too, and sharing the list draw each picture once as well.
+    QImage target(4, 4, QImage::Format_ARGB32);
+    TCanvas canvas(&target);
+    list.Overlay(3, 0);
+    list.DrawOverlay(canvas, 0, 0, 1, 0);
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::yellow));
+    TImageList sharing;
+    sharing.ShareImages = true;
+    sharing.SetHandle(list.Handle());
+    EXPECT_EQ(sharing.GetImage(1).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(list.GetImage(3).pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(drawn, (std::vector<int>{1, 0, 2}));
 }
 
 TEST(ImageList, DrawsNormalSelectedAndWithAnOverlay)

@@ -3,9 +3,8 @@
 
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
+#include "platform/widgets/item_image_icon.h"
 
-#include <QIcon>
-#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -50,7 +49,7 @@ TAction* TCommandTable::Add(const QString& Name, const QString& Caption, int Ima
     action->ImageIndex = ImageIndex;
     // Menus show the small picture; the tool bars draw from their own lists by the index.
     if (ImageIndex >= 0)
-        action->setIcon(QIcon(QPixmap::fromImage(images_.GetImage(ImageIndex))));
+        action->setIcon(ItemImageIcon(images_, ImageIndex));
     actions_.insert(Name, action);
     window_.addAction(action);
     return action;

@@ -6,12 +6,23 @@
 #include <QList>
 #include <QPainter>
 #include <array>
+#include <vector>
 
 struct win::IMAGELIST {
     int Width;
     int Height;
-    QList<QImage> Images; // ARGB32, premultiplied, each Width by Height
+    QList<QImage> Images; // ARGB32, premultiplied, each Width by Height; null until drawn
     std::array<int, 15> Overlays;
+    // Draws the images added by AddPictures, each with its number among them, from First on.
+    struct TPictures {
+        int First;
+        int Count;
+        std::function<QImage(int Index)> Draw;
+    };
+    std::vector<TPictures> Pictures;
+
+    // Image Index, drawn now when it is a picture not drawn before.
+    const QImage& At(int Index);
 };
 
 namespace {
@@ -20,7 +31,7 @@ constexpr int OverlayCount = 15;
 
 win::HIMAGELIST NewImages(int Width, int Height)
 {
-    auto* images = new win::IMAGELIST{Width, Height, {}, {}};
+    auto* images = new win::IMAGELIST{Width, Height, {}, {}, {}};
     images->Overlays.fill(-1);
     return images;
 }
@@ -40,7 +51,28 @@ QImage Fitted(const QImage& Image, int Width, int Height)
     return fitted;
 }
 
+// A copy of its own: an image a QPainter has drawn on keeps that painter's engine, with buffers
+// several times the size of a small picture, for as long as its pixels live.
+QImage Stored(const QImage& Image, int Width, int Height)
+{
+    return Fitted(Image, Width, Height).copy();
+}
+
 } // namespace
+
+const QImage& win::IMAGELIST::At(int Index)
+{
+    QImage& image = Images[Index];
+    if (image.isNull()) {
+        for (const TPictures& pictures : Pictures) {
+            if (Index >= pictures.First && Index < pictures.First + pictures.Count) {
+                image = Stored(pictures.Draw(Index - pictures.First), Width, Height);
+                break;
+            }
+        }
+    }
+    return image;
+}
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -104,15 +136,22 @@ int TImageList::Count() const
 int TImageList::Add(const QImage& Image)
 {
     win::HIMAGELIST images = Handle();
-    images->Images.append(Fitted(Image, width_, height_));
+    images->Images.append(Stored(Image, width_, height_));
     return int(images->Images.size()) - 1;
+}
+
+void TImageList::AddPictures(int Count, std::function<QImage(int Index)> Picture)
+{
+    win::HIMAGELIST images = Handle();
+    images->Pictures.push_back({int(images->Images.size()), Count, std::move(Picture)});
+    images->Images.resize(images->Images.size() + Count);
 }
 
 QImage TImageList::GetImage(int Index) const
 {
     if (Index < 0 || Index >= Count())
         return {};
-    return handle_->Images[Index];
+    return handle_->At(Index);
 }
 
 bool TImageList::Overlay(int ImageIndex, int Overlay)
@@ -136,7 +175,7 @@ QImage TImageList::Composed(int Index, int Overlay, bool Enabled) const
     QPainter painter(&image);
     const int overlay = OverlayImage(Overlay);
     if (overlay >= 0)
-        painter.drawImage(0, 0, handle_->Images[overlay]);
+        painter.drawImage(0, 0, handle_->At(overlay));
     if (DrawingStyle == dsSelected || DrawingStyle == dsFocus) {
         const TColor blend = BlendColor == clNone || BlendColor == clDefault ? clHighlight : BlendColor;
         painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -192,7 +231,7 @@ bool win::ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, i
 {
     if (!himlTrack || iTrack < 0 || iTrack >= himlTrack->Images.size())
         return false;
-    CurrentDragImage() = {himlTrack->Images.at(iTrack), QPoint(dxHotspot, dyHotspot)};
+    CurrentDragImage() = {himlTrack->At(iTrack), QPoint(dxHotspot, dyHotspot)};
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
+
 class TCanvas;
 
 namespace win {
@@ -48,6 +50,9 @@ public:
     int Count() const;
     // Appends Image, scaled to the list's size when it has another; returns its index.
     int Add(const QImage& Image);
+    // Appends Count images that Picture draws (Index counted from 0 among them) when each is
+    // first asked for, so that a list of many pictures draws only those shown.
+    void AddPictures(int Count, std::function<QImage(int Index)> Picture);
     // A copy of image Index (null for an index out of range).
     QImage GetImage(int Index) const;
     // Makes image ImageIndex the overlay image Overlay (0 to 14: the shell's overlays 1 to 15).

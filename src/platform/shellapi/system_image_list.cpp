@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -89,13 +90,13 @@ class TSystemLists {
 public:
     TSystemLists()
     {
-        small_.Add(Blank(16));
-        large_.Add(Blank(32));
-        small_.Add(Emblem(QStringLiteral("emblem-shared"), false, 16));
-        large_.Add(Emblem(QStringLiteral("emblem-shared"), false, 32));
-        small_.Add(Emblem(QStringLiteral("emblem-symbolic-link"), true, 16));
-        large_.Add(Emblem(QStringLiteral("emblem-symbolic-link"), true, 32));
-        for (TImageList* list : {&small_, &large_}) {
+        for (const auto& [list, size] : {std::pair{&small_, 16}, std::pair{&large_, 32}}) {
+            list->Add(Blank(size));
+            // The emblems only once an item shows one.
+            list->AddPictures(2, [size](int Index) {
+                return Index == 0 ? Emblem(QStringLiteral("emblem-shared"), false, size)
+                                  : Emblem(QStringLiteral("emblem-symbolic-link"), true, size);
+            });
             list->Overlay(1, win::OverlayShared);
             list->Overlay(2, win::OverlayLink);
         }
@@ -109,9 +110,10 @@ public:
         const auto found = indexes_.constFind(Key);
         if (found != indexes_.constEnd())
             return found.value();
-        const QIcon icon = Source();
-        const int index = small_.Add(Rendered(icon, 16));
-        large_.Add(Rendered(icon, 32));
+        const int index = small_.Add(Rendered(Source(), 16));
+        // The large image only once a view shows large icons. The icon is asked for again then:
+        // kept, an icon of the style holds its pictures at every size it has.
+        large_.AddPictures(1, [Source](int) { return Rendered(Source(), 32); });
         indexes_.insert(Key, index);
         return index;
     }
@@ -156,7 +158,7 @@ int win::MimeIconIndex(const QMimeType& Type)
 {
     if (!Type.isValid() || Type.isDefault())
         return SystemIconIndex(TSystemIcon::File);
-    return Lists().Index(QStringLiteral("mime:") + Type.iconName(), [&Type] {
+    return Lists().Index(QStringLiteral("mime:") + Type.iconName(), [Type] {
         return IconOf({Type.iconName(), Type.genericIconName()}, TSystemIcon::File);
     });
 }
