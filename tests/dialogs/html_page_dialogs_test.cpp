@@ -103,8 +103,9 @@ TEST_F(HtmlPageDialogs, EachModeShowsItsOwnPageAndCancelGivesNothing)
                              : mode == 1 ? static_cast<QWidget*>(form.mmoLink)
                                          : static_cast<QWidget*>(form.cbShell);
             EXPECT_EQ(form.focusWidget(), first) << mode;
-            if (mode == 1)
+            if (mode == 1) {
                 EXPECT_EQ(form.mmoLink->toPlainText(), "the selection");
+            }
             form.btnCancel->click();
         });
         QString html = "old";

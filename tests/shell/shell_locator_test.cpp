@@ -174,8 +174,9 @@ TEST_F(ShellLocator, AssignCopiesPlacesNotPointers)
         locator.Assign(step.Source);
         EXPECT_EQ(locator.Changes, step.Changes);
         EXPECT_EQ(locator.Kind(), step.Kind);
-        if (step.Kind == lkSpecialFolder)
+        if (step.Kind == lkSpecialFolder) {
             EXPECT_EQ(locator.SpecialFolder(), step.SpecialFolder);
+        }
         if (step.Source == &listSource) {
             EXPECT_NE(locator.GetPidl(), listSource.GetPidl());
             EXPECT_EQ(PidlBytes(locator.GetPidl()), PidlBytes(a.get()));
