@@ -208,14 +208,19 @@ private:
     bool Fill(int Length, std::uint8_t Token, bool KeepPlain)
     {
         const bool goesOn = parser_.TokenPaused();
-        for (int i = 0; i < Length && new_; ++i) {
-            if (offset_ < line_->Length() && !(KeepPlain && Token == 0))
-                new_[std::size_t(offset_)] = Token;
-            ++offset_;
-            if (offset_ >= line_->Length()) {
-                FinishLine(i + 1 < Length || goesOn);
-                if (i + 1 < Length && new_ && BudgetSpent() && !parser_.ContainerPending()) {
-                    fillLeft_ = Length - i - 1;
+        const bool writes = !(KeepPlain && Token == 0);
+        // A line's share of the token at a time.
+        for (int i = 0; i < Length && new_;) {
+            const int lineLength = line_->Length();
+            const int n = std::min(Length - i, std::max(lineLength - offset_, 1));
+            if (writes && offset_ < lineLength)
+                std::memset(new_.get() + offset_, Token, std::size_t(std::min(n, lineLength - offset_)));
+            offset_ += n;
+            i += n;
+            if (offset_ >= lineLength) {
+                FinishLine(i < Length || goesOn);
+                if (i < Length && new_ && BudgetSpent() && !parser_.ContainerPending()) {
+                    fillLeft_ = Length - i;
                     fillToken_ = Token;
                     fillKeepPlain_ = KeepPlain;
                     suspended_ = true;

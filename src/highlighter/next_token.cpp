@@ -6,12 +6,14 @@
 #include "highlighter/standard_scanners.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 // One NextToken call: the stream, where the token started, its length and value so far.
+template <class TReader>
 class TSyntaxMemoParser::TTokenRun {
 public:
-    TTokenRun(TSyntaxMemoParser& Parser, TCustomEdStream& Stream, int& Length)
+    TTokenRun(TSyntaxMemoParser& Parser, TReader& Stream, int& Length)
         : parser_(Parser), stream_(Stream), length_(Length), start_(Stream.GetPosition())
     {
     }
@@ -218,12 +220,21 @@ private:
     }
 
     TSyntaxMemoParser& parser_;
-    TCustomEdStream& stream_;
+    TReader& stream_;
     int& length_;
     const int start_;
 };
 
 std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength)
+{
+    // Highlighting reads the editor's own stream: its characters are read without virtual calls.
+    if (typeid(IStream) == typeid(TEdStream))
+        return Tokenize(Editor, static_cast<TEdStream&>(IStream), TokenLength);
+    return Tokenize(Editor, IStream, TokenLength);
+}
+
+template <class TReader>
+std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, int& TokenLength)
 {
     if (busy_ && !containerPending_)
         return 0;
@@ -235,7 +246,7 @@ std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IS
         AddEditor(Editor);
 
     const std::uint8_t firstChar = IStream.EndOfText() ? 0 : std::uint8_t(IStream.CurrentChar());
-    TTokenRun run(*this, IStream, TokenLength);
+    TTokenRun<TReader> run(*this, IStream, TokenLength);
     const int startPos = run.Start();
     bool fromCombined = false;
 
@@ -249,8 +260,13 @@ std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IS
     } else {
         // The longest word valid in the current states, else the settings' combined keywords.
         int wordStart = 0;
-        const TKeywordRecord* word =
-            Keywords->MatchKeyword(IStream, Keywords->CaseFlag != 0, true, wordStart, TokenLength);
+        const TKeywordRecord* word = nullptr;
+        if (IStream.EndOfText() || Keywords->NoWordStartsWith(firstChar, Keywords->CaseFlag != 0)) {
+            TokenLength = 1;
+            IStream.Next();
+        } else {
+            word = Keywords->MatchKeyword(IStream, Keywords->CaseFlag != 0, true, wordStart, TokenLength);
+        }
         if (!word) {
             if (TKeywords* combined = Settings().CombinedKeywords()) {
                 IStream.SetPosition(startPos);

@@ -17,20 +17,10 @@ void TEdStream::SetRange(TLineRecord* Line, int Offset, int LineStart)
     lastIndex_ = length_ > 0 ? length_ - 1 : 0;
 }
 
-char TEdStream::CurrentChar()
+void TEdStream::StepOverLineEnd()
 {
-    return line_ && offset_ >= 0 && offset_ < line_->Length() ? line_->Text[std::size_t(offset_)] : '\0';
-}
-
-void TEdStream::Next()
-{
-    if (!line_)
-        return;
     const int last = line_->Length() - 1;
-    if (offset_ < last) {
-        ++position_;
-        ++offset_;
-    } else if (line_->Next) {
+    if (line_->Next) {
         line_ = line_->Next;
         offset_ = 0;
         ++position_;
