@@ -157,10 +157,6 @@ private:
                 suspended_ = true;
                 return;
             }
-            TLineRecord* const savedLine = line_;
-            const int savedOffset = offset_;
-            const int savedCounter = counter_;
-            const int tokenStart = stream.GetPosition();
             bool rescanning = false;
             do {
                 const int start = stream.GetPosition();
@@ -178,6 +174,10 @@ private:
                     // plain text keeps the container's token. The line is compared with its
                     // tokens from before the run, not with this first pass: a container that
                     // ran on past the line end leaves the line marked as changed instead.
+                    // This is the first token of the loop: the run still stands at its start.
+                    TLineRecord* const savedLine = line_;
+                    const int savedOffset = offset_;
+                    const int savedCounter = counter_;
                     Fill(length, std::uint8_t(token), false);
                     if (line_ != savedLine || !new_) {
                         if (!stop_ && new_) {
@@ -188,7 +188,7 @@ private:
                         TakeLine();
                         changed_ = true;
                     }
-                    stream.SetPosition(tokenStart);
+                    stream.SetPosition(start);
                     counter_ = savedCounter;
                     offset_ = savedOffset;
                     pending_ = true;

@@ -6,6 +6,7 @@
 #include "highlighter/standard_scanners.h"
 
 #include <algorithm>
+#include <array>
 #include <typeinfo>
 #include <utility>
 
@@ -138,8 +139,15 @@ private:
             return false;
         const TSM_CharGroup& body = groups.GetGroup(D.Body.SetID);
         const TSM_CharGroup& end = groups.GetGroup(D.End.Sets[0]);
-        const auto takes = [&body, &end](char c) {
-            return !end.Contains(std::uint8_t(c)) && body.Contains(std::uint8_t(c));
+        // One bit per character that the body's group holds and the end's first group does not.
+        std::array<std::uint8_t, 32> taken;
+        const std::uint8_t bodyFlip = body.Negate ? 0xFF : 0;
+        const std::uint8_t endFlip = end.Negate ? 0xFF : 0;
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            taken[i] = std::uint8_t((body.Chars[i] ^ bodyFlip) & ~(end.Chars[i] ^ endFlip));
+        const auto takes = [&taken](char c) {
+            const auto u = std::uint8_t(c);
+            return ((taken[u >> 3] >> (u & 7)) & 1) != 0;
         };
         bool took = false;
         // Straight through the pieces the stream holds, then character by character.
