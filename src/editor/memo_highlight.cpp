@@ -158,6 +158,7 @@ private:
                 return;
             }
             bool rescanning = false;
+            bool pending = false;
             do {
                 const int start = stream.GetPosition();
                 int length = 0;
@@ -167,9 +168,11 @@ private:
                         stream.Next();
                     length = 1;
                 }
-                token = memo_.FireTokenSeen(token, start, stream.GetPosition());
+                if (memo_.OnTokenSeen)
+                    token = memo_.FireTokenSeen(token, start, stream.GetPosition());
                 token &= 0xFF;
-                if (parser_.ContainerPending() && !rescanning) {
+                pending = parser_.ContainerPending();
+                if (pending && !rescanning) {
                     // The container's text is scanned again with its states; what they leave as
                     // plain text keeps the container's token. The line is compared with its
                     // tokens from before the run, not with this first pass: a container that
@@ -197,7 +200,7 @@ private:
                 } else if (!Fill(length, std::uint8_t(token), rescanning)) {
                     return;
                 }
-            } while (!stream.EndOfText() && parser_.ContainerPending());
+            } while (!stream.EndOfText() && pending);
         }
     }
 
