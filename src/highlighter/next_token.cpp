@@ -305,18 +305,20 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, in
         return run.Token;
     }
 
-    if (!containerPending_)
-        savedStates_ = CurrentStates();
-
     const TStateTransition* transition = Transitions[run.Token].get();
     const bool refused = transition && !fromCombined && !transition->ValidIn.Meets(CurrentStates());
-    if (refused || IStream.GetPosition() <= startPos) {
+    const bool stuck = refused || IStream.GetPosition() <= startPos;
+    if (stuck) {
         // A token not valid here, or no progress: one character of token 0.
         IStream.SetPosition(startPos + 1);
         TokenLength = 1;
         run.Token = 0;
         transition = Transitions[0].get();
-    } else if (transition) {
+    }
+    // A container's states hold for the one token after it; then the states before it return.
+    if (!containerPending_ && transition && transition->IsContainer)
+        savedStates_ = CurrentStates();
+    if (!stuck && transition) {
         TSM_StateSet& states = CurrentStates();
         if (transition->StackOps & TStateTransition::PopBefore) {
             states = StateStack->PopStates();
