@@ -52,7 +52,7 @@ std::string_view TEdStream::Ahead()
         .substr(std::size_t(offset_), std::size_t(std::min(line_->Length() - offset_, length_ - position_)));
 }
 
-void TEdStream::SetPosition(int Pos)
+void TEdStream::WalkTo(int Pos)
 {
     if (!line_)
         return;

@@ -43,7 +43,16 @@ public:
     int GetPosition() override { return position_; }
     // Walks record by record to Pos; running off either end of the text leaves the stream at that
     // end of the first or last record, but the position becomes Pos. Nothing without a line.
-    void SetPosition(int Pos) override;
+    void SetPosition(int Pos) override
+    {
+        const int offset = offset_ + (Pos - position_);
+        if (line_ && offset >= 0 && offset < line_->Length()) {
+            offset_ = offset;
+            position_ = Pos;
+        } else {
+            WalkTo(Pos);
+        }
+    }
     bool EndOfText() override { return position_ >= length_; }
     // One character on; past the last character of the text the stream moves once more, to just
     // behind it, and then stays.
@@ -79,6 +88,8 @@ public:
 private:
     // Next from the last character of a record.
     void StepOverLineEnd();
+    // SetPosition to a place outside the current record.
+    void WalkTo(int Pos);
 
     TMemoCore* editor_;
     int lastIndex_ = 0;
