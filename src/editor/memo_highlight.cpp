@@ -157,11 +157,8 @@ private:
                 suspended_ = true;
                 return;
             }
-            TLineRecord* const savedLine = line_;
-            const int savedOffset = offset_;
-            const int savedCounter = counter_;
-            const int tokenStart = stream.GetPosition();
             bool rescanning = false;
+            bool pending = false;
             do {
                 const int start = stream.GetPosition();
                 int length = 0;
@@ -171,13 +168,19 @@ private:
                         stream.Next();
                     length = 1;
                 }
-                token = memo_.FireTokenSeen(token, start, stream.GetPosition());
+                if (memo_.OnTokenSeen)
+                    token = memo_.FireTokenSeen(token, start, stream.GetPosition());
                 token &= 0xFF;
-                if (parser_.ContainerPending() && !rescanning) {
+                pending = parser_.ContainerPending();
+                if (pending && !rescanning) {
                     // The container's text is scanned again with its states; what they leave as
                     // plain text keeps the container's token. The line is compared with its
                     // tokens from before the run, not with this first pass: a container that
                     // ran on past the line end leaves the line marked as changed instead.
+                    // This is the first token of the loop: the run still stands at its start.
+                    TLineRecord* const savedLine = line_;
+                    const int savedOffset = offset_;
+                    const int savedCounter = counter_;
                     Fill(length, std::uint8_t(token), false);
                     if (line_ != savedLine || !new_) {
                         if (!stop_ && new_) {
@@ -188,7 +191,7 @@ private:
                         TakeLine();
                         changed_ = true;
                     }
-                    stream.SetPosition(tokenStart);
+                    stream.SetPosition(start);
                     counter_ = savedCounter;
                     offset_ = savedOffset;
                     pending_ = true;
@@ -197,7 +200,7 @@ private:
                 } else if (!Fill(length, std::uint8_t(token), rescanning)) {
                     return;
                 }
-            } while (!stream.EndOfText() && parser_.ContainerPending());
+            } while (!stream.EndOfText() && pending);
         }
     }
 
@@ -208,14 +211,19 @@ private:
     bool Fill(int Length, std::uint8_t Token, bool KeepPlain)
     {
         const bool goesOn = parser_.TokenPaused();
-        for (int i = 0; i < Length && new_; ++i) {
-            if (offset_ < line_->Length() && !(KeepPlain && Token == 0))
-                new_[std::size_t(offset_)] = Token;
-            ++offset_;
-            if (offset_ >= line_->Length()) {
-                FinishLine(i + 1 < Length || goesOn);
-                if (i + 1 < Length && new_ && BudgetSpent() && !parser_.ContainerPending()) {
-                    fillLeft_ = Length - i - 1;
+        const bool writes = !(KeepPlain && Token == 0);
+        // A line's share of the token at a time.
+        for (int i = 0; i < Length && new_;) {
+            const int lineLength = line_->Length();
+            const int n = std::min(Length - i, std::max(lineLength - offset_, 1));
+            if (writes && offset_ < lineLength)
+                std::memset(new_.get() + offset_, Token, std::size_t(std::min(n, lineLength - offset_)));
+            offset_ += n;
+            i += n;
+            if (offset_ >= lineLength) {
+                FinishLine(i < Length || goesOn);
+                if (i < Length && new_ && BudgetSpent() && !parser_.ContainerPending()) {
+                    fillLeft_ = Length - i;
                     fillToken_ = Token;
                     fillKeepPlain_ = KeepPlain;
                     suspended_ = true;

@@ -6,12 +6,15 @@
 #include "highlighter/standard_scanners.h"
 
 #include <algorithm>
+#include <array>
+#include <typeinfo>
 #include <utility>
 
 // One NextToken call: the stream, where the token started, its length and value so far.
+template <class TReader>
 class TSyntaxMemoParser::TTokenRun {
 public:
-    TTokenRun(TSyntaxMemoParser& Parser, TCustomEdStream& Stream, int& Length)
+    TTokenRun(TSyntaxMemoParser& Parser, TReader& Stream, int& Length)
         : parser_(Parser), stream_(Stream), length_(Length), start_(Stream.GetPosition())
     {
     }
@@ -136,8 +139,15 @@ private:
             return false;
         const TSM_CharGroup& body = groups.GetGroup(D.Body.SetID);
         const TSM_CharGroup& end = groups.GetGroup(D.End.Sets[0]);
-        const auto takes = [&body, &end](char c) {
-            return !end.Contains(std::uint8_t(c)) && body.Contains(std::uint8_t(c));
+        // One bit per character that the body's group holds and the end's first group does not.
+        std::array<std::uint8_t, 32> taken;
+        const std::uint8_t bodyFlip = body.Negate ? 0xFF : 0;
+        const std::uint8_t endFlip = end.Negate ? 0xFF : 0;
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            taken[i] = std::uint8_t((body.Chars[i] ^ bodyFlip) & ~(end.Chars[i] ^ endFlip));
+        const auto takes = [&taken](char c) {
+            const auto u = std::uint8_t(c);
+            return ((taken[u >> 3] >> (u & 7)) & 1) != 0;
         };
         bool took = false;
         // Straight through the pieces the stream holds, then character by character.
@@ -218,7 +228,7 @@ private:
     }
 
     TSyntaxMemoParser& parser_;
-    TCustomEdStream& stream_;
+    TReader& stream_;
     int& length_;
     const int start_;
 };
@@ -226,6 +236,15 @@ private:
 std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength)
 {
     LoadTables();
+    // Highlighting reads the editor's own stream: its characters are read without virtual calls.
+    if (typeid(IStream) == typeid(TEdStream))
+        return Tokenize(Editor, static_cast<TEdStream&>(IStream), TokenLength);
+    return Tokenize(Editor, IStream, TokenLength);
+}
+
+template <class TReader>
+std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, int& TokenLength)
+{
     if (busy_ && !containerPending_)
         return 0;
     struct TBusyCopy {
@@ -236,7 +255,7 @@ std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IS
         AddEditor(Editor);
 
     const std::uint8_t firstChar = IStream.EndOfText() ? 0 : std::uint8_t(IStream.CurrentChar());
-    TTokenRun run(*this, IStream, TokenLength);
+    TTokenRun<TReader> run(*this, IStream, TokenLength);
     const int startPos = run.Start();
     bool fromCombined = false;
 
@@ -250,8 +269,13 @@ std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IS
     } else {
         // The longest word valid in the current states, else the settings' combined keywords.
         int wordStart = 0;
-        const TKeywordRecord* word =
-            Keywords->MatchKeyword(IStream, Keywords->CaseFlag != 0, true, wordStart, TokenLength);
+        const TKeywordRecord* word = nullptr;
+        if (IStream.EndOfText() || Keywords->NoWordStartsWith(firstChar, Keywords->CaseFlag != 0)) {
+            TokenLength = 1;
+            IStream.Next();
+        } else {
+            word = Keywords->MatchKeyword(IStream, Keywords->CaseFlag != 0, true, wordStart, TokenLength);
+        }
         if (!word) {
             if (TKeywords* combined = Settings().CombinedKeywords()) {
                 IStream.SetPosition(startPos);
@@ -282,18 +306,20 @@ std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IS
         return run.Token;
     }
 
-    if (!containerPending_)
-        savedStates_ = CurrentStates();
-
     const TStateTransition* transition = Transitions[run.Token].get();
     const bool refused = transition && !fromCombined && !transition->ValidIn.Meets(CurrentStates());
-    if (refused || IStream.GetPosition() <= startPos) {
+    const bool stuck = refused || IStream.GetPosition() <= startPos;
+    if (stuck) {
         // A token not valid here, or no progress: one character of token 0.
         IStream.SetPosition(startPos + 1);
         TokenLength = 1;
         run.Token = 0;
         transition = Transitions[0].get();
-    } else if (transition) {
+    }
+    // A container's states hold for the one token after it; then the states before it return.
+    if (!containerPending_ && transition && transition->IsContainer)
+        savedStates_ = CurrentStates();
+    if (!stuck && transition) {
         TSM_StateSet& states = CurrentStates();
         if (transition->StackOps & TStateTransition::PopBefore) {
             states = StateStack->PopStates();

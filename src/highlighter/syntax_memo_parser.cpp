@@ -7,6 +7,7 @@
 
 #include "platform/rtl/events.h"
 
+#include <bit>
 #include <utility>
 
 TSyntaxMemoParser::TSyntaxMemoParser(TComponent* AOwner)
@@ -53,9 +54,15 @@ void TSyntaxMemoParser::ChooseStartTable()
     activeStartTable_ = &StartTable;
     if (NoStateTables)
         return;
-    const int state = (StateTableStates & CurrentStates()).Lowest();
-    if (state >= 0 && StateStartTables[std::size_t(state)])
-        activeStartTable_ = &StateStartTables[std::size_t(state)]->Entries;
+    // Word by word: the tokenizer comes here on most tokens.
+    const TSM_StateSet& current = CurrentStates();
+    for (std::size_t i = 0; i < current.Words.size(); ++i) {
+        if (const std::uint64_t common = StateTableStates.Words[i] & current.Words[i]) {
+            if (const TStateStartBlock* block = StateStartTables[i * 64 + std::size_t(std::countr_zero(common))].get())
+                activeStartTable_ = &block->Entries;
+            return;
+        }
+    }
 }
 
 void TSyntaxMemoParser::ResetState(std::uint8_t ContextToken)

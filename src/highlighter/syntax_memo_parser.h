@@ -180,8 +180,12 @@ public:
     std::unique_ptr<TRTStack> StateStack;
 
 private:
+    template <class TReader>
     class TTokenRun;
-    friend class TTokenRun;
+
+    // NextToken on a stream of type TReader.
+    template <class TReader>
+    std::uint8_t Tokenize(TMemoCore* Editor, TReader& IStream, int& TokenLength);
 
     // The version-mismatch path of ReadData.
     void VersionMismatch(int Version);

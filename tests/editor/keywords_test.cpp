@@ -154,6 +154,37 @@ TEST(Keywords, WordsCountOnlyInTheirStates)
     }
 }
 
+// The tokenizer skips the search where no word valid in the current states starts with the
+// character; there the search itself finds nothing and steps one character on.
+TEST(Keywords, SaysWhereNoWordCanStart)
+{
+    TKeywords words;
+    words.AddKeyword("do", 0, TSM_CharGroup(), TSM_StateSet::Of({0}), 1);
+    words.AddKeyword("done", 0, NotLetter, TSM_StateSet::Of({2}), 2);
+
+    const struct {
+        std::initializer_list<int> states;
+        std::string_view text;
+        bool caseSensitive;
+        bool none;
+    } cases[] = {
+        {{0}, "do", false, false},
+        {{0}, "DO", false, false}, // folded to "do"
+        {{0}, "DO", true, true},
+        {{2}, "do", false, false}, // "done" may follow
+        {{1}, "do", false, true},
+        {{}, "do", false, true},
+        {{0, 1, 2}, "x", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.caseSensitive ? " with case" : ""));
+        words.CurrentStates = TSM_StateSet::Of(c.states);
+        EXPECT_EQ(words.NoWordStartsWith(std::uint8_t(c.text[0]), c.caseSensitive), c.none);
+        if (c.none)
+            EXPECT_EQ(MatchAt(words, c.text, 0, true, c.caseSensitive), (TMatch{-1, 1, 1}));
+    }
+}
+
 TEST(Keywords, LimitsWordLengthAndEndGroups)
 {
     TKeywords words;

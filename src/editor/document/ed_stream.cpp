@@ -17,20 +17,10 @@ void TEdStream::SetRange(TLineRecord* Line, int Offset, int LineStart)
     lastIndex_ = length_ > 0 ? length_ - 1 : 0;
 }
 
-char TEdStream::CurrentChar()
+void TEdStream::StepOverLineEnd()
 {
-    return line_ && offset_ >= 0 && offset_ < line_->Length() ? line_->Text[std::size_t(offset_)] : '\0';
-}
-
-void TEdStream::Next()
-{
-    if (!line_)
-        return;
     const int last = line_->Length() - 1;
-    if (offset_ < last) {
-        ++position_;
-        ++offset_;
-    } else if (line_->Next) {
+    if (line_->Next) {
         line_ = line_->Next;
         offset_ = 0;
         ++position_;
@@ -62,7 +52,7 @@ std::string_view TEdStream::Ahead()
         .substr(std::size_t(offset_), std::size_t(std::min(line_->Length() - offset_, length_ - position_)));
 }
 
-void TEdStream::SetPosition(int Pos)
+void TEdStream::WalkTo(int Pos)
 {
     if (!line_)
         return;

@@ -2,12 +2,13 @@
 // word selection, search and auto-replace read it.
 #pragma once
 
+#include "editor/document/line_record.h"
+
 #include "platform/rtl/streams.h"
 
 #include <string_view>
 
 class TMemoCore;
-struct TLineRecord;
 
 // A stream that also steps character by character.
 class TCustomEdStream : public TStream {
@@ -25,7 +26,8 @@ public:
 
 // Reads the text of the editor's current store. Callers set a range before reading; the stream
 // stands on a line record at an offset, and the position is the absolute character position.
-class TEdStream : public TCustomEdStream {
+// Final, with its stepping inline: the tokenizer reads through it character by character.
+class TEdStream final : public TCustomEdStream {
 public:
     explicit TEdStream(TMemoCore* Editor);
 
@@ -34,15 +36,38 @@ public:
     void SetRange(TLineRecord* Line, int Offset, int LineStart);
 
     // The character at the place (the CR at a line end). Only meaningful while not EndOfText.
-    char CurrentChar() override;
+    char CurrentChar() override
+    {
+        return line_ && offset_ >= 0 && offset_ < line_->Length() ? line_->Text[std::size_t(offset_)] : '\0';
+    }
     int GetPosition() override { return position_; }
     // Walks record by record to Pos; running off either end of the text leaves the stream at that
     // end of the first or last record, but the position becomes Pos. Nothing without a line.
-    void SetPosition(int Pos) override;
+    void SetPosition(int Pos) override
+    {
+        const int offset = offset_ + (Pos - position_);
+        if (line_ && offset >= 0 && offset < line_->Length()) {
+            offset_ = offset;
+            position_ = Pos;
+        } else {
+            WalkTo(Pos);
+        }
+    }
     bool EndOfText() override { return position_ >= length_; }
     // One character on; past the last character of the text the stream moves once more, to just
     // behind it, and then stays.
-    void Next() override;
+    void Next() override
+    {
+        if (!line_)
+            return;
+        const int last = line_->Length() - 1;
+        if (offset_ < last) {
+            ++position_;
+            ++offset_;
+        } else {
+            StepOverLineEnd();
+        }
+    }
     // One character back; at the start of the text it stays.
     void Back() override;
     // The rest of the current record.
@@ -61,6 +86,11 @@ public:
     int LastIndex() const { return lastIndex_; }
 
 private:
+    // Next from the last character of a record.
+    void StepOverLineEnd();
+    // SetPosition to a place outside the current record.
+    void WalkTo(int Pos);
+
     TMemoCore* editor_;
     int lastIndex_ = 0;
     int length_ = 0;

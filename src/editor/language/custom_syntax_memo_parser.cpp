@@ -33,11 +33,9 @@ bool TCustomSyntaxMemoParser::ShowOptionsDialog(TPropEdPages /*Pages*/)
     return false;
 }
 
-void TCustomSyntaxMemoParser::AddEditor(TMemoCore* Editor)
+void TCustomSyntaxMemoParser::ListEditor(TMemoCore* Editor)
 {
-    // The tokenizer asks for every token, nearly always for the editor added last.
-    if (!Editor || (!editors_.empty() && editors_.back() == Editor) ||
-        std::find(editors_.begin(), editors_.end(), Editor) != editors_.end())
+    if (std::find(editors_.begin(), editors_.end(), Editor) != editors_.end())
         return;
     editors_.push_back(Editor);
     settings_->AttachEditor(Editor);

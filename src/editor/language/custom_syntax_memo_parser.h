@@ -79,7 +79,12 @@ public:
     QString RegistryKey;
 
     // --- editors ---
-    void AddEditor(TMemoCore* Editor);
+    // Inline: the tokenizer asks for every token, nearly always for the editor added last.
+    void AddEditor(TMemoCore* Editor)
+    {
+        if (Editor && (editors_.empty() || editors_.back() != Editor))
+            ListEditor(Editor);
+    }
     void RemoveEditor(TMemoCore* Editor);
     // Not while loading and not without editors. An editor whose re-install raises is skipped;
     // Refreshing is set until the refresh ends, however it ends.
@@ -103,6 +108,8 @@ protected:
 
 private:
     void EditorFreed(TMemoCore* Editor) override { RemoveEditor(Editor); }
+    // Lists Editor and attaches it to Settings unless it is listed already.
+    void ListEditor(TMemoCore* Editor);
 
     std::unique_ptr<TSM_Settings> settings_;
     std::vector<TMemoCore*> editors_;

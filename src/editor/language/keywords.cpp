@@ -9,6 +9,8 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/resource_strings.h"
 
+#include <typeinfo>
+
 namespace {
 
 std::uint8_t Fold(char C, bool CaseSensitive)
@@ -128,6 +130,16 @@ bool TKeywords::EndGroupTakes(std::int32_t GroupID, std::uint8_t C) const
 
 const TKeywordRecord* TKeywords::MatchKeyword(TCustomEdStream& Stream, bool CaseSensitive, bool Forward,
                                               int& StartPos, int& Length)
+{
+    // The tokenizer matches on the editor's own stream: its characters are read without virtual calls.
+    if (typeid(Stream) == typeid(TEdStream))
+        return Match(static_cast<TEdStream&>(Stream), CaseSensitive, Forward, StartPos, Length);
+    return Match(Stream, CaseSensitive, Forward, StartPos, Length);
+}
+
+template <class TReader>
+const TKeywordRecord* TKeywords::Match(TReader& Stream, bool CaseSensitive, bool Forward, int& StartPos,
+                                       int& Length)
 {
     StartPos = Stream.GetPosition();
     Length = 0;

@@ -48,6 +48,15 @@ public:
     // StartPos, Length 1. Folds A..Z of the text unless CaseSensitive. Allocates nothing.
     virtual const TKeywordRecord* MatchKeyword(TCustomEdStream& Stream, bool CaseSensitive, bool Forward,
                                                int& StartPos, int& Length);
+    // No word valid in CurrentStates starts with C (A..Z folded unless CaseSensitive): a forward
+    // MatchKeyword there only steps one character on. Inline: the tokenizer asks at every token.
+    bool NoWordStartsWith(std::uint8_t C, bool CaseSensitive) const
+    {
+        if (!CaseSensitive && C >= 'A' && C <= 'Z')
+            C = std::uint8_t(C + 32);
+        const std::int32_t node = index_[C];
+        return node < 0 || !nodes_[std::size_t(node)].States.Meets(CurrentStates);
+    }
     // Frees every node and record (firing OnFreeKeyword with each record's value), clears Groups;
     // CaseFlag becomes 0, CurrentStates stays.
     virtual void Clear();
@@ -79,6 +88,9 @@ private:
     // when missing.
     std::int32_t FindOrInsert(std::int32_t Parent, std::uint8_t Char);
     bool EndGroupTakes(std::int32_t GroupID, std::uint8_t C) const;
+    // MatchKeyword on a stream of type TReader.
+    template <class TReader>
+    const TKeywordRecord* Match(TReader& Stream, bool CaseSensitive, bool Forward, int& StartPos, int& Length);
     void FreeAll();
 
     std::vector<TNode> nodes_;
