@@ -93,9 +93,9 @@ public:
         for (const auto& [list, size] : {std::pair{&small_, 16}, std::pair{&large_, 32}}) {
             list->Add(Blank(size));
             // The emblems only once an item shows one.
-            list->AddPictures(2, [size](int Index) {
-                return Index == 0 ? Emblem(QStringLiteral("emblem-shared"), false, size)
-                                  : Emblem(QStringLiteral("emblem-symbolic-link"), true, size);
+            list->AddPictures(2, [pixels = size](int Index) {
+                return Index == 0 ? Emblem(QStringLiteral("emblem-shared"), false, pixels)
+                                  : Emblem(QStringLiteral("emblem-symbolic-link"), true, pixels);
             });
             list->Overlay(1, win::OverlayShared);
             list->Overlay(2, win::OverlayLink);
