@@ -58,8 +58,9 @@ TEST(ListBoxHrz, FiveHundredPixelLineGives526AndTheMarginIsAdded)
     const int width = QFontMetrics(font).horizontalAdvance(line);
     box.addItem(line);
     EXPECT_EQ(box.CurrentWidth(), width + 26);
-    if (width == 500)
+    if (width == 500) {
         EXPECT_EQ(box.CurrentWidth(), 526);
+    }
 
     box.Margin = 10;
     box.addItem(line + "xx");

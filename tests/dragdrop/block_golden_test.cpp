@@ -215,8 +215,9 @@ TEST(BlockGolden, ANameListInASmallerBlockHoldsOnlyWholeNames)
         const bool written = WriteNameList({reinterpret_cast<std::uint8_t*>(block.data()), std::size_t(c.size)}, c.wide,
                                            {"abc", "de"});
         EXPECT_EQ(written, !c.written.isEmpty()) << c.size << (c.wide ? " wide" : "");
-        if (written)
+        if (written) {
             EXPECT_EQ(block, c.written) << c.size << (c.wide ? " wide" : "");
+        }
     }
 }
 

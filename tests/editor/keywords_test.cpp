@@ -180,8 +180,9 @@ TEST(Keywords, SaysWhereNoWordCanStart)
         SCOPED_TRACE(std::string(c.text) + (c.caseSensitive ? " with case" : ""));
         words.CurrentStates = TSM_StateSet::Of(c.states);
         EXPECT_EQ(words.NoWordStartsWith(std::uint8_t(c.text[0]), c.caseSensitive), c.none);
-        if (c.none)
+        if (c.none) {
             EXPECT_EQ(MatchAt(words, c.text, 0, true, c.caseSensitive), (TMatch{-1, 1, 1}));
+        }
     }
 }
 

@@ -199,8 +199,9 @@ TEST(MemoMessages, TextBuffersNeverOverrunAndAgreeWithTheLength)
             const LRESULT written = memo.Send(WM_GETTEXT, size, LPARAM(buffer.data()));
             EXPECT_LE(std::size_t(written) + (size ? 1 : 0), size);
             EXPECT_EQ(buffer[size], '#') << size;
-            if (size)
+            if (size) {
                 EXPECT_EQ(std::string(buffer.data()), whole.substr(0, std::size_t(written)));
+            }
         }
     }
 

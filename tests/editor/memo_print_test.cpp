@@ -133,14 +133,16 @@ TEST(MemoPrint, WrappedLinesAreNumberedOnTheirFirstRow)
     std::size_t total = 0;
     for (std::size_t i = 0; i < solidRows.size(); ++i) {
         total += solidRows[i];
-        if (i + 1 < solidRows.size())
+        if (i + 1 < solidRows.size()) {
             EXPECT_EQ(solidRows[i], solidRows[0]);
+        }
     }
     EXPECT_EQ(total, solid.size());
     // Rows of words end after a blank: no word is split.
     for (const TRenderTrace& row : printed.Rows)
-        if (row.Text.rfind("word", 0) == 0 && row.Text.back() != '\r')
+        if (row.Text.rfind("word", 0) == 0 && row.Text.back() != '\r') {
             EXPECT_EQ(row.Text.back(), ' ') << row.Text;
+        }
 
     ASSERT_EQ(printed.Numbers.size(), 3u);
     EXPECT_EQ(printed.Numbers[0].Text, "     1:");

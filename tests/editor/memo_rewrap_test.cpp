@@ -79,8 +79,9 @@ TEST(ReWrap, SegmentsKeepEveryLogicalLineWhole)
                     EXPECT_LE(segments[l][s].size(), 2047u);
                     EXPECT_EQ(segments[l][s].back() == '\r', s + 1 == segments[l].size());
                 }
-                if (!wrap)
+                if (!wrap) {
                     EXPECT_EQ(segments[l].size(), 1u);
+                }
             }
             std::vector<std::uint8_t> after(tokens.size());
             memo.GetTokenBytes(after, nullptr);

@@ -232,8 +232,9 @@ TEST(ScriptLexer, PredefinedSymbolsAsPublished)
 
     // Each one is defined when a script starts, and reads as its number.
     for (const auto& [name, value] : published) {
-        if (name != "ver200")
+        if (name != "ver200") {
             EXPECT_EQ(Lex(name.toUtf8()), "91:" + value + " 93") << name.toStdString();
+        }
     }
 }
 

@@ -31,8 +31,9 @@ HRESULT Rename(const QString& Folder, const QString& Name, const QString& To, QS
     const HRESULT result = items.Folder->SetNameOf(Owner, items.Items[0].get(), To, 0x20, &renamed);
     const TPidl owned(renamed);
     EXPECT_EQ(SUCCEEDED(result), renamed != nullptr);
-    if (NewName && renamed)
+    if (NewName && renamed) {
         EXPECT_EQ(items.Folder->GetDisplayNameOf(renamed, SHGDN_INFOLDER, NewName), S_OK);
+    }
     return result;
 }
 

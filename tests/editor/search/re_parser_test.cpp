@@ -62,8 +62,9 @@ TEST(REParser, CompileErrorsGiveTheirCodeAndColumn)
         TREParser parser;
         EXPECT_FALSE(parser.Compile(c.Pattern)) << c.Pattern;
         EXPECT_EQ(parser.ErrorCode(), c.Code) << c.Pattern;
-        if (c.Column)
+        if (c.Column) {
             EXPECT_EQ(parser.ErrorColumn(), c.Column) << c.Pattern;
+        }
         EXPECT_TRUE(parser.Program().empty()) << c.Pattern;
     }
 }

@@ -738,8 +738,9 @@ TEST(FtpTransferFake, ADownloadReplacesAFileOnlyOnceItHasSucceeded)
         const QString local = c.viaLink ? dir.filePath("link") : file;
         WriteFile(file, "the old file");
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-        if (c.viaLink)
+        if (c.viaLink) {
             ASSERT_TRUE(QFile::link("f", local));
+        }
         FakeFtp fake;
         StartPassiveTransfer(fake, false);
         fake.SendData(Pattern(5000));
