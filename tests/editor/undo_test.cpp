@@ -177,6 +177,28 @@ TEST(UndoStack, EditsAfterAnUndoRecordExactlyTheirOwnTexts)
     EXPECT_EQ(memo.GetText(), loaded);
 }
 
+// The room of a text the log discards is kept for the edits of an undo block only, and only when
+// small: a record takes a spare room whole, where the log's byte limit doesn't count it.
+TEST(UndoStack, OnlyAnUndoBlockKeepsTheSmallRoomsOfDiscardedTexts)
+{
+    const struct {
+        bool Block;
+        std::size_t Size;
+        bool Kept;
+    } cases[] = {{true, 100, true}, {true, 100000, false}, {false, 100, false}};
+    for (const auto& c : cases) {
+        TTestMemo memo;
+        memo.ReplaceSelection(std::string(c.Size, 'q'));
+        memo.Undo();
+        // The first push after the undo discards the text that could have been redone.
+        if (c.Block)
+            memo.BeginUndoBlock(ubReplaceAll);
+        else
+            memo.ReplaceSelection("a");
+        EXPECT_EQ(memo.GetUndoStack()->SpareText().capacity() >= c.Size, c.Kept) << c.Block << ' ' << c.Size;
+    }
+}
+
 TEST(UndoStack, BlocksDoNotNestAndUndoAsOneStep)
 {
     TTestMemo memo;

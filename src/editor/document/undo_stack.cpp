@@ -106,8 +106,12 @@ void TUndoStack::Empty()
 
 void TUndoStack::Discarding(TUndoRecord& Record)
 {
-    // Texts short enough to be held inside the string itself have no room worth keeping.
-    if (Record.Text.capacity() > std::string().capacity())
+    // Only within an undo block, which drops them when it ends, and only small rooms: a record
+    // takes a spare text's whole room, which the log's byte limit does not see, so a large one
+    // would stay held by a one-key edit. Texts short enough to be held inside the string itself
+    // have no room worth keeping.
+    const std::size_t room = Record.Text.capacity();
+    if (BlockOpen && room > std::string().capacity() && room <= MaxSpareTextRoom)
         spareTexts_.push_back(std::move(Record.Text));
 }
 

@@ -129,8 +129,9 @@ public:
     // Drops every record; the save point becomes "never".
     void Empty();
 
-    // An empty string, with the room of a text that a push discarded when there is one: the edits
-    // that follow an undo take their texts there instead of allocating them anew.
+    // An empty string, with the room of a text that a push within an undo block discarded when
+    // there is one: the edits that follow an undo take their texts there instead of allocating
+    // them anew. Rooms above MaxSpareTextRoom bytes are freed, not kept.
     std::string SpareText();
     // Frees the texts kept for reuse (at the end of each undo block).
     void DropSpareTexts();
@@ -150,6 +151,8 @@ public:
     // The position of Node counted from the bottom (0-based); -1 when Node is null or not in the
     // log.
     int IndexOf(const TUndoNode* Node) const;
+
+    static constexpr std::size_t MaxSpareTextRoom = 4096;
 
     // The block being recorded.
     bool BlockOpen = false;
