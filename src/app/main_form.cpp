@@ -68,6 +68,8 @@ TTarnwickFTPApp::~TTarnwickFTPApp()
     // The panes draw with the window's image lists: they go before the owned components.
     remotePane_.reset();
     localPane_.reset();
+    if (commands_)
+        commands_->ReleaseImages();
     // Owned components may save themselves or fire events: free them before the window goes.
     DestroyComponents();
 }

@@ -101,3 +101,9 @@ void TCommandTable::UpdateActions() const
     for (TActionList* list : {main_, toolbar_, toolbarMyComputer_, toolbarRemote_})
         list->UpdateActions();
 }
+
+void TCommandTable::ReleaseImages() const
+{
+    for (TAction* action : actions_)
+        action->setIcon(QIcon());
+}

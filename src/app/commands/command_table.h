@@ -58,6 +58,9 @@ public:
     void Execute(const QString& Name) const;
     // Runs every action's update rule now.
     void UpdateActions() const;
+    // The actions' icons read the window's image list whenever they are shown: they let it go
+    // before the list is freed, as the actions may be shown while the window goes.
+    void ReleaseImages() const;
 
     // The list an action of that name belongs to: the tool bars' actions are told by their
     // names (spellings of stored layouts included); every other action is in Main.
