@@ -62,16 +62,19 @@ QImage Stored(const QImage& Image, int Width, int Height)
 
 const QImage& win::IMAGELIST::At(int Index)
 {
-    QImage& image = Images[Index];
-    if (image.isNull()) {
+    if (Images[Index].isNull()) {
         for (const TPictures& pictures : Pictures) {
             if (Index >= pictures.First && Index < pictures.First + pictures.Count) {
-                image = Stored(pictures.Draw(Index - pictures.First), Width, Height);
+                // The drawing may add to this list: nothing of it is held across the call.
+                const auto draw = pictures.Draw;
+                const int first = pictures.First;
+                const QImage drawn = Stored(draw(Index - first), Width, Height);
+                Images[Index] = drawn;
                 break;
             }
         }
     }
-    return image;
+    return Images[Index];
 }
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}

@@ -2,8 +2,9 @@
 // shell hands out, in one index space shared by both lists.
 //
 // An icon gets its index the first time it is asked for, in both lists at once (its large image is
-// drawn when first shown), and keeps it for the life of the process. Index 0 is a blank image and never a real icon (controls take 0 for
-// "not fetched yet"). Images 1 and 2 are the overlay images "shared" (overlay 0 of the lists, the
+// drawn when first shown, from the icon asked for again then), and keeps it for the life of the
+// process. Index 0 is a blank image and never a real icon (controls take 0 for "not fetched
+// yet"). Images 1 and 2 are the overlay images "shared" (overlay 0 of the lists, the
 // shell's overlay 1) and "link" (overlay 1, the shell's overlay 2). Icons come from the icon theme
 // (QIcon::fromTheme), and where the theme has none from the fallback the platform's widgets set
 // (the application style's standard icons), so a machine without a theme still draws them.
