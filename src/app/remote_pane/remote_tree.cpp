@@ -184,9 +184,10 @@ void TRemotePane::TreeRenameCompleted()
         return;
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());
+    const QString label = std::exchange(treeRenameLabel_, QString());
     siteTree_->RemoteFolderMoved(from, to);
     if (TTreeNode* node = siteTree_->NodeOfPath(to))
-        node->SetText(treeRenameLabel_);
+        node->SetText(label);
     // Renaming the current folder (or one above it) moves the session's folder too.
     engine_.RemoteFolderRenamed(from, to);
 }
