@@ -70,6 +70,6 @@ int main(int argc, char** argv)
     process.waitForFinished(-1);
     const double theirs = double(timer.nsecsElapsed()) / 1e6;
     std::printf("kate-syntax-highlighter: %.1f ms (exit %d)\nratio %.2f (goal <= 0.5)\n", theirs,
-                process.exitCode(), ours / theirs, 0.5);
+                process.exitCode(), ours / theirs);
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include "platform/rtl/events.h"
 
-#include <bit>
 #include <utility>
 
 TSyntaxMemoParser::TSyntaxMemoParser(TComponent* AOwner)
@@ -54,15 +53,12 @@ void TSyntaxMemoParser::ChooseStartTable()
     activeStartTable_ = &StartTable;
     if (NoStateTables)
         return;
-    // Word by word: the tokenizer comes here on most tokens.
-    const TSM_StateSet& current = CurrentStates();
-    for (std::size_t i = 0; i < current.Words.size(); ++i) {
-        if (const std::uint64_t common = StateTableStates.Words[i] & current.Words[i]) {
-            if (const TStateStartBlock* block = StateStartTables[i * 64 + std::size_t(std::countr_zero(common))].get())
-                activeStartTable_ = &block->Entries;
-            return;
-        }
-    }
+    // Without making the intersection: the tokenizer comes here on most tokens.
+    const int state = StateTableStates.LowestCommon(CurrentStates());
+    if (state < 0)
+        return;
+    if (const TStateStartBlock* block = StateStartTables[std::size_t(state)].get())
+        activeStartTable_ = &block->Entries;
 }
 
 void TSyntaxMemoParser::ResetState(std::uint8_t ContextToken)

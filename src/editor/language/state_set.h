@@ -31,9 +31,19 @@ struct TSM_StateSet {
     // The lowest state; -1 for the empty set.
     int Lowest() const
     {
+        static const TSM_StateSet every = [] {
+            TSM_StateSet set;
+            set.Words.fill(~std::uint64_t(0));
+            return set;
+        }();
+        return LowestCommon(every);
+    }
+    // The lowest state both sets hold, without making their intersection; -1 when they have none.
+    int LowestCommon(const TSM_StateSet& Other) const
+    {
         for (std::size_t i = 0; i < Words.size(); ++i) {
-            if (Words[i])
-                return int(i) * 64 + std::countr_zero(Words[i]);
+            if (const std::uint64_t common = Words[i] & Other.Words[i])
+                return int(i) * 64 + std::countr_zero(common);
         }
         return -1;
     }

@@ -226,7 +226,8 @@ bool AnchoredWithin(TTextStore& Store, int Start, int End)
 // record, with no line end going in, never reaching the re-wrap length and nothing anchored in the
 // range, is joined: every edit wraps its line again from the line's whole text, so the one edit
 // leaves the same text, records and anchors as the matches one by one. First + 1 when nothing is
-// joined. LineEndsGoIn: some replacement of the run holds a line end.
+// joined. LineEndsGoIn: some replacement of the whole replace-all holds a line end (each is then
+// looked at).
 std::size_t JoinLineMatches(TTextStore& Store, const TFoundMatches& Found, std::size_t First, int Shift,
                             bool LineEndsGoIn, std::string& Joined)
 {
