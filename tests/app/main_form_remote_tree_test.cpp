@@ -52,6 +52,13 @@ protected:
             },
             20000);
     }
+    // Types Typed over Node's label as the tree's editor would; returns the label the node keeps.
+    QString EditLabel(TTreeNode* Node, const QString& Typed)
+    {
+        QString label = Typed;
+        Form->RemotePane().tvRemoteEdited(Node, label);
+        return label;
+    }
     bool Logged(const QString& Line) const
     {
         return Form->Engine().Log.Lines().contains(Line);
@@ -66,11 +73,9 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     TTreeNode* node = tree.NodeOfPath("/old/");
     ASSERT_TRUE(node);
 
-    // A node below the current folder.
-    QString label = "new";
-    Form->RemotePane().tvRemoteEdited(node, label);
-    // The label shows the new name once the server has renamed the folder.
-    EXPECT_EQ(label, "old");
+    // A node below the current folder. The label shows the new name once the server has renamed
+    // the folder.
+    EXPECT_EQ(EditLabel(node, "new"), "old");
     ASSERT_TRUE(pumpUntil([&] { return tree.NodeOfPath("/new/") == node; }, 20000));
     EXPECT_EQ(node->Text(), "new");
     EXPECT_TRUE(QFileInfo(account_.home + "/new").isDir());
@@ -83,8 +88,7 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     ASSERT_TRUE(Listed("/keep/"));
     TTreeNode* current = tree.NodeOfPath("/keep/");
     ASSERT_TRUE(current);
-    label = "kept";
-    Form->RemotePane().tvRemoteEdited(current, label);
+    EXPECT_EQ(EditLabel(current, "kept"), "keep");
     ASSERT_TRUE(Listed("/kept/"));
     EXPECT_TRUE(QFileInfo(account_.home + "/kept").isDir());
     EXPECT_TRUE(Logged("> RNFR /keep"));
@@ -101,9 +105,7 @@ TEST_F(MainFormRemoteTree, ARenameTheServerRefusesLeavesTheOldLabel)
     TSiteTree& tree = Form->RemotePane().SiteTree();
     TTreeNode* node = tree.NodeOfPath("/old/");
     ASSERT_TRUE(node);
-    QString label = "new";
-    Form->RemotePane().tvRemoteEdited(node, label);
-    EXPECT_EQ(label, "old");
+    EXPECT_EQ(EditLabel(node, "new"), "old");
     // The status bar shows the server's refusal.
     ASSERT_TRUE(pumpUntil([&] { return Form->StatusBarMain->PanelText(3).startsWith("* 550 "); }, 20000))
         << Form->Engine().Log.Lines().join('\n').toStdString();
@@ -119,11 +121,8 @@ TEST_F(MainFormRemoteTree, AnInvalidOrTakenLabelPutsTheOldOneBack)
     ASSERT_TRUE(Connect());
     TTreeNode* node = Form->RemotePane().SiteTree().NodeOfPath("/old/");
     ASSERT_TRUE(node);
-    for (const char* refused : {"keep", "a/b", ""}) {
-        QString label = refused;
-        Form->RemotePane().tvRemoteEdited(node, label);
-        EXPECT_EQ(label, "old") << refused;
-    }
+    for (const char* refused : {"keep", "a/b", ""})
+        EXPECT_EQ(EditLabel(node, refused), "old") << refused;
     EXPECT_TRUE(QFileInfo(account_.home + "/old").isDir());
 }
 
