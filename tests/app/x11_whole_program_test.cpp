@@ -75,6 +75,14 @@ QMap<QString, QByteArray> Contents(const QString& Root)
     return entries;
 }
 
+constexpr const char* OnX11Why =
+    "the test binary on X11 (QT_QPA_PLATFORM=xcb under xvfb-run, as ctest's app_x11 runs it)";
+
+bool OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 QByteArray ReadFile(const QString& Path)
 {
     QFile file(Path);
@@ -159,6 +167,10 @@ class X11WholeProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Keys typed on the X server reach only windows shown there: a test binary on another
+        // platform (run by hand without QT_QPA_PLATFORM=xcb) would wait on its first dialog forever.
+        if (!OnX11())
+            return;
         session_ = X11Session::Instance();
         server_ = PyFtpServer::Instance();
         if (!session_ || !server_)
@@ -337,6 +349,7 @@ private:
 
 #define NEED_X11_AND_SERVER()                                                                                    \
     do {                                                                                                         \
+        HFTP_NEED(OnX11(), OnX11Why);                                                                            \
         HFTP_NEED_X11(session_);                                                                                 \
         HFTP_NEED_SERVER(server_, PyFtpServer::StartError().toStdString());                                     \
     } while (false)
