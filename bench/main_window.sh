@@ -2,7 +2,8 @@
 # The program's main window beside other graphical FTP clients. Beside gFTP, in the same runs, each
 # in turn: the time from start to the window mapped and the resident memory after start
 # while idle, printed side by side with the ratio (gFTP's figure over ours: above 1 the program is
-# ahead; goals: mapped no later than gFTP, idle at most 30 MiB). Then a listing of 100,000 files on
+# ahead; goals: mapped no later than gFTP, idle at most 30 MiB). A bare window of Qt's own widgets
+# of the same shape takes its turn too: what any window of this shape costs on Qt. Then a listing of 100,000 files on
 # pyftpdlib, connected at start, listed and shown: peak resident memory and CPU time of the process
 # (a widely used client needed 149 MiB and 1.17 s on this kind of machine; goal at most half of each).
 # Runs on a virtual X server with openbox, on the plain (not sanitized) build. Each figure is
@@ -66,9 +67,10 @@ for run in \$(seq $runs); do
     # main window, as the X server reports it), then the resident memory once the process is idle;
     # the program and gFTP, each with its own settings, taking turns at going first (the one that
     # follows another's exit meets an X server still cleaning up after it).
-    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" "\$run" <<'PY'
+    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" "\$run" \
+        "$build/bench/bench_bare_window" <<'PY'
 import os, subprocess, sys, time
-program, config, idle, gftp_home, load, run = sys.argv[1:]
+program, config, idle, gftp_home, load, run, bare = sys.argv[1:]
 def measure(command, env):
     xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, text=True)
     time.sleep(0.5)
@@ -96,9 +98,10 @@ if int(run) % 2:
 else:
     peer = measure_peer()
     ours = measure_ours()
+floor = measure([bare], {})
 print("load %s: start to window mapped %.3f s, gFTP %.3f s (ratio %.2f, goal 1); resident memory idle "
-      "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f)"
-      % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1]))
+      "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f); a bare Qt window %.3f s, %.1f MiB"
+      % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1], floor[0], floor[1]))
 PY
     # (3): the listing of 100,000 files, connected at start; measured once the server has sent it
     # and the process has gone idle.
