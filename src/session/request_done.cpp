@@ -64,6 +64,8 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
         if (RqType == ftpGetAsync)
             DownloadFailed();
         RequestFailed(RqType, Error);
+        if (RqType == ftpQuoteAsync)
+            PermissionCommandEnded(Error);
     } else {
         RequestSucceeded(RqType);
     }
@@ -298,13 +300,7 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         return;
     case ftpQuoteAsync:
         State.SetStatusText(Format(QStringLiteral("%s %s"), {Client.LocalFileName(), QStringLiteral("Successful")}), 3);
-        if (Job.AfterListing() == TSessionStep::RenameAfterCommand) {
-            Job.TakeAfterListing();
-            const QString file = RemoteList.GetSelectedRemoteFile();
-            if (!file.isEmpty())
-                FtpRename(Client, Job.PendingRenameTarget(), file);
-            Job.ForgetRenameTarget();
-        }
+        PermissionCommandEnded(0);
         return;
     case ftpCDupAsync:
         if (reply == 250)
@@ -461,6 +457,24 @@ void TSessionEngine::RenameCompleted()
     else
         RemoteList.RemoveCaption(LastComponent(oldPath));
     window_.RemoteListChanged();
+}
+
+void TSessionEngine::PermissionCommandEnded(int Error)
+{
+    if (Job.AfterListing() != TSessionStep::RenameAfterCommand)
+        return;
+    Job.TakeAfterListing();
+    const QString entry = Job.PendingCommandEntry();
+    const QString target = Job.PendingRenameTarget();
+    // The entry shows the new mode only once the server has taken it.
+    if (const int row = RemoteList.IndexOfCaption(entry); Error == 0 && row > 0 && RemoteList.Row(row).Data)
+        RemoteList.Row(row).Data->Attributes = Job.PendingAttributes();
+    Job.ForgetPermissionCommand();
+    // The rename asked for with the mode does not depend on it: a server that refuses or does not
+    // know the command still renames.
+    const bool serverAnswered = Error == 0 || (Error >= 500 && Error < 600);
+    if (!target.isEmpty() && serverAnswered)
+        FtpRename(Client, target, entry);
 }
 
 void TSessionEngine::RemoteFolderRenamed(const QString& From, const QString& To)

@@ -159,6 +159,9 @@ private:
     void ListingFinished();
     void ResumeAfterTypeChange();
     void RenameCompleted();
+    // The end of a command the window sent (Error 0 when it succeeded): a pending permission
+    // change takes effect in the list, and the rename that waited for it starts.
+    void PermissionCommandEnded(int Error);
     void StopRequestTimer();
 
     // The step after each finished request of the queue of Kind: the finished entry leaves the

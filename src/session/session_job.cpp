@@ -51,10 +51,19 @@ void TSessionJob::ChangeFolderAfterListing(const QString& Folder)
     pendingFolder_ = Folder;
 }
 
-void TSessionJob::RenameAfterCommand(const QString& NewName)
+void TSessionJob::FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName)
 {
     ListThen(TSessionStep::RenameAfterCommand);
+    pendingCommandEntry_ = Entry;
+    pendingAttributes_ = Attributes;
     pendingRenameTarget_ = NewName;
+}
+
+void TSessionJob::ForgetPermissionCommand()
+{
+    pendingCommandEntry_.clear();
+    pendingAttributes_.clear();
+    pendingRenameTarget_.clear();
 }
 
 void TSessionJob::ChangeToUploadFolderAfterUpload()
@@ -185,7 +194,7 @@ void TSessionJob::Abandon()
     baseFolder_.clear();
     openAfterDownload_ = false;
     pendingFolder_.clear();
-    pendingRenameTarget_.clear();
+    ForgetPermissionCommand();
 }
 
 void TSessionJob::GoOffline(bool KeepFolderChange)

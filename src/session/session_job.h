@@ -22,7 +22,7 @@ enum class TSessionStep : int {
     DeleteFolder = 22,        // the queue deletes, a folder first
     DeleteFile = 24,          // the queue deletes, a file first
     ZipFolder = 30,           // after the listing: the Make Zip command
-    RenameAfterCommand = 40,  // after the command: rename the selected file to the pending name
+    RenameAfterCommand = 40,  // after the permission command: the entry's new attributes, then its rename
     DownloadAll = 50,         // after the listing: download every row
     UploadPending = 60,       // after the listing: upload the local pane's selection
     DropMissingFolder = 70,   // after the listing: the folder that was missing leaves the tree
@@ -92,7 +92,10 @@ public:
     TSessionStep AfterRequest() const { return afterRequest_; }
     // The remote folder to change into once the listing is done (ChangeFolder).
     const QString& PendingFolder() const { return pendingFolder_; }
-    // The new name of the selected file once the command is done (RenameAfterCommand).
+    // The entry the permission command acts on, the attributes it has once the command succeeds,
+    // and its new name ("" for none) (RenameAfterCommand).
+    const QString& PendingCommandEntry() const { return pendingCommandEntry_; }
+    const QString& PendingAttributes() const { return pendingAttributes_; }
     const QString& PendingRenameTarget() const { return pendingRenameTarget_; }
     // The remote folder found missing, which leaves the tree after the listing.
     const QString& MissingFolder() const { return missingFolder_; }
@@ -100,11 +103,11 @@ public:
     bool OpenAfterDownload() const { return openAfterDownload_; }
 
     // The window's requests: the step after the next listing (with the folder to change into, or
-    // the selected file's new name), the change into the folder of the upload that ends next, the
+    // the permission command's entry), the change into the folder of the upload that ends next, the
     // opening of the download that ends next.
     void ListThen(TSessionStep Step);
     void ChangeFolderAfterListing(const QString& Folder);
-    void RenameAfterCommand(const QString& NewName);
+    void FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName);
     void ChangeToUploadFolderAfterUpload();
     void SetOpenAfterDownload(bool Open);
     void ForgetPendingFolder();
@@ -133,7 +136,7 @@ public:
     // The step of the next listing, or of the next request, is taken: it is returned and cleared.
     TSessionStep TakeAfterListing();
     TSessionStep TakeAfterRequest();
-    void ForgetRenameTarget() { pendingRenameTarget_.clear(); }
+    void ForgetPermissionCommand();
     // Completion runs once, when the queue now starting has ended (RunCompletion).
     void WhenQueueDone(std::function<void()> Completion) { completion_ = std::move(Completion); }
     void RunCompletion();
@@ -163,6 +166,8 @@ private:
     TSessionStep afterListing_ = TSessionStep::None;
     TSessionStep afterRequest_ = TSessionStep::None;
     QString pendingFolder_;
+    QString pendingCommandEntry_;
+    QString pendingAttributes_;
     QString pendingRenameTarget_;
     QString missingFolder_;
     bool openAfterDownload_ = false;

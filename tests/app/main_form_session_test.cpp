@@ -177,6 +177,89 @@ TEST_F(MainFormSession, PropertiesChangeTheModeOnTheServer)
     }));
 }
 
+namespace {
+
+// The entry's mode as the nine letters of a listing ("rw-r-----").
+QString ModeLetters(const QString& Path)
+{
+    const QFile::Permissions mode = QFileInfo(Path).permissions();
+    const std::pair<QFile::Permission, char> bits[] = {
+        {QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'}, {QFile::ReadGroup, 'r'},
+        {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'}, {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'},
+        {QFile::ExeOther, 'x'}};
+    QString letters;
+    for (const auto& [bit, letter] : bits)
+        letters += mode & bit ? QChar(letter) : QChar('-');
+    return letters;
+}
+
+} // namespace
+
+// A new mode and a new name in the properties of a file or a folder: the server renames the entry
+// whether it takes the mode or refuses it, and the list then shows the new name with the mode the
+// server has.
+TEST_F(MainFormSession, PropertiesRenameWithTheModeAndTheListShowsTheServersMode)
+{
+    NEED_SERVER();
+    QFile::setPermissions(account_.home + "/a.txt", QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(account_.home + "/b.txt", QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(account_.home + "/docs", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(Connect());
+    struct Case {
+        const char* name;
+        bool modesAllowed;
+        const char* mode; // on the server afterwards
+    };
+    const Case cases[] = {{"a.txt", true, "rwxr-xr-x"}, {"docs", true, "rwxr-xr-x"}, {"b.txt", false, "rw-------"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.modesAllowed)
+            server_->DenyModeChanges(account_);
+        const QString renamed = QString(c.name) + "-new";
+        Focus(c.name);
+        TScriptedPrompts prompts;
+        prompts.Then([&](QDialog& Dialog) {
+            auto& dialog = static_cast<TFtpPropertiesDlgFrm&>(Dialog);
+            dialog.txtFilename->setText(renamed);
+            dialog.txtNumeric->setText("755");
+            dialog.btnOk->click();
+        });
+        Form->ExecuteAction("actToolbarRemoteProperties");
+        ASSERT_EQ(prompts.Shown(), 1);
+        ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
+        EXPECT_FALSE(QFileInfo::exists(account_.home + '/' + c.name));
+        EXPECT_EQ(Row(c.name), -1);
+        EXPECT_EQ(ModeLetters(account_.home + '/' + renamed), c.mode);
+        EXPECT_EQ(Form->Engine().RemoteList.Row(Row(renamed)).Data->Attributes.mid(1), c.mode);
+    }
+}
+
+// A rename alone in the properties sends no mode, so the set-id and sticky bits the dialog cannot
+// show stay as they are.
+TEST_F(MainFormSession, PropertiesRenameAloneSendsNoMode)
+{
+    NEED_SERVER();
+    server_->SetListing(account_.home, {"drwxrwxrwt   2 u g     4096 Jan 15 10:30 docs",
+                                        "-rwsr-xr-x   1 u g       10 Jan 15 10:30 a.txt",
+                                        "-rwSr--r--   1 u g       10 Jan 15 10:30 b.txt"});
+    ASSERT_TRUE(Connect());
+    for (const char* name : {"docs", "a.txt", "b.txt"}) {
+        SCOPED_TRACE(name);
+        const QString renamed = QString(name) + "-new";
+        Focus(name);
+        TScriptedPrompts prompts;
+        prompts.Then([&](QDialog& Dialog) {
+            static_cast<TFtpPropertiesDlgFrm&>(Dialog).txtFilename->setText(renamed);
+            static_cast<TFtpPropertiesDlgFrm&>(Dialog).btnOk->click();
+        });
+        Form->ExecuteAction("actToolbarRemoteProperties");
+        ASSERT_EQ(prompts.Shown(), 1);
+        ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
+    }
+    const QStringList& log = Form->Engine().Log.Lines();
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const QString& Line) { return Line.contains("CHMOD"); }));
+}
+
 TEST_F(MainFormSession, DeletesTheSelectedFileOnceConfirmed)
 {
     NEED_SERVER();

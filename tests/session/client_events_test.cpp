@@ -217,7 +217,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Engine.Job.WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
     Engine.Job.SetRecursionBase("/base/");
     Engine.Job.SetOpenAfterDownload(true);
-    Engine.Job.RenameAfterCommand("new");
+    Engine.Job.FollowPermissionCommand("old", "-rwx------", "new");
     Engine.Job.ChangeFolderAfterListing("/p/");
     Engine.ConnectAfterSession("site");
     abort = false;
@@ -230,6 +230,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     EXPECT_FALSE(Engine.Job.OpenAfterDownload());
     EXPECT_EQ(Engine.Job.PendingFolder(), "");
     EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
+    EXPECT_EQ(Engine.Job.PendingCommandEntry(), "");
     EXPECT_EQ(Engine.PendingSiteNode(), "");
 }
 

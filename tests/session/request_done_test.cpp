@@ -316,7 +316,7 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
 {
     Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
     Engine.RemoteList.FocusedIndex = 1;
-    Engine.Job.RenameAfterCommand("new.txt");
+    Engine.Job.FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
     Client.SetLocalFileName("SITE CHMOD 644 old.txt");
     Done(ftpQuoteAsync, 0, 200);
     EXPECT_EQ(Window.Panels[3].first(), "SITE CHMOD 644 old.txt Successful");
@@ -328,6 +328,50 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
     EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "new.txt");
     EXPECT_EQ(Window.Tree, QStringList{"renamed /home/old.txt /home/new.txt"});
+}
+
+// The end of the mode change the properties sent: the entry takes the new mode only when the
+// server took it; the rename asked for with it follows the server's refusal too, of a folder as
+// of a file, whatever is selected by then; and nothing of it is left for a later command.
+TEST_F(RequestDone, APermissionCommandSetsTheModeOnlyWhenTakenAndTheRenameFollowsAnAnswer)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        int error;
+        bool modeTaken;
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"file, taken", "old.txt", 0, true, true},
+        {"folder, taken", "sub", 0, true, true},
+        {"file, refused", "old.txt", 550, false, true},
+        {"folder, command not understood", "sub", 500, false, true},
+        {"file, server closing", "old.txt", 421, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine.RemoteList.FillRemoteList({"drwx------   2 u g     4096 Jan 15 10:30 sub",
+                                          "-rw-------   1 u g     3000 Jan 15 10:30 old.txt",
+                                          "-rw-------   1 u g     3000 Jan 15 10:30 other.txt"},
+                                         false);
+        Engine.RemoteList.FocusedIndex = Engine.RemoteList.IndexOfCaption("other.txt");
+        const int row = Engine.RemoteList.IndexOfCaption(c.entry);
+        const QString before = Engine.RemoteList.Row(row).Data->Attributes;
+        const QString after = before.left(1) + "rwxr-xr-x";
+        Client.Requests.clear();
+        Engine.Job.FollowPermissionCommand(c.entry, after, "new");
+        Client.SetLocalFileName(QString("SITE CHMOD 755 ") + c.entry);
+        Done(ftpQuoteAsync, c.error, c.error == 0 ? 200 : c.error);
+        EXPECT_EQ(Engine.RemoteList.Row(row).Data->Attributes, c.modeTaken ? after : before);
+        EXPECT_EQ(Client.Requests, c.renamed ? QStringList{QString("RenAsync ") + c.entry + " new"} : QStringList{});
+        EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+
+        Client.Requests.clear();
+        Client.SetLocalFileName("NOOP");
+        Done(ftpQuoteAsync, 0, 200);
+        EXPECT_TRUE(Client.Requests.isEmpty()) << Client.Requests.join(", ").toStdString();
+    }
 }
 
 // The list shows the current folder: only a rename in it changes a row there, and an entry moved

@@ -68,6 +68,11 @@ void PyFtpServer::MakeReadOnly(const FtpAccount& Account)
     Command(QStringLiteral("rights %1 elr").arg(Account.user));
 }
 
+void PyFtpServer::DenyModeChanges(const FtpAccount& Account)
+{
+    Command(QStringLiteral("rights %1 elradfmwT").arg(Account.user));
+}
+
 void PyFtpServer::ThrottleUploads(const FtpAccount& Account, int BytesPerSecond)
 {
     Command(QStringLiteral("throttle %1 %2").arg(Account.user).arg(BytesPerSecond));

@@ -22,6 +22,8 @@ public:
     FtpAccount AddUser();
     // The user may only read: uploads and every change are refused (550).
     void MakeReadOnly(const FtpAccount& Account);
+    // The user has every right but the change of modes (SITE CHMOD is refused with 550).
+    void DenyModeChanges(const FtpAccount& Account);
     // The server reads the user's uploads at about BytesPerSecond.
     void ThrottleUploads(const FtpAccount& Account, int BytesPerSecond);
     // The greeting of the connections made from now on.

@@ -183,14 +183,16 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
     const QString caption = row.Caption();
     QString newName = answer.NewName;
     const bool folder = row.IsFolder();
-    const QString permissions = ModeToPermissions(answer.Mode);
-    if (permissions != NormalizedPermissions(entry.Attributes)) {
+    // The mode is sent only when the dialog's differs from the one it showed: a rename alone
+    // leaves the entry's set-id and sticky bits, and an entry whose listing gave no permissions,
+    // untouched.
+    if (answer.Mode != PermissionsToMode(entry.Attributes)) {
+        const QString attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + ModeToPermissions(answer.Mode);
+        if (newName.isEmpty() || newName == entry.Name || !CheckRemoteName(newName, false) ||
+            !engine_.CheckNewName(newName, folder ? 1 : 0, false))
+            newName.clear();
+        engine_.Job.FollowPermissionCommand(caption, attributes, newName);
         FtpSendCommand(ftpClient_, Format(QStringLiteral("SITE CHMOD %d %s"), {answer.Mode, caption}));
-        row.Data->Attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + permissions;
-        if (!newName.isEmpty() && newName != entry.Name && CheckRemoteName(newName, false) &&
-            engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
-            engine_.Job.RenameAfterCommand(newName);
-        }
     } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
         FtpRename(ftpClient_, newName, caption);
     }
