@@ -196,6 +196,10 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         State.SetStatusText(reply, 3);
         AfterCurrentFolderReply();
         return;
+    case ftpQuoteAsync:
+        // Else the status would still say the command is being sent.
+        State.SetStatusText(reply, 3);
+        [[fallthrough]];
     default:
         window_.TransferUI().HideProgress();
         window_.ShowListingAnimation(false);

@@ -229,6 +229,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
          },
          {"DeleAsync b"}, "* 550 reply", {"error"}, {}},
+        {"a refused command says so", ftpQuoteAsync, 550, 550, {}, {}, "* 550 reply", {"error"}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
