@@ -338,11 +338,9 @@ void TSessionEngine::AfterPrintWorkingDir()
 {
     const QString reached = FolderWithSlashes(Client.DirResult());
     State.CurrentRemoteFolder = reached;
-    const TSessionStep code = Job.QueueStep();
-    if (Job.Recursing() && !Job.EnteringFolder().isEmpty() &&
-        (code == TSessionStep::Download || code == TSessionStep::Upload)) {
-        // A link can lead back into the tree being copied, or above it: such a folder is never
-        // worked in.
+    if (Job.Recursing() && !Job.EnteringFolder().isEmpty() && Job.QueueStep() != TSessionStep::None) {
+        // A link can lead back into the tree being copied or deleted, or above it: such a folder is
+        // never worked in (a deletion there would take entries that were never selected).
         if (reached != Job.EnteringFolder() &&
             (Job.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
             SkipEnteredFolder(Format(QStringLiteral("leads to '%s', a folder this transfer has already visited,"), {reached}));

@@ -517,6 +517,28 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
     EXPECT_FALSE(Engine.Job.Recursing());
 }
 
+// A folder of a deletion that the server shows as a folder but that leads above it (a link the
+// listing does not mark): nothing in it is deleted, and the folder itself gets only the RMD that
+// a link refuses.
+TEST_F(RequestDone, ADeletionLeavesAFolderThatTurnsOutToBeAnAncestor)
+{
+    Engine.State.CurrentRemoteFolder = "/base/";
+    Engine.DeleteQueued({{"/base/sub/", true}});
+    EXPECT_EQ(Client.Requests, QStringList{"CwdAsync sub"});
+
+    Done(ftpCwdAsync, 0, 250);
+    Client.SetDirResult("/");
+    Done(ftpPwdAsync, 0, 257);
+    EXPECT_EQ(LastLogLine(),
+              "* The folder '/base/sub/' leads to '/', a folder this transfer has already visited, and is skipped.");
+    Client.SetDirResult("/base");
+    Done(ftpCwdAsync, 0, 250);
+    Done(ftpPwdAsync, 0, 257);
+    Done(ftpDirAsync, 0, 226);
+    EXPECT_EQ(Client.Requests,
+              (QStringList{"CwdAsync sub", "PwdAsync", "CwdAsync /base/", "PwdAsync", "DirAsync", "RmdAsync sub"}));
+}
+
 TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
 {
     Engine.State.CurrentRemoteFolder = "/base/";
