@@ -275,28 +275,24 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
             ListCurrentFolder();
         }
         return;
+    // Every reply the client takes as done (250, and the 257 or 200 some servers send) ends a
+    // deletion or a rename: else the queue would wait for ever and the list keep the old name.
     case ftpRmdAsync:
-        if (reply == 250) {
-            State.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(Client.HostFileName()) +
-                                    QStringLiteral("' remote folder"),
-                                3);
-            DeletionCompleted(true, true);
-        }
+        State.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(Client.HostFileName()) +
+                                QStringLiteral("' remote folder"),
+                            3);
+        DeletionCompleted(true, true);
         return;
     case ftpDeleAsync:
-        if (reply == 250) {
-            State.SetStatusText(QStringLiteral("Successfully deleted '") + Client.HostFileName() + QLatin1Char('\''), 3);
-            DeletionCompleted(true, false);
-        }
+        State.SetStatusText(QStringLiteral("Successfully deleted '") + Client.HostFileName() + QLatin1Char('\''), 3);
+        DeletionCompleted(true, false);
         return;
     case ftpRenAsync:
-        if (reply == 250) {
-            State.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
-                                       {QStringLiteral("Successful"), LastComponent(Client.HostFileName()),
-                                        LastComponent(Client.LocalFileName())}),
-                                3);
-            RenameCompleted();
-        }
+        State.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
+                                   {QStringLiteral("Successful"), LastComponent(Client.HostFileName()),
+                                    LastComponent(Client.LocalFileName())}),
+                            3);
+        RenameCompleted();
         return;
     case ftpPwdAsync:
         if (reply == 257)

@@ -224,6 +224,28 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetHostFileName("a");
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
+        {"DELE 257, taken as done, deletes the next queued file", ftpDeleAsync, 0, 257,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
+             C.SetHostFileName("a");
+         },
+         {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
+        {"RMD 257, taken as done, goes on with the queue", ftpRmdAsync, 0, 257,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
+             C.SetHostFileName("d");
+         },
+         {"DeleAsync b"}, "Successfully deleted 'd' remote folder", {}, {}},
+        {"RNTO 200, taken as done, renames the row", ftpRenAsync, 0, 200,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+             C.SetHostFileName("old.txt");
+             C.SetLocalFileName("new.txt");
+         },
+         {}, "Successfully Renamed 'old.txt' to 'new.txt'", {},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.RemoteList.Row(1).Caption(), "new.txt");
+         }},
         {"RMD 550 goes on with the queue", ftpRmdAsync, 550, 550,
          [](TSessionEngine& E, TRecordingFtpClient&) {
              E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
