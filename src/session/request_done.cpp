@@ -224,12 +224,12 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         LoginCompleted();
         return;
     case ftpCwdAsync:
-        if (reply == 250) {
-            State.SetStatusText(Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), Client.HostDirName(),
-                                                                        QStringLiteral("Successful")}),
-                                3);
-            FtpPrintWorkingDir(Client);
-        }
+        // The 200 or 257 some servers send is a folder change as 250 is: else a walk through a
+        // tree would wait for ever.
+        State.SetStatusText(Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), Client.HostDirName(),
+                                                                    QStringLiteral("Successful")}),
+                            3);
+        FtpPrintWorkingDir(Client);
         return;
     case ftpDirAsync:
     case ftpListAsync:
