@@ -77,9 +77,15 @@ void TSessionEngine::DownloadFailed()
     // open as its document, nor to pack into an archive. The zip's scratch folder holds only this
     // session's downloads, so what lies there under the name is what the failed one left.
     Job.SetOpenAfterDownload(false);
-    if (Job.CompletionPending() && QFile::remove(Client.LocalFileName()))
+    if (!Job.CompletionPending())
+        return;
+    Job.ItemLeftOut();
+    if (QFile::remove(Client.LocalFileName()))
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
                                                      {Client.LocalFileName()}));
+    else
+        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
+                                                     {Client.HostFileName()}));
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
@@ -169,6 +175,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
                             3);
         if (Job.Recursing() && !Job.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
+            Job.ItemLeftOut();
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }

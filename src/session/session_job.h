@@ -138,8 +138,20 @@ public:
     TSessionStep TakeAfterRequest();
     void ForgetPermissionCommand();
     // Completion runs once, when the queue now starting has ended (RunCompletion).
-    void WhenQueueDone(std::function<void()> Completion) { completion_ = std::move(Completion); }
+    void WhenQueueDone(std::function<void()> Completion)
+    {
+        completion_ = std::move(Completion);
+        itemsLeftOut_ = 0;
+    }
     void RunCompletion();
+    // The remote items that did not arrive (refused, failed, or not to be named locally) while a
+    // completion waited, counted from WhenQueueDone on: the completion reads it.
+    int ItemsLeftOut() const { return itemsLeftOut_; }
+    void ItemLeftOut()
+    {
+        if (completion_)
+            ++itemsLeftOut_;
+    }
 
     // Ends the queue and the recursion: everything above from the queue's kind to the replace
     // answer. A waiting completion stays.
@@ -163,6 +175,7 @@ private:
     bool enteredFolder_ = false;
     int replaceAnswer_ = 0;
     std::function<void()> completion_;
+    int itemsLeftOut_ = 0;
     TSessionStep afterListing_ = TSessionStep::None;
     TSessionStep afterRequest_ = TSessionStep::None;
     QString pendingFolder_;

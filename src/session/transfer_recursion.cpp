@@ -58,9 +58,11 @@ std::vector<TQueueEntry> LocalFolderEntries(const QString& Folder)
 QString TSessionEngine::LocalTargetFor(const QString& Name)
 {
     const QString path = LocalPathInFolder(localPane_.CurrentFolder(), Name, true);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        Job.ItemLeftOut();
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
                                                      {Printable(Name)}));
+    }
     return path;
 }
 

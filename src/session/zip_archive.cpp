@@ -3,6 +3,7 @@
 
 #include "platform/rtl/format.h"
 #include "routines/file_routines.h"
+#include "routines/path_routines.h"
 #include "routines/shell_routines.h"
 #include "settings/app_settings.h"
 
@@ -34,8 +35,13 @@ QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, cons
 
 QString EnsureZipSaveFolder(TFtpAppSettings& Settings)
 {
-    if (!Settings.ZipSaveFolder.isEmpty() && QFileInfo(Settings.ZipSaveFolder).isDir())
-        return Settings.ZipSaveFolder;
+    if (!Settings.ZipSaveFolder.isEmpty() && QFileInfo(Settings.ZipSaveFolder).isDir()) {
+        // The options dialog keeps a typed folder as typed: without the "/", the archive's name
+        // would run on from the folder's and land beside it.
+        QString folder = Settings.ZipSaveFolder;
+        AddTrailingSlash(folder);
+        return folder;
+    }
     QString folder = GetSpecialFolder(0);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath() + QLatin1Char('/');

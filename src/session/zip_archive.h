@@ -22,6 +22,7 @@ QString ZipArchiveName(const QString& ZipSaveFolder, const QString& ProfileName,
 // "Archived Site: <host>, Folder: <remote folder> with <application title>".
 QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, const QString& Title);
 
-// Settings.ZipSaveFolder when it is an existing folder; otherwise the desktop's folder (the home
+// Settings.ZipSaveFolder when it is an existing folder (kept as it is, typed with or without the
+// final "/"); otherwise the desktop's folder (the home
 // folder when there is no desktop), which becomes the setting and is saved. With a trailing "/".
 QString EnsureZipSaveFolder(TFtpAppSettings& Settings);

@@ -1,6 +1,7 @@
 // The Make Zip command of the main window against pyftpdlib on loopback: the remote folder is
 // downloaded into the scratch folder and packed into a dated archive whose entries and bytes are
-// the server's, hidden files count and are packed, a folder of empty folders gives no archive,
+// the server's, hidden files count and are packed, items the server refuses are named and no
+// success is claimed, a folder of empty folders gives no archive,
 // Cancel keeps the earlier archive, and starting from the tree on another folder lists that folder
 // before it asks.
 #include "loopback_login.h"
@@ -32,6 +33,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -178,6 +181,33 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     // The local pane is back; the scratch folder is empty.
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
     EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+}
+
+TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
+{
+    NEED_SERVER();
+    // The listing names a file and a folder the server then refuses (550).
+    WriteTestFile(account_.home + "/r/kept.txt", "kept\n");
+    server_->SetListing(account_.home + "/r", {"-rw-r--r--   1 u g        5 Jan 15 10:30 kept.txt",
+                                               "-rw-r--r--   1 u g     5000 Jan 15 10:30 refused.bin",
+                                               "drwxr-xr-x   2 u g     4096 Jan 15 10:30 locked"});
+    ASSERT_TRUE(ConnectTo("/r/"));
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Make Zip"));
+    MakeZip();
+
+    const QString archive = ArchiveName();
+    const QStringList log = Form->Engine().Log.Lines();
+    EXPECT_EQ(ReadArchive(archive).mid(1), ReadTree(account_.home + "/r"));
+    EXPECT_EQ(Messages, QStringList({"The zip file " + archive +
+                                     " holds the current remote folder (/r/) without 2 item(s) that could not be "
+                                     "downloaded.\r\nThe log names them."}));
+    EXPECT_TRUE(log.contains("* Archived " + archive + " without 2 remote item(s) that could not be downloaded."))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& Line) {
+        return Line.startsWith("* The file '") && Line.contains("refused.bin") && Line.endsWith("left out of the archive.");
+    })) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains("! Successfully archived " + archive));
 }
 
 TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)

@@ -1,5 +1,5 @@
 // The offline search thread over cached listings in a temp folder, filling the search result
-// list (formats, case, skipped and unreadable files, stopping).
+// list (formats, case, skipped and unreadable files, a list cleared meanwhile, stopping).
 #include "support/temp_tree.h"
 
 #include "app/bottom_tabs/search_results.h"
@@ -97,6 +97,19 @@ TEST_F(SearchThread, HitsReplaceThePlaceholderAndAreCounted)
     Run(0, "index");
     EXPECT_EQ(Captions(), QStringList({"index.cgi"}));
     EXPECT_EQ(list.Item(0)->SubItems().value(1), FormatSizeKB(512));
+}
+
+// The list's Clear while a search runs takes the heading row with the hits so far; the hits that
+// come after it stay and are counted.
+TEST_F(SearchThread, HitsAfterTheListWasClearedStay)
+{
+    results.Start("index");
+    results.AddResult(lfStandardUnix, "/a/", "-rw-r--r--   1 owner group     2048 Jan 15  2003 index.html");
+    list.Clear();
+    results.AddResult(lfStandardUnix, "/b/", "-rw-r--r--   1 owner group      100 Jan 15  2003 index.txt");
+    results.Finish();
+    EXPECT_EQ(Captions(), QStringList({"index.txt"}));
+    EXPECT_EQ(LastStatus(), "Search is complete. Found 1 matches.");
 }
 
 TEST_F(SearchThread, CaseRule)

@@ -70,6 +70,9 @@ TEST_F(ZipArchive, MissingSaveFolderFallsBackToDesktopThenHomeAndIsKept)
 
     Settings().ZipSaveFolder = Tree.Path("home") + "/";
     EXPECT_EQ(EnsureZipSaveFolder(Settings()), Tree.Path("home") + "/"); // an existing folder stays
+    Settings().ZipSaveFolder = Tree.Path("home"); // typed in the options without the final "/"
+    EXPECT_EQ(EnsureZipSaveFolder(Settings()), Tree.Path("home") + "/");
+    EXPECT_EQ(Settings().ZipSaveFolder, Tree.Path("home"));
 
     Settings().ZipSaveFolder = Tree.Path("deleted") + "/";
     EXPECT_EQ(EnsureZipSaveFolder(Settings()), Tree.Path("home/Desktop") + "/");

@@ -69,7 +69,8 @@ void TSearchResults::Finish()
         list_.Item(0)->SetImageIndex(-1);
         status_(text, 2);
     } else {
-        if (list_.Count() > 0)
+        // The list's Clear may have taken the heading row meanwhile: a hit is never taken for it.
+        if (list_.Count() > 0 && list_.Item(0)->ImageIndex() == SearchPlaceholderImage)
             list_.Delete(0);
         status_(QStringLiteral("Search is complete. Found %1 matches.").arg(list_.Count()), 2);
     }

@@ -168,6 +168,20 @@ void TZipCommand::PackZipFolder()
     const int result = zip.Zip();
     DeleteFolderFiles(scratch, false);
 
+    const int leftOut = engine_.Job.ItemsLeftOut();
+    if (result == 0 && leftOut > 0) {
+        // Not a success: the archive lacks what the server refused or the download lost.
+        const QString archive = zip.ZipFilename;
+        const QString without = QStringLiteral("%sArchived %s without %d remote item(s) that could not be downloaded.");
+        engine_.State.PlayEventSound(SoundError);
+        host_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
+        engine_.Log.AddLogLine(Format(without, {QStringLiteral("* "), archive, leftOut}));
+        MessageDlg(Format(QStringLiteral("The zip file %s holds the current remote folder (%s) without %d item(s) that "
+                                         "could not be downloaded.\r\nThe log names them."),
+                          {archive, engine_.State.CurrentRemoteFolder, leftOut}),
+                   mtWarning, {mbOK});
+        return;
+    }
     switch (result) {
     case 0: {
         const QString archive = zip.ZipFilename;

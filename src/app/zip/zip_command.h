@@ -24,7 +24,8 @@ public:
                 ILocalPane& LocalPane, IZipCommandHost& Host);
     ~TZipCommand();
 
-    // Packs the downloaded scratch folder; an empty one gives a message and no archive.
+    // Packs the downloaded scratch folder; an empty one gives a message and no archive, and an
+    // archive made without remote items the download could not get is reported as such.
     void PackZipFolder();
 
     // The local folder the local pane returns to once the remote folder is packed ("" while no
