@@ -54,9 +54,12 @@ TEdReplFrm::TEdReplFrm(TComponent* AOwner) : TStreamPositionFrm(AOwner, skRegist
     cbFindHistoryBox = Designed(new QComboBox(this), "cbFindHistoryBox", QRect(104, 8, 279, 24));
     lblReplace = NewLabel(this, "lblReplace", QRect(8, 42, 90, 16), QStringLiteral("&Replace with:"));
     cbReplHistoryBox = Designed(new QComboBox(this), "cbReplHistoryBox", QRect(104, 38, 279, 24));
+    // The text is taken as typed: no completion from the history, which would extend or recase it
+    // (and swallow the Return that confirms it).
     for (QComboBox* box : {cbFindHistoryBox, cbReplHistoryBox}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
     }
     Label1->setBuddy(cbFindHistoryBox);
     lblReplace->setBuddy(cbReplHistoryBox);

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -172,6 +173,32 @@ TEST_F(FindReplace, AnEmptyFindTextDisablesOkAndReplaceAll)
     form->btnCancel->click();
     EXPECT_TRUE(memo.HideSelection);
     EXPECT_EQ(GetEdReplFrm(1), nullptr);
+}
+
+// A find text typed and confirmed with Return is searched as typed, though an earlier search
+// begins with it or differs from it in case only.
+TEST_F(FindReplace, ReturnSearchesTheTextAsTyped)
+{
+    Load("server SERVER se");
+    TEdReplFrm* form = GetEdReplFrm();
+    form->Execute({}, &memo, TEdReplFrm::fmFind);
+    form->chkUseCaseBox->setChecked(true);
+    form->optFwdDirection->setChecked(true);
+    form->cbFindHistoryBox->addItem("server");
+    const struct {
+        const char* Typed;
+        std::pair<int, int> Found;
+    } cases[] = {{"se", {0, 2}}, {"SERVER", {7, 13}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        memo.SetSelection(0, 0);
+        form->cbFindHistoryBox->setEditText({});
+        QTest::keyClicks(form->cbFindHistoryBox, c.Typed);
+        QTest::keyClick(form->cbFindHistoryBox, Qt::Key_Return);
+        EXPECT_EQ(form->cbFindHistoryBox->currentText(), c.Typed);
+        EXPECT_EQ(Selection(), c.Found);
+    }
+    GetEdReplFrm(1);
 }
 
 TEST_F(FindReplace, TheDialogRemembersItsChoicesAndHistories)

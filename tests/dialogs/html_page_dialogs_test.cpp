@@ -352,6 +352,28 @@ TEST_F(HtmlPageDialogs, FontWizardResultAndHistory)
     EXPECT_EQ(html, "");
 }
 
+// A font name typed and confirmed with Return is the one given, though a remembered face begins
+// with it or differs from it in case only.
+TEST_F(HtmlPageDialogs, FontWizardReturnTakesTheFontAsTyped)
+{
+    {
+        TEditPageFrm2 seed;
+        seed.History()->Strings()->Add("Arial Black");
+        seed.History()->Save();
+    }
+    for (const char* typed : {"Arial", "ARIAL BLACK"}) {
+        SCOPED_TRACE(typed);
+        prompts.Then([typed](QDialog& Dialog) {
+            auto& form = static_cast<TEditPageFrm2&>(Dialog);
+            QTest::keyClicks(form.cbFont, typed);
+            QTest::keyClick(form.cbFont, Qt::Key_Return);
+        });
+        QString html;
+        EXPECT_TRUE(TEditPageFrm2::Execute(0, "x", html));
+        EXPECT_EQ(html, QString("<FONT FACE=\"%1\">x</FONT>").arg(typed));
+    }
+}
+
 // A preview plays an animation as its loop extension says, its transparent pixels showing the
 // box's background; its size and the copied picture are those of the first frame.
 TEST_F(HtmlPageDialogs, PreviewPlaysAnAnimationWithItsTransparencyAndCopiesTheFirstFrame)
