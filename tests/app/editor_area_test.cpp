@@ -179,18 +179,44 @@ TEST_F(EditorAreaTest, CancelStopsCloseAllAtThatTab)
     EXPECT_EQ(Tree.Read("b.txt"), "yx\n");
 }
 
-TEST_F(EditorAreaTest, CancelledSaveAsLocalKeepsAServerDocument)
+// Either command that saves a server document to a local file: cancelled, the document stays a
+// server document, so that a save afterwards still goes to the server and not into its local
+// copy; given a name that cannot be written, it is the local document of that name, so that a
+// save afterwards tries that file again.
+TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsistent)
 {
     Form->ShowEditTab();
-    ASSERT_NE(Area().AddDocument(File("~EDcopy.html", "<p>\n"), WebParserIndex(), "/site/index.html"), nullptr);
-    TScriptedPrompts prompts;
-    prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    Form->ExecuteAction("actFileSaveLocal");
-    EXPECT_EQ(prompts.Shown(), 1);
-    const TFileObject& document = *Area().GetDocument(-1);
-    EXPECT_TRUE(document.IsRemote);
-    EXPECT_FALSE(document.Modified);
-    EXPECT_EQ(document.RemotePath, "/site/index.html");
+    const QString unwritable = Tree.Path("missing/page.html");
+    int copies = 0;
+    for (const char* action : {"actFileSaveLocal", "actFileSaveAs"}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(action) + (cancel ? " cancelled" : " failed"));
+            const QString remote = QStringLiteral("/site/page%1.html").arg(++copies);
+            const QString copy = File(QStringLiteral("~EDcopy%1.html").arg(copies), "<p>\n");
+            ASSERT_NE(Area().AddDocument(copy, WebParserIndex(), remote), nullptr);
+            TScriptedPrompts prompts;
+            if (cancel) {
+                prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
+            } else {
+                prompts.Then([&](QDialog& Dialog) {
+                    Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(unwritable);
+                    Dialog.accept();
+                });
+            }
+            Messages.clear();
+            Form->ExecuteAction(action);
+            EXPECT_EQ(prompts.Shown(), 1);
+            EXPECT_EQ(Messages.size(), cancel ? 0 : 1);
+            const TFileObject& document = *Area().GetDocument(-1);
+            EXPECT_EQ(document.IsRemote, cancel);
+            EXPECT_EQ(document.RemotePath, cancel ? remote : QString());
+            if (cancel) {
+                EXPECT_FALSE(document.Modified);
+            } else {
+                EXPECT_EQ(document.FileName.toStdString(), unwritable.toStdString());
+            }
+        }
+    }
 }
 
 TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)

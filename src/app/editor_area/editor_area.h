@@ -208,6 +208,9 @@ private:
     void SetDocumentName(int Index, const QString& NewName);
     // Writes the shown document's text to FileName and marks it saved.
     void SaveText(TFileObject& Document, const QString& FileName);
+    // Saves the shown document to a local file the user names (RevealEditor: the editor shows
+    // first); a save that does not happen leaves it as it was, a server document included.
+    void SaveToLocalFile(bool RevealEditor);
     // The tab of Index goes with its document, without a question.
     void RemoveDocument(int Index);
 
