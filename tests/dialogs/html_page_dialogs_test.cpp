@@ -174,6 +174,23 @@ TEST_F(HtmlPageDialogs, LinkPageWrapsTheSelection)
                     "onMouseOut=\"window.status=' '\">two\r\nlines\r\n</a>");
 }
 
+// The link page filled from the keyboard: Tab leaves the link text for the URL, and Return
+// confirms.
+TEST_F(HtmlPageDialogs, LinkPageTabLeavesTheTextForTheUrl)
+{
+    prompts.Then([](QDialog& Dialog) {
+        auto& form = static_cast<TEditPageFrm&>(Dialog);
+        QTest::keyClick(form.mmoLink, Qt::Key_Tab);
+        EXPECT_EQ(form.mmoLink->toPlainText(), "sails");
+        ASSERT_EQ(form.focusWidget(), form.txtLink);
+        QTest::keyClicks(form.txtLink, "sails.htm");
+        QTest::keyClick(form.txtLink, Qt::Key_Return);
+    });
+    QString html;
+    EXPECT_TRUE(TEditPageFrm::Execute(epmLink, "sails", html));
+    EXPECT_EQ(html, "<a href=\"sails.htm\">sails\r\n</a>");
+}
+
 TEST_F(HtmlPageDialogs, ImagePageListsPicturesPreviewsThemAndGivesTheirTag)
 {
     TTempTree tree;
