@@ -11,9 +11,11 @@
 #include "highlighter/options/options_dialog.h"
 #include "highlighter/syntax_memo_parser.h"
 #include "editor/syntax_memo.h"
+#include "editor/templates/code_templates.h"
 #include "editor/document/memo_strings.h"
 #include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/rtl/string_list.h"
+#include "platform/system/program_folder.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/screen.h"
 #include "platform/widgets/std_controls.h"
@@ -590,6 +592,41 @@ TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
     QTest::keyClick(&editor, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(prompts.Shown(), 2);
     EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "<p>\r");
+}
+
+// The code templates of their file are offered in documents of every language; at the end the
+// file is left alone while they are unchanged, and gets them back once the user changed them.
+TEST_F(EditorAreaTest, CodeTemplatesComeFromTheirFileAndGoBackChanged)
+{
+    const QString path = ProgramFolder() + "codetpl.tpl";
+    const auto write = [&path](const QByteArray& Text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Text);
+    };
+    write("[hw | hello]\r\n<p>|</p>\r\n");
+    Area().LoadCodeTemplates();
+    for (const char* name : {"page.html", "notes.txt", "unit.pas"}) {
+        ASSERT_TRUE(Area().OpenDocument(File(name, ""), QString()));
+        QByteArray body;
+        EXPECT_TRUE(Area().SynMemo()->GetCodeTemplates().GetMacro("hw", body)) << name;
+        EXPECT_EQ(body, "<p>|</p>") << name;
+    }
+
+    write("left alone");
+    Area().SaveCodeTemplates();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "left alone");
+    file.close();
+
+    Area().SynMemo()->GetCodeTemplates().SetMacro("b", "bold", "<b>|</b>");
+    Area().SaveCodeTemplates();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("[hw | hello]\r\n<p>|</p>\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[b | bold]\r\n<b>|</b>\r\n")) << saved.toStdString();
+    QFile::remove(path);
 }
 
 TEST_F(EditorAreaTest, TheLogFileOpensInATab)
