@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -198,6 +199,41 @@ TEST_F(FindReplace, ReturnSearchesTheTextAsTyped)
         EXPECT_EQ(form->cbFindHistoryBox->currentText(), c.Typed);
         EXPECT_EQ(Selection(), c.Found);
     }
+    GetEdReplFrm(1);
+}
+
+// The message boxes the dialog's buttons bring up are not hidden behind it: it leaves the
+// stay-on-top layer while one shows, and comes back to it afterwards.
+TEST_F(FindReplace, TheDialogStaysOnTopExceptUnderItsMessageBoxes)
+{
+    Load("one two");
+    TEdReplFrm* form = GetEdReplFrm();
+    const auto onTop = [form] { return bool(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
+    const struct {
+        TEdReplFrm::TMode Mode;
+        const char* Find;
+        QPushButton* Button;
+        const char* Answer;
+    } cases[] = {
+        {TEdReplFrm::fmFind, "zz", form->btnOk, "OK"},
+        {TEdReplFrm::fmReplace, "one", form->btnOk, "&No"},
+        {TEdReplFrm::fmReplace, "two", form->btnReplaceAllButton, "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Find);
+        form->Execute(c.Find, &memo, c.Mode);
+        form->chkPromptOnReplBox->setChecked(true);
+        ASSERT_TRUE(onTop());
+        TScriptedPrompts prompts;
+        prompts.Then([&](QDialog& Dialog) {
+            EXPECT_FALSE(onTop());
+            Click(c.Answer)(Dialog);
+        });
+        c.Button->click();
+        EXPECT_EQ(prompts.Shown(), 1);
+        EXPECT_TRUE(onTop());
+    }
+    EXPECT_EQ(Text(), "one two");
     GetEdReplFrm(1);
 }
 
