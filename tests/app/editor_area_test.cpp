@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -261,6 +262,31 @@ TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
     Area().FontSize11Click(1);
     EXPECT_EQ(FirstLine(), "<div align=\"center\"><BR></div>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 24);
+}
+
+// An HTML insertion over a selection goes back whole with one undo, the selected text included.
+TEST_F(EditorAreaTest, OneUndoTakesBackAnInsertionOverASelection)
+{
+    const struct {
+        const char* What;
+        std::function<void()> Insert;
+    } cases[] = {
+        {"bold", [this] { Area().actEditBoldExecute(56); }},
+        {"line break", [this] { Area().actEditBoldExecute(59); }},
+        {"div", [this] { Area().FontSize11Click(1); }},
+    };
+    int documents = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(Area().OpenDocument(File(QStringLiteral("page%1.html").arg(++documents), "<p>\nlocal page\n</p>\n"),
+                                        QString()));
+        const QString before = Text();
+        Area().SynMemo()->SetSelection(4, 14);
+        c.Insert();
+        EXPECT_NE(Text(), before);
+        Area().actEditUndoExecute(true);
+        EXPECT_EQ(Text(), before);
+    }
 }
 
 TEST_F(EditorAreaTest, DroppedFiles)
