@@ -11,7 +11,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -25,6 +27,30 @@ constexpr int ButtonWidth = 85;
 constexpr int ButtonGap = 3;
 
 TEdReplFrm* instance = nullptr;
+
+// Takes a stay-on-top window out of its layer while the guard lives, so that the message boxes
+// shown meanwhile (a question on each replacement, "not found") come up over it rather than hidden
+// behind it, and puts it back afterwards.
+class TStayOnTopPause {
+public:
+    explicit TStayOnTopPause(QWidget& Window) : window_(Window.windowHandle())
+    {
+        if (window_ && (window_->flags() & Qt::WindowStaysOnTopHint))
+            window_->setFlags(window_->flags() & ~Qt::WindowStaysOnTopHint);
+        else
+            window_ = nullptr;
+    }
+    ~TStayOnTopPause()
+    {
+        if (window_)
+            window_->setFlags(window_->flags() | Qt::WindowStaysOnTopHint);
+    }
+    TStayOnTopPause(const TStayOnTopPause&) = delete;
+    TStayOnTopPause& operator=(const TStayOnTopPause&) = delete;
+
+private:
+    QPointer<QWindow> window_;
+};
 
 } // namespace
 
@@ -54,9 +80,12 @@ TEdReplFrm::TEdReplFrm(TComponent* AOwner) : TStreamPositionFrm(AOwner, skRegist
     cbFindHistoryBox = Designed(new QComboBox(this), "cbFindHistoryBox", QRect(104, 8, 279, 24));
     lblReplace = NewLabel(this, "lblReplace", QRect(8, 42, 90, 16), QStringLiteral("&Replace with:"));
     cbReplHistoryBox = Designed(new QComboBox(this), "cbReplHistoryBox", QRect(104, 38, 279, 24));
+    // The text is taken as typed: no completion from the history, which would extend or recase it
+    // (and swallow the Return that confirms it).
     for (QComboBox* box : {cbFindHistoryBox, cbReplHistoryBox}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
     }
     Label1->setBuddy(cbFindHistoryBox);
     lblReplace->setBuddy(cbReplHistoryBox);
@@ -244,6 +273,7 @@ void TEdReplFrm::OkClick()
 {
     UpdateHistories();
     LastSearch = cbFindHistoryBox->currentText();
+    const TStayOnTopPause pause(*this);
     if (mode_ == fmReplace)
         controller_.ReplaceOne(Request());
     else
@@ -256,6 +286,7 @@ void TEdReplFrm::ReplaceAllClick()
     LastSearch = cbFindHistoryBox->currentText();
     // Asking is off for the run only when the box says so; the box is disabled meanwhile.
     chkPromptOnReplBox->setEnabled(false);
+    const TStayOnTopPause pause(*this);
     controller_.ReplaceAll(Request());
     chkPromptOnReplBox->setEnabled(true);
 }

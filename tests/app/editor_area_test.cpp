@@ -11,9 +11,11 @@
 #include "highlighter/options/options_dialog.h"
 #include "highlighter/syntax_memo_parser.h"
 #include "editor/syntax_memo.h"
+#include "editor/templates/code_templates.h"
 #include "editor/document/memo_strings.h"
 #include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/rtl/string_list.h"
+#include "platform/system/program_folder.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/screen.h"
 #include "platform/widgets/std_controls.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -179,18 +182,44 @@ TEST_F(EditorAreaTest, CancelStopsCloseAllAtThatTab)
     EXPECT_EQ(Tree.Read("b.txt"), "yx\n");
 }
 
-TEST_F(EditorAreaTest, CancelledSaveAsLocalKeepsAServerDocument)
+// Either command that saves a server document to a local file: cancelled, the document stays a
+// server document, so that a save afterwards still goes to the server and not into its local
+// copy; given a name that cannot be written, it is the local document of that name, so that a
+// save afterwards tries that file again.
+TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsistent)
 {
     Form->ShowEditTab();
-    ASSERT_NE(Area().AddDocument(File("~EDcopy.html", "<p>\n"), WebParserIndex(), "/site/index.html"), nullptr);
-    TScriptedPrompts prompts;
-    prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    Form->ExecuteAction("actFileSaveLocal");
-    EXPECT_EQ(prompts.Shown(), 1);
-    const TFileObject& document = *Area().GetDocument(-1);
-    EXPECT_TRUE(document.IsRemote);
-    EXPECT_FALSE(document.Modified);
-    EXPECT_EQ(document.RemotePath, "/site/index.html");
+    const QString unwritable = Tree.Path("missing/page.html");
+    int copies = 0;
+    for (const char* action : {"actFileSaveLocal", "actFileSaveAs"}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(action) + (cancel ? " cancelled" : " failed"));
+            const QString remote = QStringLiteral("/site/page%1.html").arg(++copies);
+            const QString copy = File(QStringLiteral("~EDcopy%1.html").arg(copies), "<p>\n");
+            ASSERT_NE(Area().AddDocument(copy, WebParserIndex(), remote), nullptr);
+            TScriptedPrompts prompts;
+            if (cancel) {
+                prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
+            } else {
+                prompts.Then([&](QDialog& Dialog) {
+                    Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(unwritable);
+                    Dialog.accept();
+                });
+            }
+            Messages.clear();
+            Form->ExecuteAction(action);
+            EXPECT_EQ(prompts.Shown(), 1);
+            EXPECT_EQ(Messages.size(), cancel ? 0 : 1);
+            const TFileObject& document = *Area().GetDocument(-1);
+            EXPECT_EQ(document.IsRemote, cancel);
+            EXPECT_EQ(document.RemotePath, cancel ? remote : QString());
+            if (cancel) {
+                EXPECT_FALSE(document.Modified);
+            } else {
+                EXPECT_EQ(document.FileName.toStdString(), unwritable.toStdString());
+            }
+        }
+    }
 }
 
 TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)
@@ -233,6 +262,31 @@ TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
     Area().FontSize11Click(1);
     EXPECT_EQ(FirstLine(), "<div align=\"center\"><BR></div>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 24);
+}
+
+// An HTML insertion over a selection goes back whole with one undo, the selected text included.
+TEST_F(EditorAreaTest, OneUndoTakesBackAnInsertionOverASelection)
+{
+    const struct {
+        const char* What;
+        std::function<void()> Insert;
+    } cases[] = {
+        {"bold", [this] { Area().actEditBoldExecute(56); }},
+        {"line break", [this] { Area().actEditBoldExecute(59); }},
+        {"div", [this] { Area().FontSize11Click(1); }},
+    };
+    int documents = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(Area().OpenDocument(File(QStringLiteral("page%1.html").arg(++documents), "<p>\nlocal page\n</p>\n"),
+                                        QString()));
+        const QString before = Text();
+        Area().SynMemo()->SetSelection(4, 14);
+        c.Insert();
+        EXPECT_NE(Text(), before);
+        Area().actEditUndoExecute(true);
+        EXPECT_EQ(Text(), before);
+    }
 }
 
 TEST_F(EditorAreaTest, DroppedFiles)
@@ -564,6 +618,41 @@ TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
     QTest::keyClick(&editor, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(prompts.Shown(), 2);
     EXPECT_EQ(editor.TextStore().GetText(0, editor.TextLength()), "<p>\r");
+}
+
+// The code templates of their file are offered in documents of every language; at the end the
+// file is left alone while they are unchanged, and gets them back once the user changed them.
+TEST_F(EditorAreaTest, CodeTemplatesComeFromTheirFileAndGoBackChanged)
+{
+    const QString path = ProgramFolder() + "codetpl.tpl";
+    const auto write = [&path](const QByteArray& Text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Text);
+    };
+    write("[hw | hello]\r\n<p>|</p>\r\n");
+    Area().LoadCodeTemplates();
+    for (const char* name : {"page.html", "notes.txt", "unit.pas"}) {
+        ASSERT_TRUE(Area().OpenDocument(File(name, ""), QString()));
+        QByteArray body;
+        EXPECT_TRUE(Area().SynMemo()->GetCodeTemplates().GetMacro("hw", body)) << name;
+        EXPECT_EQ(body, "<p>|</p>") << name;
+    }
+
+    write("left alone");
+    Area().SaveCodeTemplates();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "left alone");
+    file.close();
+
+    Area().SynMemo()->GetCodeTemplates().SetMacro("b", "bold", "<b>|</b>");
+    Area().SaveCodeTemplates();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("[hw | hello]\r\n<p>|</p>\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[b | bold]\r\n<b>|</b>\r\n")) << saved.toStdString();
+    QFile::remove(path);
 }
 
 TEST_F(EditorAreaTest, TheLogFileOpensInATab)

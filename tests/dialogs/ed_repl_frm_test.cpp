@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -172,6 +174,67 @@ TEST_F(FindReplace, AnEmptyFindTextDisablesOkAndReplaceAll)
     form->btnCancel->click();
     EXPECT_TRUE(memo.HideSelection);
     EXPECT_EQ(GetEdReplFrm(1), nullptr);
+}
+
+// A find text typed and confirmed with Return is searched as typed, though an earlier search
+// begins with it or differs from it in case only.
+TEST_F(FindReplace, ReturnSearchesTheTextAsTyped)
+{
+    Load("server SERVER se");
+    TEdReplFrm* form = GetEdReplFrm();
+    form->Execute({}, &memo, TEdReplFrm::fmFind);
+    form->chkUseCaseBox->setChecked(true);
+    form->optFwdDirection->setChecked(true);
+    form->cbFindHistoryBox->addItem("server");
+    const struct {
+        const char* Typed;
+        std::pair<int, int> Found;
+    } cases[] = {{"se", {0, 2}}, {"SERVER", {7, 13}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        memo.SetSelection(0, 0);
+        form->cbFindHistoryBox->setEditText({});
+        QTest::keyClicks(form->cbFindHistoryBox, c.Typed);
+        QTest::keyClick(form->cbFindHistoryBox, Qt::Key_Return);
+        EXPECT_EQ(form->cbFindHistoryBox->currentText(), c.Typed);
+        EXPECT_EQ(Selection(), c.Found);
+    }
+    GetEdReplFrm(1);
+}
+
+// The message boxes the dialog's buttons bring up are not hidden behind it: it leaves the
+// stay-on-top layer while one shows, and comes back to it afterwards.
+TEST_F(FindReplace, TheDialogStaysOnTopExceptUnderItsMessageBoxes)
+{
+    Load("one two");
+    TEdReplFrm* form = GetEdReplFrm();
+    const auto onTop = [form] { return bool(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
+    const struct {
+        TEdReplFrm::TMode Mode;
+        const char* Find;
+        QPushButton* Button;
+        const char* Answer;
+    } cases[] = {
+        {TEdReplFrm::fmFind, "zz", form->btnOk, "OK"},
+        {TEdReplFrm::fmReplace, "one", form->btnOk, "&No"},
+        {TEdReplFrm::fmReplace, "two", form->btnReplaceAllButton, "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Find);
+        form->Execute(c.Find, &memo, c.Mode);
+        form->chkPromptOnReplBox->setChecked(true);
+        ASSERT_TRUE(onTop());
+        TScriptedPrompts prompts;
+        prompts.Then([&](QDialog& Dialog) {
+            EXPECT_FALSE(onTop());
+            Click(c.Answer)(Dialog);
+        });
+        c.Button->click();
+        EXPECT_EQ(prompts.Shown(), 1);
+        EXPECT_TRUE(onTop());
+    }
+    EXPECT_EQ(Text(), "one two");
+    GetEdReplFrm(1);
 }
 
 TEST_F(FindReplace, TheDialogRemembersItsChoicesAndHistories)

@@ -174,6 +174,23 @@ TEST_F(HtmlPageDialogs, LinkPageWrapsTheSelection)
                     "onMouseOut=\"window.status=' '\">two\r\nlines\r\n</a>");
 }
 
+// The link page filled from the keyboard: Tab leaves the link text for the URL, and Return
+// confirms.
+TEST_F(HtmlPageDialogs, LinkPageTabLeavesTheTextForTheUrl)
+{
+    prompts.Then([](QDialog& Dialog) {
+        auto& form = static_cast<TEditPageFrm&>(Dialog);
+        QTest::keyClick(form.mmoLink, Qt::Key_Tab);
+        EXPECT_EQ(form.mmoLink->toPlainText(), "sails");
+        ASSERT_EQ(form.focusWidget(), form.txtLink);
+        QTest::keyClicks(form.txtLink, "sails.htm");
+        QTest::keyClick(form.txtLink, Qt::Key_Return);
+    });
+    QString html;
+    EXPECT_TRUE(TEditPageFrm::Execute(epmLink, "sails", html));
+    EXPECT_EQ(html, "<a href=\"sails.htm\">sails\r\n</a>");
+}
+
 TEST_F(HtmlPageDialogs, ImagePageListsPicturesPreviewsThemAndGivesTheirTag)
 {
     TTempTree tree;
@@ -350,6 +367,28 @@ TEST_F(HtmlPageDialogs, FontWizardResultAndHistory)
     });
     EXPECT_FALSE(TEditPageFrm2::Execute(1, "x", html));
     EXPECT_EQ(html, "");
+}
+
+// A font name typed and confirmed with Return is the one given, though a remembered face begins
+// with it or differs from it in case only.
+TEST_F(HtmlPageDialogs, FontWizardReturnTakesTheFontAsTyped)
+{
+    {
+        TEditPageFrm2 seed;
+        seed.History()->Strings()->Add("Arial Black");
+        seed.History()->Save();
+    }
+    for (const char* typed : {"Arial", "ARIAL BLACK"}) {
+        SCOPED_TRACE(typed);
+        prompts.Then([typed](QDialog& Dialog) {
+            auto& form = static_cast<TEditPageFrm2&>(Dialog);
+            QTest::keyClicks(form.cbFont, typed);
+            QTest::keyClick(form.cbFont, Qt::Key_Return);
+        });
+        QString html;
+        EXPECT_TRUE(TEditPageFrm2::Execute(0, "x", html));
+        EXPECT_EQ(html, QString("<FONT FACE=\"%1\">x</FONT>").arg(typed));
+    }
 }
 
 // A preview plays an animation as its loop extension says, its transparent pixels showing the

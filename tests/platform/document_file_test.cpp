@@ -1,5 +1,6 @@
 // Saving documents: the saved name stays the same file (links, other names, owner, permissions),
-// what is not a plain file is refused, and a write in place that fails puts the old text back.
+// what is not a plain file or may not be written is refused, and a write in place that fails puts
+// the old text back.
 #include "platform/rtl/streams.h"
 #include "platform/system/document_file.h"
 #include "platform/system/local_names.h"
@@ -195,4 +196,19 @@ TEST(DocumentFile, AFileInAFolderTheUserCannotWriteIsWrittenInPlace)
     EXPECT_EQ(Save(fixed, "new\n"), QStringLiteral("Cannot write file \"%1\". Permission denied").arg(fixed));
     EXPECT_EQ(tree.Read("locked/fixed.txt"), "fixed\n");
     Chmod(tree.Path("locked"), 0755);
+}
+
+TEST(DocumentFile, AFileTheUserMayNotWriteIsRefusedInAFolderTheUserCanWrite)
+{
+    HFTP_RUN_UNPRIVILEGED();
+    TTempTree tree;
+    tree.File("fixed.txt", "fixed\n");
+    Chmod(tree.Path("fixed.txt"), 0444);
+    const QStringList entries = tree.List();
+    const ino_t inode = StatOf(tree.Path("fixed.txt")).st_ino;
+    const QString fixed = tree.Path("fixed.txt");
+    EXPECT_EQ(Save(fixed, "new\n"), QStringLiteral("Cannot write file \"%1\". Permission denied").arg(fixed));
+    EXPECT_EQ(tree.Read("fixed.txt"), "fixed\n");
+    EXPECT_EQ(StatOf(fixed).st_ino, inode);
+    EXPECT_EQ(tree.List(), entries);
 }

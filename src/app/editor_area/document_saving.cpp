@@ -106,6 +106,27 @@ bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPr
     }
 }
 
+void TEditorArea::SaveToLocalFile(bool RevealEditor)
+{
+    SyncModified();
+    TFileObject* document = GetDocument(-1);
+    if (!document)
+        return;
+    const QString fileName = document->FileName;
+    const bool modified = document->Modified;
+    const bool remote = document->IsRemote;
+    document->Modified = true;
+    document->IsRemote = false;
+    if (RevealEditor)
+        host_.RevealEditWindow();
+    // Cancelled before it took a new name, the document is what it was; once named, it is the
+    // local document of that name, whether or not its file could be written.
+    if (!SaveDocument(-1, true, false, true) && document->FileName == fileName) {
+        document->Modified = modified;
+        document->IsRemote = remote;
+    }
+}
+
 bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
 {
     const TFileObject* document = GetDocument(Index);

@@ -124,30 +124,8 @@ void TEditorArea::BindActions()
         host_.RevealEditWindow();
         SaveDocument(-1, true, true, true);
     });
-    on("actFileSaveLocal", [this] {
-        SyncModified();
-        TFileObject* document = GetDocument(-1);
-        if (!document)
-            return;
-        const bool modified = document->Modified;
-        const bool remote = document->IsRemote;
-        document->Modified = true;
-        document->IsRemote = false;
-        if (!SaveDocument(-1, true, false, true)) {
-            document->Modified = modified;
-            document->IsRemote = remote;
-        }
-    });
-    on("actFileSaveAs", [this] {
-        SyncModified();
-        TFileObject* document = GetDocument(-1);
-        if (!document)
-            return;
-        document->Modified = true;
-        document->IsRemote = false;
-        host_.RevealEditWindow();
-        SaveDocument(-1, true, false, true);
-    });
+    on("actFileSaveLocal", [this] { SaveToLocalFile(false); });
+    on("actFileSaveAs", [this] { SaveToLocalFile(true); });
     on("actToolbarSaveWeb", [this] {
         if (const TFileObject* document = GetDocument(-1))
             commands_.Execute(document->IsRemote ? QStringLiteral("actEditSave") : QStringLiteral("actFileSaveRemote"));

@@ -8,7 +8,6 @@
 #include "app/editor_area/editor_temp_files.h"
 #include "app/editor_area/page_setup.h"
 #include "editor/language/custom_syntax_memo_parser.h"
-#include "editor/templates/code_templates.h"
 #include "ftp/client/ftp_types.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/object.h"
@@ -18,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IEditorHost;
 class QFrame;
@@ -28,6 +28,7 @@ class QRect;
 class QWidget;
 class TAgOpenDialog;
 class TAgSaveDialog;
+class TCodeTemplates;
 class TCommandTable;
 class TCustomSyntaxMemoParser;
 class TDropFileTarget;
@@ -102,8 +103,9 @@ public:
     // Each parser of the list reads its stored settings. Those that do not read are named to the
     // user in one message; the settings standing in for them are saved over them at the end.
     void LoadStoredParserSettings();
-    // The code templates of "codetpl.tpl" in the program's folder: read (a fault goes to the log),
-    // and written back at the end when they changed since.
+    // The code templates of "codetpl.tpl" in the program's folder: read (a fault goes to the log)
+    // into the templates of every language, none of which brings its own, and at the end the
+    // templates the user changed since (the shown language's first) written back.
     void LoadCodeTemplates();
     void SaveCodeTemplates();
 
@@ -164,6 +166,8 @@ public:
     void DropFileTargetEditDrop(const QStringList& Files);
 
 private:
+    // The code templates of the languages, the shown language's first.
+    std::vector<TCodeTemplates*> LanguageTemplates() const;
     // Building (editor_area.cpp, editor_actions.cpp, editor_menus.cpp).
     void CreateWidgets(QWidget& Pages);
     void CreateActions();
@@ -208,6 +212,9 @@ private:
     void SetDocumentName(int Index, const QString& NewName);
     // Writes the shown document's text to FileName and marks it saved.
     void SaveText(TFileObject& Document, const QString& FileName);
+    // Saves the shown document to a local file the user names (RevealEditor: the editor shows
+    // first); a save that does not happen leaves it as it was, a server document included.
+    void SaveToLocalFile(bool RevealEditor);
     // The tab of Index goes with its document, without a question.
     void RemoveDocument(int Index);
 
@@ -325,8 +332,7 @@ private:
     QString editFileFilter_;
     // The picture the viewer shows next (deferred), null when none waits.
     std::unique_ptr<TImageOpen> pendingImage_;
-    // The editor's code templates, and their text as loaded, to save them only when they changed.
-    TCodeTemplates codeTemplates_;
+    // The code templates' text as loaded, to save them only when they changed.
     QByteArray savedTemplates_;
     // The client's request-done handler before WatchDocumentUploads chained it; it is put back
     // when the area goes.

@@ -6,6 +6,8 @@
 #include "dialogs/ag_file_dialogs.h"
 #include "editor/language/sm_settings.h"
 #include "editor/parser_repository.h"
+#include "editor/syntax_memo.h"
+#include "editor/templates/code_templates.h"
 #include "highlighter/syntax_memo_parser.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/string_list.h"
@@ -70,25 +72,43 @@ void TEditorArea::LoadStoredParserSettings()
                mtWarning, {mbOK});
 }
 
+std::vector<TCodeTemplates*> TEditorArea::LanguageTemplates() const
+{
+    std::vector<TCodeTemplates*> lists;
+    if (const TCustomSyntaxMemoParser* shown = synMemo_->CurrentParser())
+        lists.push_back(&shown->Settings().CodeTemplates());
+    const TStringList& parsers = *ParserList();
+    for (int i = 0; i < parsers.Count(); ++i)
+        if (const auto* parser = dynamic_cast<const TCustomSyntaxMemoParser*>(parsers.Objects(i)))
+            lists.push_back(&parser->Settings().CodeTemplates());
+    return lists;
+}
+
 void TEditorArea::LoadCodeTemplates()
 {
+    TCodeTemplates loaded;
     if (QFileInfo::exists(CodeTemplatesPath())) {
         try {
-            codeTemplates_.LoadFromFile(CodeTemplatesPath());
+            loaded.LoadFromFile(CodeTemplatesPath());
+            for (TCodeTemplates* templates : LanguageTemplates())
+                templates->Assign(loaded);
         } catch (const Exception& E) {
             engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
         }
     }
-    savedTemplates_ = codeTemplates_.ToText();
+    savedTemplates_ = loaded.ToText();
 }
 
 void TEditorArea::SaveCodeTemplates()
 {
-    if (codeTemplates_.ToText() == savedTemplates_)
+    for (const TCodeTemplates* templates : LanguageTemplates()) {
+        if (templates->ToText() == savedTemplates_)
+            continue;
+        try {
+            templates->SaveToFile(CodeTemplatesPath());
+        } catch (const Exception& E) {
+            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+        }
         return;
-    try {
-        codeTemplates_.SaveToFile(CodeTemplatesPath());
-    } catch (const Exception& E) {
-        engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
     }
 }

@@ -31,10 +31,10 @@ QString TEditorArea::EditorSelText()
 
 void TEditorArea::InsertAround(const QString& Open, const QString& Close)
 {
-    // The selection goes between the tags; the caret ends before the closing tag.
+    // The selection goes between the tags, replaced in one step (one undo takes it all back); the
+    // caret ends before the closing tag.
     const bool upper = AppSettings()->HTMLUpperCase;
     const QString selection = EditorSelText();
-    synMemo_->ClearSelection();
     const QString closing = ConvertTagCase(Close, upper);
     InsertEditorText(ConvertTagCase(Open, upper) + selection + closing);
     synMemo_->SetSelStart(synMemo_->GetSelStart() - int(EncodeAnsi(closing).size()));
@@ -52,7 +52,6 @@ void TEditorArea::actEditBoldExecute(int ImageIndex)
         return;
     if (tag == QLatin1String("br")) {
         const QString selection = EditorSelText();
-        synMemo_->ClearSelection();
         InsertEditorText(selection + ConvertTagCase(QStringLiteral("<br>"), AppSettings()->HTMLUpperCase));
         synMemo_->setFocus();
         return;
@@ -77,7 +76,6 @@ void TEditorArea::actEditFontColorExecute(bool FontTag)
     QString text = ColorToHtml(ColorToQColor(colour));
     text = AppSettings()->HTMLUpperCase ? text.toUpper() : text.toLower();
     if (!FontTag) {
-        synMemo_->ClearSelection();
         InsertEditorText(text);
         synMemo_->setFocus();
         return;
@@ -101,7 +99,6 @@ void TEditorArea::actEditFontExecute()
     TEditPageFrm2::Execute(0, selection, html);
     if (html.isEmpty())
         return;
-    synMemo_->ClearSelection();
     const int target = synMemo_->GetSelStart() + FindTagEnd(html, selection.isEmpty() ? QStringLiteral("-") : selection);
     InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     synMemo_->SetSelStart(std::abs(target));

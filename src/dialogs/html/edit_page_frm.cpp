@@ -175,6 +175,8 @@ QWidget* TEditPageFrm::BuildLinkPage()
     auto* page = new QWidget();
     NewLabel(page, "Label5", QRect(12, 15, 100, 16), QStringLiteral("Text:"));
     mmoLink = Designed(new QPlainTextEdit(page), "mmoLink", QRect(116, 12, 318, 96));
+    // Tab goes on to the URL, as in the other fields, instead of into the link text.
+    mmoLink->setTabChangesFocus(true);
     NewLabel(page, "Label6", QRect(12, 123, 100, 16), QStringLiteral("URL:"));
     txtLink = NewEdit(page, "txtLink", QRect(116, 120, 288, 22));
     btnLink = Designed(new QPushButton(QStringLiteral("..."), page), "btnLink", QRect(410, 120, 24, 22));

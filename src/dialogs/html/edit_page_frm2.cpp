@@ -28,11 +28,14 @@ QStringList FontSizeItems()
     return items;
 }
 
+// The text is taken as typed: no completion from the list, which would extend or recase it (and
+// swallow the Return that confirms it).
 TCustomComboBox* NewEditableCombo(QWidget* Parent, const char* Name, const QRect& Rect)
 {
     auto* combo = Designed(new TCustomComboBox(Parent), Name, Rect);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
     return combo;
 }
 

@@ -149,7 +149,8 @@ void SaveDocumentFile(const QString& FileName, const QByteArray& Data)
     if (!S_ISREG(st.st_mode))
         throw EFCreateError(
             QStringLiteral("Cannot save to \"%1\": it is %2, not a plain file.").arg(FileName, KindOf(st.st_mode)));
-    if (st.st_nlink == 1) {
+    // A file the user may not write is not replaced either: the write in place refuses it.
+    if (st.st_nlink == 1 && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0) {
         const int error = ReplaceFile(target, Data, st.st_mode & 07777, true);
         // Refused permissions (the folder, the owner, a sticky folder) or a name too long for the
         // new file beside it leave the file to be written in place.
