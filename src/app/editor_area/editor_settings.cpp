@@ -75,12 +75,15 @@ void TEditorArea::LoadStoredParserSettings()
 std::vector<TCodeTemplates*> TEditorArea::LanguageTemplates() const
 {
     std::vector<TCodeTemplates*> lists;
-    if (const TCustomSyntaxMemoParser* shown = synMemo_->CurrentParser())
+    const TCustomSyntaxMemoParser* shown = synMemo_->CurrentParser();
+    if (shown)
         lists.push_back(&shown->Settings().CodeTemplates());
     const TStringList& parsers = *ParserList();
-    for (int i = 0; i < parsers.Count(); ++i)
-        if (const auto* parser = dynamic_cast<const TCustomSyntaxMemoParser*>(parsers.Objects(i)))
+    for (int i = 0; i < parsers.Count(); ++i) {
+        const auto* parser = dynamic_cast<const TCustomSyntaxMemoParser*>(parsers.Objects(i));
+        if (parser && parser != shown)
             lists.push_back(&parser->Settings().CodeTemplates());
+    }
     return lists;
 }
 
