@@ -72,10 +72,35 @@ TEST(HtmlBuilders, Images)
     EXPECT_EQ(ImageHtml({"pic.gif", 20, 30, "Image", "0", "left", "big.htm"}),
               "<a href=\"big.htm\">" + tag.arg(" align=\"left\"") + "</a>");
 
+    // A picture the dialog could not read has no size to give: 0 would hide it in the page.
+    EXPECT_EQ(ImageHtml({"pics/boat.gif", 0, 0, "Image", "2", {}, {}}),
+              "<img src=\"pics/boat.gif\" ALT=\"Image\" BORDER=\"2\">");
+
     EXPECT_EQ(ImageViewHtml("pic.gif", "20", "30", "Image", {}),
               "<img src=\"pic.gif\" height=\"20\" width=\"30\" alt=\"Image\" border=\"0\">");
     EXPECT_EQ(ImageViewHtml("p.jpg", "", "7", "", "middle"),
               "<img src=\"p.jpg\" height=\"\" width=\"7\" alt=\"\" border=\"0\" align=\"middle\">");
+}
+
+// A double quote typed into any field goes into its attribute as "&quot;" instead of ending it.
+TEST(HtmlBuilders, QuotesStayInsideAttributes)
+{
+    TQuickStartFields page = Colours;
+    page.MetaDescription = R"(The "best" boats)";
+    page.BgImage = R"(a"b.gif)";
+    const QString html = QuickStartHtml({"Halyard", 0}, page);
+    EXPECT_TRUE(html.contains(R"(content="The &quot;best&quot; boats">)")) << html.toStdString();
+    EXPECT_TRUE(html.contains(R"(BACKGROUND="a&quot;b.gif">)")) << html.toStdString();
+
+    EXPECT_EQ(LinkHtml({R"(x.htm?q="1")", 0, false, {}, {R"(say "hi")"}}),
+              "<a href=\"x.htm?q=&quot;1&quot;\">say \"hi\"\r\n</a>");
+    EXPECT_EQ(ImageHtml({R"(my "pic".gif)", 2, 3, R"(A "boat" & sea)", "0", {}, R"(big".htm)"}),
+              R"(<a href="big&quot;.htm"><img src="my &quot;pic&quot;.gif" height="2" width="3" )"
+              R"(ALT="A &quot;boat&quot; & sea" BORDER="0"></a>)");
+    EXPECT_EQ(ImageViewHtml("p.gif", "1", "2", R"(a "b")", {}),
+              R"(<img src="p.gif" height="1" width="2" alt="a &quot;b&quot;" border="0">)");
+    EXPECT_EQ(FontWizardHtml({R"(My "Font")", {}, {}, false, false, false, "t"}),
+              R"(<FONT FACE="My &quot;Font&quot;">t</FONT>)");
 }
 
 TEST(HtmlBuilders, FontWizard)

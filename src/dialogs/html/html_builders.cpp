@@ -24,23 +24,26 @@ const char* const LinkTemplate = "<a href=\"%1\"%2%3>%4</a>";
 const char* const StatusTemplate =
     " onMouseOver=\"window.status='%1'; return true\" onMouseOut=\"window.status=' '\"";
 const char* const ImageTemplate = "<img src=\"%1\" height=\"%2\" width=\"%3\" %4 %5%6>";
+// A picture whose size is not known gets none: a height and width of 0 would hide it.
+const char* const UnsizedImageTemplate = "<img src=\"%1\" %2 %3%4>";
 
-// Fills a template whose only place is %1; an empty Text gives nothing.
+// Fills a template whose only place is %1, inside an attribute's quotes; an empty Text gives
+// nothing.
 QString Attribute(const char* Template, const QString& Text)
 {
-    return Text.isEmpty() ? QString() : QString::fromLatin1(Template).arg(Text);
+    return Text.isEmpty() ? QString() : QString::fromLatin1(Template).arg(AttributeText(Text));
 }
 
 QString ImageTag(const QString& FileName, const QString& Height, const QString& Width, const QString& AltAttr,
                  const QString& BorderAttr, const QString& Align)
 {
     return QString::fromLatin1(ImageTemplate)
-        .arg(FileName, Height, Width, AltAttr, BorderAttr, Attribute(" align=\"%1\"", Align));
+        .arg(AttributeText(FileName), Height, Width, AltAttr, BorderAttr, Attribute(" align=\"%1\"", Align));
 }
 
 QString Link(const QString& Url, const QString& Target, const QString& Status, const QString& Text)
 {
-    return QString::fromLatin1(LinkTemplate).arg(Url, Target, Status, Text);
+    return QString::fromLatin1(LinkTemplate).arg(AttributeText(Url), Target, Status, Text);
 }
 
 } // namespace
@@ -70,18 +73,21 @@ QString QuickStartHtml(const TPageHead& Head, const TQuickStartFields& Fields)
     return html;
 }
 
+QString AttributeText(const QString& Text)
+{
+    QString escaped = Text;
+    return escaped.replace(u'"', QStringLiteral("&quot;"));
+}
+
 QString ScriptStringText(const QString& Text)
 {
     QString escaped;
     for (const QChar c : Text) {
         if (c == u'\\' || c == u'\'')
             escaped += u'\\';
-        if (c == u'"')
-            escaped += QStringLiteral("&quot;");
-        else
-            escaped += c;
+        escaped += c;
     }
-    return escaped;
+    return AttributeText(escaped);
 }
 
 QString LinkHtml(const TLinkFields& Fields)
@@ -99,9 +105,14 @@ QString LinkHtml(const TLinkFields& Fields)
 
 QString ImageHtml(const TImageFields& Fields)
 {
-    const QString tag = ImageTag(Fields.FileName, QString::number(Fields.Height), QString::number(Fields.Width),
-                                 QStringLiteral("ALT=\"%1\"").arg(Fields.Alt),
-                                 QStringLiteral("BORDER=\"%1\"").arg(Fields.Border), Fields.Align);
+    const QString alt = QStringLiteral("ALT=\"%1\"").arg(AttributeText(Fields.Alt));
+    const QString border = QStringLiteral("BORDER=\"%1\"").arg(AttributeText(Fields.Border));
+    const QString tag =
+        Fields.Height > 0 && Fields.Width > 0
+            ? ImageTag(Fields.FileName, QString::number(Fields.Height), QString::number(Fields.Width), alt, border,
+                       Fields.Align)
+            : QString::fromLatin1(UnsizedImageTemplate)
+                  .arg(AttributeText(Fields.FileName), alt, border, Attribute(" align=\"%1\"", Fields.Align));
     return Fields.ImageLink.isEmpty() ? tag : Link(Fields.ImageLink, {}, {}, tag);
 }
 
@@ -125,6 +136,6 @@ QString FontWizardHtml(const TFontWizardFields& Fields)
 QString ImageViewHtml(const QString& FileName, const QString& Height, const QString& Width, const QString& Alt,
                       const QString& Align)
 {
-    return ImageTag(FileName, Height, Width, QStringLiteral("alt=\"%1\"").arg(Alt), QStringLiteral("border=\"0\""),
-                    Align);
+    return ImageTag(FileName, AttributeText(Height), AttributeText(Width),
+                    QStringLiteral("alt=\"%1\"").arg(AttributeText(Alt)), QStringLiteral("border=\"0\""), Align);
 }

@@ -47,6 +47,7 @@ extern const QStringList ImageAlignItems;
 
 struct TImageFields {
     QString FileName;
+    // The picture's size in pixels; 0 when no picture could be read.
     int Height = 0;
     int Width = 0;
     QString Alt;
@@ -72,7 +73,8 @@ struct TFontWizardFields {
 QString QuickStartHtml(const TPageHead& Head, const TQuickStartFields& Fields);
 // A link around the text, with its target and status attributes.
 QString LinkHtml(const TLinkFields& Fields);
-// An image tag with ALT, BORDER and align attributes, in a link when one is given.
+// An image tag with its size when it is known, ALT, BORDER and align attributes, in a link when one
+// is given.
 QString ImageHtml(const TImageFields& Fields);
 // The text in a FONT tag with the attributes given (none: no FONT tag), then in u, i and b tags,
 // b outermost; an empty text is "-".
@@ -80,5 +82,7 @@ QString FontWizardHtml(const TFontWizardFields& Fields);
 // The image viewer's tag: lower-case alt and a border of 0.
 QString ImageViewHtml(const QString& FileName, const QString& Height, const QString& Width, const QString& Alt,
                       const QString& Align);
+// Text for the inside of a double-quoted attribute: a double quote typed into a field can't end it.
+QString AttributeText(const QString& Text);
 // Text for the inside of a single-quoted script string within a double-quoted attribute.
 QString ScriptStringText(const QString& Text);
