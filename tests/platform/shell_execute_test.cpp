@@ -5,12 +5,14 @@
 
 #include "support/launch_recorder.h"
 #include "support/qt_printers.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QStandardPaths>
+#include <vector>
 
 using namespace win;
 
@@ -53,20 +55,35 @@ TEST(ShellExecute, ProgramsGetAnArgumentVectorEverythingElseGoesToTheDesktop)
     }
 }
 
+// Each failure is told in an error box that names the file and the reason, as the desktop's
+// shell does, besides the result the caller gets.
 TEST(ShellExecute, Failures)
 {
     TTempTree tree;
     tree.File("doc.txt");
+    std::vector<QString> told;
+    const auto note = [&told](QDialog& Dialog) {
+        told.push_back(Describe(Dialog));
+        Click("OK")(Dialog);
+    };
     {
+        TScriptedPrompts prompts;
+        prompts.Then(note).Then(note).Then(note);
         TLaunchRecorder recorder;
         EXPECT_EQ(ShellExecute(nullptr, "open", tree.Path("missing.txt"), {}, {}, SW_SHOWNORMAL), SE_ERR_FNF);
         EXPECT_EQ(ShellExecute(nullptr, "print", tree.Path("doc.txt"), {}, {}, SW_SHOWNORMAL),
                   SE_ERR_NOASSOC);
         EXPECT_TRUE(recorder.launches.empty());
         EXPECT_GT(ShellExecute(nullptr, "", tree.Path("doc.txt"), {}, {}, SW_SHOWNORMAL), 32);
+        TLaunchRecorder failing(false);
+        EXPECT_EQ(ShellExecute(nullptr, "open", tree.Path("doc.txt"), {}, {}, SW_SHOWNORMAL), SE_ERR_NOASSOC);
     }
-    TLaunchRecorder failing(false);
-    EXPECT_EQ(ShellExecute(nullptr, "open", tree.Path("doc.txt"), {}, {}, SW_SHOWNORMAL), SE_ERR_NOASSOC);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[0].contains("Cannot open '" + tree.Path("missing.txt") + "'.\n\nIt does not exist."))
+        << told[0].toStdString();
+    for (const QString& text : {told[1], told[2]})
+        EXPECT_TRUE(text.contains("Cannot open '" + tree.Path("doc.txt") + "'.\n\nNo program is set to open it."))
+            << text.toStdString();
 }
 
 TEST(ShellExecute, SpecialFolders)

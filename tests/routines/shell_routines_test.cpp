@@ -107,7 +107,11 @@ TEST(ShellRoutines, ShellOpenFilePassesParametersWithBlanksAsOneArgument)
     EXPECT_TRUE(ShellOpenFile(tree.Path("viewer"), "/home/me/My Files/a.txt"));
     EXPECT_TRUE(ShellOpenFile(tree.Path("viewer"), "plain"));
     EXPECT_TRUE(ShellOpenFile(tree.Path("page.html"), ""));
-    EXPECT_FALSE(ShellOpenFile(tree.Path("missing.html"), ""));
+    {
+        TScriptedPrompts prompts;
+        prompts.Then(Click("OK"));
+        EXPECT_FALSE(ShellOpenFile(tree.Path("missing.html"), ""));
+    }
     SetShellLauncher(previous);
     ASSERT_EQ(launches.size(), 3u);
     EXPECT_EQ(launches[0].Arguments, QStringList({"/home/me/My Files/a.txt"}));

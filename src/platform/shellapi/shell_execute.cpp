@@ -3,6 +3,7 @@
 
 #include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
+#include "platform/ui/message_dialogs.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -26,6 +27,15 @@ bool IsUrl(const QString& File)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://|^mailto:"));
     return scheme.match(File).hasMatch();
+}
+
+// A failure is told to the user, as the desktop's shell does: the callers only learn that it failed.
+std::intptr_t Failed(std::intptr_t Result, const QString& File)
+{
+    const QString reason = Result == win::SE_ERR_FNF ? QStringLiteral("It does not exist.")
+                                                      : QStringLiteral("No program is set to open it.");
+    MessageDlg(QStringLiteral("Cannot open '%1'.\n\n%2").arg(File, reason), mtError, {mbOK});
+    return Result;
 }
 
 bool IsExecutableFile(const QString& File)
@@ -71,14 +81,14 @@ std::intptr_t win::ShellExecute(HWND, const QString& Operation, const QString& F
                                 const QString& Parameters, const QString& Directory, int)
 {
     if (!Operation.isEmpty() && Operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
-        return SE_ERR_NOASSOC;
+        return Failed(SE_ERR_NOASSOC, File);
     TShellLaunch launch;
     if (IsUrl(File)) {
         launch.Url = QUrl(File);
     } else {
         const QString path = ExpandFileName(File);
         if (!FileExists(path) && !DirectoryExists(path))
-            return SE_ERR_FNF;
+            return Failed(SE_ERR_FNF, path);
         if (IsExecutableFile(path)) {
             launch.Program = path;
             launch.Arguments = SplitParameters(Parameters);
@@ -87,7 +97,7 @@ std::intptr_t win::ShellExecute(HWND, const QString& Operation, const QString& F
             launch.Url = QUrl::fromLocalFile(path);
         }
     }
-    return ShellLaunch(launch) ? 42 : SE_ERR_NOASSOC;
+    return ShellLaunch(launch) ? 42 : Failed(SE_ERR_NOASSOC, File);
 }
 
 bool ShellLaunch(const TShellLaunch& Launch)

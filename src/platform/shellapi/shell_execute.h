@@ -20,7 +20,8 @@ constexpr std::intptr_t SE_ERR_NOASSOC = 31; // nothing could open it, or the ve
 // A URL ("scheme://...", "mailto:...") and a document or folder are opened with the desktop's
 // handler (Parameters are not used); an executable file is started with Parameters split into an
 // argument vector: blanks separate arguments, double quotes group blanks into one and are
-// removed. No shell ever reads the text. Directory is the started program's working folder.
+// removed. No shell ever reads the text. Directory is the started program's working folder. A
+// failure is shown to the user in an error box.
 std::intptr_t ShellExecute(HWND hwnd, const QString& Operation, const QString& File,
                            const QString& Parameters, const QString& Directory, int ShowCmd);
 
