@@ -87,9 +87,11 @@ void TCustomSyntaxMemo::SelectAll()
     SetSelection(-1, 0);
 }
 
+// Clearing an empty selection changes nothing, so it records no undo step either.
 void TCustomSyntaxMemo::ClearSelection()
 {
-    ReplaceSelectionText({});
+    if (SelStart() != SelEnd())
+        ReplaceSelectionText({});
 }
 
 // --- clipboard ---
@@ -117,10 +119,15 @@ void TCustomSyntaxMemo::CopyToClipboard()
     clipboard.Close();
 }
 
+// A cut of an empty selection only copies it: the text does not change and no undo step is made.
 void TCustomSyntaxMemo::CutToClipboard()
 {
     if (ReadOnly())
         return;
+    if (SelStart() == SelEnd()) {
+        CopyToClipboard();
+        return;
+    }
     BeginUndoBlock(ubCut);
     CopyToClipboard();
     ReplaceSelectionText({});

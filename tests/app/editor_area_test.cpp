@@ -25,6 +25,7 @@
 #include "shell/shell_list_data.h"
 #include "support/pump.h"
 #include "support/scripted_prompts.h"
+#include "support/unprivileged.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -652,6 +653,33 @@ TEST_F(EditorAreaTest, CodeTemplatesComeFromTheirFileAndGoBackChanged)
     const QByteArray saved = file.readAll();
     EXPECT_TRUE(saved.contains("[hw | hello]\r\n<p>|</p>\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("[b | bold]\r\n<b>|</b>\r\n")) << saved.toStdString();
+    QFile::remove(path);
+}
+
+// Changed templates that cannot be written are reported with the file and the reason, and the
+// file keeps the templates it had.
+TEST_F(EditorAreaTest, TemplatesThatCannotBeWrittenAreReported)
+{
+    HFTP_RUN_UNPRIVILEGED();
+    const QString folder = ProgramFolder();
+    const QString path = folder + "codetpl.tpl";
+    const QByteArray stored = "[hw | hello]\r\n<p>|</p>\r\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+    file.close();
+    Area().LoadCodeTemplates();
+    ASSERT_TRUE(Area().OpenDocument(File("page.html", ""), QString()));
+    Area().SynMemo()->GetCodeTemplates().SetMacro("b", "bold", "<b>|</b>");
+
+    const QFile::Permissions writable = QFileInfo(folder).permissions();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    Area().SaveCodeTemplates();
+    QFile::setPermissions(folder, writable);
+    EXPECT_EQ(Registry.TakeMessages(), QStringList({"Cannot create file \"" + path + "\". Permission denied"}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    file.close();
     QFile::remove(path);
 }
 

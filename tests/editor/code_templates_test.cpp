@@ -272,6 +272,9 @@ TEST(CodeTemplates, FileParsing)
          "[a]\r\nx\r\n[y] = 1\r\n",
          {{"a", "", "x"}, {"y", "", " = 1"}}},
         {"a description ends at ]", "[a | x]y]\r\nb", {{"a", "x", "y]\rb"}}},
+        {"a name ends at a single ] or |", "[a|b | d]\r\n[c]d | e]\r\n",
+         {{"a", "b | d", ""}, {"c", "", "d | e]"}}},
+        {"a doubled ] or | in a name is one of them", "[ ]]a||b]] | d]\r\nx", {{"]a|b]", "d", "x"}}},
         {"a duplicate name replaces the earlier", "[a]\r\n1\r\n[A]\r\n2", {{"a", "", "2"}}},
         {"nothing", "", {}},
     };
@@ -288,28 +291,38 @@ TEST(CodeTemplates, FileParsing)
     }
 }
 
-// Whatever a body or a description holds, the file gives back the same templates: lines that look
-// like headers included.
-TEST(CodeTemplates, AnyBodyAndDescriptionSurviveTheFile)
+// Whatever a name, a body or a description holds, the file gives back the same templates: lines
+// that look like headers included.
+TEST(CodeTemplates, AnyTemplateSurvivesTheFile)
 {
     const struct {
+        QByteArray name;
         QByteArray description;
         QByteArray body;
     } fixed[] = {
-        {"array", "var a =\r[1, 2, 3];"},
-        {"", "["},
-        {"", "[]"},
-        {"", "[]x\r[[y]]"},
-        {"", "[b | c]\r[d]"},
-        {"", "x\r[\r"},
-        {"", "\r\r[\r\r"},
-        {"", " [indented"},
-        {"", "]\r|"},
-        {"a]b", "b"},
-        {"]]", ""},
-        {"[x] | y]", "[x]"},
+        {"t0", "array", "var a =\r[1, 2, 3];"},
+        {"t1", "", "["},
+        {"t2", "", "[]"},
+        {"t3", "", "[]x\r[[y]]"},
+        {"t4", "", "[b | c]\r[d]"},
+        {"t5", "", "x\r[\r"},
+        {"t6", "", "\r\r[\r\r"},
+        {"t7", "", " [indented"},
+        {"t8", "", "]\r|"},
+        {"t9", "a]b", "b"},
+        {"t10", "]]", ""},
+        {"t11", "[x] | y]", "[x]"},
+        {"a]b", "d", "x"},
+        {"a|b", "", ""},
+        {"]", "d", "x"},
+        {"]x", "", "y"},
+        {"|", "", ""},
+        {"x |", "]", "|"},
+        {"a || b]]", "d]", "[b]"},
+        {"[]", "", ""},
+        {"[", "[", "["},
     };
-    // Random bodies and descriptions made of the characters the format gives a meaning.
+    // Random names, bodies and descriptions made of the characters the format gives a meaning.
     std::mt19937 random(20261212);
     const QByteArray alphabet("[]| x\r");
     const auto randomText = [&](bool Lines) {
@@ -326,10 +339,14 @@ TEST(CodeTemplates, AnyBodyAndDescriptionSurviveTheFile)
         int n = 0;
         if (round == 0) {
             for (const auto& f : fixed)
-                templates.AddMacro("t" + QByteArray::number(n++), f.description, 0, f.body);
+                templates.AddMacro(f.name, f.description, 0, f.body);
         } else {
-            for (int i = int(random() % 4); i >= 0; --i)
-                templates.AddMacro("t" + QByteArray::number(n++), "d" + randomText(false) + "d", 0, randomText(true));
+            for (int i = int(random() % 4); i >= 0; --i) {
+                // Blanks around a name are not part of it.
+                const QByteArray name = randomText(false).trimmed();
+                templates.AddMacro(name.isEmpty() ? "t" + QByteArray::number(n++) : name,
+                                   "d" + randomText(false) + "d", 0, randomText(true));
+            }
         }
         TCodeTemplates copy;
         copy.LoadFromText(templates.ToText());

@@ -79,6 +79,39 @@ TEST(MemoClipboard, CutIsOneStepAndNothingWhileReadOnly)
     EXPECT_FALSE(memo.CanUndo());
 }
 
+// Clearing or cutting an empty selection leaves the text, the undo log and Modified alone: the
+// next Undo takes back the edit before it.
+TEST(MemoClipboard, ClearingNothingMakesNoUndoStep)
+{
+    const struct {
+        const char* name;
+        void (*clear)(TCustomSyntaxMemo&);
+    } clears[] = {
+        {"clear", [](TCustomSyntaxMemo& Memo) { Memo.ClearSelection(); }},
+        {"cut", [](TCustomSyntaxMemo& Memo) { Memo.Perform(win::WM_CUT, 0, 0); }},
+    };
+    for (const auto& c : clears) {
+        for (const int caret : {0, 3, 7}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(caret));
+            TCustomSyntaxMemo memo;
+            memo.SetText("one two");
+            memo.SetSelection(caret, caret);
+            c.clear(memo);
+            EXPECT_EQ(memo.GetText(), "one two");
+            EXPECT_FALSE(memo.Modified());
+            EXPECT_FALSE(memo.CanUndo());
+
+            memo.SetSelection(7, 7);
+            memo.SetSelText("!");
+            memo.SetSelection(caret, caret);
+            c.clear(memo);
+            memo.Undo();
+            EXPECT_EQ(memo.GetText(), "one two");
+            EXPECT_FALSE(memo.CanUndo());
+        }
+    }
+}
+
 TEST(MemoClipboard, PasteRoutesByTheSourceTypes)
 {
     const QByteArray text = "plain <b>kept</b>\r\nwhole";

@@ -105,7 +105,8 @@ public:
     void LoadStoredParserSettings();
     // The code templates of "codetpl.tpl" in the program's folder: read (a fault goes to the log)
     // into the templates of every language, none of which brings its own, and at the end the
-    // templates the user changed since (the shown language's first) written back.
+    // templates the user changed since (the shown language's first) written back; a failed write
+    // goes to the log and is shown to the user, and leaves the file as it was.
     void LoadCodeTemplates();
     void SaveCodeTemplates();
 

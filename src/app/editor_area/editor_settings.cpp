@@ -9,6 +9,7 @@
 #include "editor/syntax_memo.h"
 #include "editor/templates/code_templates.h"
 #include "highlighter/syntax_memo_parser.h"
+#include "platform/rtl/application.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/string_list.h"
 #include "platform/system/program_folder.h"
@@ -110,7 +111,9 @@ void TEditorArea::SaveCodeTemplates()
         try {
             templates->SaveToFile(CodeTemplatesPath());
         } catch (const Exception& E) {
+            // The changed templates are not kept: the user is told, as of the other settings files.
             engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+            TApplication::ReportException(E);
         }
         return;
     }

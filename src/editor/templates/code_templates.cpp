@@ -32,20 +32,37 @@ QByteArray ReadUpTo(const QByteArray& Text, qsizetype& Pos, const char* Stops)
     return Text.mid(start, Pos - start);
 }
 
-// The mark in front of a body line that starts with "[", and the doubled "]" of a description.
+// The mark in front of a body line that starts with "[".
 constexpr char BodyLineMark[] = "[]";
-constexpr char DescriptionBracket[] = "]]";
 
-// Reads a description up to the "]" that ends it (not over it) or a line end; a doubled "]" is
-// one "]" of the description.
-QByteArray ReadDescription(const QByteArray& Text, qsizetype& Pos)
+// Doubles each of Stops in Text, so that the reader takes it as text rather than as the end.
+QByteArray Escaped(QByteArray Text, std::string_view Stops)
 {
-    QByteArray description = ReadUpTo(Text, Pos, "]");
-    while (Text.mid(Pos, 2) == DescriptionBracket) {
+    for (const char stop : Stops)
+        Text.replace(QByteArray(1, stop), QByteArray(2, stop));
+    return Text;
+}
+
+// Reads up to the first character of Stops that is not doubled (not over it) or a line end; a
+// doubled one is one character of the text.
+QByteArray ReadEscaped(const QByteArray& Text, qsizetype& Pos, const char* Stops)
+{
+    QByteArray read = ReadUpTo(Text, Pos, Stops);
+    while (Pos + 1 < Text.size() && Text[Pos] == Text[Pos + 1] &&
+           std::string_view(Stops).find(Text[Pos]) != std::string_view::npos) {
+        read += Text[Pos];
         Pos += 2;
-        description += ']' + ReadUpTo(Text, Pos, "]");
+        read += ReadUpTo(Text, Pos, Stops);
     }
-    return description;
+    return read;
+}
+
+// The header's name: a name that starts with "]" gets a blank in front (the reader trims it), so
+// that its header does not begin with the body line mark.
+QByteArray HeaderName(const QByteArray& Name)
+{
+    const QByteArray name = Escaped(Name, "]|");
+    return name.startsWith(']') ? ' ' + name : name;
 }
 
 } // namespace
@@ -59,9 +76,7 @@ QByteArray TCodeTemplates::ToText() const
 {
     QByteArray text;
     for (const TMacro& macro : Macros()) {
-        QByteArray description = macro.Description;
-        description.replace("]", DescriptionBracket);
-        text += '[' + macro.Name + " | " + description + "]\r\n";
+        text += '[' + HeaderName(macro.Name) + " | " + Escaped(macro.Description, "]") + "]\r\n";
         for (const QByteArray& line : macro.Body.split('\r'))
             text += (line.startsWith('[') ? BodyLineMark + line : line) + "\r\n";
     }
@@ -77,11 +92,11 @@ void TCodeTemplates::LoadFromText(const QByteArray& Text)
         if (pos < 0)
             return;
         ++pos;
-        const QByteArray name = ReadUpTo(Text, pos, "]|");
+        const QByteArray name = ReadEscaped(Text, pos, "]|");
         QByteArray description;
         if (pos < Text.size() && Text[pos] == '|') {
             ++pos;
-            description = ReadDescription(Text, pos);
+            description = ReadEscaped(Text, pos, "]");
         }
         if (pos < Text.size() && Text[pos] == ']')
             ++pos;

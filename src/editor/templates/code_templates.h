@@ -7,9 +7,10 @@
 
 // The file is text with CR LF line ends: each template is a header line "[" name " | " description
 // "]" followed by its body lines. A line that starts with "[" is a header, so a body line that
-// starts with "[" is written behind the mark "[]", which begins no header, and a "]" inside a
-// description is written doubled; the reader takes both back. Files without them read as they
-// always did.
+// starts with "[" is written behind the mark "[]", which begins no header; a "]" or "|" inside a
+// name and a "]" inside a description are written doubled, and a name that starts with "]" gets a
+// blank in front, which the reader trims. The reader takes all of them back. Files without them
+// read as they always did.
 class TCodeTemplates : public TMacroKeywords {
 public:
     // Writes every template, replacing the file only once the new one is complete; failure raises
