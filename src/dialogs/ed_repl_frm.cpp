@@ -11,9 +11,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
 namespace {
 
@@ -27,30 +25,6 @@ constexpr int ButtonWidth = 85;
 constexpr int ButtonGap = 3;
 
 TEdReplFrm* instance = nullptr;
-
-// Takes a stay-on-top window out of its layer while the guard lives, so that the message boxes
-// shown meanwhile (a question on each replacement, "not found") come up over it rather than hidden
-// behind it, and puts it back afterwards.
-class TStayOnTopPause {
-public:
-    explicit TStayOnTopPause(QWidget& Window) : window_(Window.windowHandle())
-    {
-        if (window_ && (window_->flags() & Qt::WindowStaysOnTopHint))
-            window_->setFlags(window_->flags() & ~Qt::WindowStaysOnTopHint);
-        else
-            window_ = nullptr;
-    }
-    ~TStayOnTopPause()
-    {
-        if (window_)
-            window_->setFlags(window_->flags() | Qt::WindowStaysOnTopHint);
-    }
-    TStayOnTopPause(const TStayOnTopPause&) = delete;
-    TStayOnTopPause& operator=(const TStayOnTopPause&) = delete;
-
-private:
-    QPointer<QWindow> window_;
-};
 
 } // namespace
 
@@ -273,7 +247,6 @@ void TEdReplFrm::OkClick()
 {
     UpdateHistories();
     LastSearch = cbFindHistoryBox->currentText();
-    const TStayOnTopPause pause(*this);
     if (mode_ == fmReplace)
         controller_.ReplaceOne(Request());
     else
@@ -286,7 +259,6 @@ void TEdReplFrm::ReplaceAllClick()
     LastSearch = cbFindHistoryBox->currentText();
     // Asking is off for the run only when the box says so; the box is disabled meanwhile.
     chkPromptOnReplBox->setEnabled(false);
-    const TStayOnTopPause pause(*this);
     controller_.ReplaceAll(Request());
     chkPromptOnReplBox->setEnabled(true);
 }

@@ -202,13 +202,12 @@ TEST_F(FindReplace, ReturnSearchesTheTextAsTyped)
     GetEdReplFrm(1);
 }
 
-// The message boxes the dialog's buttons bring up are not hidden behind it: it leaves the
-// stay-on-top layer while one shows, and comes back to it afterwards.
-TEST_F(FindReplace, TheDialogStaysOnTopExceptUnderItsMessageBoxes)
+// The message boxes the dialog's buttons bring up are not hidden behind it: each is kept above
+// the dialog, which stays on top of the editor meanwhile.
+TEST_F(FindReplace, TheDialogsMessageBoxesComeUpOverIt)
 {
     Load("one two");
     TEdReplFrm* form = GetEdReplFrm();
-    const auto onTop = [form] { return bool(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
     const struct {
         TEdReplFrm::TMode Mode;
         const char* Find;
@@ -223,15 +222,14 @@ TEST_F(FindReplace, TheDialogStaysOnTopExceptUnderItsMessageBoxes)
         SCOPED_TRACE(c.Find);
         form->Execute(c.Find, &memo, c.Mode);
         form->chkPromptOnReplBox->setChecked(true);
-        ASSERT_TRUE(onTop());
         TScriptedPrompts prompts;
         prompts.Then([&](QDialog& Dialog) {
-            EXPECT_FALSE(onTop());
+            EXPECT_EQ(Dialog.windowHandle()->transientParent(), form->windowHandle());
+            EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
             Click(c.Answer)(Dialog);
         });
         c.Button->click();
         EXPECT_EQ(prompts.Shown(), 1);
-        EXPECT_TRUE(onTop());
     }
     EXPECT_EQ(Text(), "one two");
     GetEdReplFrm(1);

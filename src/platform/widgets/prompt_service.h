@@ -20,5 +20,7 @@ TPromptService& PromptService();
 TPromptService* SetPromptService(TPromptService* Service);
 
 // Shows Dialog modally through the service. While it is up the screen cursor is the arrow (a dialog
-// built under the hourglass is answered with the arrow); afterwards the cursor is set back.
+// built under the hourglass is answered with the arrow); afterwards the cursor is set back. A dialog
+// without a parent is made a transient of the window in use, or of a shown window of the program
+// that stays on top, so that the window manager never shows it hidden behind one of them.
 int ExecModal(QDialog& Dialog);
