@@ -164,9 +164,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     const QString reply = QStringLiteral("* ") + Client.LastResponse();
     switch (RqType) {
     case ftpGetAsync:
-        State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                          {QStringLiteral("file"), Client.HostFileName()}),
-                            3);
+        // The server refuses a file it has (no read permission) as it refuses a missing one: its
+        // reply says which.
+        State.SetStatusText(reply, 3);
         AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync:

@@ -196,7 +196,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetBinary(true);
              C.ConfirmType();
          },
-         {"GetAsync c"}, "* The file 'b' does not exist", {"error"}, {}},
+         {"GetAsync c"}, "* 550 reply", {"error"}, {}},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
