@@ -180,7 +180,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_TRUE(Form->Engine().Log.Lines().contains("! Successfully archived " + archive));
     // The local pane is back; the scratch folder is empty.
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
@@ -240,7 +240,7 @@ TEST_F(MainFormZip, HiddenFilesAreZipped)
     EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/h"));
     EXPECT_EQ(entries.size(), 3);
     // No hidden file stays behind for the next archive.
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)
@@ -267,7 +267,7 @@ TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)
     QFile earlier(ArchiveName());
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier archive");
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 TEST_F(MainFormZip, FromTheTreeListsAnotherFolderFirst)
