@@ -283,6 +283,24 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
     }
 }
 
+TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
+{
+    Engine.DeleteQueued({{"/home/a", false}, {"/home/b", false}});
+    Client.SetHostFileName("a");
+    Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
+    Client.SetHostFileName("b");
+    Done(ftpDeleAsync, 0, 250);
+    Client.SetDirResult("/home");
+    Done(ftpPwdAsync, 0, 257);
+    Done(ftpDirAsync, 0, 226);
+    EXPECT_EQ(Client.Requests, QStringList({"DeleAsync a", "DeleAsync b", "PwdAsync", "DirAsync"}));
+    EXPECT_EQ(LastPanel3(), "* 550 Not enough privileges.");
+
+    // Only that listing: the next one names the folder again.
+    Done(ftpDirAsync, 0, 226);
+    EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+}
+
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 {
     Client.SetHostDirName("/pub");
