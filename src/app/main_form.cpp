@@ -255,6 +255,11 @@ bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, TSessionStep 
     return remotePane_->ListRemoteFolderFirst(Folder, AfterListing);
 }
 
+void TTarnwickFTPApp::ShowRemoteListSummary()
+{
+    remotePane_->lvRemoteSelectItem();
+}
+
 // IEditorHost: the local pane.
 
 QString TTarnwickFTPApp::CurrentFolder()

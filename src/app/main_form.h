@@ -157,8 +157,9 @@ public:
     void MySite1Click(QAction* Item);
     void Toolbars1Click();
     static constexpr int MinimumFormHeight = 300;
-    // IZipCommandHost: the remote pane lists Folder first.
+    // IZipCommandHost: the remote pane lists Folder first, and shows its list's summary.
     bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
+    void ShowRemoteListSummary() override;
 
 private:
     // The menu bar (main_form_menus.cpp).

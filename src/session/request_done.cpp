@@ -164,9 +164,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     const QString reply = QStringLiteral("* ") + Client.LastResponse();
     switch (RqType) {
     case ftpGetAsync:
-        State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                          {QStringLiteral("file"), Client.HostFileName()}),
-                            3);
+        // The server refuses a file it has (no read permission) as it refuses a missing one: its
+        // reply says which.
+        State.SetStatusText(reply, 3);
         AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync:
@@ -196,8 +196,10 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpDeleAsync:
     case ftpRenAsync:
         State.SetStatusText(reply, 3);
-        if (RqType != ftpRenAsync)
+        if (RqType != ftpRenAsync) {
+            Job.KeepDeletionRefusal(reply);
             DeletionCompleted(false, RqType == ftpRmdAsync);
+        }
         return;
     case ftpPwdAsync:
         State.SetStatusText(reply, 3);
@@ -402,7 +404,12 @@ void TSessionEngine::ListingFinished()
         RemoteList.LoadListingFile(cached->second);
     window_.RemoteListChanged();
     window_.ShowListingAnimation(false);
-    State.SetStatusText(Format(QStringLiteral("Current Directory is %s"), {State.CurrentRemoteFolder}), 3);
+    // The listing that ends a deletion would else hide that the server refused some of it (a
+    // read-only account): the refusal stays in view, and the entries stay in the list.
+    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeDeletionRefusal() : QString();
+    State.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {State.CurrentRemoteFolder})
+                                          : refusal,
+                        3);
     window_.SyncRemoteTree(State.CurrentRemoteFolder);
     if (!TransferComplete(reply)) {
         // The listing may be cut short: the session ends rather than work from it.

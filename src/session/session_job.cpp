@@ -92,6 +92,7 @@ void TSessionJob::SetQueueStep(TSessionStep Step)
 void TSessionJob::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recursing)
 {
     SetQueueStep(Step);
+    deletionRefusal_.clear();
     queue_ = std::move(Entries);
     recursing_ = Recursing;
     enteringFolder_.clear();
@@ -163,6 +164,11 @@ TSessionStep TSessionJob::TakeAfterRequest()
     return std::exchange(afterRequest_, TSessionStep::None);
 }
 
+QString TSessionJob::TakeDeletionRefusal()
+{
+    return std::exchange(deletionRefusal_, QString());
+}
+
 void TSessionJob::Reset()
 {
     SetQueueStep(TSessionStep::None);
@@ -204,6 +210,7 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
     completion_ = nullptr;
     openAfterDownload_ = false;
     missingFolder_.clear();
+    deletionRefusal_.clear();
     if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder)
         afterListing_ = TSessionStep::None;
     afterRequest_ = TSessionStep::None;

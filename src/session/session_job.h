@@ -137,6 +137,10 @@ public:
     TSessionStep TakeAfterListing();
     TSessionStep TakeAfterRequest();
     void ForgetPermissionCommand();
+    // The server refused an entry of the deletion with Reply: the listing that ends the deletion
+    // shows it instead of the folder's name, and takes it ("" for none).
+    void KeepDeletionRefusal(const QString& Reply) { deletionRefusal_ = Reply; }
+    QString TakeDeletionRefusal();
     // Completion runs once, when the queue now starting has ended (RunCompletion).
     void WhenQueueDone(std::function<void()> Completion)
     {
@@ -184,4 +188,5 @@ private:
     QString pendingRenameTarget_;
     QString missingFolder_;
     bool openAfterDownload_ = false;
+    QString deletionRefusal_;
 };

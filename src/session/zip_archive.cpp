@@ -9,15 +9,30 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
-QString ZipScratchFolder()
+TZipScratchFolder::TZipScratchFolder() = default;
+
+TZipScratchFolder::~TZipScratchFolder() = default;
+
+QString TZipScratchFolder::Path() const
 {
-    return GetTempFolder() + QStringLiteral("FTPZipTemp/");
+    return folder_ ? folder_->path() + QLatin1Char('/') : QString();
 }
 
-bool PrepareZipScratchFolder()
+bool TZipScratchFolder::Prepare()
 {
-    const QString folder = ZipScratchFolder();
+    if (!folder_) {
+        const QString base = GetTempFolder();
+        if (base.isEmpty())
+            return false;
+        auto made = std::make_unique<QTemporaryDir>(base + QStringLiteral("FTPZipTemp-XXXXXX"));
+        if (!made->isValid())
+            return false;
+        folder_ = std::move(made);
+        return true;
+    }
+    const QString folder = Path();
     DeleteFolderFiles(folder, false);
     return QDir().mkpath(folder);
 }

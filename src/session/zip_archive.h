@@ -5,15 +5,29 @@
 #include "platform/rtl/date_time.h"
 
 #include <QString>
+#include <memory>
 
+class QTemporaryDir;
 class TFtpAppSettings;
 
-// The folder the remote items are downloaded into before they are packed: "FTPZipTemp/" in the
-// program's private temporary folder, with a trailing "/".
-QString ZipScratchFolder();
-// Empties the scratch folder (links inside are removed, never followed) and makes it when it is
-// missing; false when it cannot be made.
-bool PrepareZipScratchFolder();
+// The folder the remote items are downloaded into before they are packed: "FTPZipTemp-XXXXXX/"
+// in the user's private temporary folder, one of its own for each running copy of the program,
+// so that copies zipping at the same time never empty or mix each other's downloads. It is made
+// by the first Prepare and removed with the object.
+class TZipScratchFolder {
+public:
+    TZipScratchFolder();
+    ~TZipScratchFolder();
+
+    // The folder with a trailing "/"; "" until Prepare has made it.
+    QString Path() const;
+    // Makes the folder on first use, else empties it (links inside are removed, never followed)
+    // and makes it again when it went missing; false when it cannot be made.
+    bool Prepare();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
 
 // "<ZipSaveFolder><profile><mm-dd-yy>.zip": nothing between the profile's name and the date, so a
 // second archive of the same day takes the first one's name.

@@ -7,6 +7,7 @@
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
+#include "app/status_bar_main.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "shell/pt_tree_view.h"
@@ -178,9 +179,11 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/x"));
     EXPECT_EQ(entries.size(), 4);
     EXPECT_TRUE(Form->Engine().Log.Lines().contains("! Successfully archived " + archive));
-    // The local pane is back; the scratch folder is empty.
+    // The local pane is back; the status bar sums up the remote list again, as after a folder's
+    // download; the scratch folder is empty.
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(Form->StatusBarMain->PanelText(2).startsWith("3 object(s) ")) << Form->StatusBarMain->PanelText(2).toStdString();
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
@@ -240,7 +243,7 @@ TEST_F(MainFormZip, HiddenFilesAreZipped)
     EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/h"));
     EXPECT_EQ(entries.size(), 3);
     // No hidden file stays behind for the next archive.
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)
@@ -267,7 +270,7 @@ TEST_F(MainFormZip, CancelKeepsTheEarlierArchive)
     QFile earlier(ArchiveName());
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier archive");
-    EXPECT_TRUE(QDir(ZipScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 TEST_F(MainFormZip, FromTheTreeListsAnotherFolderFirst)

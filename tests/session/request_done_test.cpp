@@ -196,7 +196,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetBinary(true);
              C.ConfirmType();
          },
-         {"GetAsync c"}, "* The file 'b' does not exist", {"error"}, {}},
+         {"GetAsync c"}, "* 550 reply", {"error"}, {}},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
@@ -281,6 +281,24 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         if (row.after)
             row.after(Engine, Client, Window);
     }
+}
+
+TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
+{
+    Engine.DeleteQueued({{"/home/a", false}, {"/home/b", false}});
+    Client.SetHostFileName("a");
+    Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
+    Client.SetHostFileName("b");
+    Done(ftpDeleAsync, 0, 250);
+    Client.SetDirResult("/home");
+    Done(ftpPwdAsync, 0, 257);
+    Done(ftpDirAsync, 0, 226);
+    EXPECT_EQ(Client.Requests, QStringList({"DeleAsync a", "DeleAsync b", "PwdAsync", "DirAsync"}));
+    EXPECT_EQ(LastPanel3(), "* 550 Not enough privileges.");
+
+    // Only that listing: the next one names the folder again.
+    Done(ftpDirAsync, 0, 226);
+    EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
 }
 
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)

@@ -212,7 +212,7 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
     ASSERT_TRUE(Settled([&] { return Engine.Job.Queue().empty() && LastSound() == "get"; }));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
-    EXPECT_TRUE(Window.Panels[3].contains("* The file '2.txt' does not exist"));
+    EXPECT_TRUE(Window.Panels[3].contains("* 550 No such file or directory.")) << Window.Panels[3].join('\n').toStdString();
     QFile third(Tree.Path("local/3.txt"));
     ASSERT_TRUE(third.open(QIODevice::ReadOnly));
     EXPECT_EQ(third.readAll(), "content of 3.txt");

@@ -3,11 +3,13 @@
 #include "session_fixture.h"
 
 #include "platform/system/name_encoding.h"
+#include "routines/file_routines.h"
 #include "routines/registry_helpers.h"
 #include "session/zip_archive.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -47,20 +49,44 @@ TEST_F(ZipArchive, CommentNamesSiteFolderAndProgram)
 
 TEST_F(ZipArchive, ScratchFolderIsEmptiedWithoutFollowingLinks)
 {
-    const QString scratch = ZipScratchFolder();
-    EXPECT_TRUE(scratch.endsWith("/FTPZipTemp/"));
+    TZipScratchFolder folder;
+    ASSERT_TRUE(folder.Prepare());
+    const QString scratch = folder.Path();
+    EXPECT_TRUE(scratch.startsWith(GetTempFolder() + "FTPZipTemp-")) << scratch.toStdString();
+    EXPECT_TRUE(scratch.endsWith('/'));
     Tree.File("outside/keep.txt", "keep");
     QDir().mkpath(scratch + "old/deeper");
     QFile(scratch + "old/deeper/f").open(QIODevice::WriteOnly);
     QFile::link(Tree.Path("outside"), scratch + "to-outside");
 
-    ASSERT_TRUE(PrepareZipScratchFolder());
+    ASSERT_TRUE(folder.Prepare());
+    EXPECT_EQ(folder.Path(), scratch);
     EXPECT_TRUE(QDir(scratch).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(Tree.Read("outside/keep.txt"), "keep");
 
     QDir(scratch).removeRecursively();
-    ASSERT_TRUE(PrepareZipScratchFolder()); // made when missing
+    ASSERT_TRUE(folder.Prepare()); // made again when missing
     EXPECT_TRUE(QFileInfo(scratch).isDir());
+}
+
+TEST_F(ZipArchive, EachCopyOfTheProgramHasAScratchFolderOfItsOwn)
+{
+    auto first = std::make_unique<TZipScratchFolder>();
+    TZipScratchFolder second;
+    ASSERT_TRUE(first->Prepare());
+    const QString mine = first->Path();
+    QFile(mine + "downloading.bin").open(QIODevice::WriteOnly);
+
+    // The other copy starts its own archive meanwhile.
+    ASSERT_TRUE(second.Prepare());
+    ASSERT_TRUE(second.Prepare());
+    EXPECT_NE(second.Path(), mine);
+    EXPECT_TRUE(QFileInfo::exists(mine + "downloading.bin"));
+
+    // A copy that ends takes its folder with it and leaves the other's.
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_TRUE(QFileInfo(second.Path()).isDir());
 }
 
 TEST_F(ZipArchive, MissingSaveFolderFallsBackToDesktopThenHomeAndIsKept)

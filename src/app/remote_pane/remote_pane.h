@@ -106,6 +106,8 @@ public:
     void SetCaption(const QString& Caption);
     void ShowRetrievingListing();
     void RemoteListChanged();
+    // The list's selection summary in the status bar's panel 2.
+    void lvRemoteSelectItem();
     // The combo spells Folder, a row per path component.
     void SetRemoteFolderCombo(const QString& Folder);
     // The path the combo spells, with a trailing "/" ("" when it is empty).
@@ -202,9 +204,7 @@ private:
     void actToolbarRemoteDirExecute();
     void actToolbarRemoteMkdExecute();
     void actToolbarRemotePropertiesExecute();
-    // The selection summary in the status bar's panel 2, once for a burst of selection changes
-    // (select all fires one per row).
-    void lvRemoteSelectItem();
+    // The selection summary once for a burst of selection changes (select all fires one per row).
     void SummariseSelectionLater();
     // The hint over the row at Pos; "" for none.
     QString lvRemoteHint(const QPoint& Pos);

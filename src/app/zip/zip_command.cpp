@@ -111,10 +111,13 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
         return;
 
     host_.FocusListPane(true);
-    const QString scratch = ZipScratchFolder();
     const QString returnFolder = localPane_.CurrentFolder();
-    if (!PrepareZipScratchFolder() || !localPane_.GoToFolder(scratch)) {
-        engine_.Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The folder %s cannot be made."), {scratch}));
+    const bool prepared = scratch_.Prepare();
+    const QString scratch = scratch_.Path();
+    if (!prepared || !localPane_.GoToFolder(scratch)) {
+        engine_.Log.AddLogLine(QStringLiteral("* ") +
+                               Format(QStringLiteral("The folder %s cannot be made."),
+                                      {scratch.isEmpty() ? GetTempFolder() + QStringLiteral("FTPZipTemp-XXXXXX") : scratch}));
         return;
     }
     ZipReturnFolder_ = returnFolder;
@@ -144,7 +147,10 @@ void TZipCommand::actFtpZipDirTVExecute()
 void TZipCommand::PackZipFolder()
 {
     TZipControl& zip = *xZip_;
-    const QString scratch = ZipScratchFolder();
+    const QString scratch = scratch_.Path();
+    // The download has ended: the activity panel, which still says it recurses, sums up the
+    // remote list as the end of a folder's download does.
+    host_.ShowRemoteListSummary();
     if (!ZipReturnFolder_.isEmpty())
         localPane_.GoToFolder(ZipReturnFolder_);
     ZipReturnFolder_.clear();

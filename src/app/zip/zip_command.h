@@ -2,6 +2,8 @@
 // scratch folder, and the packing with its progress window and result messages.
 #pragma once
 
+#include "session/zip_archive.h"
+
 #include <QString>
 #include <memory>
 
@@ -13,10 +15,10 @@ class TRemoteListView;
 class TSessionEngine;
 class TZipControl;
 
-// The remote folder (or the selected entries of the remote list) is downloaded into the scratch
-// folder with the local pane standing there; the end of that download calls PackZipFolder, which
-// brings the local pane back, packs the scratch folder into a dated archive of the zip folder of
-// the settings and empties it.
+// The remote folder (or the selected entries of the remote list) is downloaded into the window's
+// own scratch folder with the local pane standing there; the end of that download calls
+// PackZipFolder, which brings the local pane back, packs the scratch folder into a dated archive
+// of the zip folder of the settings and empties it.
 class TZipCommand {
 public:
     // Adds the Make Zip actions to Commands with their handlers and update rules.
@@ -31,6 +33,8 @@ public:
     // The local folder the local pane returns to once the remote folder is packed ("" while no
     // archive is pending).
     const QString& ZipReturnFolder() const { return ZipReturnFolder_; }
+    // This window's scratch folder ("" before the first archive).
+    QString ScratchFolder() const { return scratch_.Path(); }
     // The remote folder of the tree node the tree's menu was opened on, for actFtpZipDirTV ("" for
     // none).
     const QString& ZipTreeFolder() const { return ZipTreeFolder_; }
@@ -48,6 +52,7 @@ private:
     ILocalPane& localPane_;
     IZipCommandHost& host_;
     std::unique_ptr<TZipControl> xZip_;
+    TZipScratchFolder scratch_;
     QString ZipReturnFolder_;
     QString ZipTreeFolder_;
 };
