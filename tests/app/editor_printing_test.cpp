@@ -14,7 +14,9 @@
 #include "support/temp_tree.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 TEST(PageSetup, MarginsInThousandthsOfAnInchInsetThePage)
 {
@@ -75,6 +77,30 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(pdf.Text(1).contains("line 1"));
     EXPECT_EQ(form.EditorArea().SynMemo()->Title, Tree.Path("doc.txt"));
+}
+
+// The page setup's margins are measured from the paper's edges, whatever margins the printer's own
+// page layout has (the PDF printer here keeps half an inch): the text starts one inch in.
+TEST_F(EditorPrinting, TheMarginsAreMeasuredFromTheEdgesOfThePaper)
+{
+    TPdfPrinter pdf;
+    TTarnwickFTPApp& form = FormWithDocument(3);
+    ASSERT_EQ(form.EditorArea().PageSetup().MarginLeft, 1000);
+    ASSERT_EQ(form.EditorArea().PageSetup().MarginTop, 1000);
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Yes"));
+    form.ExecuteAction("actEditPrint");
+    // The words of the first page with their boxes in points.
+    const QString words = ProgramOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf.Path(), "-"});
+    const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re");
+    double left = 1e9;
+    double top = 1e9;
+    for (const QRegularExpressionMatch& word : box.globalMatch(words)) {
+        left = std::min(left, word.captured(1).toDouble());
+        top = std::min(top, word.captured(2).toDouble());
+    }
+    EXPECT_NEAR(left, 72, 2) << words.toStdString();
+    EXPECT_NEAR(top, 72, 4) << words.toStdString();
 }
 
 TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
