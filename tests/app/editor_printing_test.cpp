@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/page_setup.h"
+#include "app/status_bar_main.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/pdf_printer.h"
 #include "editor/preview_printer.h"
@@ -77,6 +78,22 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(pdf.Text(1).contains("line 1"));
     EXPECT_EQ(form.EditorArea().SynMemo()->Title, Tree.Path("doc.txt"));
+    EXPECT_EQ(form.StatusBarMain->PanelText(3), "'doc.txt' document sent to the printer");
+}
+
+// A printer that cannot start the document (its file's folder is missing) is reported, and the
+// status bar does not say the document went to the printer.
+TEST_F(EditorPrinting, APrinterThatFailsIsNotReportedAsPrinting)
+{
+    TPdfPrinter pdf;
+    Printer().setOutputFileName(pdf.Path() + ".missing/printed.pdf");
+    TTarnwickFTPApp& form = FormWithDocument(3);
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Yes"));
+    form.ExecuteAction("actEditPrint");
+    EXPECT_EQ(Messages, QStringList{"The printer cannot start the document"});
+    EXPECT_FALSE(form.StatusBarMain->PanelText(3).contains("sent to the printer"))
+        << form.StatusBarMain->PanelText(3).toStdString();
 }
 
 // The page setup's margins are measured from the paper's edges, whatever margins the printer's own

@@ -41,13 +41,13 @@ void TEditorArea::actEditPrintExecute()
                            &RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
         return;
     synMemo_->SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
-    host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
     // A server document's print job is named by its remote path.
     const TFileObject* document = GetDocument(-1);
     if (document && document->IsRemote)
         synMemo_->Title = document->RemotePath;
     try {
         synMemo_->Print();
+        host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
     } catch (const EPrinter& E) {
         MessageDlg(E.Message, mtError, {mbOK});
     }
