@@ -133,6 +133,28 @@ TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
     EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
 }
 
+// The pages of the preview head a server document with its remote path, not with the name of its
+// downloaded copy, as its printout does.
+TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
+{
+    TPdfPrinter pdf;
+    Tree.File("~ED12.html", "<p>text</p>\n");
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TEditorArea& area = form.EditorArea();
+    ASSERT_TRUE(area.OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
+    form.Commands().Action("actEditPrintPreview")->setVisible(true);
+    TScriptedPrompts prompts;
+    prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
+    form.ExecuteAction("actEditPrintPreview");
+    area.PreviewPrinter()->PrintPages(0, 0);
+    const QString text = pdf.Text(1);
+    EXPECT_TRUE(text.contains("/www/page.html")) << text.toStdString();
+    EXPECT_FALSE(text.contains("~ED12")) << text.toStdString();
+    EXPECT_EQ(area.SynMemo()->Title, Tree.Path("~ED12.html"));
+}
+
 TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)
 {
     TTarnwickFTPApp& form = MakeForm();
