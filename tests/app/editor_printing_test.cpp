@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/page_setup.h"
+#include "app/status_bar_main.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/pdf_printer.h"
 #include "editor/preview_printer.h"
@@ -14,7 +15,9 @@
 #include "support/temp_tree.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 TEST(PageSetup, MarginsInThousandthsOfAnInchInsetThePage)
 {
@@ -75,6 +78,46 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(pdf.Text(1).contains("line 1"));
     EXPECT_EQ(form.EditorArea().SynMemo()->Title, Tree.Path("doc.txt"));
+    EXPECT_EQ(form.StatusBarMain->PanelText(3), "'doc.txt' document sent to the printer");
+}
+
+// A printer that cannot start the document (its file's folder is missing) is reported, and the
+// status bar does not say the document went to the printer.
+TEST_F(EditorPrinting, APrinterThatFailsIsNotReportedAsPrinting)
+{
+    TPdfPrinter pdf;
+    Printer().setOutputFileName(pdf.Path() + ".missing/printed.pdf");
+    TTarnwickFTPApp& form = FormWithDocument(3);
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Yes"));
+    form.ExecuteAction("actEditPrint");
+    EXPECT_EQ(Messages, QStringList{"The printer cannot start the document"});
+    EXPECT_FALSE(form.StatusBarMain->PanelText(3).contains("sent to the printer"))
+        << form.StatusBarMain->PanelText(3).toStdString();
+}
+
+// The page setup's margins are measured from the paper's edges, whatever margins the printer's own
+// page layout has (the PDF printer here keeps half an inch): the text starts one inch in.
+TEST_F(EditorPrinting, TheMarginsAreMeasuredFromTheEdgesOfThePaper)
+{
+    TPdfPrinter pdf;
+    TTarnwickFTPApp& form = FormWithDocument(3);
+    ASSERT_EQ(form.EditorArea().PageSetup().MarginLeft, 1000);
+    ASSERT_EQ(form.EditorArea().PageSetup().MarginTop, 1000);
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Yes"));
+    form.ExecuteAction("actEditPrint");
+    // The words of the first page with their boxes in points.
+    const QString words = ProgramOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf.Path(), "-"});
+    const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re");
+    double left = 1e9;
+    double top = 1e9;
+    for (const QRegularExpressionMatch& word : box.globalMatch(words)) {
+        left = std::min(left, word.captured(1).toDouble());
+        top = std::min(top, word.captured(2).toDouble());
+    }
+    EXPECT_NEAR(left, 72, 2) << words.toStdString();
+    EXPECT_NEAR(top, 72, 4) << words.toStdString();
 }
 
 TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
@@ -88,6 +131,28 @@ TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
     TEditorArea& area = form.EditorArea();
     EXPECT_GE(area.PreviewPrinter()->PageCount(), 2);
     EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
+}
+
+// The pages of the preview head a server document with its remote path, not with the name of its
+// downloaded copy, as its printout does.
+TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
+{
+    TPdfPrinter pdf;
+    Tree.File("~ED12.html", "<p>text</p>\n");
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TEditorArea& area = form.EditorArea();
+    ASSERT_TRUE(area.OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
+    form.Commands().Action("actEditPrintPreview")->setVisible(true);
+    TScriptedPrompts prompts;
+    prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
+    form.ExecuteAction("actEditPrintPreview");
+    area.PreviewPrinter()->PrintPages(0, 0);
+    const QString text = pdf.Text(1);
+    EXPECT_TRUE(text.contains("/www/page.html")) << text.toStdString();
+    EXPECT_FALSE(text.contains("~ED12")) << text.toStdString();
+    EXPECT_EQ(area.SynMemo()->Title, Tree.Path("~ED12.html"));
 }
 
 TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)

@@ -1,9 +1,13 @@
 // The print preview window, offscreen: navigation and the go-to dialog, two pages side by side,
-// the zoom list's layout and the zoom tool.
+// the zoom list's layout and the zoom tool, and a print that fails.
+#include "pdf_printer.h"
+
 #include "editor/custom_syntax_memo.h"
 #include "editor/preview_printer.h"
 #include "editor/widgets/go_page_form.h"
 #include "editor/widgets/preview_form.h"
+
+#include "platform/rtl/application.h"
 
 #include "support/scripted_prompts.h"
 
@@ -132,4 +136,25 @@ TEST(PreviewForm, TheZoomListLaysOutThePages)
     EXPECT_EQ(form.ZoomLabel->text(), QString::number(qRound(fitted * 150)) + QLatin1Char('%'));
     form.ZoomAt(*form.PB1, form.PB1->rect().center(), Qt::RightButton);
     EXPECT_DOUBLE_EQ(form.ZoomFactor(), fitted);
+}
+
+// A printer that cannot start the document (its file's folder is missing) is reported as an
+// error; the window stays.
+TEST(PreviewForm, APrinterThatFailsIsReported)
+{
+    TPdfPrinter pdf;
+    Printer().setOutputFileName(pdf.Path() + QStringLiteral(".missing/printed.pdf"));
+    TPaginated document(5);
+    TPreviewForm form(document.Printer);
+    form.show();
+    QStringList reported;
+    const TApplication::ExceptionPrompt previous =
+        TApplication::SetExceptionPrompt([&reported](const QString& Message) { reported << Message; });
+    TScriptedPrompts prompts;
+    // The dialog's own checks of the file are passed by: the printer keeps its file.
+    prompts.Then([](QDialog& Dialog) { Dialog.done(QDialog::Accepted); });
+    form.PrintBut->click();
+    TApplication::SetExceptionPrompt(previous);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("The printer cannot start the document")});
+    EXPECT_TRUE(form.isVisible());
 }

@@ -23,6 +23,32 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 
+namespace {
+
+// While it lives the editor's title, which printed pages carry in their header, names a server
+// document by its remote path instead of its local copy; then the document's file name comes back.
+class TPrintTitle {
+public:
+    TPrintTitle(TSyntaxMemo& Memo, const TFileObject* Document) : memo_(Memo), document_(Document)
+    {
+        if (document_ && document_->IsRemote)
+            memo_.Title = document_->RemotePath;
+    }
+    ~TPrintTitle()
+    {
+        if (document_)
+            memo_.Title = document_->FileName;
+    }
+    TPrintTitle(const TPrintTitle&) = delete;
+    TPrintTitle& operator=(const TPrintTitle&) = delete;
+
+private:
+    TSyntaxMemo& memo_;
+    const TFileObject* document_;
+};
+
+} // namespace
+
 QString TEditorArea::PrintDocumentName() const
 {
     const TFileObject* document = GetDocument(-1);
@@ -41,18 +67,14 @@ void TEditorArea::actEditPrintExecute()
                            &RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
         return;
     synMemo_->SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
-    host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
-    // A server document's print job is named by its remote path.
-    const TFileObject* document = GetDocument(-1);
-    if (document && document->IsRemote)
-        synMemo_->Title = document->RemotePath;
+    // The print job is named by the title too.
+    const TPrintTitle title(*synMemo_, GetDocument(-1));
     try {
         synMemo_->Print();
+        host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
     } catch (const EPrinter& E) {
         MessageDlg(E.Message, mtError, {mbOK});
     }
-    if (document)
-        synMemo_->Title = document->FileName;
 }
 
 void TEditorArea::actEditPrintSetupExecute()
@@ -75,7 +97,10 @@ void TEditorArea::actEditPrintPreviewExecute()
     options.MarginBottom = pageSetup_.MarginBottom / 1000.0;
     previewPrinter_->Orientation =
         Printer().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
-    previewPrinter_->PaginateSyntaxMemo(*synMemo_);
+    {
+        const TPrintTitle title(*synMemo_, GetDocument(-1));
+        previewPrinter_->PaginateSyntaxMemo(*synMemo_);
+    }
     previewPrinter_->Preview();
 }
 

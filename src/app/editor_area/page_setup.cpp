@@ -25,7 +25,12 @@ QRect PrintRectInMargins(const TPageSetup& Setup, QSize PhysicalSize, int DpiX, 
 QRect PrintRectInMargins(const TPageSetup& Setup, QPrinter& Printer)
 {
     const QRect paper = Printer.paperRect(QPrinter::DevicePixel).toRect();
-    return PrintRectInMargins(Setup, paper.size(), Printer.logicalDpiX(), Printer.logicalDpiY());
+    const QRect rect = PrintRectInMargins(Setup, paper.size(), Printer.logicalDpiX(), Printer.logicalDpiY());
+    if (Printer.fullPage())
+        return rect;
+    // The painter starts at the corner of the printer's own printable area, not at the paper's:
+    // the margins stay counted from the paper's edges.
+    return rect.translated(-Printer.pageRect(QPrinter::DevicePixel).toRect().topLeft());
 }
 
 void ApplyPageSetup(const TPageSetup& Setup, QPrinter& Printer)

@@ -24,7 +24,7 @@ struct TPageSetup {
 // editor's print rectangle takes it: its right and bottom are the paper's width and height less
 // their margins.
 QRect PrintRectInMargins(const TPageSetup& Setup, QSize PhysicalSize, int DpiX, int DpiY);
-// The same for the paper of Printer at its resolution.
+// The same for the paper of Printer at its resolution, in the coordinates its painter draws in.
 QRect PrintRectInMargins(const TPageSetup& Setup, QPrinter& Printer);
 // Printer's page layout takes Setup's margins (in inches).
 void ApplyPageSetup(const TPageSetup& Setup, QPrinter& Printer);

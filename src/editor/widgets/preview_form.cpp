@@ -5,6 +5,7 @@
 #include "editor/preview_printer.h"
 #include "editor/widgets/go_page_form.h"
 
+#include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
 
 #include <QBoxLayout>
@@ -222,7 +223,8 @@ void TPreviewForm::BuildToolBar()
     bar->addStretch(1);
     bar->addWidget(CloseBut);
 
-    connect(PrintBut, &QPushButton::clicked, this, [this] { printer_.PrintWithDialog(); });
+    // A printer that fails is reported; the error never unwinds through the event loop.
+    connect(PrintBut, &QPushButton::clicked, this, [this] { AtBoundary([this] { printer_.PrintWithDialog(); }); });
     connect(CloseBut, &QPushButton::clicked, this, &TPreviewForm::reject);
     connect(ZoomBox, &QComboBox::currentIndexChanged, this, &TPreviewForm::ZoomChanged);
     const auto selectZoom = [this](int Entry) {
