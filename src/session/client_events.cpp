@@ -213,6 +213,8 @@ void TSessionEngine::FtpClientSessionConnected(int Error)
 void TSessionEngine::FtpClientSessionClosed(int Error)
 {
     Client.RequestTimer()->SetEnabled(false);
+    // A connection closed before the server greeted held no session to time.
+    const std::optional<std::uint32_t> started = std::exchange(sessionStartTick_, std::nullopt);
     if (Error != 0) {
         SessionEnded();
         State.PlayEventSound(SoundError);
@@ -227,9 +229,10 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
         State.SetStatusText(message, 3);
         return;
     }
-    Log.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
-                          {QStringLiteral("! "), Client.HostName(), FormatDurationMs(win::GetTickCount() - sessionStartTick_),
-                           DateTimeToStr(Now())}));
+    if (started)
+        Log.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
+                              {QStringLiteral("! "), Client.HostName(), FormatDurationMs(win::GetTickCount() - *started),
+                               DateTimeToStr(Now())}));
     if (window_.RemoteItemCount() > 0)
         SetOffline();
 }
