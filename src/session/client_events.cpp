@@ -162,7 +162,9 @@ void TSessionEngine::FtpClientError(const QString& Text)
     window_.TransferUI().HideProgress();
     Client.RequestTimer()->SetEnabled(false);
     const TFtpRequest request = Client.RequestType();
-    if (request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) {
+    // A login is asked for again only while its connection lasts: over a closed one the next try
+    // would fail the same way, again and again.
+    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) && Client.Connected()) {
         RetryLogin(request);
         return;
     }

@@ -68,8 +68,9 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
         TFtpRequest request;
         bool ends;
     };
+    // A login step that fails with no connection (the client here has none) asks for nothing.
     for (const Case& c : {Case{ftpCwdAsync, false}, Case{ftpTypeSetAsync, false}, Case{ftpOpenAsync, true},
-                          Case{ftpQuitAsync, true}}) {
+                          Case{ftpQuitAsync, true}, Case{ftpPassAsync, true}}) {
         SCOPED_TRACE(FtpRequestName(c.request).toStdString());
         Client.Requests.clear();
         Window.Panels[3].clear();
