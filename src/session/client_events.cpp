@@ -162,7 +162,9 @@ void TSessionEngine::FtpClientError(const QString& Text)
     window_.TransferUI().HideProgress();
     Client.RequestTimer()->SetEnabled(false);
     const TFtpRequest request = Client.RequestType();
-    if (request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) {
+    // A login is asked for again only while its connection lasts: over a closed one the next try
+    // would fail the same way, again and again.
+    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) && Client.Connected()) {
         RetryLogin(request);
         return;
     }
@@ -213,6 +215,8 @@ void TSessionEngine::FtpClientSessionConnected(int Error)
 void TSessionEngine::FtpClientSessionClosed(int Error)
 {
     Client.RequestTimer()->SetEnabled(false);
+    // A connection closed before the server greeted held no session to time.
+    const std::optional<std::uint32_t> started = std::exchange(sessionStartTick_, std::nullopt);
     if (Error != 0) {
         SessionEnded();
         State.PlayEventSound(SoundError);
@@ -227,9 +231,10 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
         State.SetStatusText(message, 3);
         return;
     }
-    Log.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
-                          {QStringLiteral("! "), Client.HostName(), FormatDurationMs(win::GetTickCount() - sessionStartTick_),
-                           DateTimeToStr(Now())}));
+    if (started)
+        Log.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
+                              {QStringLiteral("! "), Client.HostName(), FormatDurationMs(win::GetTickCount() - *started),
+                               DateTimeToStr(Now())}));
     if (window_.RemoteItemCount() > 0)
         SetOffline();
 }

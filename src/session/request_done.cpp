@@ -43,6 +43,13 @@ bool IsLoginRequest(TFtpRequest RqType)
     return RqType == ftpUserAsync || RqType == ftpPassAsync || RqType == ftpConnectAsync;
 }
 
+// A refused login is tried again over its connection: not after a 421, with which the server
+// closes it, nor once it is closed (a greeting that turned the client away).
+bool LoginConnectionGone(const TFtpClient2& Client, TFtpRequest RqType, int Error)
+{
+    return IsLoginRequest(RqType) && (Error == 421 || !Client.Connected());
+}
+
 } // namespace
 
 void TSessionEngine::StopRequestTimer()
@@ -112,6 +119,9 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
         ShowReplyText(RqType, Error);
         return;
     case 421: case 530: case 500: case 501: case 502: case 503:
+        // The session ends below, with the server's reply.
+        if (LoginConnectionGone(Client, RqType, Error))
+            break;
         if (IsLoginRequest(RqType))
             RetryLogin(RqType);
         else if (RqType == ftpSystAsync)
@@ -141,7 +151,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     window_.TransferUI().HideProgress();
     window_.ShowListingAnimation(false);
     EndStalledQueue();
-    if (Error > 1000)
+    if (Error > 1000 || LoginConnectionGone(Client, RqType, Error))
         SessionEnded();
     const QString hint = Error == win::WSAHOST_NOT_FOUND ? QStringLiteral("Please check your internet connection.")
                                         : QStringLiteral("Check your server profile settings and try again.");

@@ -8,6 +8,8 @@
 #include "session/session_log.h"
 #include "session/session_state.h"
 
+#include <optional>
+
 class ILocalPane;
 class ISessionWindow;
 class TFtpClient2;
@@ -206,7 +208,8 @@ private:
     std::uint32_t nextProgressTick_ = 0;
     std::uint32_t transferStartTick_ = 0;
     qint64 lastProgressCount_ = 0;
-    std::uint32_t sessionStartTick_ = 0;
+    // When the open session greeted; none while no session is open.
+    std::optional<std::uint32_t> sessionStartTick_;
     QString pendingSiteNode_;
     ISessionWindow& window_;
     ILocalPane& localPane_;

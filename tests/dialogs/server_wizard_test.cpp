@@ -352,6 +352,6 @@ TEST_F(ServerWizard, AnonymousKeepsItsPasswordWithoutSavePasswordAndHideWelcomeI
     EXPECT_EQ(RunServerProfileWizard(), 1);
     const THiveKey root = Saved();
     EXPECT_EQ(Text(root, ProfilesKey + "Public", "Username"), "anonymous");
-    EXPECT_EQ(Text(root, ProfilesKey + "Public", "Password"), "Wanderpost77@");
+    EXPECT_EQ(PasswordFromStore(Text(root, ProfilesKey + "Public", "Password")), "Wanderpost77@");
     EXPECT_EQ(Text(root, ServerWizardKey, "HideWelcome"), "1");
 }

@@ -8,7 +8,9 @@
 #include "platform/registry/reg_data.h"
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
+#include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
+#include "settings/app_settings.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
 #include "support/qt_printers.h"
@@ -45,6 +47,7 @@ protected:
     {
         UploadProfiles(1);
         Firewalls(1);
+        AppSettings(1);
     }
 
     // Opens the manager as the main window does and hands it to Drive, which closes it.
@@ -264,6 +267,35 @@ TEST_F(SiteManager, AFieldConfirmedWithReturnOrEscapeIsOfferedForSaving)
         EXPECT_EQ(result, key == Qt::Key_Return ? mrOk : mrCancel);
         EXPECT_EQ(Profile("abc")->HostName, "new.example.com");
     }
+}
+
+// The page of an anonymous profile shows the anonymous login; saving it keeps the profile's own.
+TEST_F(SiteManager, AnAnonymousProfileKeepsItsOwnLogin)
+{
+    TUploadProfileItem* profile = Profile("abc");
+    profile->Username = "bob";
+    profile->Password = PasswordToStore("pw");
+    profile->SavePassword = true;
+    AppSettings()->EmailAddress = "me@example.com";
+    Run([](TServerEditFrm& Form) {
+        Select(Form, "abc");
+        Form.chkAnonymous->click();
+        EXPECT_EQ(Form.txtUsername->text(), "anonymous");
+        EXPECT_EQ(Form.txtPassword->text(), "me@example.com");
+        Form.btnOk->click();
+    },
+        false, false, {}, {Click("&Yes")});
+    EXPECT_TRUE(profile->Anonymous);
+    EXPECT_EQ(profile->Username, "bob");
+    EXPECT_EQ(PasswordFromStore(profile->Password), "pw");
+    Run([](TServerEditFrm& Form) {
+        Select(Form, "abc");
+        Form.chkAnonymous->click();
+        EXPECT_EQ(Form.txtUsername->text(), "bob");
+        EXPECT_EQ(Form.txtPassword->text(), "pw");
+        Form.Button2->click();
+    },
+        false, false, {}, {Click("&No")});
 }
 
 TEST_F(SiteManager, PassiveModeAtTheRootReachesEveryProfile)

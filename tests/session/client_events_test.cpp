@@ -68,8 +68,9 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
         TFtpRequest request;
         bool ends;
     };
+    // A login step that fails with no connection (the client here has none) asks for nothing.
     for (const Case& c : {Case{ftpCwdAsync, false}, Case{ftpTypeSetAsync, false}, Case{ftpOpenAsync, true},
-                          Case{ftpQuitAsync, true}}) {
+                          Case{ftpQuitAsync, true}, Case{ftpPassAsync, true}}) {
         SCOPED_TRACE(FtpRequestName(c.request).toStdString());
         Client.Requests.clear();
         Window.Panels[3].clear();
@@ -117,6 +118,22 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
     EXPECT_EQ(Window.Panels[3].last(), "The internet connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.OfflineShown.size(), 1u);
     EXPECT_EQ(Window.Messages, std::vector<unsigned>{1024 + 39});
+}
+
+// The connect time runs from the server's greeting; a connection closed before any greeting (a
+// cancelled connect to a silent server) held no session and logs none.
+TEST_F(ClientEvents, OnlyASessionThatOpenedLogsItsConnectTime)
+{
+    TTickCountScope clock(5000);
+    Client.SetHostName("ftp.example.com");
+    Client.OnSessionConnected(&Client, 0);
+    clock.Advance(3000);
+    Client.OnSessionClosed(&Client, 0);
+    EXPECT_TRUE(Engine.Log.Lines().last().startsWith("! Session connect time for ftp.example.com was 3 Seconds at "))
+        << Engine.Log.Lines().last().toStdString();
+    clock.Advance(60000);
+    Client.OnSessionClosed(&Client, 0);
+    EXPECT_EQ(Engine.Log.Lines().filter("Session connect time").size(), 1) << Engine.Log.Lines().join('\n').toStdString();
 }
 
 TEST_F(ClientEvents, ProgressUpdatesOnceASecond)

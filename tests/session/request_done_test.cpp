@@ -5,6 +5,7 @@
 #include "support/recording_ftp_client.h"
 #include "support/recording_sound_player.h"
 #include "support/scripted_prompts.h"
+#include "support/tcp_peer.h"
 
 #include "platform/system/temp_files.h"
 #include "routines/password_scrambling.h"
@@ -478,6 +479,8 @@ TEST_F(RequestDone, ARenamedFolderAboveTheCurrentOneIsEnteredUnderItsNewPath)
 
 TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)
 {
+    PeerListener server;
+    Client.OpenControl(server.Port());
     TUploadProfileItem* profile = UploadProfiles()->Add();
     profile->ItemName = "site";
     profile->Username = "bob";

@@ -6,6 +6,7 @@
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/recording_sound_player.h"
+#include "support/scripted_server.h"
 #include "support/server_required.h"
 #include "support/vsftpd_write_fixture.h"
 
@@ -158,6 +159,52 @@ TEST_F(SessionServer, LoginShowsTheListingAndTheLogHidesThePassword)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains("> PASS (hidden)")) << text.toStdString();
     EXPECT_FALSE(text.contains(Account.password.toUtf8())) << text.toStdString();
+}
+
+// A refused login is asked for again while its connection lasts; a server that turns the client
+// away and closes the connection ends the session with its reply, and no prompt asks for a
+// password that could never be sent.
+TEST_F(SessionServer, ALoginIsAskedForAgainOnlyWhileItsConnectionLasts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedServer&)> script;
+        QStringList prompts;
+        const char* logged; // in a line of the log
+    } const cases[] = {
+        {"a refusing greeting", [](ScriptedServer& S) { S.Send("421 Too many users, try later\r\n").Close(); }, {},
+         "* Error: 421 in Request: ConnectAsync. Check your server profile settings and try again. 421 Too many users"},
+        {"a 421 for the password",
+         [](ScriptedServer& S) {
+             S.Send("220 Hi\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
+             S.Send("421 Shutting down\r\n").Close();
+         },
+         {}, "* Error: 421 in Request: ConnectAsync. Check your server profile settings and try again. 421 Shutting down"},
+        {"a wrong password",
+         [](ScriptedServer& S) {
+             S.Send("220 Hi\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
+             S.Send("530 Login incorrect\r\n").AwaitClose();
+         },
+         {"Invalid Password", "Re-enter the login password for user 'bob'"}, "ConnectAsync cancelled by user."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server;
+        c.script(server);
+        server.Start();
+        Window.UI.InputsSeen.clear();
+        Window.UI.Inputs = {std::nullopt};
+        Client.SetHostName("127.0.0.1");
+        Client.SetPort(QString::number(server.Port()));
+        Client.SetUserName("bob");
+        Client.SetPassWord("pw");
+        FtpConnect(Client);
+        ASSERT_TRUE(pumpUntil([&] { return server.Finished() && !Client.Connected() && win::QueuedMessageCount() == 0; },
+                              30000));
+        EXPECT_EQ(server.Failure(), "");
+        EXPECT_EQ(Window.UI.InputsSeen, c.prompts);
+        EXPECT_FALSE(Engine.Log.Lines().filter(c.logged).isEmpty()) << Engine.Log.Lines().join('\n').toStdString();
+    }
 }
 
 TEST_F(SessionServer, RecursiveDownloadCopiesTheTreeAndComesBackToItsBase)

@@ -38,6 +38,16 @@ public:
     void SetDirResult(const QString& Folder) { FDirResult = Folder; }
     // The server accepted the client's transfer type, so a transfer starts without TYPE.
     void ConfirmType() { FConfirmedType = Binary() ? 'I' : 'A'; }
+    // Opens the control connection to 127.0.0.1:Port, so that the client is connected as during
+    // a session; nothing is sent or read over it.
+    void OpenControl(int Port)
+    {
+        TWSocket* socket = ControlSocket();
+        socket->SetAddr(QStringLiteral("127.0.0.1"));
+        socket->SetPort(QString::number(Port));
+        socket->SetProto(QStringLiteral("tcp"));
+        socket->Connect();
+    }
 
     QStringList Requests;
 };

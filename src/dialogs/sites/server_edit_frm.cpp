@@ -323,9 +323,15 @@ void TServerEditFrm::SaveNode(QTreeWidgetItem* Node)
     item->HostName = txtHostName->text();
     item->LocalDirName = txtLocalDirName->text();
     item->PassiveMode = chkPassiveMode->isChecked();
-    item->Password = chkSavePassword->isChecked() ? PasswordToStore(txtPassword->text()) : QString();
+    // An anonymous profile's page shows "anonymous" and the e-mail address in place of its own
+    // login: that login stays, for when the profile stops being anonymous.
+    const bool anonymous = chkAnonymous->isChecked();
+    if (!chkSavePassword->isChecked())
+        item->Password.clear();
+    else if (!anonymous)
+        item->Password = PasswordToStore(txtPassword->text());
     item->Port = txtPort->text();
-    item->Anonymous = chkAnonymous->isChecked();
+    item->Anonymous = anonymous;
     if (cbFirewall->currentIndex() < 0) {
         const QSignalBlocker quiet(cbFirewall);
         cbFirewall->setCurrentIndex(0);
@@ -337,7 +343,8 @@ void TServerEditFrm::SaveNode(QTreeWidgetItem* Node)
     item->Timeout = txtTimeout->value();
     item->SavePassword = chkSavePassword->isChecked();
     item->Shared = chkShared->isChecked();
-    item->Username = txtUsername->text();
+    if (!anonymous)
+        item->Username = txtUsername->text();
     SetModified(false);
 }
 

@@ -45,7 +45,8 @@ public:
     // The selected profile's index in its collection; -1 at the root or with nothing selected.
     int GetSelectedItemIndex() const;
     TUploadProfileItem* GetSelectedItem() const;
-    // Writes the page into the profile of Node.
+    // Writes the page into the profile of Node; an anonymous profile keeps its own user name and
+    // password (the page shows the anonymous login in their place).
     void SaveNode(QTreeWidgetItem* Node);
     // Sets the page's four check boxes and firewall on every profile below Root.
     void ApplyToBranch(QTreeWidgetItem* Root);

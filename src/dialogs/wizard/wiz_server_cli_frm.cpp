@@ -420,7 +420,8 @@ void TWizServerCliFrm::CloseQuery(bool& CanClose, int ModalResult)
     profile->SavePassword = chkSavePassword->isChecked();
     if (chkAnonymous->isChecked()) {
         profile->Username = QStringLiteral("anonymous");
-        profile->Password = AnonymousPassword; // kept as it stands, not scrambled
+        // Kept even without "Save Password", and stored as every password is, to read back as it.
+        profile->Password = PasswordToStore(AnonymousPassword);
     } else {
         profile->Username = txtUsername->text();
         if (chkSavePassword->isChecked())
