@@ -10,6 +10,7 @@
 #include "platform/shellapi/special_folders.h"
 #include "platform/widgets/form.h"
 
+#include <QMainWindow>
 #include <QWidget>
 #include <vector>
 
@@ -40,8 +41,11 @@ HRESULT ItemsOrDesktop(LPCITEMIDLIST Pidl, QList<QByteArray>& Items)
 HWND GetParentFormHandle(const QWidget* Control)
 {
     // The form itself stands for its window: the namespace only asks whether there is an owner.
-    TForm* form = Control ? qobject_cast<TForm*>(Control->window()) : nullptr;
-    return reinterpret_cast<HWND>(form);
+    // The program's main window is a form as much as its dialogs are.
+    QWidget* window = Control ? Control->window() : nullptr;
+    if (!qobject_cast<TForm*>(window) && !qobject_cast<QMainWindow*>(window))
+        return nullptr;
+    return reinterpret_cast<HWND>(window);
 }
 
 HRESULT FolderDisplayName(IShellFolder* Folder, LPCITEMIDLIST Pidl, DWORD Flags, QString& Text)

@@ -19,8 +19,8 @@ struct TPidlRelease {
 };
 using TOwnedPidl = std::unique_ptr<win::ITEMIDLIST, TPidlRelease>;
 
-// The owner window of the shell calls of Control: its top parent when that is a form, else null
-// (the namespace shows failures only to an owner).
+// The owner window of the shell calls of Control: its top parent when that is a form or a main
+// window, else null (the namespace shows failures only to an owner).
 win::HWND GetParentFormHandle(const QWidget* Control);
 
 // Folder's display name of Pidl (SHGDN_* Flags) into Text (cleared first).

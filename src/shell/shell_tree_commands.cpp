@@ -229,6 +229,14 @@ bool TPTCustomShellTree::CreateNewFolder()
 void TPTCustomShellTree::GoUp(int Levels)
 {
     TTreeNode* node = Selected();
+    if (!node && TopCount() == 0) {
+        // A tree never shown goes up in its folder alone, which takes its list along; past the
+        // top the list is null, which names the desktop.
+        TPTIdListArray items(folder_->GetPidl());
+        if (items.Count() > 0)
+            folder_->SetPidl(items.Ancestor(Levels));
+        return;
+    }
     if (!node)
         return;
     for (int level = 0; level < Levels && node->Parent(); ++level)

@@ -58,6 +58,9 @@ void TPTCustomShellTree::FolderChanged()
 {
     if (TopCount() > 0)
         SetFolderPidl(folder_->GetPidl());
+    // A tree never shown has no node to select: its list goes to the folder itself.
+    else if (shellList_)
+        shellList_->Folder()->SetPidl(folder_->GetPidl());
 }
 
 void TPTCustomShellTree::BaseFolderChanged()

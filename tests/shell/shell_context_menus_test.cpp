@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMainWindow>
 
 using namespace win;
 
@@ -321,10 +322,13 @@ TEST(ShellRoutines, TheOwnerWindowIsTheFormAtTheTop)
 {
     TForm form;
     QWidget inForm(&form);
+    QMainWindow main;
+    QWidget inMain(&main);
     QWidget alone;
     QWidget inAlone(&alone);
     EXPECT_EQ(GetParentFormHandle(&inForm), reinterpret_cast<HWND>(&form));
     EXPECT_EQ(GetParentFormHandle(&form), reinterpret_cast<HWND>(&form));
+    EXPECT_EQ(GetParentFormHandle(&inMain), reinterpret_cast<HWND>(static_cast<QWidget*>(&main)));
     EXPECT_EQ(GetParentFormHandle(&inAlone), nullptr);
     EXPECT_EQ(GetParentFormHandle(nullptr), nullptr);
 }

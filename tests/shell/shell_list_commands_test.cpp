@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QTreeView>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -190,6 +191,39 @@ TEST(ShellListCommands, RenamingNeverReplacesAnotherEntry)
     EXPECT_EQ(list.GetItemData(a->Index())->GetFileName(), "c.txt");
     EXPECT_EQ(a->Caption(), "c.txt");
     EXPECT_TRUE(list.IgnoreNextChange());
+}
+
+// In the program's main window a refused name is told, and the entry keeps its name on disk and
+// in the list.
+TEST(ShellListCommands, ARefusedRenameInTheMainWindowIsTold)
+{
+    TTempTree tree;
+    tree.File("a.txt", "A");
+    tree.File("b.txt", "B");
+    QMainWindow window;
+    TShownList shown(tree.Path());
+    TSpyShellList& list = shown.List;
+    window.setCentralWidget(&list);
+    QStringList errors;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& Msg, TMsgDlgType Type, TMsgDlgButtons) {
+            EXPECT_EQ(Type, mtError);
+            errors.append(Msg);
+            return mrOk;
+        });
+    for (const QString& refused : {"b.txt", "sub/c.txt", ".."}) {
+        errors.clear();
+        TListItem* a = list.Item(RowOf(list, "a.txt"));
+        QString name = refused;
+        list.Edited(*a, name);
+        EXPECT_EQ(errors.size(), 1) << refused.toStdString();
+        const QString told = errors.value(0);
+        EXPECT_TRUE(told.startsWith("Cannot rename 'a.txt' to '" + refused + "'.")) << told.toStdString();
+        EXPECT_EQ(Names(list), QStringList({"a.txt", "b.txt"})) << refused.toStdString();
+        EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt"})) << refused.toStdString();
+        EXPECT_EQ(tree.Read("b.txt"), "B");
+    }
+    SetMessageDlgHandler(previous);
 }
 
 TEST(ShellListCommands, TheDefaultKeysRunTheirCommandsAndAreConsumed)

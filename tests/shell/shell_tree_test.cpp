@@ -8,6 +8,7 @@
 #include "platform/ui/beep.h"
 
 #include "shell/failing_folder.h"
+#include "shell/shell_list_rows.h"
 #include "support/pump.h"
 #include "support/qt_printers.h"
 #include "support/scripted_menus.h"
@@ -354,6 +355,29 @@ TEST(ShellTree, ALinkedListFollowsClicksAtOnceAndKeyboardBrowsingAfterAPause)
     list.GoUp(1);
     EXPECT_EQ(tree.Selected(), shown.Top());
     EXPECT_EQ(list.Folder()->GetPath(), temp.Path("base"));
+    tree.SetShellList(nullptr);
+}
+
+// With the trees hidden the tree is never shown and has no nodes: the list it is linked to still
+// enters the folder opened in it, and goes up again.
+TEST(ShellTree, ALinkedListBrowsesWhileTheTreeWasNeverShown)
+{
+    TTempTree temp;
+    temp.File("base/a/inside.txt");
+    TPTShellTree tree;
+    TPTShellList list;
+    tree.SetShellList(&list);
+    list.CreateWnd();
+    list.Folder()->SetPath(temp.Path("base"));
+    ASSERT_EQ(Names(list), QStringList{"a"});
+    list.Item(0)->SetSelected(true);
+    list.OpenSelection();
+    EXPECT_EQ(list.Folder()->GetPath(), temp.Path("base/a"));
+    EXPECT_EQ(Names(list), QStringList{"inside.txt"});
+    list.GoUp(1);
+    EXPECT_EQ(list.Folder()->GetPath(), temp.Path("base"));
+    EXPECT_EQ(Names(list), QStringList{"a"});
+    EXPECT_EQ(tree.TopCount(), 0);
     tree.SetShellList(nullptr);
 }
 
