@@ -234,4 +234,29 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     EXPECT_EQ(Engine.PendingSiteNode(), "");
 }
 
+// The window's Cancel raises both of its requests at once; whether it came during a transfer or
+// between two requests, the transfer the user starts afterwards runs and shows its window.
+TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
+{
+    TTickCountScope clock;
+    Engine.DownloadSize = 100;
+    for (const TFtpRequest cancelledDuring : {ftpGetAsync, ftpPutAsync, ftpCwdAsync}) {
+        SCOPED_TRACE(FtpRequestName(cancelledDuring).toStdString());
+        Client.SetRequestType(cancelledDuring);
+        Window.UI.Stop = Window.UI.Abort = true;
+        bool abort = false;
+        Client.OnProgress(&Client, 10, abort);
+        EXPECT_EQ(abort, cancelledDuring != ftpCwdAsync);
+
+        Client.SetRequestType(ftpGetAsync);
+        Engine.ResetProgressCounters();
+        Window.UI.Visible = false;
+        abort = false;
+        Client.OnProgress(&Client, 10, abort);
+        EXPECT_FALSE(abort);
+        EXPECT_TRUE(Window.UI.Visible);
+        clock.Advance(2000);
+    }
+}
+
 } // namespace
