@@ -110,8 +110,11 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
     Client.SetRequestType(ftpNone);
     Client.SetStatusCode(226);
     Window.RemoteRows = 3;
+    Window.UI.Visible = Window.UI.Stop = Window.UI.Abort = true;
     Client.OnSessionClosed(&Client, 10054);
     Deliver();
+    // The transfer window does not outlive the session, nor does a Cancel clicked on it.
+    EXPECT_FALSE(Window.UI.Visible || Window.UI.Stop || Window.UI.Abort);
     EXPECT_EQ(Engine.Log.Lines().last(), "* FTP Error: Unable to perform task. 'None' StatusCode: (226) The internet "
                                          "connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.Panels[3].last(), "The internet connection has been dropped. Please check your network connection.");
