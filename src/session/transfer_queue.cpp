@@ -103,5 +103,8 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         return true;
     }
     Job.SetReplaceAnswer(answer);
+    // Cancel ends the transfer: no later file is sent and no later folder is made or entered.
+    if (answer == ReplaceCancel)
+        Job.DropPending();
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }
