@@ -283,6 +283,38 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
     }
 }
 
+// A download that fails leaves nothing under its name that looks whole: a file it created goes,
+// an old file (which the client replaces only on success) stays, and a whole download stays.
+TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
+{
+    Client.SetBinary(true);
+    Client.ConfirmType();
+    Tree.File("local/old.bin", "old");
+    struct Case {
+        const char* name;
+        int error;
+        QByteArray left; // the file's content afterwards; "" when it is gone
+    };
+    const Case cases[] = {
+        {"new.bin", 426, {}},
+        {"old.bin", 426, "old"},
+        {"whole.bin", 0, "part"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = Tree.Path("local/") + c.name;
+        Engine.DownloadFile(local, c.name, 10);
+        ASSERT_EQ(Client.LocalFileName(), local);
+        // What the client writes into a file it creates.
+        if (!QFileInfo::exists(local))
+            Tree.File(QStringLiteral("local/") + c.name, "part");
+        Done(ftpGetAsync, c.error, c.error ? c.error : 226);
+        QFile file(local);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), c.left);
+    }
+    EXPECT_TRUE(Engine.Log.Lines().contains("* The incomplete file '" + Tree.Path("local/new.bin") + "' is removed."));
+}
+
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 {
     Client.SetHostDirName("/pub");
