@@ -212,7 +212,8 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         AfterCurrentFolderReply();
         return;
     case ftpQuoteAsync:
-        // Else the status would still say the command is being sent.
+    case ftpPutAsync:
+        // Else the status would still say the command or the file is being sent.
         State.SetStatusText(reply, 3);
         [[fallthrough]];
     default:

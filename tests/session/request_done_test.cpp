@@ -201,6 +201,12 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+        {"a refused upload says why and ends the queue", ftpPutAsync, 550, 550,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.Job.StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}, {"/l/b.txt", false}}, false);
+         },
+         {}, "* 550 reply", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
         {"a listing ended by another reply ends it", ftpDirAsync, 0, 200, {}, {"QuitAsync"}, {}, {}, {}},
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
