@@ -97,12 +97,15 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     const TFtpRequest request = Client.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
     if (progress.StopRequested()) {
+        // The Cancel button raises both requests, and one click stops one thing: left standing,
+        // they would end the next transfer the user starts, at its first bytes.
+        progress.ClearStopRequest();
+        progress.TakeAbortRequest();
         if (transfer) {
             Abort = true;
             Job.SetRecursing(false);
             return;
         }
-        progress.ClearStopRequest();
         Job.Abandon();
         pendingSiteNode_.clear();
     }

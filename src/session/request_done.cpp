@@ -4,6 +4,7 @@
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
+#include "platform/system/files.h"
 #include "platform/system/temp_files.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
@@ -13,7 +14,6 @@
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -80,16 +80,24 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 
 void TSessionEngine::DownloadFailed()
 {
-    // A failed download keeps what came, for a resume: such a file is no copy of the remote one to
-    // open as its document, nor to pack into an archive. The zip's scratch folder holds only this
-    // session's downloads, so what lies there under the name is what the failed one left.
+    // A failed download leaves nothing that looks whole: the file it created goes, and an old file
+    // it was to replace is still as it was. The zip's scratch folder holds only this session's
+    // downloads, so what lies there under the name is what the failed one left.
     Job.SetOpenAfterDownload(false);
-    if (!Job.CompletionPending())
+    const QString local = Client.LocalFileName();
+    const bool created = !newDownload_.isEmpty() && local == newDownload_;
+    newDownload_.clear();
+    const bool zipping = Job.CompletionPending();
+    const bool removed = (created || zipping) && DeleteFile(local);
+    if (!zipping) {
+        if (removed)
+            Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is removed."), {local}));
         return;
+    }
     Job.ItemLeftOut();
-    if (QFile::remove(Client.LocalFileName()))
+    if (removed)
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
-                                                     {Client.LocalFileName()}));
+                                                     {local}));
     else
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
                                                      {Client.HostFileName()}));
@@ -216,7 +224,8 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         AfterCurrentFolderReply();
         return;
     case ftpQuoteAsync:
-        // Else the status would still say the command is being sent.
+    case ftpPutAsync:
+        // Else the status would still say the command or the file is being sent.
         State.SetStatusText(reply, 3);
         [[fallthrough]];
     default:

@@ -147,7 +147,7 @@ public:
 private:
     void RequestSucceeded(TFtpRequest RqType);
     void RequestFailed(TFtpRequest RqType, int Error);
-    // A download failed: its incomplete file is neither opened nor archived.
+    // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
@@ -211,6 +211,9 @@ private:
     // When the open session greeted; none while no session is open.
     std::optional<std::uint32_t> sessionStartTick_;
     QString pendingSiteNode_;
+    // The local file the running download creates; "" when its name was taken before (an old
+    // file is replaced only once the download has succeeded).
+    QString newDownload_;
     ISessionWindow& window_;
     ILocalPane& localPane_;
 };

@@ -141,6 +141,14 @@ TRecursionLevel TSessionJob::LeaveFolder()
     return level;
 }
 
+void TSessionJob::DropPending()
+{
+    qCDebug(lcSessionJob) << "nothing more to take";
+    queue_.clear();
+    for (TRecursionLevel& level : levels_)
+        level.Pending.clear();
+}
+
 void TSessionJob::ForgetEntering()
 {
     enteringFolder_.clear();

@@ -131,6 +131,9 @@ public:
     // The folder being entered is given up.
     void ForgetEntering();
     void SetReplaceAnswer(int Answer) { replaceAnswer_ = Answer; }
+    // Nothing more is taken from the queue nor from the folders to come back to: a recursion
+    // only climbs back to where it started.
+    void DropPending();
     // The remote folder Folder was found missing: it leaves the tree after the next listing.
     void DropMissingFolderAfterListing(const QString& Folder);
     // The step of the next listing, or of the next request, is taken: it is returned and cleared.

@@ -210,6 +210,9 @@ void TSessionEngine::ConnectAfterSession(const QString& Site)
 void TSessionEngine::SetOffline()
 {
     window_.ShowOffline(State.CurrentSiteName());
+    // Nothing is transferred once offline: the transfer window goes, with a Cancel clicked on it.
+    window_.TransferUI().HideProgress();
+    window_.TransferUI().ResetProgress();
     State.CurrentRemoteFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.

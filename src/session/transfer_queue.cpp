@@ -2,6 +2,7 @@
 #include "session/session_engine.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
+#include "platform/system/files.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/local_pane.h"
@@ -66,6 +67,7 @@ void TSessionEngine::TransferFile(const QString& LocalName, const QString& Remot
 void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
 {
     DownloadSize = Size;
+    newDownload_ = EntryExists(LocalName) ? QString() : LocalName;
     TransferFile(LocalName, RemoteName, TSessionStep::Download);
 }
 
@@ -103,5 +105,8 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         return true;
     }
     Job.SetReplaceAnswer(answer);
+    // Cancel ends the transfer: no later file is sent and no later folder is made or entered.
+    if (answer == ReplaceCancel)
+        Job.DropPending();
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }

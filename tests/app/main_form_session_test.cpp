@@ -379,6 +379,31 @@ TEST_F(MainFormSession, CloseQueryWhileConnected)
     EXPECT_FALSE(Form->isVisible());
 }
 
+// A download dragged out while another request runs is refused, as a drop of local files is;
+// once the request has ended the same drag downloads.
+TEST_F(MainFormSession, RemoteEntriesDraggedWhileARequestRunsAreRefused)
+{
+    NEED_SERVER();
+    const QString local = Tree.Path("local");
+    ASSERT_TRUE(QDir().mkpath(local));
+    QFile inDocs(account_.home + "/docs/c.txt");
+    ASSERT_TRUE(inDocs.open(QIODevice::WriteOnly));
+    inDocs.write("in docs\n");
+    inDocs.close();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Form->LocalPane().GoToFolder(local));
+    Focus("b.txt");
+    FtpChangeDir(Form->FtpClient(), "docs");
+    Form->RemotePane().DownloadDrag("lvRemote");
+    EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
+                                     "transfer is complete."}));
+    ASSERT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
+    Focus("c.txt");
+    Form->RemotePane().DownloadDrag("lvRemote");
+    EXPECT_TRUE(Settled([&] { return QFileInfo::exists(local + "/c.txt"); }));
+    EXPECT_FALSE(QFileInfo::exists(local + "/b.txt"));
+}
+
 TEST_F(MainFormSession, RemoteFilesDroppedOnALocalFolderAreDownloadedIntoIt)
 {
     NEED_SERVER();

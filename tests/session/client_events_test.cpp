@@ -111,8 +111,11 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
     Client.SetRequestType(ftpNone);
     Client.SetStatusCode(226);
     Window.RemoteRows = 3;
+    Window.UI.Visible = Window.UI.Stop = Window.UI.Abort = true;
     Client.OnSessionClosed(&Client, 10054);
     Deliver();
+    // The transfer window does not outlive the session, nor does a Cancel clicked on it.
+    EXPECT_FALSE(Window.UI.Visible || Window.UI.Stop || Window.UI.Abort);
     EXPECT_EQ(Engine.Log.Lines().last(), "* FTP Error: Unable to perform task. 'None' StatusCode: (226) The internet "
                                          "connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.Panels[3].last(), "The internet connection has been dropped. Please check your network connection.");
@@ -249,6 +252,31 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
     EXPECT_EQ(Engine.Job.PendingCommandEntry(), "");
     EXPECT_EQ(Engine.PendingSiteNode(), "");
+}
+
+// The window's Cancel raises both of its requests at once; whether it came during a transfer or
+// between two requests, the transfer the user starts afterwards runs and shows its window.
+TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
+{
+    TTickCountScope clock;
+    Engine.DownloadSize = 100;
+    for (const TFtpRequest cancelledDuring : {ftpGetAsync, ftpPutAsync, ftpCwdAsync}) {
+        SCOPED_TRACE(FtpRequestName(cancelledDuring).toStdString());
+        Client.SetRequestType(cancelledDuring);
+        Window.UI.Stop = Window.UI.Abort = true;
+        bool abort = false;
+        Client.OnProgress(&Client, 10, abort);
+        EXPECT_EQ(abort, cancelledDuring != ftpCwdAsync);
+
+        Client.SetRequestType(ftpGetAsync);
+        Engine.ResetProgressCounters();
+        Window.UI.Visible = false;
+        abort = false;
+        Client.OnProgress(&Client, 10, abort);
+        EXPECT_FALSE(abort);
+        EXPECT_TRUE(Window.UI.Visible);
+        clock.Advance(2000);
+    }
 }
 
 } // namespace

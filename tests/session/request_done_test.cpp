@@ -202,6 +202,12 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+        {"a refused upload says why and ends the queue", ftpPutAsync, 550, 550,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.Job.StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}, {"/l/b.txt", false}}, false);
+         },
+         {}, "* 550 reply", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
         {"a listing ended by another reply ends it", ftpDirAsync, 0, 200, {}, {"QuitAsync"}, {}, {}, {}},
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
@@ -300,6 +306,38 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
     // Only that listing: the next one names the folder again.
     Done(ftpDirAsync, 0, 226);
     EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+}
+
+// A download that fails leaves nothing under its name that looks whole: a file it created goes,
+// an old file (which the client replaces only on success) stays, and a whole download stays.
+TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
+{
+    Client.SetBinary(true);
+    Client.ConfirmType();
+    Tree.File("local/old.bin", "old");
+    struct Case {
+        const char* name;
+        int error;
+        QByteArray left; // the file's content afterwards; "" when it is gone
+    };
+    const Case cases[] = {
+        {"new.bin", 426, {}},
+        {"old.bin", 426, "old"},
+        {"whole.bin", 0, "part"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = Tree.Path("local/") + c.name;
+        Engine.DownloadFile(local, c.name, 10);
+        ASSERT_EQ(Client.LocalFileName(), local);
+        // What the client writes into a file it creates.
+        if (!QFileInfo::exists(local))
+            Tree.File(QStringLiteral("local/") + c.name, "part");
+        Done(ftpGetAsync, c.error, c.error ? c.error : 226);
+        QFile file(local);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), c.left);
+    }
+    EXPECT_TRUE(Engine.Log.Lines().contains("* The incomplete file '" + Tree.Path("local/new.bin") + "' is removed."));
 }
 
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)

@@ -285,6 +285,31 @@ TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
     EXPECT_TRUE(LogHas("> RMD gone"));
 }
 
+// Cancel at the replace question ends the whole upload: no folder after it is made on the server,
+// the file asked about keeps its content, and the walk comes back to where it started.
+TEST_F(SessionServer, CancelAtTheReplaceQuestionEndsATreeUpload)
+{
+    NEED_PYFTPDLIB();
+    WriteFile(Tree.Path("local/up/a_sub/x.txt"), "new");
+    WriteFile(Tree.Path("local/up/b_sub/y.txt"), "y");
+    WriteFile(Tree.Path("local/up/z.txt"), "z");
+    WriteFile(Home + "/up/a_sub/x.txt", "old");
+    Settings().OverwritePrompt = true;
+    Window.UI.RememberedAnswers = {true};
+    Window.UI.ReplaceAnswers = {ReplaceCancel};
+    ASSERT_TRUE(Connect(*server));
+    Pane.Selected = {Tree.Path("local/up")};
+
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
+    EXPECT_EQ(TreeOf(Home), (QStringList{"up", "up/a_sub", "up/a_sub/x.txt"}));
+    QFile asked(Home + "/up/a_sub/x.txt");
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(asked.readAll(), "old");
+    EXPECT_EQ(Pane.Folder, Tree.Path("local"));
+    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/");
+}
+
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
 {
     NEED_PYFTPDLIB();

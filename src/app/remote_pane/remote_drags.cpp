@@ -28,6 +28,17 @@
 #include <QToolTip>
 #include <QTreeView>
 
+namespace {
+
+void ShowBusy()
+{
+    MessageDlg(QStringLiteral("The program is currently busy with an existing transfer. Please try again when the "
+                              "transfer is complete."),
+               mtInformation, {mbOK});
+}
+
+} // namespace
+
 void TRemotePane::BindRemoteDrag()
 {
     // A drag of the list's selection starts once the pointer has moved 20 pixels from where the
@@ -107,6 +118,11 @@ bool TRemotePane::CanDownloadDrag(const QString& Source) const
 
 void TRemotePane::DownloadDrag(const QString& Source)
 {
+    // A download started over a running request would take over its queue and its window.
+    if (ftpClient_.Connected() && !host_.IsConnected()) {
+        ShowBusy();
+        return;
+    }
     if (Source == tvRemote_->objectName()) {
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
@@ -136,9 +152,7 @@ void TRemotePane::DropFileTargetDrop(const QStringList& Files)
     if (!ftpClient_.Connected())
         commands_->Execute(QStringLiteral("actFtpConnect"));
     else if (!host_.IsConnected())
-        MessageDlg(QStringLiteral("The program is currently busy with an existing transfer. Please try again when the "
-                                  "transfer is complete."),
-                   mtInformation, {mbOK});
+        ShowBusy();
     else
         engine_.UploadSelection(&Files);
 }
