@@ -211,7 +211,7 @@ TEST(ShellListCommands, ARefusedRenameInTheMainWindowIsTold)
             errors.append(Msg);
             return mrOk;
         });
-    for (const QString& refused : {"b.txt", "sub/c.txt", ".."}) {
+    for (const QString& refused : QStringList{"b.txt", "sub/c.txt", ".."}) {
         errors.clear();
         TListItem* a = list.Item(RowOf(list, "a.txt"));
         QString name = refused;
