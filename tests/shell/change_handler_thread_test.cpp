@@ -161,15 +161,16 @@ TEST(ChangeHandlerThread, WithoutAnOwnerChangesAreStillReadAndGoneFoldersFreed)
     TTempTree tree;
     tree.Folder("gone");
     tree.Folder("next");
-    TChangeHandlerThread thread(nullptr, WM_CHANGE);
+    // One slot: the next watch finds room only once the folder that went has given it back.
+    TChangeHandlerThread thread(nullptr, WM_CHANGE, 1);
     int gone = -1;
     ASSERT_TRUE(thread.AddWatch(tree.Path("gone"), false, NameChanges, gone));
     tree.File("gone/x");
     ASSERT_TRUE(QDir(tree.Path("gone")).removeRecursively());
-    // The worker reads the changes before it takes the next command: the slot of the folder
-    // that went is free again.
+    // The system may report the folder's end a moment after it went (once nothing holds it any
+    // more); the worker reads it with no owner to tell, and frees the slot.
     int next = -1;
-    ASSERT_TRUE(thread.AddWatch(tree.Path("next"), false, NameChanges, next));
+    ASSERT_TRUE(pumpUntil([&] { return thread.AddWatch(tree.Path("next"), false, NameChanges, next); }));
     EXPECT_EQ(next, gone);
 }
 
