@@ -20,13 +20,26 @@ QString TZipScratchFolder::Path() const
     return folder_ ? folder_->path() + QLatin1Char('/') : QString();
 }
 
+namespace {
+
+QString ScratchPattern()
+{
+    return GetTempFolder() + QStringLiteral("FTPZipTemp-XXXXXX");
+}
+
+} // namespace
+
+QString TZipScratchFolder::Name() const
+{
+    return folder_ ? Path() : ScratchPattern();
+}
+
 bool TZipScratchFolder::Prepare()
 {
     if (!folder_) {
-        const QString base = GetTempFolder();
-        if (base.isEmpty())
+        if (GetTempFolder().isEmpty())
             return false;
-        auto made = std::make_unique<QTemporaryDir>(base + QStringLiteral("FTPZipTemp-XXXXXX"));
+        auto made = std::make_unique<QTemporaryDir>(ScratchPattern());
         if (!made->isValid())
             return false;
         folder_ = std::move(made);

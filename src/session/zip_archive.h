@@ -21,6 +21,8 @@ public:
 
     // The folder with a trailing "/"; "" until Prepare has made it.
     QString Path() const;
+    // The folder, or the name it is made under ("...FTPZipTemp-XXXXXX") until it is made.
+    QString Name() const;
     // Makes the folder on first use, else empties it (links inside are removed, never followed)
     // and makes it again when it went missing; false when it cannot be made.
     bool Prepare();

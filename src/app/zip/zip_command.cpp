@@ -112,14 +112,12 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
 
     host_.FocusListPane(true);
     const QString returnFolder = localPane_.CurrentFolder();
-    const bool prepared = scratch_.Prepare();
-    const QString scratch = scratch_.Path();
-    if (!prepared || !localPane_.GoToFolder(scratch)) {
+    if (!scratch_.Prepare() || !localPane_.GoToFolder(scratch_.Path())) {
         engine_.Log.AddLogLine(QStringLiteral("* ") +
-                               Format(QStringLiteral("The folder %s cannot be made."),
-                                      {scratch.isEmpty() ? GetTempFolder() + QStringLiteral("FTPZipTemp-XXXXXX") : scratch}));
+                               Format(QStringLiteral("The folder %s cannot be made."), {scratch_.Name()}));
         return;
     }
+    const QString scratch = scratch_.Path();
     ZipReturnFolder_ = returnFolder;
     lvRemote_.SyncSelectionToModel();
     // The selected entries, or the whole folder when none is selected.
