@@ -235,24 +235,29 @@ private:
 
 std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength)
 {
+    if (Editor && !state_.Refuses())
+        AddEditor(Editor);
+    return ReadToken(state_, IStream, TokenLength);
+}
+
+std::uint8_t TSyntaxMemoParser::ReadToken(TTokenizerState& State, TCustomEdStream& IStream, int& TokenLength)
+{
     LoadTables();
     // Highlighting reads the editor's own stream: its characters are read without virtual calls.
     if (typeid(IStream) == typeid(TEdStream))
-        return Tokenize(Editor, static_cast<TEdStream&>(IStream), TokenLength);
-    return Tokenize(Editor, IStream, TokenLength);
+        return Tokenize(State, static_cast<TEdStream&>(IStream), TokenLength);
+    return Tokenize(State, IStream, TokenLength);
 }
 
 template <class TReader>
-std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, int& TokenLength)
+std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStream, int& TokenLength)
 {
-    if (busy_ && !containerPending_)
+    if (State.Refuses())
         return 0;
     struct TBusyCopy {
-        TSyntaxMemoParser& parser;
-        ~TBusyCopy() { parser.busy_ = parser.containerPending_; }
-    } busyCopy{*this};
-    if (Editor)
-        AddEditor(Editor);
+        TTokenizerState& state;
+        ~TBusyCopy() { state.Busy = state.ContainerPending; }
+    } busyCopy{State};
 
     const std::uint8_t firstChar = IStream.EndOfText() ? 0 : std::uint8_t(IStream.CurrentChar());
     TTokenRun<TReader> run(*this, IStream, TokenLength);
@@ -260,26 +265,27 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, in
     bool fromCombined = false;
 
     const THandlerDefinition* resumed =
-        std::exchange(paused_, false) ? Handlers[pausedToken_].get() : nullptr;
-    if (resumed && HandlerPauses(*resumed, pausedToken_)) {
+        std::exchange(State.Paused, false) ? Handlers[State.PausedToken].get() : nullptr;
+    if (resumed && HandlerPauses(State, *resumed, State.PausedToken)) {
         // The next piece of the token returned in part.
         TokenLength = 0;
-        run.Token = pausedToken_;
-        run.RunHandler(*resumed, pausedToken_, pieceLength_, true);
+        run.Token = State.PausedToken;
+        run.RunHandler(*resumed, State.PausedToken, State.PieceLength, true);
     } else {
         // The longest word valid in the current states, else the settings' combined keywords.
         int wordStart = 0;
         const TKeywordRecord* word = nullptr;
-        if (IStream.EndOfText() || Keywords->NoWordStartsWith(firstChar, Keywords->CaseFlag != 0)) {
+        if (IStream.EndOfText() || Keywords->NoWordStartsWith(State.States, firstChar, Keywords->CaseFlag != 0)) {
             TokenLength = 1;
             IStream.Next();
         } else {
-            word = Keywords->MatchKeyword(IStream, Keywords->CaseFlag != 0, true, wordStart, TokenLength);
+            word = Keywords->MatchKeywordIn(State.States, IStream, Keywords->CaseFlag != 0, true, wordStart,
+                                            TokenLength);
         }
         if (!word) {
-            if (TKeywords* combined = Settings().CombinedKeywords()) {
+            if (const TKeywords* combined = Settings().CombinedKeywords()) {
                 IStream.SetPosition(startPos);
-                word = combined->MatchKeyword(IStream, CaseSensitive, true, wordStart, TokenLength);
+                word = combined->MatchKeywordIn(State.States, IStream, CaseSensitive, true, wordStart, TokenLength);
                 fromCombined = word != nullptr;
             }
         }
@@ -288,26 +294,26 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, in
             run.Token = std::uint8_t(word->Value);
 
         if (const THandlerDefinition* handler = Handlers[run.Token].get()) {
-            const bool pauses = pieceLength_ > 0 && !fromCombined && HandlerPauses(*handler, run.Token);
-            const int pauseAfter = pauses ? pieceLength_ : 0;
+            const bool pauses = State.PieceLength > 0 && !fromCombined && HandlerPauses(State, *handler, run.Token);
+            const int pauseAfter = pauses ? State.PieceLength : 0;
             if (!run.RunHandler(*handler, run.Token, pauseAfter))
                 matched = false;
         }
         if (!matched) {
-            const TTokenDefinition* definition = (*activeStartTable_)[firstChar].get();
-            if (definition && definition->States.Meets(CurrentStates()))
+            const TTokenDefinition* definition = (*State.StartTable)[firstChar].get();
+            if (definition && definition->States.Meets(State.States))
                 run.RunDefinition(*definition);
         }
     }
     if (run.Paused) {
         // The states change once the token has ended.
-        paused_ = true;
-        pausedToken_ = run.Token;
+        State.Paused = true;
+        State.PausedToken = run.Token;
         return run.Token;
     }
 
     const TStateTransition* transition = Transitions[run.Token].get();
-    const bool refused = transition && !fromCombined && !transition->ValidIn.Meets(CurrentStates());
+    const bool refused = transition && !fromCombined && !transition->ValidIn.Meets(State.States);
     const bool stuck = refused || IStream.GetPosition() <= startPos;
     if (stuck) {
         // A token not valid here, or no progress: one character of token 0.
@@ -317,48 +323,46 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TMemoCore* Editor, TReader& IStream, in
         transition = Transitions[0].get();
     }
     // A container's states hold for the one token after it; then the states before it return.
-    if (!containerPending_ && transition && transition->IsContainer)
-        savedStates_ = CurrentStates();
+    if (!State.ContainerPending && transition && transition->IsContainer)
+        State.SavedStates = State.States;
     if (!stuck && transition) {
-        TSM_StateSet& states = CurrentStates();
+        TSM_StateSet& states = State.States;
         if (transition->StackOps & TStateTransition::PopBefore) {
-            states = StateStack->PopStates();
-            ChooseStartTable();
+            states = State.Stack.PopStates();
+            ChooseStartTable(State);
         } else if (transition->StackOps & TStateTransition::PushBefore) {
-            StateStack->PushStates(states);
+            State.Stack.PushStates(states);
         }
         if (!transition->NoChange) {
             states = (states | transition->AddStates) - transition->RemoveStates;
-            ChooseStartTable();
+            ChooseStartTable(State);
         }
         if (transition->StackOps & TStateTransition::PopAfter) {
-            states = StateStack->PopStates();
-            ChooseStartTable();
+            states = State.Stack.PopStates();
+            ChooseStartTable(State);
         } else if (transition->StackOps & TStateTransition::PushAfter) {
-            StateStack->PushStates(states);
+            State.Stack.PushStates(states);
         }
-        if (TKeywords* combined = Settings().CombinedKeywords())
-            combined->CurrentStates = states;
     }
 
     // A container's changes hold for the one token after it.
-    const bool pending = containerPending_;
+    const bool pending = State.ContainerPending;
     const int position = IStream.GetPosition();
-    if (pending && (position >= containerEnd_ || IStream.EndOfText())) {
-        CurrentStates() = savedStates_;
-        ChooseStartTable();
+    if (pending && (position >= State.ContainerEnd || IStream.EndOfText())) {
+        State.States = State.SavedStates;
+        ChooseStartTable(State);
     } else if (!pending && transition && transition->IsContainer) {
-        containerEnd_ = position;
-        containerToken_ = run.Token;
+        State.ContainerEnd = position;
     }
-    containerPending_ = pending ? position < containerEnd_ : transition && transition->IsContainer;
+    State.ContainerPending = pending ? position < State.ContainerEnd : transition && transition->IsContainer;
     return run.Token;
 }
 
-bool TSyntaxMemoParser::HandlerPauses(const THandlerDefinition& H, std::uint8_t W) const
+bool TSyntaxMemoParser::HandlerPauses(const TTokenizerState& State, const THandlerDefinition& H,
+                                      std::uint8_t W) const
 {
     const TSM_CharGroupManager& groups = Keywords->Groups();
-    if (containerPending_ || H.Body.IsScanner || H.End.IsScanner || H.End.SetCount == 0 ||
+    if (State.ContainerPending || H.Body.IsScanner || H.End.IsScanner || H.End.SetCount == 0 ||
         H.Body.SetID >= groups.Count())
         return false;
     const TSM_CharGroup& body = groups.GetGroup(H.Body.SetID);
@@ -367,5 +371,33 @@ bool TSyntaxMemoParser::HandlerPauses(const THandlerDefinition& H, std::uint8_t 
             return false;
     }
     const TStateTransition* transition = Transitions[W].get();
-    return !transition || (!transition->IsContainer && transition->ValidIn.Meets(Keywords->CurrentStates));
+    return !transition || (!transition->IsContainer && transition->ValidIn.Meets(State.States));
+}
+
+// The parser's tokenizer on a state of its own; it reads the tables and changes none of them.
+class TSyntaxMemoParser::TOwnStateTokenizer final : public TTokenizer {
+public:
+    explicit TOwnStateTokenizer(TSyntaxMemoParser& Parser) : parser_(Parser) { parser_.ResetState(state_, 0); }
+
+    std::uint8_t NextToken(TMemoCore*, TCustomEdStream& IStream, int& TokenLength) override
+    {
+        return parser_.ReadToken(state_, IStream, TokenLength);
+    }
+    void ResetState(std::uint8_t ContextToken) override { parser_.ResetState(state_, ContextToken); }
+    bool InBoundState() const override { return parser_.InBoundState(state_); }
+    bool ContainerPending() const override { return state_.ContainerPending; }
+    void SetTokenPiece(int PieceLength) override { state_.PieceLength = PieceLength; }
+    bool TokenPaused() const override { return state_.Paused; }
+
+private:
+    TSyntaxMemoParser& parser_;
+    TTokenizerState state_;
+};
+
+std::unique_ptr<TTokenizer> TSyntaxMemoParser::NewTokenizer()
+{
+    LoadTables();
+    if (UsesEvents)
+        return nullptr;
+    return std::make_unique<TOwnStateTokenizer>(*this);
 }

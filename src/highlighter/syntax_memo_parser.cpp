@@ -42,45 +42,38 @@ void TSyntaxMemoParser::ClearTables()
     Keywords = std::make_unique<TSyntaxKeywords>();
     AnchorStates = TSM_StateSet::Of({0});
     CaseSensitive = false;
-    StateStack = std::make_unique<TRTStack>();
     UsesEvents = false;
-    paused_ = false;
-    activeStartTable_ = &StartTable;
+    state_.States = TSM_StateSet();
+    state_.Stack.Clear();
+    state_.Paused = false;
+    state_.StartTable = &StartTable;
 }
 
-void TSyntaxMemoParser::ChooseStartTable()
+void TSyntaxMemoParser::ChooseStartTable(TTokenizerState& State) const
 {
-    activeStartTable_ = &StartTable;
+    State.StartTable = &StartTable;
     if (NoStateTables)
         return;
     // Without making the intersection: the tokenizer comes here on most tokens.
-    const int state = StateTableStates.LowestCommon(CurrentStates());
+    const int state = StateTableStates.LowestCommon(State.States);
     if (state < 0)
         return;
     if (const TStateStartBlock* block = StateStartTables[std::size_t(state)].get())
-        activeStartTable_ = &block->Entries;
+        State.StartTable = &block->Entries;
 }
 
-void TSyntaxMemoParser::ResetState(std::uint8_t ContextToken)
+void TSyntaxMemoParser::ResetState(TTokenizerState& State, std::uint8_t ContextToken) const
 {
     LoadTables();
-    CurrentStates() = ContextStates[ContextToken];
-    if (CurrentStates().IsEmpty())
-        CurrentStates() = DefaultStates;
-    containerPending_ = false;
-    containerEnd_ = 0;
-    busy_ = false;
-    paused_ = false;
-    StateStack = std::make_unique<TRTStack>();
-    ChooseStartTable();
-    if (TKeywords* combined = Settings().CombinedKeywords())
-        combined->CurrentStates = CurrentStates();
-}
-
-bool TSyntaxMemoParser::InBoundState() const
-{
-    LoadTables();
-    return Keywords && Keywords->CurrentStates.Meets(BoundStates);
+    State.States = ContextStates[ContextToken];
+    if (State.States.IsEmpty())
+        State.States = DefaultStates;
+    State.ContainerPending = false;
+    State.ContainerEnd = 0;
+    State.Busy = false;
+    State.Paused = false;
+    State.Stack.Clear();
+    ChooseStartTable(State);
 }
 
 void TSyntaxMemoParser::Loaded()

@@ -35,8 +35,27 @@ public:
     using Exception::Exception;
 };
 
+// Where a tokenizer stands between two tokens: the states in force and the stack they are pushed
+// on, the start table they choose, a container whose states hold up to ContainerEnd, and a token
+// returned in part.
+struct TTokenizerState {
+    TSM_StateSet States;
+    TRTStack Stack;
+    const TStartTable* StartTable = nullptr;
+    bool ContainerPending = false;
+    // ContainerPending as it stood when the last token was returned.
+    bool Busy = false;
+    // While Busy without a pending container the tokenizer reads nothing and returns token 0.
+    bool Refuses() const { return Busy && !ContainerPending; }
+    int ContainerEnd = 0;
+    // The states before the container.
+    TSM_StateSet SavedStates;
+    int PieceLength = 0;
+    bool Paused = false;
+    std::uint8_t PausedToken = 0;
+};
+
 // Tables and their invariants (what the compiler and the image reader keep to):
-// - the tokenizer runs on the keyword store's CurrentStates;
 // - StartTable and each state's start block are indexed by the first character of a token;
 //   StateTableStates holds exactly the states with a block, and NoStateTables says it is empty;
 // - Handlers, Transitions and ContextStates are indexed by token value; a ContextStates entry is
@@ -54,15 +73,19 @@ public:
 
     // --- the tokenizer ---
     std::uint8_t NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength) override;
-    void ResetState(std::uint8_t ContextToken) override;
+    void ResetState(std::uint8_t ContextToken) override { ResetState(state_, ContextToken); }
     void GetAnchorStates(TSM_StateSet& States) const override
     {
         LoadTables();
         States = AnchorStates;
     }
-    bool InBoundState() const override;
-    bool ContainerPending() const override { return containerPending_; }
-    bool Busy() const override { return busy_; }
+    bool InBoundState() const override
+    {
+        LoadTables();
+        return InBoundState(state_);
+    }
+    bool ContainerPending() const override { return state_.ContainerPending; }
+    bool Busy() const override { return state_.Busy; }
     bool CustomParseMissing() const override
     {
         LoadTables();
@@ -70,14 +93,18 @@ public:
     }
     // Only a handler whose body takes any character and whose end is a run of groups pauses: its
     // token's value and end do not depend on where it was paused.
-    void SetTokenPiece(int PieceLength) override { pieceLength_ = PieceLength; }
-    bool TokenPaused() const override { return paused_; }
-    // The states the tokenizer is in (the keyword store's).
-    TSM_StateSet& CurrentStates() { return Keywords->CurrentStates; }
-    // The start table for CurrentStates: the block of the lowest current state that has one, else
-    // StartTable. Called after every change of CurrentStates.
-    void ChooseStartTable();
-    const TStartTable& ActiveStartTable() const { return *activeStartTable_; }
+    void SetTokenPiece(int PieceLength) override { state_.PieceLength = PieceLength; }
+    bool TokenPaused() const override { return state_.Paused; }
+    // Without the custom-parse event: the tables are read first.
+    std::unique_ptr<TTokenizer> NewTokenizer() override;
+    // The states the parser's own tokenizer is in, and their stack.
+    TSM_StateSet& CurrentStates() { return state_.States; }
+    const TRTStack& StateStack() const { return state_.Stack; }
+    // The start table for State's states: the block of the lowest current state that has one,
+    // else StartTable. Called after every change of the states.
+    void ChooseStartTable(TTokenizerState& State) const;
+    void ChooseStartTable() { ChooseStartTable(state_); }
+    const TStartTable& ActiveStartTable() const { return *state_.StartTable; }
 
     // --- the tables ---
     // Empties every table, the keyword store and the stack, and resets the settings: the state
@@ -177,15 +204,18 @@ public:
     std::array<std::unique_ptr<TStateTransition>, 256> Transitions;
     // The states a line starts in after a line that ended in the token.
     std::array<TSM_StateSet, 256> ContextStates;
-    std::unique_ptr<TRTStack> StateStack;
 
 private:
     template <class TReader>
     class TTokenRun;
+    class TOwnStateTokenizer;
 
-    // NextToken on a stream of type TReader.
+    // The tokenizer's steps on State: NextToken without listing an editor, and the others.
+    std::uint8_t ReadToken(TTokenizerState& State, TCustomEdStream& IStream, int& TokenLength);
     template <class TReader>
-    std::uint8_t Tokenize(TMemoCore* Editor, TReader& IStream, int& TokenLength);
+    std::uint8_t Tokenize(TTokenizerState& State, TReader& IStream, int& TokenLength);
+    void ResetState(TTokenizerState& State, std::uint8_t ContextToken) const;
+    bool InBoundState(const TTokenizerState& State) const { return State.States.Meets(BoundStates); }
 
     // The version-mismatch path of ReadData.
     void VersionMismatch(int Version);
@@ -196,18 +226,10 @@ private:
     // Handler H of token W can pause its token: its body cannot fail or stall, its end looks
     // ahead a few characters only, and the token's transition neither is refused nor opens a
     // container.
-    bool HandlerPauses(const THandlerDefinition& H, std::uint8_t W) const;
+    bool HandlerPauses(const TTokenizerState& State, const THandlerDefinition& H, std::uint8_t W) const;
 
-    const TStartTable* activeStartTable_ = &StartTable;
-    bool containerPending_ = false;
-    bool busy_ = false;
-    int containerToken_ = 0;
-    int containerEnd_ = 0;
-    TSM_StateSet savedStates_;
-    int pieceLength_ = 0;
-    // The last token was returned in part; its value (its handler goes on).
-    bool paused_ = false;
-    std::uint8_t pausedToken_ = 0;
+    // The parser's own tokenizer's place.
+    TTokenizerState state_;
     QString script_;
     // The property whose tables are not read yet (ReadFromFormDeferred).
     QByteArray deferredTables_;

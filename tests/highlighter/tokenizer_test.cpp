@@ -245,9 +245,9 @@ TEST_F(Tokenizer, StackOperationsBeforeAndAfterTheChange)
     parser.ResetState(0);
     stream.SetRange(memo.TextStore().FirstLine(), 0, 0);
     parser.NextToken(nullptr, stream, length);
-    EXPECT_NE(parser.StateStack->Top(), nullptr);
+    EXPECT_NE(parser.StateStack().Top(), nullptr);
     parser.ResetState(0);
-    EXPECT_EQ(parser.StateStack->Top(), nullptr);
+    EXPECT_EQ(parser.StateStack().Top(), nullptr);
 }
 
 TEST_F(Tokenizer, StartTableOfTheLowestCurrentStateWithOne)

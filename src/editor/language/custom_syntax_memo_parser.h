@@ -27,7 +27,8 @@
 //   leaves the list of every parser. No pointer outlives what it points to.
 // - ShowOptions, ShowOptionsDialog, SaveToRegistry and LoadFromRegistry: the options dialog and
 //   the language's stored settings. A parser without either, as this one, does nothing.
-// Everything runs on the GUI thread.
+// - NewTokenizer: a tokenizer of its own that reads another part of a text on another thread.
+// Everything else runs on the GUI thread.
 #pragma once
 
 #include "editor/document/memo_core.h"
@@ -46,24 +47,34 @@ enum TPropEdPage { ppOPTIONS, ppHIGHLIGHTING, ppKEYS, ppAUTOCORRECT, ppTEMPLATES
 using TPropEdPages = std::uint8_t;
 constexpr TPropEdPages AllPropEdPages = 0x1F;
 
-class TCustomSyntaxMemoParser : public TComponent, private TEditorLink {
+// The calls a highlighting run makes to read tokens, on a tokenizer that keeps where it stands.
+class TTokenizer {
 public:
-    explicit TCustomSyntaxMemoParser(TComponent* AOwner = nullptr);
-    ~TCustomSyntaxMemoParser() override;
-
-    // --- tokens ---
+    virtual ~TTokenizer() = default;
     // Reads one token of IStream from its position on. Editor (may be null) is listed as
     // AddEditor does.
     virtual std::uint8_t NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength) = 0;
     // Prepares to resume at a place of the text whose stored token is ContextToken.
     virtual void ResetState(std::uint8_t ContextToken) = 0;
-    virtual void GetAnchorStates(TSM_StateSet& States) const = 0;
     virtual bool InBoundState() const = 0;
     virtual bool ContainerPending() const = 0;
-    virtual bool Busy() const = 0;
-    virtual bool CustomParseMissing() const = 0;
     virtual void SetTokenPiece(int /*PieceLength*/) {}
     virtual bool TokenPaused() const { return false; }
+};
+
+class TCustomSyntaxMemoParser : public TComponent, public TTokenizer, private TEditorLink {
+public:
+    explicit TCustomSyntaxMemoParser(TComponent* AOwner = nullptr);
+    ~TCustomSyntaxMemoParser() override;
+
+    // --- tokens (and the parser's own tokenizer, TTokenizer) ---
+    virtual void GetAnchorStates(TSM_StateSet& States) const = 0;
+    virtual bool Busy() const = 0;
+    virtual bool CustomParseMissing() const = 0;
+    // A tokenizer with a state of its own over the parser's tables, which another thread may run
+    // as long as nothing changes the parser; it lists no editor. Null where the parser cannot
+    // give one, as by default.
+    virtual std::unique_ptr<TTokenizer> NewTokenizer() { return nullptr; }
 
     // --- settings, options and stored settings ---
     TSM_Settings& Settings() const { return *settings_; }

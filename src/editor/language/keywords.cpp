@@ -131,15 +131,21 @@ bool TKeywords::EndGroupTakes(std::int32_t GroupID, std::uint8_t C) const
 const TKeywordRecord* TKeywords::MatchKeyword(TCustomEdStream& Stream, bool CaseSensitive, bool Forward,
                                               int& StartPos, int& Length)
 {
+    return MatchKeywordIn(CurrentStates, Stream, CaseSensitive, Forward, StartPos, Length);
+}
+
+const TKeywordRecord* TKeywords::MatchKeywordIn(const TSM_StateSet& States, TCustomEdStream& Stream,
+                                                bool CaseSensitive, bool Forward, int& StartPos, int& Length) const
+{
     // The tokenizer matches on the editor's own stream: its characters are read without virtual calls.
     if (typeid(Stream) == typeid(TEdStream))
-        return Match(static_cast<TEdStream&>(Stream), CaseSensitive, Forward, StartPos, Length);
-    return Match(Stream, CaseSensitive, Forward, StartPos, Length);
+        return Match(States, static_cast<TEdStream&>(Stream), CaseSensitive, Forward, StartPos, Length);
+    return Match(States, Stream, CaseSensitive, Forward, StartPos, Length);
 }
 
 template <class TReader>
-const TKeywordRecord* TKeywords::Match(TReader& Stream, bool CaseSensitive, bool Forward, int& StartPos,
-                                       int& Length)
+const TKeywordRecord* TKeywords::Match(const TSM_StateSet& States, TReader& Stream, bool CaseSensitive, bool Forward,
+                                       int& StartPos, int& Length) const
 {
     StartPos = Stream.GetPosition();
     Length = 0;
@@ -152,7 +158,7 @@ const TKeywordRecord* TKeywords::Match(TReader& Stream, bool CaseSensitive, bool
     std::int32_t node = outside ? -1 : index_[c];
     while (node >= 0) {
         const TNode& n = nodes_[std::size_t(node)];
-        if (n.Char != c || !n.States.Meets(CurrentStates))
+        if (n.Char != c || !n.States.Meets(States))
             break;
         const int consumed = Stream.GetPosition();
         if (Forward) {
@@ -167,7 +173,7 @@ const TKeywordRecord* TKeywords::Match(TReader& Stream, bool CaseSensitive, bool
         const auto follower = std::uint8_t(outside ? '\0' : Stream.CurrentChar());
         for (std::int32_t r = n.Record; r >= 0; r = records_[std::size_t(r)].Next) {
             const TKeywordRecord& record = records_[std::size_t(r)].Record;
-            if (record.States.Meets(CurrentStates) && EndGroupTakes(record.GroupID, follower)) {
+            if (record.States.Meets(States) && EndGroupTakes(record.GroupID, follower)) {
                 best = &record;
                 bestPos = Forward ? Stream.GetPosition() : consumed;
                 bestLength = Length;

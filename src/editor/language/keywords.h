@@ -48,14 +48,22 @@ public:
     // StartPos, Length 1. Folds A..Z of the text unless CaseSensitive. Allocates nothing.
     virtual const TKeywordRecord* MatchKeyword(TCustomEdStream& Stream, bool CaseSensitive, bool Forward,
                                                int& StartPos, int& Length);
-    // No word valid in CurrentStates starts with C (A..Z folded unless CaseSensitive): a forward
+    // MatchKeyword in States instead of CurrentStates, changing nothing of the store: tokenizers
+    // on several threads match against one store this way.
+    const TKeywordRecord* MatchKeywordIn(const TSM_StateSet& States, TCustomEdStream& Stream, bool CaseSensitive,
+                                         bool Forward, int& StartPos, int& Length) const;
+    // No word valid in States starts with C (A..Z folded unless CaseSensitive): a forward
     // MatchKeyword there only steps one character on. Inline: the tokenizer asks at every token.
-    bool NoWordStartsWith(std::uint8_t C, bool CaseSensitive) const
+    bool NoWordStartsWith(const TSM_StateSet& States, std::uint8_t C, bool CaseSensitive) const
     {
         if (!CaseSensitive && C >= 'A' && C <= 'Z')
             C = std::uint8_t(C + 32);
         const std::int32_t node = index_[C];
-        return node < 0 || !nodes_[std::size_t(node)].States.Meets(CurrentStates);
+        return node < 0 || !nodes_[std::size_t(node)].States.Meets(States);
+    }
+    bool NoWordStartsWith(std::uint8_t C, bool CaseSensitive) const
+    {
+        return NoWordStartsWith(CurrentStates, C, CaseSensitive);
     }
     // Frees every node and record (firing OnFreeKeyword with each record's value), clears Groups;
     // CaseFlag becomes 0, CurrentStates stays.
@@ -90,7 +98,8 @@ private:
     bool EndGroupTakes(std::int32_t GroupID, std::uint8_t C) const;
     // MatchKeyword on a stream of type TReader.
     template <class TReader>
-    const TKeywordRecord* Match(TReader& Stream, bool CaseSensitive, bool Forward, int& StartPos, int& Length);
+    const TKeywordRecord* Match(const TSM_StateSet& States, TReader& Stream, bool CaseSensitive, bool Forward,
+                                int& StartPos, int& Length) const;
     void FreeAll();
 
     std::vector<TNode> nodes_;
