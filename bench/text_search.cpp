@@ -3,7 +3,8 @@
 // whole words) beside "grep -c -F -i -w", counting two regular expressions beside "grep -c -E",
 // and replacing every "<td>" with "<TD>" as one undo step beside "sed" (the highlighting kept up to
 // date), with one undo and one redo after it, the same replacement in an editor without a
-// parser, and highlighting the whole page again (the part of the replacement no search can save).
+// parser, and highlighting the whole page again on one thread (what the replacement's highlighting
+// would cost without threads).
 // Each is run Rounds times, ours and the peer's in turn; the medians of the wall times are
 // reported with our time over the peer's, and the load average before and after.
 //   build/bench_text_search [size in MB] [rounds]
@@ -184,8 +185,8 @@ int main(int argc, char** argv)
             unhighlighted.Undo();
         }
     }
-    // What highlighting every line once costs: a replacement on nearly every line has to
-    // highlight them all again.
+    // What highlighting every line once costs on one thread: a replacement on nearly every line
+    // has to highlight them all again.
     std::vector<double> highlight;
     for (int round = 0; round < rounds; ++round) {
         memo.TextStore().ClearHighlighting();
@@ -193,10 +194,11 @@ int main(int argc, char** argv)
         memo.HighlightAll();
         highlight.push_back(Milliseconds(timer));
     }
-    std::printf("  <td>: %d replaced\n", replaced);
+    std::printf("  <td>: %d replaced, the changed lines highlighted on %d threads\n", replaced,
+                std::max(1, memo.LastHighlightParts()));
     Report("replace <td> with <TD>", replace, sed, "sed", 2);
     Report("  the same without a parser", plain, sed, "sed", 2);
-    Report("  highlighting every line again", highlight, sed, "sed", 2);
+    Report("  highlighting all, one thread", highlight, sed, "sed", 2);
     std::printf("undo %.1f ms, redo %.1f ms (goal: no slower than the replacement, %.1f ms)\n", Median(undo),
                 Median(redo), Median(replace));
     PrintLoad("after");

@@ -160,7 +160,9 @@ void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
     if (!line || !last)
         return;
     line = line->LogicalFirst();
-    for (const TLineRecord* stop = last->LogicalLast()->Next; line != stop; line = line->Next) {
+    TLineRecord* const stop = last->LogicalLast()->Next;
+    HighlightOnThreads(line, stop);
+    for (; line != stop; line = line->Next) {
         if (line->Tokens)
             continue;
         HighlightFrom(line);

@@ -672,6 +672,10 @@ public:
     // The characters of one token a run that goes on in slices lets the parser read before it
     // writes them (a parser that can pause a token returns a longer one in pieces).
     int HighlightPieceLength = 1 << 16;
+    // The characters per thread from which on the lines of an edit are highlighted on several
+    // threads at once (0: never), and into how many parts the last such edit was cut (0: none).
+    int ThreadedHighlightLength = 256 * 1024;
+    int LastHighlightParts() const { return lastHighlightParts_; }
     // A run waits for the event loop to go on.
     bool HighlightingPending() const { return runPosted_; }
     // The lines whose token bytes the last run replaced (so far, while it goes on).
@@ -707,6 +711,9 @@ private:
     void DropSlicedRun();
     bool SlicedRunCanGoOn() const;
     void DrainHighlightBacklog();
+    // Highlights the lines from First up to End (null: the end of the text) on several threads,
+    // when enough of them have no tokens (see memo_highlight_threads.cpp).
+    void HighlightOnThreads(TLineRecord* First, TLineRecord* End);
     void ReportHighlightFailure();
     // OnTokenSeen, its failures swallowed: the token as the handler left it.
     int FireTokenSeen(int Token, int StartPos, int EndPos);
@@ -723,6 +730,7 @@ private:
     std::uint32_t cachedOptions_ = 0;
     int cachedWrapColumn_ = 0;
     int highlightedLines_ = 0;
+    int lastHighlightParts_ = 0;
     bool runPosted_ = false;
     // The run between two slices, with the store, its change count and the count of all slices
     // as its last slice left them.

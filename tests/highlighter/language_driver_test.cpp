@@ -1,7 +1,7 @@
 // The language parsers in the editor: what the highlighting driver leaves after edits (comments
 // opened and closed, a comment left open read in pieces, a script block typed into a web page,
-// replacements and their undo, random edits of each language's sample) is what a fresh editor
-// colours the same text with.
+// replacements and their undo, also read on several threads, random edits of each language's
+// sample) is what a fresh editor colours the same text with.
 // HFTP_RANDOM_CASES sets the number of edit scripts per language (default 2).
 #include "language_parsers_fixture.h"
 
@@ -245,6 +245,50 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
     memo->Redo();
     EXPECT_EQ(AllText(*memo), replaced);
     EXPECT_EQ(Styles(*memo, html), FullPass(html, replaced));
+}
+
+// Every line of the text, of N rows, changed by one replacement: the lines are read on several
+// threads, each part from the states a text starts in, and put right where a part began inside a
+// comment or a script, or where the edit changes how the lines after it read.
+TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
+{
+    const auto rows = [](int N, const std::string& Row) {
+        std::string text;
+        for (int i = 0; i < N; ++i)
+            text += Row;
+        return text;
+    };
+    const std::string row = "<tr><td>a &amp; zz</td><td><a href=\"x\">y</a></td></tr>\r";
+    const struct {
+        const char* Name;
+        const char* Parser;
+        std::string Text;
+        const char* Find;
+        const char* Replacement;
+    } cases[] = {
+        {"rows of a table", "parserHTML", rows(80, row), "<td>", "<TD>"},
+        {"inside a comment", "parserHTML", "<!--\r" + rows(80, row) + "-->\r" + rows(5, row), "<td>", "<TD>"},
+        {"lines of a script", "parserHTML",
+         "<p>\r<script>\r" + rows(80, "var s = 'zz'; // zz\r") + "</script>\r" + rows(5, row), "zz", "yy"},
+        {"a comment opened by the edit", "parserHTML", rows(80, row) + rows(20, "<p>b</p>\r"), "zz", "<!--"},
+        {"a C comment", "parserANSIC", "/*\r" + rows(80, "int zz = 1;\r") + "*/\r" + rows(80, "int zz = 2;\r"),
+         "zz", "yy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSyntaxMemoParser& parser = Parser(c.Parser);
+        auto memo = Memo(parser, c.Text);
+        memo->ThreadedHighlightLength = 200;
+        ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
+        EXPECT_GE(memo->LastHighlightParts(), 2);
+        const std::string replaced = AllText(*memo);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
+        memo->Undo();
+        EXPECT_EQ(AllText(*memo), c.Text);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, c.Text));
+        memo->Redo();
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
+    }
 }
 
 QByteArray SampleText(const char* Name)

@@ -1,0 +1,98 @@
+// Highlighting the lines of a large edit on several threads at once. The lines are cut into parts
+// of whole lines; each part is read by a tokenizer of its own, starting in the states a text
+// starts in after plain text, and written whatever its lines held. Then an ordinary run starts at
+// the first line of every part and at the line after the last: it reads on from the tokens before
+// it until the tokens come out as they stand, so a part whose first line did not start in those
+// states (a comment or a script running into it) is put right, as is the text after the edit. In
+// a document of markup nearly every line starts in them, and those runs end after a line or two.
+#include "editor/highlight_run.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// At least two: a single processor still gets the parts right, only not sooner.
+int ThreadCount()
+{
+    return int(std::max(2U, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
+{
+    lastHighlightParts_ = 0;
+    TCustomSyntaxMemoParser* parser = CurrentParser();
+    if (ThreadedHighlightLength <= 0 || !ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy())
+        return;
+    const int start = TextStore().StartOf(First);
+    const int length = (End ? TextStore().StartOf(End) : TextLength()) - start;
+    const int partCount = std::min(ThreadCount(), length / ThreadedHighlightLength);
+    if (partCount < 2)
+        return;
+
+    struct TPart {
+        TLineRecord* First = nullptr;
+        int Start = 0;
+        std::unique_ptr<TTokenizer> Tokenizer;
+        std::unique_ptr<TEdStream> Stream;
+        std::unique_ptr<THighlightRun> Run;
+    };
+    std::vector<TPart> parts;
+    // Parts of about equal length, each starting on a line of its own, not on the continuation
+    // of a wrapped one. The runs on other threads must not settle the flags the line blocks owe:
+    // that is done here.
+    const int partLength = length / partCount + 1;
+    int lines = 0;
+    int untokened = 0;
+    int position = start;
+    for (TLineRecord* line = First; line != End; line = line->Next) {
+        if (int(parts.size()) < partCount && position - start >= int(parts.size()) * partLength &&
+            !line->IsContinuation())
+            parts.push_back({line, position, nullptr, nullptr, nullptr});
+        ++lines;
+        untokened += !line->Tokens;
+        line->SettledFlags();
+        position += line->Length();
+    }
+    // Most of the lines must need their tokens: the parts write every line.
+    if (parts.size() < 2 || untokened * 2 < lines)
+        return;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        TPart& part = parts[k];
+        part.Tokenizer = parser->NewTokenizer();
+        if (!part.Tokenizer)
+            return;
+        part.Stream = std::make_unique<TEdStream>(this);
+        TLineRecord* const end = k + 1 < parts.size() ? parts[k + 1].First : End;
+        part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end);
+        part.Run->StartAt(part.First, part.Start);
+    }
+    // A part whose run fails keeps the rest of its lines as they were: the runs that follow meet
+    // the failure again on this thread and report it.
+    const auto runPart = [](TPart& Part) {
+        try {
+            Part.Run->Continue(0);
+        } catch (...) {
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            threads.emplace_back(runPart, std::ref(parts[k]));
+        runPart(parts.front());
+    }
+    lastHighlightParts_ = int(parts.size());
+
+    const bool whole = std::exchange(wholeRuns_, true);
+    for (const TPart& part : parts)
+        HighlightFrom(part.First);
+    if (End)
+        HighlightFrom(End);
+    wholeRuns_ = whole;
+}
