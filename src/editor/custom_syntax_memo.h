@@ -673,7 +673,8 @@ public:
     // writes them (a parser that can pause a token returns a longer one in pieces).
     int HighlightPieceLength = 1 << 16;
     // The characters per thread from which on the lines of an edit are highlighted on several
-    // threads at once (0: never), and into how many parts the last such edit was cut (0: none).
+    // threads at once (0: never), and into how many parts the last edit's lines were cut for
+    // that (0: they were not).
     int ThreadedHighlightLength = 256 * 1024;
     int LastHighlightParts() const { return lastHighlightParts_; }
     // A run waits for the event loop to go on.

@@ -8,8 +8,8 @@
 #include "editor/highlight_run.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -83,8 +83,13 @@ void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     };
     {
         std::vector<std::jthread> threads;
-        for (std::size_t k = 1; k < parts.size(); ++k)
-            threads.emplace_back(runPart, std::ref(parts[k]));
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            try {
+                threads.emplace_back(runPart, std::ref(parts[k]));
+            } catch (const std::system_error&) {
+                runPart(parts[k]); // no thread to be had: the part is read here
+            }
+        }
         runPart(parts.front());
     }
     lastHighlightParts_ = int(parts.size());
