@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -194,8 +195,8 @@ int main(int argc, char** argv)
         memo.HighlightAll();
         highlight.push_back(Milliseconds(timer));
     }
-    std::printf("  <td>: %d replaced, the changed lines highlighted on %d threads\n", replaced,
-                std::max(1, memo.LastHighlightParts()));
+    std::printf("  <td>: %d replaced, the changed lines highlighted in %d parts on %u threads\n", replaced,
+                std::max(1, memo.LastHighlightParts()), std::max(2U, std::thread::hardware_concurrency()));
     Report("replace <td> with <TD>", replace, sed, "sed", 2);
     Report("  the same without a parser", plain, sed, "sed", 2);
     Report("  highlighting all, one thread", highlight, sed, "sed", 2);

@@ -161,7 +161,8 @@ void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
         return;
     line = line->LogicalFirst();
     TLineRecord* const stop = last->LogicalLast()->Next;
-    HighlightOnThreads(line, stop);
+    if (HighlightOnThreads(line, stop))
+        return;
     for (; line != stop; line = line->Next) {
         if (line->Tokens)
             continue;

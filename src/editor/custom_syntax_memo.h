@@ -672,9 +672,9 @@ public:
     // The characters of one token a run that goes on in slices lets the parser read before it
     // writes them (a parser that can pause a token returns a longer one in pieces).
     int HighlightPieceLength = 1 << 16;
-    // The characters per thread from which on the lines of an edit are highlighted on several
-    // threads at once (0: never), and into how many parts the last edit's lines were cut for
-    // that (0: they were not).
+    // The characters per part from which on the lines of an edit are cut into parts highlighted
+    // on several threads at once (0: never), and into how many parts the last edit's lines were
+    // cut (0: they were not).
     int ThreadedHighlightLength = 256 * 1024;
     int LastHighlightParts() const { return lastHighlightParts_; }
     // A run waits for the event loop to go on.
@@ -713,8 +713,9 @@ private:
     bool SlicedRunCanGoOn() const;
     void DrainHighlightBacklog();
     // Highlights the lines from First up to End (null: the end of the text) on several threads,
-    // when enough of them have no tokens (see memo_highlight_threads.cpp).
-    void HighlightOnThreads(TLineRecord* First, TLineRecord* End);
+    // when enough of them have no tokens (see memo_highlight_threads.cpp); true when every line
+    // got its tokens that way.
+    bool HighlightOnThreads(TLineRecord* First, TLineRecord* End);
     void ReportHighlightFailure();
     // OnTokenSeen, its failures swallowed: the token as the handler left it.
     int FireTokenSeen(int Token, int StartPos, int EndPos);

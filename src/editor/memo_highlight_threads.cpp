@@ -8,6 +8,7 @@
 #include "editor/highlight_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -22,19 +23,22 @@ int ThreadCount()
     return int(std::max(2U, std::thread::hardware_concurrency()));
 }
 
+// Parts per thread: a thread that another program slows down takes fewer of them.
+constexpr int PartsPerThread = 4;
+
 } // namespace
 
-void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
+bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
 {
     lastHighlightParts_ = 0;
     TCustomSyntaxMemoParser* parser = CurrentParser();
     if (ThreadedHighlightLength <= 0 || !ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy())
-        return;
+        return false;
     const int start = TextStore().StartOf(First);
     const int length = (End ? TextStore().StartOf(End) : TextLength()) - start;
-    const int partCount = std::min(ThreadCount(), length / ThreadedHighlightLength);
+    const int partCount = std::min(ThreadCount() * PartsPerThread, length / ThreadedHighlightLength);
     if (partCount < 2)
-        return;
+        return false;
 
     struct TPart {
         TLineRecord* First = nullptr;
@@ -42,6 +46,7 @@ void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
         std::unique_ptr<TTokenizer> Tokenizer;
         std::unique_ptr<TEdStream> Stream;
         std::unique_ptr<THighlightRun> Run;
+        bool Written = false;
     };
     std::vector<TPart> parts;
     // Parts of about equal length, each starting on a line of its own, not on the continuation
@@ -54,7 +59,7 @@ void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     for (TLineRecord* line = First; line != End; line = line->Next) {
         if (int(parts.size()) < partCount && position - start >= int(parts.size()) * partLength &&
             !line->IsContinuation())
-            parts.push_back({line, position, nullptr, nullptr, nullptr});
+            parts.push_back({line, position, nullptr, nullptr, nullptr, false});
         ++lines;
         untokened += !line->Tokens;
         line->SettledFlags();
@@ -62,35 +67,39 @@ void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     }
     // Most of the lines must need their tokens: the parts write every line.
     if (parts.size() < 2 || untokened * 2 < lines)
-        return;
+        return false;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         TPart& part = parts[k];
         part.Tokenizer = parser->NewTokenizer();
         if (!part.Tokenizer)
-            return;
+            return false;
         part.Stream = std::make_unique<TEdStream>(this);
         TLineRecord* const end = k + 1 < parts.size() ? parts[k + 1].First : End;
         part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end);
         part.Run->StartAt(part.First, part.Start);
     }
-    // A part whose run fails keeps the rest of its lines as they were: the runs that follow meet
-    // the failure again on this thread and report it.
-    const auto runPart = [](TPart& Part) {
-        try {
-            Part.Run->Continue(0);
-        } catch (...) {
+    // Each thread takes the next part not yet taken. A part whose run fails keeps the rest of its
+    // lines as they were: the runs that follow meet the failure again on this thread and report it.
+    std::atomic<std::size_t> next = 0;
+    const auto readParts = [&parts, &next] {
+        for (std::size_t k = next++; k < parts.size(); k = next++) {
+            try {
+                parts[k].Written = parts[k].Run->Continue(0);
+            } catch (...) {
+            }
         }
     };
     {
         std::vector<std::jthread> threads;
-        for (std::size_t k = 1; k < parts.size(); ++k) {
+        const int threadCount = std::min<int>(ThreadCount(), int(parts.size()));
+        for (int t = 1; t < threadCount; ++t) {
             try {
-                threads.emplace_back(runPart, std::ref(parts[k]));
+                threads.emplace_back(readParts);
             } catch (const std::system_error&) {
-                runPart(parts[k]); // no thread to be had: the part is read here
+                break; // no more threads to be had: the parts are read by those there are
             }
         }
-        runPart(parts.front());
+        readParts();
     }
     lastHighlightParts_ = int(parts.size());
 
@@ -100,4 +109,5 @@ void TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     if (End)
         HighlightFrom(End);
     wholeRuns_ = whole;
+    return std::all_of(parts.begin(), parts.end(), [](const TPart& Part) { return Part.Written; });
 }
