@@ -10,6 +10,7 @@
 #include "platform/ui/message_dialogs.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -144,18 +145,26 @@ int TFindReplaceController::ReplaceAll(const TFindReplaceRequest& Request)
         editor.Lines().BeginUpdate();
     editor.SetSelection(0, 0, true);
     int replaced = 0;
-    std::string replacement;
-    while (FindNextReplacement(Request, options, replacement)) {
-        const int answer = Request.PromptOnReplace ? AskReplace(Request) : mrYes;
-        if (answer == mrCancel)
-            break;
-        if (answer == mrYes) {
-            editor.ReplaceSelectionText(replacement, true);
-            ++replaced;
+    {
+        // Without prompts nobody sees the text before the end: the changed lines are highlighted
+        // once then, not after every replacement. A replacement that opens a comment would
+        // otherwise highlight on to the end of the text each time.
+        std::optional<THighlightHold> hold;
+        if (!Request.PromptOnReplace)
+            hold.emplace(editor);
+        std::string replacement;
+        while (FindNextReplacement(Request, options, replacement)) {
+            const int answer = Request.PromptOnReplace ? AskReplace(Request) : mrYes;
+            if (answer == mrCancel)
+                break;
+            if (answer == mrYes) {
+                editor.ReplaceSelectionText(replacement, true);
+                ++replaced;
+            }
+            // On from the end of the selection (after a replacement the caret stands there).
+            const int end = std::max(editor.SelStart(), editor.SelEnd());
+            editor.SetSelection(end, end, true);
         }
-        // On from the end of the selection (after a replacement the caret stands there).
-        const int end = std::max(editor.SelStart(), editor.SelEnd());
-        editor.SetSelection(end, end, true);
     }
     if (!Request.PromptOnReplace)
         editor.Lines().EndUpdate();

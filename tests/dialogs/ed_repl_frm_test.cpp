@@ -4,6 +4,7 @@
 #include "dialogs/ed_repl_frm.h"
 
 #include "editor/custom_syntax_memo.h"
+#include "editor/stub_parser.h"
 #include "editor/search/search_text.h"
 #include "platform/registry/reg_ini_file.h"
 #include "platform/widgets/std_controls.h"
@@ -136,6 +137,33 @@ TEST_F(FindReplace, ReplaceAllRunsForwardAndEnds)
         EXPECT_EQ(controller.ReplaceAll(Request(c.Find, c.Replace, c.Options, false)), c.Count) << c.Text;
         EXPECT_EQ(Text(), c.Result) << c.Text;
     }
+}
+
+// Each replacement opens a comment that runs to the end of the text. Without prompts the changed
+// lines are highlighted once, at the end, and come out as a fresh editor colours them.
+TEST_F(FindReplace, ReplaceAllWithoutPromptsHighlightsTheChangedLinesOnce)
+{
+    TStubParser parser;
+    memo.SetParser(1, &parser);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "a b\r";
+    Load(text);
+    int runs = 0;
+    memo.OnTokenSeen = [&runs](TObject*, int& Token, int, int) { runs += Token == -1; };
+    EXPECT_EQ(controller.ReplaceAll(Request("b", "b /*", 0, false)), 300);
+    EXPECT_EQ(runs, 1);
+
+    TCustomSyntaxMemo fresh;
+    fresh.SetParser(1, &parser);
+    fresh.SetText(Text());
+    const auto tokens = [](TCustomSyntaxMemo& Memo) {
+        std::string all;
+        for (const TLineRecord* line = Memo.TextStore().FirstLine(); line; line = line->Next)
+            all.append(reinterpret_cast<const char*>(line->Tokens.get()), std::size_t(line->Length()));
+        return all;
+    };
+    EXPECT_EQ(tokens(memo), tokens(fresh));
 }
 
 TEST(FindReplaceController, OptionsAndHistories)
