@@ -92,7 +92,9 @@ void TZipCommand::BindZipControl()
 void TZipCommand::actToolbarRemoteMakeZipExecute()
 {
     const QString folder = engine_.State.CurrentRemoteFolder;
-    const QString zipFolder = AppSettings()->ZipSaveFolder;
+    // The folder the packing will write to, which an empty or vanished setting leaves to the
+    // desktop.
+    const QString zipFolder = ZipSaveFolderOf(*AppSettings());
     const QString whereTo = QStringLiteral(
         "Select Make Zip to archive the current remote folder and its contents. It will take a moment to download "
         "and ZIP the files. The ZIP will then be saved to: '%s.'");
