@@ -187,10 +187,15 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         State.SetStatusText(reply, 3);
         AdvanceQueue(TSessionStep::Download);
         return;
-    case ftpCwdAsync:
-        State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                          {QStringLiteral("folder"), Client.HostDirName()}),
-                            3);
+    case ftpCwdAsync: {
+        // The server refuses a folder it has (no permission) as it refuses a missing one: its
+        // reply says which, and stays in view through the listing that follows. Only a reply
+        // with nothing after its code is taken to mean the folder is missing.
+        const bool replyTells = !Client.LastResponse().mid(3).trimmed().isEmpty();
+        const QString refusal = replyTells ? reply
+                                           : QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
+                                                                           {QStringLiteral("folder"), Client.HostDirName()});
+        State.SetStatusText(refusal, 3);
         if (Job.Recursing() && !Job.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
             Job.ItemLeftOut();
@@ -199,9 +204,11 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         }
         window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
+        Job.KeepRefusal(refusal);
         Job.DropMissingFolderAfterListing(Client.HostDirName());
         AfterCurrentFolderReply();
         return;
+    }
     case ftpMkdAsync:
         State.SetStatusText(reply, 3);
         if (const int row = RemoteList.IndexOfCaption(LastComponent(Client.HostFileName()));
@@ -215,7 +222,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpRenAsync:
         State.SetStatusText(reply, 3);
         if (RqType != ftpRenAsync) {
-            Job.KeepDeletionRefusal(reply);
+            Job.KeepRefusal(reply);
             DeletionCompleted(false, RqType == ftpRmdAsync);
         }
         return;
@@ -423,9 +430,10 @@ void TSessionEngine::ListingFinished()
         RemoteList.LoadListingFile(cached->second);
     window_.RemoteListChanged();
     window_.ShowListingAnimation(false);
-    // The listing that ends a deletion would else hide that the server refused some of it (a
-    // read-only account): the refusal stays in view, and the entries stay in the list.
-    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeDeletionRefusal() : QString();
+    // The listing that ends a deletion or follows a refused folder change would else hide that
+    // the server refused it (a read-only account, a folder without permission): the refusal
+    // stays in view, and the entries stay in the list.
+    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeRefusal() : QString();
     State.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {State.CurrentRemoteFolder})
                                           : refusal,
                         3);
@@ -462,7 +470,13 @@ void TSessionEngine::ListingFinished()
     }
     if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
         Job.TakeAfterRequest();
-        window_.RemoteFolderRemoved(Job.MissingFolder());
+        // A folder this listing shows is there: the server only refused to enter it.
+        const QString missing = RemotePathIn(State.CurrentRemoteFolder, Job.MissingFolder());
+        const int row = ExtractRemoteDir(missing) == State.CurrentRemoteFolder
+                            ? RemoteList.IndexOfCaption(ExtractRemoteName(missing))
+                            : -1;
+        if (row <= 0 || !RemoteList.Row(row).IsFolder())
+            window_.RemoteFolderRemoved(Job.MissingFolder());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "settings/upload_profiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -185,7 +186,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          },
          {"DirAsync"}, "Current Directory is /home/", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
-             EXPECT_TRUE(W.Panels[3].contains("* The folder '/gone' does not exist"));
+             EXPECT_TRUE(W.Panels[3].contains("* 550 reply"));
              EXPECT_TRUE(E.Job.Queue().empty());
              EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
              EXPECT_EQ(E.Job.MissingFolder(), "/gone");
@@ -306,6 +307,47 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
     // Only that listing: the next one names the folder again.
     Done(ftpDirAsync, 0, 226);
     EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+}
+
+// A folder change the server refuses shows its reply, which the listing that follows keeps in
+// view; only a bare reply is taken to mean the folder is missing. A folder the listing shows is
+// kept in the tree.
+TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
+{
+    const struct {
+        const char* folder;
+        const char* response;
+        bool listed;
+        const char* panel3;
+        QStringList tree;
+    } cases[] = {
+        {"/home/locked/", "550 Permission denied.", true, "* 550 Permission denied.", {}},
+        {"locked", "550 Permission denied.", true, "* 550 Permission denied.", {}},
+        {"/home/gone/", "550 No such file or directory.", false, "* 550 No such file or directory.",
+         {"removed /home/gone/"}},
+        {"/home/gone/", "550", false, "* The folder '/home/gone/' does not exist", {"removed /home/gone/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.response);
+        Window.Tree.clear();
+        Client.Requests.clear();
+        Client.SetHostDirName(c.folder);
+        Client.SetDirResult("/home");
+        Done(ftpCwdAsync, 550, 550, c.response);
+        ASSERT_EQ(Client.Requests, QStringList{"DirAsync"});
+        QFile listing(Engine.State.GetDirResultList().at("/home/"));
+        ASSERT_TRUE(listing.open(QIODevice::WriteOnly));
+        listing.write(c.listed ? "drwxr-xr-x   2 u g     4096 Jan 15 10:30 locked\r\n"
+                               : "-rw-r--r--   1 u g        5 Jan 15 10:30 kept.txt\r\n");
+        listing.close();
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(LastPanel3(), c.panel3);
+        EXPECT_EQ(Window.Tree, c.tree);
+
+        // Only that listing: the next one names the folder again.
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+    }
 }
 
 // A download that fails leaves nothing under its name that looks whole: a file it created goes,
