@@ -199,6 +199,13 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.ConfirmType();
          },
          {"GetAsync c"}, "* 550 reply", {"error"}, {}},
+        {"the end of a download that walked through folders sums up the list again", ftpGetAsync, 0, 226,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
+             C.SetHostFileName("f");
+         },
+         {}, "File Download of f Successful", {"get", "completed"},
+         [](TSessionEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.SummariesShown, 1); }},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
@@ -277,6 +284,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Engine.State.CurrentRemoteFolder = "/home/";
         Engine.Job.TakeAfterRequest();
         Window.HistoryClears = 0;
+        Window.SummariesShown = 0;
         if (row.before)
             row.before(Engine, Client);
         Player.Played.clear();

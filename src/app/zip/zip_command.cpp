@@ -148,9 +148,6 @@ void TZipCommand::PackZipFolder()
 {
     TZipControl& zip = *xZip_;
     const QString scratch = scratch_.Path();
-    // The download has ended: the activity panel, which still says it recurses, sums up the
-    // remote list as the end of a folder's download does.
-    host_.ShowRemoteListSummary();
     if (!ZipReturnFolder_.isEmpty())
         localPane_.GoToFolder(ZipReturnFolder_);
     ZipReturnFolder_.clear();
