@@ -358,11 +358,17 @@ void TSessionEngine::LoginCompleted()
     State.ClearListingCache();
     Client.Tag = TagLogin;
     State.SetStatusText(Format(QStringLiteral("Connected to %s"), {Client.HostName()}), 3);
+    ShowSessionCaptions();
+    FtpPrintWorkingDir(Client);
+    State.PlayEventSound(SoundConnect);
+}
+
+void TSessionEngine::ShowSessionCaptions()
+{
+    captionsShown_ = true;
     const QString title = Application ? Application->Title() : QString();
     window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, State.CurrentSiteName(), Client.HostName()}),
                           Format(QStringLiteral("Connected to %s (%s)"), {State.CurrentSiteName(), Client.HostName()}));
-    FtpPrintWorkingDir(Client);
-    State.PlayEventSound(SoundConnect);
 }
 
 void TSessionEngine::AfterPrintWorkingDir()
