@@ -70,6 +70,8 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
         State.SetStatusText(QString(), 2);
         if (RqType == ftpGetAsync)
             DownloadFailed();
+        if (RqType == ftpDirAsync || RqType == ftpListAsync)
+            ListingFailed();
         RequestFailed(RqType, Error);
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
@@ -101,6 +103,14 @@ void TSessionEngine::DownloadFailed()
     else
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
                                                      {Client.HostFileName()}));
+}
+
+void TSessionEngine::ListingFailed()
+{
+    // The folder was entered but not listed: the list shows none of its entries (the previous
+    // folder's would pass for its own), only the way up, and stops saying it is being fetched.
+    RemoteList.FillRemoteList({}, false);
+    window_.RemoteListChanged();
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
@@ -232,7 +242,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         return;
     case ftpQuoteAsync:
     case ftpPutAsync:
-        // Else the status would still say the command or the file is being sent.
+    case ftpDirAsync:
+    case ftpListAsync:
+        // Else the status would still say the command, the file or the listing is being sent.
         State.SetStatusText(reply, 3);
         [[fallthrough]];
     default:

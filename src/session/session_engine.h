@@ -150,6 +150,8 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
+    // A listing failed: the list holds only its parent row.
+    void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
     // Ends a queue that a failed request leaves without a next step.

@@ -216,6 +216,25 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          },
          {}, "* 550 reply", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+        {"a refused listing says why and leaves none of the last folder's entries", ftpDirAsync, 550, 550,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         },
+         {}, "* 550 reply", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             ASSERT_EQ(E.RemoteList.Count(), 1);
+             EXPECT_TRUE(E.RemoteList.Row(0).IsParent());
+             EXPECT_EQ(W.RemoteListChanges, 1);
+         }},
+        {"a listing cut short by 426 leaves none of the last folder's entries", ftpDirAsync, 426, 426,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         },
+         {}, "* 426 reply 426 DirAsync", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             EXPECT_EQ(E.RemoteList.Count(), 1);
+             EXPECT_EQ(W.RemoteListChanges, 1);
+         }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
         {"a listing ended by another reply ends it", ftpDirAsync, 0, 200, {}, {"QuitAsync"}, {}, {}, {}},
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
@@ -285,6 +304,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Engine.Job.TakeAfterRequest();
         Window.HistoryClears = 0;
         Window.SummariesShown = 0;
+        Window.RemoteListChanges = 0;
         if (row.before)
             row.before(Engine, Client);
         Player.Played.clear();
