@@ -202,6 +202,11 @@ void TTarnwickFTPApp::RemoteListChanged()
     remotePane_->RemoteListChanged();
 }
 
+void TTarnwickFTPApp::ShowRemoteListSummary()
+{
+    remotePane_->lvRemoteSelectItem();
+}
+
 void TTarnwickFTPApp::SyncRemoteTree(const QString&)
 {
     // The tree follows the session's current remote folder.
@@ -253,11 +258,6 @@ void TTarnwickFTPApp::SetRemoteFolderCombo(const QString& Folder)
 bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
 {
     return remotePane_->ListRemoteFolderFirst(Folder, AfterListing);
-}
-
-void TTarnwickFTPApp::ShowRemoteListSummary()
-{
-    remotePane_->lvRemoteSelectItem();
 }
 
 // IEditorHost: the local pane.

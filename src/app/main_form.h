@@ -75,6 +75,7 @@ public:
     void SetRemoteFolderCombo(const QString& Folder) override;
     void ShowRetrievingListing() override;
     void RemoteListChanged() override;
+    void ShowRemoteListSummary() override;
     void SyncRemoteTree(const QString& Folder) override;
     void RemoteFolderCreated(const QString& Name) override;
     void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override;
@@ -157,9 +158,8 @@ public:
     void MySite1Click(QAction* Item);
     void Toolbars1Click();
     static constexpr int MinimumFormHeight = 300;
-    // IZipCommandHost: the remote pane lists Folder first, and shows its list's summary.
+    // IZipCommandHost: the remote pane lists Folder first.
     bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
-    void ShowRemoteListSummary() override;
 
 private:
     // The menu bar (main_form_menus.cpp).

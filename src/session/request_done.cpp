@@ -70,6 +70,8 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
         State.SetStatusText(QString(), 2);
         if (RqType == ftpGetAsync)
             DownloadFailed();
+        if (RqType == ftpDirAsync || RqType == ftpListAsync)
+            ListingFailed();
         RequestFailed(RqType, Error);
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
@@ -101,6 +103,14 @@ void TSessionEngine::DownloadFailed()
     else
         Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
                                                      {Client.HostFileName()}));
+}
+
+void TSessionEngine::ListingFailed()
+{
+    // The folder was entered but not listed: the list shows none of its entries (the previous
+    // folder's would pass for its own), only the way up, and stops saying it is being fetched.
+    RemoteList.FillRemoteList({}, false);
+    window_.RemoteListChanged();
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
@@ -187,10 +197,15 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         State.SetStatusText(reply, 3);
         AdvanceQueue(TSessionStep::Download);
         return;
-    case ftpCwdAsync:
-        State.SetStatusText(QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                          {QStringLiteral("folder"), Client.HostDirName()}),
-                            3);
+    case ftpCwdAsync: {
+        // The server refuses a folder it has (no permission) as it refuses a missing one: its
+        // reply says which, and stays in view through the listing that follows. Only a reply
+        // with nothing after its code is taken to mean the folder is missing.
+        const bool replyTells = !Client.LastResponse().mid(3).trimmed().isEmpty();
+        const QString refusal = replyTells ? reply
+                                           : QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
+                                                                           {QStringLiteral("folder"), Client.HostDirName()});
+        State.SetStatusText(refusal, 3);
         if (Job.Recursing() && !Job.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
             Job.ItemLeftOut();
@@ -199,9 +214,11 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         }
         window_.TransferUI().HideProgress();
         State.ResetTransferQueue(false, false);
+        Job.KeepRefusal(refusal);
         Job.DropMissingFolderAfterListing(Client.HostDirName());
         AfterCurrentFolderReply();
         return;
+    }
     case ftpMkdAsync:
         State.SetStatusText(reply, 3);
         if (const int row = RemoteList.IndexOfCaption(LastComponent(Client.HostFileName()));
@@ -215,7 +232,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpRenAsync:
         State.SetStatusText(reply, 3);
         if (RqType != ftpRenAsync) {
-            Job.KeepDeletionRefusal(reply);
+            Job.KeepRefusal(reply);
             DeletionCompleted(false, RqType == ftpRmdAsync);
         }
         return;
@@ -225,7 +242,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         return;
     case ftpQuoteAsync:
     case ftpPutAsync:
-        // Else the status would still say the command or the file is being sent.
+    case ftpDirAsync:
+    case ftpListAsync:
+        // Else the status would still say the command, the file or the listing is being sent.
         State.SetStatusText(reply, 3);
         [[fallthrough]];
     default:
@@ -351,11 +370,17 @@ void TSessionEngine::LoginCompleted()
     State.ClearListingCache();
     Client.Tag = TagLogin;
     State.SetStatusText(Format(QStringLiteral("Connected to %s"), {Client.HostName()}), 3);
+    ShowSessionCaptions();
+    FtpPrintWorkingDir(Client);
+    State.PlayEventSound(SoundConnect);
+}
+
+void TSessionEngine::ShowSessionCaptions()
+{
+    captionsShown_ = true;
     const QString title = Application ? Application->Title() : QString();
     window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, State.CurrentSiteName(), Client.HostName()}),
                           Format(QStringLiteral("Connected to %s (%s)"), {State.CurrentSiteName(), Client.HostName()}));
-    FtpPrintWorkingDir(Client);
-    State.PlayEventSound(SoundConnect);
 }
 
 void TSessionEngine::AfterPrintWorkingDir()
@@ -423,9 +448,10 @@ void TSessionEngine::ListingFinished()
         RemoteList.LoadListingFile(cached->second);
     window_.RemoteListChanged();
     window_.ShowListingAnimation(false);
-    // The listing that ends a deletion would else hide that the server refused some of it (a
-    // read-only account): the refusal stays in view, and the entries stay in the list.
-    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeDeletionRefusal() : QString();
+    // The listing that ends a deletion or follows a refused folder change would else hide that
+    // the server refused it (a read-only account, a folder without permission): the refusal
+    // stays in view, and the entries stay in the list.
+    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeRefusal() : QString();
     State.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {State.CurrentRemoteFolder})
                                           : refusal,
                         3);
@@ -462,7 +488,13 @@ void TSessionEngine::ListingFinished()
     }
     if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
         Job.TakeAfterRequest();
-        window_.RemoteFolderRemoved(Job.MissingFolder());
+        // A folder this listing shows is there: the server only refused to enter it.
+        const QString missing = RemotePathIn(State.CurrentRemoteFolder, Job.MissingFolder());
+        const int row = ExtractRemoteDir(missing) == State.CurrentRemoteFolder
+                            ? RemoteList.IndexOfCaption(ExtractRemoteName(missing))
+                            : -1;
+        if (row <= 0 || !RemoteList.Row(row).IsFolder())
+            window_.RemoteFolderRemoved(Job.MissingFolder());
     }
 }
 

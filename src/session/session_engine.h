@@ -50,7 +50,8 @@ public:
     // The site Name (a profile's ItemName) becomes the session's site; a name that differs from
     // the current one only in case keeps the current spelling, and "" leaves no site chosen.
     void SelectSite(const QString& Name);
-    // The profile of the session's site now goes by Name (renamed in the site manager).
+    // The profile of the session's site now goes by Name (renamed in the site manager); a
+    // logged-in session's captions follow.
     void CurrentSiteRenamed(const QString& Name);
     // The site Site (a site-tree node's text) is connected to once this session has ended; ""
     // drops a site chosen earlier.
@@ -149,12 +150,16 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
+    // A listing failed: the list holds only its parent row.
+    void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
     // Ends a queue that a failed request leaves without a next step.
     void EndStalledQueue();
     void AskAnotherFolderName();
     void LoginCompleted();
+    // The window's caption and the remote frame's name the session's site and host.
+    void ShowSessionCaptions();
     void AfterCurrentFolderReply();
     void AfterSystemReply();
     void AfterPrintWorkingDir();
@@ -211,6 +216,9 @@ private:
     // When the open session greeted; none while no session is open.
     std::optional<std::uint32_t> sessionStartTick_;
     QString pendingSiteNode_;
+    // The login has completed and the captions name the session's site, until the window goes
+    // offline.
+    bool captionsShown_ = false;
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;

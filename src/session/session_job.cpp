@@ -92,7 +92,7 @@ void TSessionJob::SetQueueStep(TSessionStep Step)
 void TSessionJob::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recursing)
 {
     SetQueueStep(Step);
-    deletionRefusal_.clear();
+    refusal_.clear();
     queue_ = std::move(Entries);
     recursing_ = Recursing;
     enteringFolder_.clear();
@@ -172,9 +172,9 @@ TSessionStep TSessionJob::TakeAfterRequest()
     return std::exchange(afterRequest_, TSessionStep::None);
 }
 
-QString TSessionJob::TakeDeletionRefusal()
+QString TSessionJob::TakeRefusal()
 {
-    return std::exchange(deletionRefusal_, QString());
+    return std::exchange(refusal_, QString());
 }
 
 void TSessionJob::Reset()
@@ -218,7 +218,7 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
     completion_ = nullptr;
     openAfterDownload_ = false;
     missingFolder_.clear();
-    deletionRefusal_.clear();
+    refusal_.clear();
     if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder)
         afterListing_ = TSessionStep::None;
     afterRequest_ = TSessionStep::None;

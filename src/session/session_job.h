@@ -140,10 +140,11 @@ public:
     TSessionStep TakeAfterListing();
     TSessionStep TakeAfterRequest();
     void ForgetPermissionCommand();
-    // The server refused an entry of the deletion with Reply: the listing that ends the deletion
-    // shows it instead of the folder's name, and takes it ("" for none).
-    void KeepDeletionRefusal(const QString& Reply) { deletionRefusal_ = Reply; }
-    QString TakeDeletionRefusal();
+    // The server refused an entry of the deletion, or a folder change, with Reply: the listing
+    // that ends the deletion or follows the folder change shows it instead of the folder's name,
+    // and takes it ("" for none).
+    void KeepRefusal(const QString& Reply) { refusal_ = Reply; }
+    QString TakeRefusal();
     // Completion runs once, when the queue now starting has ended (RunCompletion).
     void WhenQueueDone(std::function<void()> Completion)
     {
@@ -191,5 +192,5 @@ private:
     QString pendingRenameTarget_;
     QString missingFolder_;
     bool openAfterDownload_ = false;
-    QString deletionRefusal_;
+    QString refusal_;
 };

@@ -60,6 +60,9 @@ public:
     virtual void ShowRetrievingListing() = 0;
     // The remote list model was filled anew (or lost or renamed rows): the list shows its rows.
     virtual void RemoteListChanged() = 0;
+    // The status bar's panel 2 sums up the remote list again (a download that walked through
+    // folders has ended).
+    virtual void ShowRemoteListSummary() = 0;
     // The remote folder tree selects the node of Folder, adding the nodes that are missing.
     virtual void SyncRemoteTree(const QString& Folder) = 0;
     // The folder Name was made in the current remote folder: a child node of the current folder's

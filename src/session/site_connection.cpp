@@ -200,6 +200,8 @@ void TSessionEngine::SelectSite(const QString& Name)
 void TSessionEngine::CurrentSiteRenamed(const QString& Name)
 {
     State.currentSiteName_ = Name;
+    if (captionsShown_ && Client.Connected())
+        ShowSessionCaptions();
 }
 
 void TSessionEngine::ConnectAfterSession(const QString& Site)
@@ -209,6 +211,7 @@ void TSessionEngine::ConnectAfterSession(const QString& Site)
 
 void TSessionEngine::SetOffline()
 {
+    captionsShown_ = false;
     window_.ShowOffline(State.CurrentSiteName());
     // Nothing is transferred once offline: the transfer window goes, with a Cancel clicked on it.
     window_.TransferUI().HideProgress();

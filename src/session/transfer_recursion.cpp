@@ -395,6 +395,10 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
             window_.OpenDownloadedFile(Client.LocalFileName(), RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName()));
         }
         State.PlayEventSound(SoundGet);
+        // The activity panel says the download recurses until it is told otherwise: a walk
+        // that ends on a file and not on a folder's listing leaves it saying so.
+        if (recursing)
+            window_.ShowRemoteListSummary();
         if (recursing || Job.CompletionPending())
             State.ResetTransferQueue(true, false);
         break;

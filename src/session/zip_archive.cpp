@@ -61,19 +61,28 @@ QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, cons
     return Format(QStringLiteral("Archived Site: %s, Folder: %s with %s"), {Host, RemoteFolder, Title});
 }
 
-QString EnsureZipSaveFolder(TFtpAppSettings& Settings)
+QString ZipSaveFolderOf(const TFtpAppSettings& Settings)
 {
     if (!Settings.ZipSaveFolder.isEmpty() && QFileInfo(Settings.ZipSaveFolder).isDir()) {
         // The options dialog keeps a typed folder as typed: without the "/", the archive's name
-        // would run on from the folder's and land beside it.
-        QString folder = Settings.ZipSaveFolder;
+        // would run on from the folder's and land beside it; a relative one is the program's
+        // working folder's.
+        QString folder = QDir(Settings.ZipSaveFolder).absolutePath();
         AddTrailingSlash(folder);
         return folder;
     }
     QString folder = GetSpecialFolder(0);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath() + QLatin1Char('/');
-    Settings.ZipSaveFolder = folder;
-    Settings.Save();
+    return folder;
+}
+
+QString EnsureZipSaveFolder(TFtpAppSettings& Settings)
+{
+    const QString folder = ZipSaveFolderOf(Settings);
+    if (Settings.ZipSaveFolder.isEmpty() || !QFileInfo(Settings.ZipSaveFolder).isDir()) {
+        Settings.ZipSaveFolder = folder;
+        Settings.Save();
+    }
     return folder;
 }

@@ -38,7 +38,9 @@ QString ZipArchiveName(const QString& ZipSaveFolder, const QString& ProfileName,
 // "Archived Site: <host>, Folder: <remote folder> with <application title>".
 QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, const QString& Title);
 
-// Settings.ZipSaveFolder when it is an existing folder (kept as it is, typed with or without the
-// final "/"); otherwise the desktop's folder (the home
-// folder when there is no desktop), which becomes the setting and is saved. With a trailing "/".
+// The folder archives are written to, absolute and with a trailing "/": Settings.ZipSaveFolder
+// when it is an existing folder (typed with or without the final "/"), otherwise the desktop's
+// folder (the home folder when there is no desktop).
+QString ZipSaveFolderOf(const TFtpAppSettings& Settings);
+// ZipSaveFolderOf; a setting that names no existing folder is replaced by that folder and saved.
 QString EnsureZipSaveFolder(TFtpAppSettings& Settings);

@@ -1,6 +1,6 @@
-// The main window against pyftpdlib on loopback: the listing and the site tree after the login, the
-// properties command changing a file's mode on the server, the remote delete, and the close
-// query while a session is open.
+// The main window against pyftpdlib on loopback: the listing and the site tree after the login,
+// the captions after a rename of the session's profile, the properties command changing a file's
+// mode on the server, the remote delete, and the close query while a session is open.
 #include "loopback_login.h"
 
 #include "app/pane_frame.h"
@@ -10,6 +10,7 @@
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/confirm_delete_dlg.h"
 #include "dialogs/ftp_properties_dlg.h"
+#include "dialogs/sites/server_edit_frm.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ole/bridge/scripted_drag_loop.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/std_controls.h"
 #include "session/session_engine.h"
+#include "settings/upload_profiles.h"
 #include "shell/image_combo.h"
 #include "shell/pt_tree_view.h"
 #include "shell/shell_list.h"
@@ -40,6 +42,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTreeWidget>
 
 class MainFormSession : public TLoopbackFormTest {
 protected:
@@ -152,6 +155,26 @@ TEST_F(MainFormSession, TheConnectedSitesNodeStandsForTheCurrentFolder)
     for (int i = 0; i < site->Count(); ++i)
         folders += site->Item(i)->Text();
     EXPECT_EQ(QSet<QString>(folders.begin(), folders.end()), QSet<QString>({"docs", "www"}));
+}
+
+// The captions name the session's profile: renamed in the site manager while connected, they
+// follow at once.
+TEST_F(MainFormSession, RenamingTheConnectedProfileRenamesTheCaptions)
+{
+    NEED_SERVER();
+    UploadProfiles()->Add()->ItemName = "loopback";
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Form->windowTitle(), Application->Title() + " - loopback (127.0.0.1)");
+    TScriptedPrompts prompts;
+    prompts.Then([](QDialog& Dialog) {
+        auto* manager = dynamic_cast<TServerEditFrm*>(&Dialog);
+        ASSERT_TRUE(manager);
+        manager->tvServers->topLevelItem(0)->child(0)->setText(0, "renamed");
+        Click("OK")(Dialog);
+    });
+    Form->ExecuteAction("actViewServers");
+    EXPECT_EQ(Form->windowTitle(), Application->Title() + " - renamed (127.0.0.1)");
+    EXPECT_EQ(Form->RemotePane().fraRemoteSite()->Caption(), "Connected to renamed (127.0.0.1)");
 }
 
 TEST_F(MainFormSession, PropertiesChangeTheModeOnTheServer)

@@ -2,8 +2,8 @@
 // downloaded into the scratch folder and packed into a dated archive whose entries and bytes are
 // the server's, hidden files count and are packed, items the server refuses are named and no
 // success is claimed, a folder of empty folders gives no archive,
-// Cancel keeps the earlier archive, and starting from the tree on another folder lists that folder
-// before it asks.
+// Cancel keeps the earlier archive, starting from the tree on another folder lists that folder
+// before it asks, and without a zip folder chosen the question names the folder the archive goes to.
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
@@ -24,6 +24,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"
 #include "support/server_required.h"
+#include "support/shell_fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +185,24 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
     EXPECT_TRUE(Form->StatusBarMain->PanelText(2).startsWith("3 object(s) ")) << Form->StatusBarMain->PanelText(2).toStdString();
     EXPECT_TRUE(QDir(Form->ZipCommand().ScratchFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+}
+
+// With no zip folder chosen the archive goes to the desktop, and the question says so.
+TEST_F(MainFormZip, WithoutAZipFolderTheQuestionNamesTheFolderTheArchiveGoesTo)
+{
+    NEED_SERVER();
+    ASSERT_TRUE(ConnectTo("/x/"));
+    Tree.Folder("home/Desktop");
+    THomeScope home(Tree.Path("home"));
+    AppSettings()->ZipSaveFolder.clear();
+    QString question, result;
+    TScriptedPrompts prompts;
+    prompts.Then(Answer(question, "&Make Zip")).Then(Answer(result, "OK"));
+    MakeZip();
+
+    const QString desktop = Tree.Path("home/Desktop") + "/";
+    EXPECT_TRUE(question.contains("The ZIP will then be saved to: '" + desktop + ".'")) << question.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ZipArchiveName(desktop, "loopback", Now())));
 }
 
 TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)

@@ -29,6 +29,7 @@ public:
     void SetRemoteFolderCombo(const QString&) override {}
     void ShowRetrievingListing() override {}
     void RemoteListChanged() override {}
+    void ShowRemoteListSummary() override {}
     void SyncRemoteTree(const QString&) override { Tree->SyncRemoteTree(); }
     void RemoteFolderCreated(const QString& Name) override { Tree->RemoteFolderCreated(Name); }
     void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override

@@ -40,6 +40,7 @@ public:
     void SetRemoteFolderCombo(const QString& Folder) override { ComboFolder = Folder; }
     void ShowRetrievingListing() override { ++ListingsShown; }
     void RemoteListChanged() override { ++RemoteListChanges; }
+    void ShowRemoteListSummary() override { ++SummariesShown; }
     void SyncRemoteTree(const QString& Folder) override { TreeFolder = Folder; }
     void RemoteFolderCreated(const QString& Name) override { Tree.append("created " + Name); }
     void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override
@@ -71,6 +72,7 @@ public:
     QString ComboFolder;
     int ListingsShown = 0;
     int RemoteListChanges = 0;
+    int SummariesShown = 0;
     QString TreeFolder;
     // What the remote folder tree was told: "created NAME", "renamed OLD NEW", "removed PATH".
     QStringList Tree;

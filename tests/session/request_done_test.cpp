@@ -13,6 +13,7 @@
 #include "settings/upload_profiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -185,7 +186,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          },
          {"DirAsync"}, "Current Directory is /home/", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
-             EXPECT_TRUE(W.Panels[3].contains("* The folder '/gone' does not exist"));
+             EXPECT_TRUE(W.Panels[3].contains("* 550 reply"));
              EXPECT_TRUE(E.Job.Queue().empty());
              EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
              EXPECT_EQ(E.Job.MissingFolder(), "/gone");
@@ -198,6 +199,13 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.ConfirmType();
          },
          {"GetAsync c"}, "* 550 reply", {"error"}, {}},
+        {"the end of a download that walked through folders sums up the list again", ftpGetAsync, 0, 226,
+         [](TSessionEngine& E, TRecordingFtpClient& C) {
+             E.Job.StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
+             C.SetHostFileName("f");
+         },
+         {}, "File Download of f Successful", {"get", "completed"},
+         [](TSessionEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.SummariesShown, 1); }},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
          [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
@@ -208,6 +216,25 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          },
          {}, "* 550 reply", {"error"},
          [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+        {"a refused listing says why and leaves none of the last folder's entries", ftpDirAsync, 550, 550,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         },
+         {}, "* 550 reply", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             ASSERT_EQ(E.RemoteList.Count(), 1);
+             EXPECT_TRUE(E.RemoteList.Row(0).IsParent());
+             EXPECT_EQ(W.RemoteListChanges, 1);
+         }},
+        {"a listing cut short by 426 leaves none of the last folder's entries", ftpDirAsync, 426, 426,
+         [](TSessionEngine& E, TRecordingFtpClient&) {
+             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         },
+         {}, "* 426 reply 426 DirAsync", {"error"},
+         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             EXPECT_EQ(E.RemoteList.Count(), 1);
+             EXPECT_EQ(W.RemoteListChanges, 1);
+         }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
         {"a listing ended by another reply ends it", ftpDirAsync, 0, 200, {}, {"QuitAsync"}, {}, {}, {}},
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
@@ -276,6 +303,8 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Engine.State.CurrentRemoteFolder = "/home/";
         Engine.Job.TakeAfterRequest();
         Window.HistoryClears = 0;
+        Window.SummariesShown = 0;
+        Window.RemoteListChanges = 0;
         if (row.before)
             row.before(Engine, Client);
         Player.Played.clear();
@@ -306,6 +335,47 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
     // Only that listing: the next one names the folder again.
     Done(ftpDirAsync, 0, 226);
     EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+}
+
+// A folder change the server refuses shows its reply, which the listing that follows keeps in
+// view; only a bare reply is taken to mean the folder is missing. A folder the listing shows is
+// kept in the tree.
+TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
+{
+    const struct {
+        const char* folder;
+        const char* response;
+        bool listed;
+        const char* panel3;
+        QStringList tree;
+    } cases[] = {
+        {"/home/locked/", "550 Permission denied.", true, "* 550 Permission denied.", {}},
+        {"locked", "550 Permission denied.", true, "* 550 Permission denied.", {}},
+        {"/home/gone/", "550 No such file or directory.", false, "* 550 No such file or directory.",
+         {"removed /home/gone/"}},
+        {"/home/gone/", "550", false, "* The folder '/home/gone/' does not exist", {"removed /home/gone/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.response);
+        Window.Tree.clear();
+        Client.Requests.clear();
+        Client.SetHostDirName(c.folder);
+        Client.SetDirResult("/home");
+        Done(ftpCwdAsync, 550, 550, c.response);
+        ASSERT_EQ(Client.Requests, QStringList{"DirAsync"});
+        QFile listing(Engine.State.GetDirResultList().at("/home/"));
+        ASSERT_TRUE(listing.open(QIODevice::WriteOnly));
+        listing.write(c.listed ? "drwxr-xr-x   2 u g     4096 Jan 15 10:30 locked\r\n"
+                               : "-rw-r--r--   1 u g        5 Jan 15 10:30 kept.txt\r\n");
+        listing.close();
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(LastPanel3(), c.panel3);
+        EXPECT_EQ(Window.Tree, c.tree);
+
+        // Only that listing: the next one names the folder again.
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+    }
 }
 
 // A download that fails leaves nothing under its name that looks whole: a file it created goes,

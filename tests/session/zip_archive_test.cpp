@@ -113,4 +113,30 @@ TEST_F(ZipArchive, MissingSaveFolderFallsBackToDesktopThenHomeAndIsKept)
     EXPECT_EQ(Settings().ZipSaveFolder, Tree.Path("home") + "/");
 }
 
+// The folder the Make Zip question names is the one the packing writes to: absolute, with its
+// "/", and asking leaves the setting as it is.
+TEST_F(ZipArchive, TheSaveFolderIsNamedAsThePackingUsesIt)
+{
+    Tree.Folder("home/Desktop");
+    Tree.Folder("zips");
+    HomeScope home(Tree.Path("home"));
+    const QString desktop = Tree.Path("home/Desktop") + "/";
+    const struct {
+        QString setting;
+        QString folder;
+    } cases[] = {
+        {"", desktop},
+        {Tree.Path("gone") + "/", desktop},
+        {Tree.Path("zips"), Tree.Path("zips") + "/"},
+        {QDir::current().relativeFilePath(Tree.Path("zips")), Tree.Path("zips") + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        Settings().ZipSaveFolder = c.setting;
+        EXPECT_EQ(ZipSaveFolderOf(Settings()), c.folder);
+        EXPECT_EQ(Settings().ZipSaveFolder, c.setting);
+        EXPECT_EQ(EnsureZipSaveFolder(Settings()), c.folder);
+    }
+}
+
 } // namespace

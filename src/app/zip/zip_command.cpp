@@ -92,7 +92,9 @@ void TZipCommand::BindZipControl()
 void TZipCommand::actToolbarRemoteMakeZipExecute()
 {
     const QString folder = engine_.State.CurrentRemoteFolder;
-    const QString zipFolder = AppSettings()->ZipSaveFolder;
+    // The folder the packing will write to, which an empty or vanished setting leaves to the
+    // desktop.
+    const QString zipFolder = ZipSaveFolderOf(*AppSettings());
     const QString whereTo = QStringLiteral(
         "Select Make Zip to archive the current remote folder and its contents. It will take a moment to download "
         "and ZIP the files. The ZIP will then be saved to: '%s.'");
@@ -146,9 +148,6 @@ void TZipCommand::PackZipFolder()
 {
     TZipControl& zip = *xZip_;
     const QString scratch = scratch_.Path();
-    // The download has ended: the activity panel, which still says it recurses, sums up the
-    // remote list as the end of a folder's download does.
-    host_.ShowRemoteListSummary();
     if (!ZipReturnFolder_.isEmpty())
         localPane_.GoToFolder(ZipReturnFolder_);
     ZipReturnFolder_.clear();

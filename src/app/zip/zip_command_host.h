@@ -15,8 +15,6 @@ public:
     virtual void FocusListPane(bool Remote) = 0;
     // Sets the text of a status bar panel.
     virtual void SetStatusText(const QString& Text, int Panel) = 0;
-    // The status bar's panel 2 shows the remote list's summary again, as after a listing.
-    virtual void ShowRemoteListSummary() = 0;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
     // runs AfterListing (the job's step after the listing); true then, false otherwise.
     virtual bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) = 0;
