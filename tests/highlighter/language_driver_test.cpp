@@ -265,6 +265,7 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
         std::string Text;
         const char* Find;
         const char* Replacement;
+        int WrapColumn = 0; // word wrap at this column (0: none)
     } cases[] = {
         {"rows of a table", "parserHTML", rows(80, row), "<td>", "<TD>"},
         {"inside a comment", "parserHTML", "<!--\r" + rows(80, row) + "-->\r" + rows(5, row), "<td>", "<TD>"},
@@ -273,11 +274,21 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
         {"a comment opened by the edit", "parserHTML", rows(80, row) + rows(20, "<p>b</p>\r"), "zz", "<!--"},
         {"a C comment", "parserANSIC", "/*\r" + rows(80, "int zz = 1;\r") + "*/\r" + rows(80, "int zz = 2;\r"),
          "zz", "yy"},
+        {"wrapped lines in a comment", "parserHTML", "<!--\r" + rows(80, row) + "-->\r" + rows(5, row), "<td>",
+         "<TD>", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TSyntaxMemoParser& parser = Parser(c.Parser);
-        auto memo = Memo(parser, c.Text);
+        auto memo = std::make_unique<TCustomSyntaxMemo>();
+        memo->SetParser(1, &parser);
+        if (c.WrapColumn > 0) {
+            memo->SetWrapAtColumn(c.WrapColumn);
+            memo->SetWordWrap(true);
+        }
+        memo->SetText(c.Text);
+        if (c.WrapColumn > 0) // the lines are wrapped into several records each
+            ASSERT_GT(memo->LineCount(), 2 * std::count(c.Text.begin(), c.Text.end(), '\r'));
         memo->ThreadedHighlightLength = 200;
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         EXPECT_GE(memo->LastHighlightParts(), 2);
