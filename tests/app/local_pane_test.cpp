@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,6 +103,19 @@ TEST_F(LocalPaneTest, TellsTheSessionItsFolderSelectionAndFiles)
     // The folder box over the combo follows the folder.
     ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
     ASSERT_TRUE(pumpUntil([&] { return pane_.txtLocalDirResult()->text() == Tree.Path("work/in"); }));
+}
+
+TEST_F(LocalPaneTest, AFileADownloadWroteInPlaceShowsItsSizeOnceTheDownloadEnds)
+{
+    GoToWork();
+    ASSERT_EQ(List().GetItemData(Row("a.txt")->Index())->GetSizeText(), "1KB");
+    {
+        QFile file(Tree.Path("work/a.txt"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(5000, 'x'));
+    }
+    pane_.FileWritten(Tree.Path("work/a.txt"));
+    EXPECT_EQ(List().GetItemData(Row("a.txt")->Index())->GetSizeText(), "5KB");
 }
 
 TEST_F(LocalPaneTest, CommandsWorkOnThePaneAndNeedAFocusedEntry)
