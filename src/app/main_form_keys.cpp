@@ -1,5 +1,6 @@
-// TTarnwickFTPApp: the short-cut hook that gives Delete and F2 to a label or a text being edited,
-// and the short cuts of keys that reach the window while it is not the active one.
+// TTarnwickFTPApp: the short-cut hook that gives Delete and F2 to a label or a text being edited
+// and to the focused local tree, and the short cuts of keys that reach the window while it is not
+// the active one.
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
@@ -93,7 +94,8 @@ bool TTarnwickFTPApp::KeyShortCutRouting(QKeyEvent& Event)
     };
     switch (Event.key()) {
     case Qt::Key_Delete:
-        if (!TextBeingEdited(focus))
+        // The focused local tree deletes its own folder; elsewhere the delete of the focused pane.
+        if (!TextBeingEdited(focus) && !localPane_->TreeHasFocus(focus))
             runInstead(Qt::Key_Delete, [this] { DeleteInPane(); });
         Event.accept();
         return true;

@@ -14,4 +14,7 @@ public:
     virtual bool GoToFolder(const QString& Folder) = 0;
     // The full paths of the selected entries, in the pane's order.
     virtual QStringList SelectedEntries() = 0;
+    // A download into the local file Path ended, whole or not: the pane shows the file as it is
+    // now. A pane that shows no files leaves it.
+    virtual void FileWritten(const QString& /*Path*/) {}
 };

@@ -63,6 +63,9 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
+    // The file a download wrote changed in place, which the local pane's watch does not report.
+    if (RqType == ftpGetAsync)
+        localPane_.FileWritten(Client.LocalFileName());
     if (Job.Recursing())
         State.SetStatusText(QStringLiteral(" Please wait while recursing..."), 2);
     if (Error != 0) {

@@ -94,6 +94,10 @@ public:
     // Adds the entries that appeared and removes those that went, keeping the rows that stayed
     // (their selection, captions and texts); an empty list is filled instead.
     void Refresh() override;
+    // The row of the entry at Path, when Path lies in the list's folder, follows what the entry
+    // is now; nothing else changes. The watch reports names only, so a file written in place
+    // (a download into the folder) would keep the size and date it had when it appeared.
+    void RefreshEntry(const QString& Path);
     void SelectAll();
     // Refreshes at once when a change waits for the debounce timer (AlsoLinked: the linked tree
     // and combo first).

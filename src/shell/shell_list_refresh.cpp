@@ -1,5 +1,5 @@
 // TPTCustomShellList: refreshing against the folder: the whole listing compared with the rows, or
-// only the entries the watcher named.
+// only the entries the watcher named, or one entry the program wrote.
 #include "shell/shell_list.h"
 
 #include "shell/change_handler_thread.h"
@@ -82,6 +82,24 @@ void TPTCustomShellList::RefreshChanges()
         return;
     }
     RefreshNamed(names);
+}
+
+void TPTCustomShellList::RefreshEntry(const QString& Path)
+{
+    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+    QString folder = PidlToPath(folderPidl_);
+    if (!Created() || folder.isEmpty() || slash < 0 || slash == Path.size() - 1)
+        return;
+    // Both without their last "/" (the root becomes empty).
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (QStringView(Path).left(slash) != folder || !CanUpdateNow())
+        return;
+    if (Count() == 0 || PidlSize(folderPidl_) <= 2) {
+        Refresh();
+        return;
+    }
+    RefreshNamed({EncodeName(Path.mid(slash + 1))});
 }
 
 void TPTCustomShellList::RefreshNamed(const std::vector<QByteArray>& Names)

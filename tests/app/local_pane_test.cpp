@@ -1,6 +1,8 @@
-// The local pane on its own: its folder, selection and files for the session, the status-bar
-// summary, its commands and their rules, and its settings.
+// The local pane on its own: its folder, selection and files for the session, the rows of files a
+// download wrote, remote entries dropped on its tree, the status-bar summary, its commands and
+// their rules, and its settings.
 #include "support/pump.h"
+#include "support/qt_printers.h"
 #include "support/registry_scope.h"
 #include "support/temp_tree.h"
 
@@ -13,12 +15,14 @@
 #include "settings/app_settings.h"
 #include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
+#include "shell/shell_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +39,19 @@ public:
 
     std::map<int, QString> Status;
     QStringList Focused;
+};
+
+// Remote entries dragged from "lvRemote": each download notes the local pane's folder it goes to.
+class TFakeRemoteDrags : public IRemoteDragSource {
+public:
+    explicit TFakeRemoteDrags(TLocalPane& Pane) : pane_(Pane) {}
+    bool CanDownloadDrag(const QString& Source) const override { return Source == "lvRemote"; }
+    void DownloadDrag(const QString&) override { DownloadedInto += pane_.CurrentFolder(); }
+
+    QStringList DownloadedInto;
+
+private:
+    TLocalPane& pane_;
 };
 
 class LocalPaneTest : public ::testing::Test {
@@ -102,6 +119,42 @@ TEST_F(LocalPaneTest, TellsTheSessionItsFolderSelectionAndFiles)
     // The folder box over the combo follows the folder.
     ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
     ASSERT_TRUE(pumpUntil([&] { return pane_.txtLocalDirResult()->text() == Tree.Path("work/in"); }));
+}
+
+TEST_F(LocalPaneTest, AFileADownloadWroteInPlaceShowsItsSizeOnceTheDownloadEnds)
+{
+    GoToWork();
+    ASSERT_EQ(List().GetItemData(Row("a.txt")->Index())->GetSizeText(), "1KB");
+    {
+        QFile file(Tree.Path("work/a.txt"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(5000, 'x'));
+    }
+    pane_.FileWritten(Tree.Path("work/a.txt"));
+    EXPECT_EQ(List().GetItemData(Row("a.txt")->Index())->GetSizeText(), "5KB");
+}
+
+TEST_F(LocalPaneTest, RemoteEntriesDroppedOnAFolderOfTheTreeDownloadIntoThatFolder)
+{
+    TFakeRemoteDrags remote(pane_);
+    pane_.BindRemoteDrags(remote);
+    GoToWork();
+    TPTShellTree& tree = *pane_.tvMyComputer();
+    ASSERT_TRUE(pumpUntil([&] { return tree.Selected() && tree.Selected()->Text() == "work"; }));
+    tree.Selected()->SetExpanded(true);
+    TTreeNode* in = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (int i = 0; i < tree.Selected()->Count(); ++i)
+            if (tree.Selected()->Item(i)->Text() == "in")
+                in = tree.Selected()->Item(i);
+        return in != nullptr;
+    }));
+    tree.scrollTo(tree.IndexOfNode(in));
+    const QPoint on = tree.viewport()->mapTo(&tree, tree.NodeTextRect(in).center());
+
+    pane_.lvMyComputerDragDrop("lvRemote", &tree, on);
+    EXPECT_EQ(remote.DownloadedInto, QStringList{Tree.Path("work/in")});
+    EXPECT_EQ(tree.Selected(), in);
 }
 
 TEST_F(LocalPaneTest, CommandsWorkOnThePaneAndNeedAFocusedEntry)

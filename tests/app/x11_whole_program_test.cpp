@@ -2,7 +2,8 @@
 // program's main starts it, on a registry of its own whose server profile connects at start to
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
-// program, and a server page edited in a tab, typed into and saved with Ctrl+S.
+// program, a server page edited in a tab, typed into and saved with Ctrl+S, and a local folder
+// deleted with the Delete key in the local tree.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -40,6 +41,7 @@
 #include "settings/upload_profiles.h"
 #include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
+#include "shell/shell_tree.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -340,9 +342,10 @@ protected:
     TRegistryScope registry_;
     TTempTree local_{QStringLiteral("local")};
     std::unique_ptr<TTarnwickFTPApp> form_;
+    // The data folder, which holds the trash.
+    TTempTree data_{QStringLiteral("data")};
 
 private:
-    TTempTree data_{QStringLiteral("data")};
     TDataHomeScope dataHome_{data_.Path()};
     TPromptService* previousPrompts_ = nullptr;
 };
@@ -545,4 +548,36 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     EXPECT_FALSE(form_->FtpClient().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
+}
+
+TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("listed.txt"), "x\n");
+    local_.File("doomed/inner.txt", "inner\n");
+    // The trees show.
+    AppSettings()->ViewTreesMni = true;
+    AppSettings()->ViewTrees = true;
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(form_->LocalPane().GoToFolder(local_.Path("doomed")));
+    TPTShellTree& tree = *form_->LocalPane().tvMyComputer();
+    ASSERT_TRUE(pumpUntil([&] { return tree.Selected() && tree.Selected()->Text() == "doomed"; }));
+    tree.setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return tree.hasFocus() && form_->isActiveWindow(); }));
+
+    // No keeps the folder; Yes moves it to the trash, and the panes show the folder that held it.
+    answers.Then("Confirm", {"alt+n"});
+    Keys({"Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+    EXPECT_EQ(answers.Said.value(1), "[Confirm] Are you sure you want to move 'doomed' to the trash?") << answers.Report();
+    EXPECT_EQ(ReadFile(local_.Path("doomed/inner.txt")), "inner\n");
+
+    answers.Then("Confirm", {"alt+y"});
+    Keys({"Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done() && !QFileInfo::exists(local_.Path("doomed")); }))
+        << answers.Report();
+    EXPECT_EQ(ReadFile(data_.Path("Trash/files/doomed/inner.txt")), "inner\n");
+    EXPECT_TRUE(pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); }))
+        << form_->LocalPane().CurrentFolder().toStdString();
 }

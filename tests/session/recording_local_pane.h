@@ -17,8 +17,10 @@ public:
         return true;
     }
     QStringList SelectedEntries() override { return Selected; }
+    void FileWritten(const QString& Path) override { Written.append(Path); }
 
     QString Folder;
     QStringList Visited;
     QStringList Selected;
+    QStringList Written;
 };

@@ -410,6 +410,34 @@ TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
     EXPECT_TRUE(Engine.Log.Lines().contains("* The incomplete file '" + Tree.Path("local/new.bin") + "' is removed."));
 }
 
+TEST_F(RequestDone, TheLocalPaneIsToldOfTheFileEachDownloadWroteHoweverItEnded)
+{
+    Client.SetBinary(true);
+    Client.ConfirmType();
+    struct Case {
+        const char* name;
+        TFtpRequest request;
+        int error;
+        int reply;
+        bool told;
+    };
+    const Case cases[] = {
+        {"whole.bin", ftpGetAsync, 0, 226, true},
+        {"cut.bin", ftpGetAsync, 426, 426, true},
+        {"refused.bin", ftpGetAsync, 550, 550, true},
+        {"sent.bin", ftpPutAsync, 0, 226, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = Tree.Path("local/") + c.name;
+        Tree.File(QStringLiteral("local/") + c.name, "part");
+        Pane.Written.clear();
+        Client.SetLocalFileName(local);
+        Done(c.request, c.error, c.reply);
+        EXPECT_EQ(Pane.Written, c.told ? QStringList{local} : QStringList{});
+    }
+}
+
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 {
     Client.SetHostDirName("/pub");

@@ -72,7 +72,10 @@ TEST_F(SendTo, EntriesAreTheFolderFilesAndLinksSortedWithoutExtensions)
 
     // A menu without the placeholder is left as it is.
     TMenuModel plain;
-    plain.Items().push_back(TMenuItem{.Id = 5, .Text = "x"});
+    TMenuItem only;
+    only.Id = 5;
+    only.Text = "x";
+    plain.Items().push_back(only);
     EXPECT_FALSE(FillSendToPlaceholders(plain));
     EXPECT_EQ(DescribeMenu(plain), "x");
 

@@ -276,7 +276,7 @@ TEST(ShellListColumns, SortsByEachColumnBothWaysFoldersFirst)
 TEST(ShellListColumns, EntriesOfOneSizeOrTimeFollowTheirNamesWhateverTheirLetters)
 {
     TTempTree tree;
-    for (const QString name : {QString::fromUtf8("\xc3\xa9.txt"), QStringLiteral("F.txt"), QStringLiteral("e.txt")}) {
+    for (const QString& name : {QString::fromUtf8("\xc3\xa9.txt"), QStringLiteral("F.txt"), QStringLiteral("e.txt")}) {
         tree.File(name, QByteArray(10, 'x'));
         SetTime(tree.Path(name), 1000000);
     }

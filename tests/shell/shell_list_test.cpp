@@ -189,6 +189,43 @@ TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
     EXPECT_EQ(deleted, (QStringList{"old.txt", "target.txt"}));
 }
 
+TEST(ShellList, AnEntryWrittenInPlaceIsReadAgainWhenItsPathIsNamed)
+{
+    TTempTree tree;
+    tree.File("shown/stays.txt", "1");
+    tree.File("shown/grows.txt", "1");
+    tree.File("other/grows.txt", "1");
+    TShownList shown(tree.Path("shown"));
+    TTestShellList& list = shown.List;
+    list.Item(RowOf(list, "stays.txt"))->SetSelected(true);
+    TPTShListData* stays = list.GetItemData(RowOf(list, "stays.txt"));
+    TPTShListData* grows = list.GetItemData(RowOf(list, "grows.txt"));
+    // Written in place: no name changes, so the watch says nothing.
+    {
+        QFile file(tree.Path("shown/grows.txt"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(3000, 'x'));
+    }
+
+    // Paths that name no entry of the shown folder change nothing.
+    for (const QString& path : {tree.Path("other/grows.txt"), tree.Path("shown"), tree.Path("shown") + "/", QString("grows.txt"),
+                                QString()}) {
+        list.RefreshEntry(path);
+        EXPECT_EQ(list.GetItemData(RowOf(list, "grows.txt")), grows) << path.toStdString();
+    }
+    EXPECT_EQ(grows->GetSizeText(), "1KB");
+
+    list.RefreshEntry(tree.Path("shown/grows.txt"));
+    EXPECT_EQ(list.GetItemData(RowOf(list, "grows.txt"))->GetSizeText(), "3KB");
+    EXPECT_EQ(list.GetItemData(RowOf(list, "stays.txt")), stays);
+    EXPECT_TRUE(list.Item(RowOf(list, "stays.txt"))->Selected());
+
+    // A file that went takes its row along.
+    ASSERT_TRUE(QFile::remove(tree.Path("shown/grows.txt")));
+    list.RefreshEntry(tree.Path("shown/grows.txt"));
+    EXPECT_EQ(Names(list), QStringList{"stays.txt"});
+}
+
 TEST(ShellList, ABurstOfChangesGivesOneRefreshAfterTheDelay)
 {
     TTempTree tree;

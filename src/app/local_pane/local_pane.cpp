@@ -148,6 +148,11 @@ QStringList TLocalPane::SelectedEntries()
     return paths;
 }
 
+void TLocalPane::FileWritten(const QString& Path)
+{
+    lvMyComputer_->RefreshEntry(Path);
+}
+
 bool TLocalPane::IsLocalDragSource(const QString& Name) const
 {
     return Name == lvMyComputer_->objectName() || Name == tvMyComputer_->objectName();

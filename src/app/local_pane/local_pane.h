@@ -40,10 +40,12 @@ public:
     // Remote entries offered by Remote may be dropped on the list and the tree.
     void BindRemoteDrags(IRemoteDragSource& Remote);
 
-    // ILocalPane: the list's folder (no trailing "/"), going to a folder, the selected entries.
+    // ILocalPane: the list's folder (no trailing "/"), going to a folder, the selected entries, a
+    // file a download wrote.
     QString CurrentFolder() override;
     bool GoToFolder(const QString& Folder) override;
     QStringList SelectedEntries() override;
+    void FileWritten(const QString& Path) override;
 
     // ILocalDragSource.
     bool IsLocalDragSource(const QString& Name) const override;

@@ -31,8 +31,11 @@ void TLocalPane::lvMyComputerDragDrop(const QString& Source, QWidget* Target, co
     if (Target == tvMyComputer_) {
         TTreeNode* node = tvMyComputer_->NodeAt(tvMyComputer_->viewport()->mapFrom(tvMyComputer_, Pos));
         TPTShTreeData* data = TPTShellTree::NodeData(node);
-        if (data && QFileInfo(data->GetPath()).isDir())
+        if (data && QFileInfo(data->GetPath()).isDir()) {
             tvMyComputer_->SetSelected(node);
+            // The list follows a selection only after a pause; the download goes to its folder now.
+            tvMyComputer_->SyncLinked();
+        }
     } else if (TListItem* item = lvMyComputer_->ItemAt(Pos)) {
         TPTShListData* data = lvMyComputer_->GetItemData(item->Index());
         if (data && data->IsFileSystem() && data->IsFolder())

@@ -65,7 +65,7 @@ int DirWatchSet::Add(const QString& Path, win::DWORD Filter)
                                        NameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
     if (wd < 0)
         return -1;
-    slots_[slot] = {wd, Filter};
+    slots_[slot] = {wd, Filter, {}, false};
     return slot;
 }
 
