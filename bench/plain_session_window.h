@@ -50,6 +50,7 @@ public:
     void SetRemoteFolderCombo(const QString&) override {}
     void ShowRetrievingListing() override {}
     void RemoteListChanged() override {}
+    void ShowRemoteListSummary() override {}
     void SyncRemoteTree(const QString&) override { ++Listings; }
     void RemoteFolderCreated(const QString&) override {}
     void RemoteItemRenamed(const QString&, const QString&) override {}
