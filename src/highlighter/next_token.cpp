@@ -397,7 +397,10 @@ private:
 std::unique_ptr<TTokenizer> TSyntaxMemoParser::NewTokenizer()
 {
     LoadTables();
-    if (UsesEvents)
+    // The custom-parse handler is the program's own code and runs on the GUI thread only. An image
+    // may have event rules without saying it uses events, so a handler alone keeps the parser
+    // there too.
+    if (UsesEvents || OnCustomParse)
         return nullptr;
     return std::make_unique<TOwnStateTokenizer>(*this);
 }

@@ -4,9 +4,11 @@
 #include "sample_parser.h"
 #include "table_builder.h"
 
+#include "editor/custom_syntax_memo.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/memo_core.h"
 #include "editor/language/sm_settings.h"
+#include "editor/search/search_text.h"
 #include "editor/document/stack.h"
 
 #include "support/qt_printers.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -294,6 +298,47 @@ TEST_F(Tokenizer, CustomParseEvent)
     EXPECT_EQ(Tokenize(parser, "qx").front(), TTok(92, "q"));
     EXPECT_EQ(ids.front(), 7);
     EXPECT_EQ(ids.back(), 8);
+}
+
+// The custom-parse handler runs on the editor's thread only, also for rules that call it in a
+// parser whose flag says it uses no events (an image read from a file may say so): the handler is
+// the program's own code, written for that thread. A large edit is then not read on other threads,
+// and comes out as a fresh editor colours it.
+TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
+{
+    b.Token(90, "@", TTableBuilder::Event(7), {});
+    b.Finish();
+    const std::thread::id editorThread = std::this_thread::get_id();
+    std::atomic<int> elsewhere = 0;
+    parser.OnCustomParse = [&](TObject*, std::int32_t, TCustomEdStream& IStream, std::int32_t& kLength,
+                               std::int32_t& kValue) {
+        elsewhere += std::this_thread::get_id() != editorThread;
+        while (!IStream.EndOfText() && IStream.CurrentChar() >= 'a' && IStream.CurrentChar() <= 'z') {
+            IStream.Next();
+            ++kLength;
+        }
+        kValue = 91;
+        return true;
+    };
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "@ab x\r";
+    TCustomSyntaxMemo memo;
+    memo.SetParser(1, &parser);
+    memo.SetText(text);
+    memo.ThreadedHighlightLength = 200;
+    ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "y", "x"), 400);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(memo.LastHighlightParts(), 0);
+    TCustomSyntaxMemo fresh;
+    fresh.SetParser(1, &parser);
+    fresh.SetText(memo.TextStore().GetText(0, memo.TextLength()));
+    std::vector<std::uint8_t> tokens(std::size_t(memo.TextLength()));
+    std::vector<std::uint8_t> freshTokens(tokens.size());
+    memo.GetTokenBytes(tokens, nullptr);
+    fresh.GetTokenBytes(freshTokens, nullptr);
+    EXPECT_EQ(tokens, freshTokens);
+    EXPECT_EQ(tokens[0], 91);
 }
 
 TEST_F(Tokenizer, RulesWithScannerNumbersOutsideTheTableFail)
