@@ -136,11 +136,14 @@ TEST_F(LocalPaneTest, TheSummaryFollowsTheListWhileItIsTheOneShown)
     Tree.File("work/in/c.txt", "c");
     List().Refresh();
     EXPECT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("1 object(s) "); })) << Host.Status[2].toStdString();
+    // Nothing selected: no selection change tells of the new folder.
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work")));
+    EXPECT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("3 object(s) "); })) << Host.Status[2].toStdString();
 
     const QString remote = "7 object(s) 12 bytes";
     Host.Status[2] = remote;
-    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work")));
-    ASSERT_TRUE(pumpUntil([&] { return List().Count() == 3; }));
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
+    ASSERT_TRUE(pumpUntil([&] { return List().Count() == 1; }));
     List().Refresh();
     // A summary asked for by the fills would run before this.
     bool flushed = false;
