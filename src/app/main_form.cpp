@@ -124,6 +124,11 @@ void TTarnwickFTPApp::SetStatusText(const QString& Text, int Panel)
     StatusBarMain->SetPanelText(Panel, Text);
 }
 
+QString TTarnwickFTPApp::StatusText(int Panel) const
+{
+    return StatusBarMain->PanelText(Panel);
+}
+
 int TTarnwickFTPApp::FileItemCount(bool Remote)
 {
     return Remote ? engine_->RemoteList.CountFileItems() : localPane_->FileItemCount();

@@ -57,6 +57,7 @@ public:
 
     // ISessionWindow.
     void SetStatusText(const QString& Text, int Panel) override;
+    QString StatusText(int Panel) const override;
     void ClearHistory() override;
     void StopSearch() override;
     int FileItemCount(bool Remote) override;

@@ -491,13 +491,14 @@ void TSessionEngine::ListingFinished()
     }
     if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
         Job.TakeAfterRequest();
-        // A folder this listing shows is there: the server only refused to enter it.
+        // Only this listing tells whether the folder is there: a folder it shows was only refused,
+        // and a folder elsewhere in the tree may well exist, so its node stays for another try.
         const QString missing = RemotePathIn(State.CurrentRemoteFolder, Job.MissingFolder());
-        const int row = ExtractRemoteDir(missing) == State.CurrentRemoteFolder
-                            ? RemoteList.IndexOfCaption(ExtractRemoteName(missing))
-                            : -1;
-        if (row <= 0 || !RemoteList.Row(row).IsFolder())
-            window_.RemoteFolderRemoved(Job.MissingFolder());
+        if (ExtractRemoteDir(missing) == State.CurrentRemoteFolder) {
+            const int row = RemoteList.IndexOfCaption(ExtractRemoteName(missing));
+            if (row <= 0 || !RemoteList.Row(row).IsFolder())
+                window_.RemoteFolderRemoved(Job.MissingFolder());
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <map>
 
 namespace {
@@ -34,6 +35,7 @@ namespace {
 class TFakeLocalHost : public ILocalPaneHost {
 public:
     void SetStatusText(const QString& Text, int Panel) override { Status[Panel] = Text; }
+    QString StatusText(int Panel) const override { return Status.count(Panel) ? Status.at(Panel) : QString(); }
     void FocusListPane(bool Remote) override { Focused += Remote ? "remote" : "local"; }
     win::HWND Handle() override { return nullptr; }
 
@@ -119,6 +121,35 @@ TEST_F(LocalPaneTest, TellsTheSessionItsFolderSelectionAndFiles)
     // The folder box over the combo follows the folder.
     ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
     ASSERT_TRUE(pumpUntil([&] { return pane_.txtLocalDirResult()->text() == Tree.Path("work/in"); }));
+}
+
+// Panel 2 follows the list into another folder and through a refresh while it shows the list's
+// summary; a summary written there by someone else (the remote list) stays.
+TEST_F(LocalPaneTest, TheSummaryFollowsTheListWhileItIsTheOneShown)
+{
+    GoToWork();
+    Select({"a.txt", "b.txt"});
+    ASSERT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("2 object(s) selected"); })) << Host.Status[2].toStdString();
+
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
+    EXPECT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("0 object(s) "); })) << Host.Status[2].toStdString();
+    Tree.File("work/in/c.txt", "c");
+    List().Refresh();
+    EXPECT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("1 object(s) "); })) << Host.Status[2].toStdString();
+    // Nothing selected: no selection change tells of the new folder.
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work")));
+    EXPECT_TRUE(pumpUntil([&] { return Host.Status[2].startsWith("3 object(s) "); })) << Host.Status[2].toStdString();
+
+    const QString remote = "7 object(s) 12 bytes";
+    Host.Status[2] = remote;
+    ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
+    ASSERT_TRUE(pumpUntil([&] { return List().Count() == 1; }));
+    List().Refresh();
+    // A summary asked for by the fills would run before this.
+    bool flushed = false;
+    QTimer::singleShot(0, [&] { flushed = true; });
+    ASSERT_TRUE(pumpUntil([&] { return flushed; }));
+    EXPECT_EQ(Host.Status[2], remote);
 }
 
 TEST_F(LocalPaneTest, AFileADownloadWroteInPlaceShowsItsSizeOnceTheDownloadEnds)

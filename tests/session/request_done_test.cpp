@@ -339,7 +339,7 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
 
 // A folder change the server refuses shows its reply, which the listing that follows keeps in
 // view; only a bare reply is taken to mean the folder is missing. A folder the listing shows is
-// kept in the tree.
+// kept in the tree, and so is one outside the listed folder.
 TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
 {
     const struct {
@@ -354,6 +354,10 @@ TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
         {"/home/gone/", "550 No such file or directory.", false, "* 550 No such file or directory.",
          {"removed /home/gone/"}},
         {"/home/gone/", "550", false, "* The folder '/home/gone/' does not exist", {"removed /home/gone/"}},
+        {"gone", "550", false, "* The folder 'gone' does not exist", {"removed gone"}},
+        // A folder deeper in the tree: the listing of /home/ cannot tell, so its node stays.
+        {"/home/a/deep/", "550 No such file or directory.", false, "* 550 No such file or directory.", {}},
+        {"/other/locked/", "550", false, "* The folder '/other/locked/' does not exist", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.response);

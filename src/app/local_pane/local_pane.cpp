@@ -61,6 +61,7 @@ TLocalPane::~TLocalPane()
     // The list's selection and folder change while its widgets go: nothing of the pane answers.
     lvMyComputer_->OnSelectItem = nullptr;
     lvMyComputer_->OnFolderChanged = nullptr;
+    lvMyComputer_->OnFillComplete = nullptr;
     cbMyComputer_->OnDropDown = nullptr;
     cbMyComputer_->OnCloseUp = nullptr;
 }
@@ -94,6 +95,7 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
                                                [this](int Style) { SetLocalViewStyle(Style); });
 
     lvMyComputer_->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
+    lvMyComputer_->OnFillComplete = [this](TObject*) { FollowSummaryAfterFill(); };
     // The hints of the list's rows.
     for (QAbstractItemView* view :
          std::initializer_list<QAbstractItemView*>{lvMyComputer_->ReportView(), lvMyComputer_->IconView()}) {
@@ -276,6 +278,7 @@ void TLocalPane::lvMyComputerSelectItem()
     else
         text = Format(QStringLiteral("%d object(s) selected "), {1});
     host_.SetStatusText(text, 2);
+    shownSummary_ = text;
 }
 
 void TLocalPane::SummariseSelectionLater()
@@ -287,6 +290,12 @@ void TLocalPane::SummariseSelectionLater()
         selectionSummaryPending_ = false;
         lvMyComputerSelectItem();
     });
+}
+
+void TLocalPane::FollowSummaryAfterFill()
+{
+    if (shownSummary_ && host_.StatusText(2) == *shownSummary_)
+        SummariseSelectionLater();
 }
 
 QString TLocalPane::lvMyComputerHint(const QPoint& Pos)

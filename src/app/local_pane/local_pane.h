@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ILocalPaneHost;
 class QLineEdit;
@@ -110,6 +111,9 @@ private:
     // (select all fires one per row).
     void lvMyComputerSelectItem();
     void SummariseSelectionLater();
+    // After the list is filled or refreshed (another folder, or the folder changed): the summary
+    // follows while panel 2 still shows this list's summary and nothing else wrote there since.
+    void FollowSummaryAfterFill();
     // The hint over the row at Pos; "" for none.
     QString lvMyComputerHint(const QPoint& Pos);
 
@@ -127,6 +131,8 @@ private:
     QMenu* popMyComputer_ = nullptr;
     QMenu* popMyComputerViewStyle_ = nullptr;
     bool selectionSummaryPending_ = false;
+    // The summary last written to panel 2; none before the first.
+    std::optional<QString> shownSummary_;
     // Last, so the widgets go first, while the rest of the pane is there for their hooks.
     std::unique_ptr<QWidget> pnlMyComputer_;
 };
