@@ -29,16 +29,49 @@ Ref<IShellFolder> DesktopFolder()
     return desktop;
 }
 
-// The items of a name's absolute list.
-QList<QByteArray> ItemsOfName(IShellFolder& Desktop, const QString& Name)
+// Each name's items, read once. A folder's item carries its modification time, so two readings of
+// one path may differ when something changes in a folder on the way: the enclosing folder and the
+// names below it are taken from the same reading. Raises when there is no namespace, and for a
+// name that names nothing.
+QList<QList<QByteArray>> ItemsOfNames(const QStringList& Names)
 {
-    LPITEMIDLIST parsed = nullptr;
-    QList<QByteArray> items;
-    const bool found = SUCCEEDED(Desktop.ParseDisplayName(nullptr, Name, &parsed, nullptr));
-    const TaskIdList list(parsed);
-    if (!found || !SplitItemList(list.get(), items))
-        throw Exception(Format("Invalid filename: %s", {Name}));
-    return items;
+    DesktopFolder();
+    QList<QList<QByteArray>> lists;
+    for (const QString& name : Names) {
+        const TaskIdList list(IdListFromPath(name));
+        QList<QByteArray> items;
+        if (!list || !SplitItemList(list.get(), items))
+            throw Exception(Format("Invalid filename: %s", {name}));
+        lists.append(items);
+    }
+    return lists;
+}
+
+// The leading items all lists have in common, one short of the shortest at most: the folder that
+// encloses each name, never a name itself.
+qsizetype EnclosingItemCount(const QList<QList<QByteArray>>& Lists)
+{
+    const QList<QByteArray>& first = Lists.first();
+    qsizetype common = first.size();
+    qsizetype shortest = first.size();
+    for (qsizetype i = 1; i < Lists.size() && common > 0; ++i) {
+        const QList<QByteArray>& items = Lists[i];
+        shortest = std::min(shortest, items.size());
+        qsizetype same = 0;
+        while (same < std::min(common, items.size()) && items[same] == first[same])
+            ++same;
+        common = same;
+    }
+    return std::max<qsizetype>(0, std::min(common, shortest - 1));
+}
+
+// Items From up to To as one list with its terminator.
+QByteArray JoinedItems(const QList<QByteArray>& Items, qsizetype From, qsizetype To)
+{
+    QByteArray list;
+    for (qsizetype i = From; i < To; ++i)
+        list += Items[i];
+    return list + QByteArray(TerminatorSize, '\0');
 }
 
 } // namespace
@@ -74,24 +107,8 @@ QByteArray EnclosingFolderIdList(const QStringList& Names)
 {
     if (Names.isEmpty())
         return {};
-    const Ref<IShellFolder> desktop = DesktopFolder();
-    const QList<QByteArray> first = ItemsOfName(*desktop, Names.first());
-    qsizetype common = first.size();
-    qsizetype shortest = first.size();
-    for (qsizetype i = 1; i < Names.size() && common > 0; ++i) {
-        const QList<QByteArray> items = ItemsOfName(*desktop, Names[i]);
-        shortest = std::min(shortest, items.size());
-        qsizetype same = 0;
-        while (same < std::min(common, items.size()) && items[same] == first[same])
-            ++same;
-        common = same;
-    }
-    // The enclosing folder of each name, never a name itself: one item short of the shortest.
-    common = std::max<qsizetype>(0, std::min(common, shortest - 1));
-    QByteArray list;
-    for (qsizetype i = 0; i < common; ++i)
-        list += first[i];
-    return list + QByteArray(TerminatorSize, '\0');
+    const QList<QList<QByteArray>> lists = ItemsOfNames(Names);
+    return JoinedItems(lists.first(), 0, EnclosingItemCount(lists));
 }
 
 bool IdListsFromNames(const QStringList& Names, TStrings& PIDLs)
@@ -99,20 +116,14 @@ bool IdListsFromNames(const QStringList& Names, TStrings& PIDLs)
     PIDLs.Clear();
     if (Names.isEmpty())
         return false;
-    const QByteArray parent = EnclosingFolderIdList(Names);
-    if (parent.size() <= TerminatorSize)
-        return false;
-    const QByteArray prefix = parent.chopped(TerminatorSize);
-    QStringList lists{IdListLine(parent)};
-    for (const QString& name : Names) {
-        const TaskIdList list(IdListFromPath(name));
-        const QByteArray bytes = IdListAsBytes(list.get());
-        // The item must still lie below the folder (its folders unchanged since they were read).
-        if (bytes.size() <= parent.size() || !bytes.startsWith(prefix))
-            return false;
-        lists.append(IdListLine(bytes.mid(prefix.size())));
-    }
-    SetLines(PIDLs, lists);
+    const QList<QList<QByteArray>> lists = ItemsOfNames(Names);
+    const qsizetype common = EnclosingItemCount(lists);
+    if (common == 0)
+        return false; // the desktop encloses them
+    QStringList lines{IdListLine(JoinedItems(lists.first(), 0, common))};
+    for (const QList<QByteArray>& items : lists)
+        lines.append(IdListLine(JoinedItems(items, common, items.size())));
+    SetLines(PIDLs, lines);
     return true;
 }
 
