@@ -20,10 +20,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -195,8 +195,8 @@ int main(int argc, char** argv)
         memo.HighlightAll();
         highlight.push_back(Milliseconds(timer));
     }
-    std::printf("  <td>: %d replaced, the changed lines highlighted in %d parts on %u threads\n", replaced,
-                std::max(1, memo.LastHighlightParts()), std::max(2U, std::thread::hardware_concurrency()));
+    std::printf("  <td>: %d replaced, the changed lines highlighted in %d parts, %d processors\n", replaced,
+                std::max(1, memo.LastHighlightParts()), QThread::idealThreadCount());
     Report("replace <td> with <TD>", replace, sed, "sed", 2);
     Report("  the same without a parser", plain, sed, "sed", 2);
     Report("  highlighting all, one thread", highlight, sed, "sed", 2);

@@ -7,6 +7,7 @@
 // a document of markup nearly every line starts in them, and those runs end after a line or two.
 #include "editor/highlight_run.h"
 
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -17,10 +18,11 @@
 
 namespace {
 
-// At least two: a single processor still gets the parts right, only not sooner.
+// The processors this process may run on, and at least two: a single processor still gets the
+// parts right, only not sooner.
 int ThreadCount()
 {
-    return int(std::max(2U, std::thread::hardware_concurrency()));
+    return std::max(2, QThread::idealThreadCount());
 }
 
 // Parts per thread: a thread that another program slows down takes fewer of them.
