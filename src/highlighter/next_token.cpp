@@ -402,5 +402,12 @@ std::unique_ptr<TTokenizer> TSyntaxMemoParser::NewTokenizer()
     // there too.
     if (UsesEvents || OnCustomParse)
         return nullptr;
+    // States pushed on one line may be popped on another: only a run that reads on from the
+    // start knows the stack, so a part read on its own could not.
+    const bool stacks = std::any_of(Transitions.begin(), Transitions.end(), [](const auto& Transition) {
+        return Transition && (Transition->StackOps & (TStateTransition::PushBefore | TStateTransition::PushAfter));
+    });
+    if (stacks)
+        return nullptr;
     return std::make_unique<TOwnStateTokenizer>(*this);
 }

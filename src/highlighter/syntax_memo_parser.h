@@ -95,7 +95,8 @@ public:
     // token's value and end do not depend on where it was paused.
     void SetTokenPiece(int PieceLength) override { state_.PieceLength = PieceLength; }
     bool TokenPaused() const override { return state_.Paused; }
-    // Without the custom-parse event or a handler for it: the tables are read first.
+    // Without the custom-parse event or a handler for it, and without a state stack: the tables
+    // are read first.
     std::unique_ptr<TTokenizer> NewTokenizer() override;
     // The states the parser's own tokenizer is in, and their stack.
     TSM_StateSet& CurrentStates() { return state_.States; }

@@ -341,6 +341,36 @@ TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
     EXPECT_EQ(tokens[0], 91);
 }
 
+// A language that pushes and pops states carries its stack from line to line, which a part read
+// on its own can't know: such an edit is read by one continuous run, as a whole pass reads it.
+TEST_F(Tokenizer, ALanguageWithAStateStackIsReadOnTheEditorsThread)
+{
+    using T = TStateTransition;
+    b.Single(30, "(");
+    b.States(30, S1, S0, T::PushBefore); // pushes {0}, then {1}
+    b.Single(33, ")", S1);
+    b.States(33, {}, {}, T::PopAfter); // pops {0}
+    b.Finish();
+    std::string text = "( b\r";
+    for (int i = 0; i < 400; ++i)
+        text += "a )( b\r";
+    TCustomSyntaxMemo memo;
+    memo.SetParser(1, &parser);
+    memo.SetText(text);
+    memo.ThreadedHighlightLength = 200;
+    ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "c", "b"), 401);
+    EXPECT_EQ(memo.LastHighlightParts(), 0);
+    TCustomSyntaxMemo fresh;
+    fresh.SetParser(1, &parser);
+    fresh.SetText(memo.TextStore().GetText(0, memo.TextLength()));
+    std::vector<std::uint8_t> tokens(std::size_t(memo.TextLength()));
+    std::vector<std::uint8_t> freshTokens(tokens.size());
+    memo.GetTokenBytes(tokens, nullptr);
+    fresh.GetTokenBytes(freshTokens, nullptr);
+    EXPECT_EQ(tokens, freshTokens);
+    EXPECT_EQ(tokens[text.size() - 5], 33); // the last line's ")" closes what its line before opened
+}
+
 TEST_F(Tokenizer, RulesWithScannerNumbersOutsideTheTableFail)
 {
     b.Token(1, "a", TTableBuilder::Scanner(99), {});
