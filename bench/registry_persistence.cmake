@@ -1,3 +1,3 @@
 add_executable(bench_registry_persistence ${CMAKE_CURRENT_SOURCE_DIR}/registry_persistence.cpp)
-# No shared precompiled header: Qt's test module defines a different build folder here.
-target_link_libraries(bench_registry_persistence PRIVATE hftp_settings hftp_common benchmark::benchmark)
+target_link_libraries(bench_registry_persistence PRIVATE hftp_settings benchmark::benchmark)
+hftp_use_common(bench_registry_persistence)

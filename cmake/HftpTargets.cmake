@@ -1,5 +1,7 @@
 # Helpers that give every target the same flags, shared precompiled headers, one library per source
 # folder (or group of folders) linking only the Qt modules it uses, and one test binary per test folder.
+# With HFTP_UNITY every target compiles its sources in batches (CMake's unity build), so a file-local
+# name must be unique within its library.
 
 # Every target compiles with the same Qt include folders and definitions, so that one precompiled
 # header serves them all; what a target links is its own choice (hftp_library's QT argument).
@@ -17,6 +19,11 @@ foreach(module Gui Widgets PrintSupport)
         $<TARGET_PROPERTY:Qt6::${module},INTERFACE_COMPILE_DEFINITIONS>)
 endforeach()
 target_compile_definitions(hftp_common INTERFACE QT_NO_KEYWORDS)
+if(HFTP_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source file is an included file, where g++ takes a test fixture in an
+    # anonymous namespace for a header's type that other files might see.
+    target_compile_options(hftp_common INTERFACE -Wno-subobject-linkage)
+endif()
 if(HFTP_SANITIZE)
     set(HFTP_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(hftp_common INTERFACE ${HFTP_SANITIZER_FLAGS})
@@ -27,29 +34,49 @@ if(HFTP_FUZZ)
     target_compile_options(hftp_common INTERFACE -fsanitize=fuzzer-no-link)
     target_link_options(hftp_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+# lld links the large test binaries several times faster than the system's linker.
+find_program(HFTP_LLD ld.lld)
+if(HFTP_LLD)
+    target_link_options(hftp_common INTERFACE -fuse-ld=lld)
+endif()
 if(HFTP_COVERAGE)
     target_compile_options(hftp_common INTERFACE -fprofile-instr-generate -fcoverage-mapping)
     target_link_options(hftp_common INTERFACE -fprofile-instr-generate)
 endif()
 
-add_library(hftp_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(hftp_pch PUBLIC hftp_common)
-target_precompile_headers(hftp_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+# The precompiled headers. Every target compiles with the same flags, so each header serves many:
+# src/pch.h (the standard library and Qt Core) for the libraries without widgets, src/widgets_pch.h
+# for those with widgets and the programs, and tests/support/pch.h (GoogleTest too) for the tests,
+# which add Qt's test module and with it definitions of their own.
+function(hftp_pch_target name header)
+    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_link_libraries(${name} PUBLIC hftp_common ${ARGN})
+    target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+hftp_pch_target(hftp_pch ${PROJECT_SOURCE_DIR}/src/pch.h)
+hftp_pch_target(hftp_widgets_pch ${PROJECT_SOURCE_DIR}/src/widgets_pch.h)
+hftp_pch_target(hftp_test_pch ${PROJECT_SOURCE_DIR}/tests/support/pch.h Qt6::Test GTest::gtest)
+# The optimised build compiles the tests' own code at -O1: it runs in moments either way, and its
+# many small functions cost a third more to compile at -O2. The code under test keeps -O2.
+target_compile_options(hftp_test_pch PRIVATE $<$<CONFIG:Release>:-O1>)
 
-# The tests add Qt's test module, whose definitions differ: they share a header of their own.
-add_library(hftp_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(hftp_test_pch PUBLIC hftp_common Qt6::Test)
-target_precompile_headers(hftp_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
-
+# hftp_use_common(<target> [CORE]): the common flags and a shared precompiled header, the widgets'
+# one unless CORE is given.
 function(hftp_use_common target)
     target_link_libraries(${target} PRIVATE hftp_common)
-    target_precompile_headers(${target} REUSE_FROM hftp_pch)
+    if("CORE" IN_LIST ARGN)
+        target_precompile_headers(${target} REUSE_FROM hftp_pch)
+    else()
+        target_precompile_headers(${target} REUSE_FROM hftp_widgets_pch)
+    endif()
 endfunction()
 
 function(hftp_use_test_common target)
     target_link_libraries(${target} PRIVATE hftp_common Qt6::Test)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
     target_precompile_headers(${target} REUSE_FROM hftp_test_pch)
 endfunction()
+
 
 # hftp_library(<lib> [FOLDERS <dir>...] [EXCLUDE <dir>...] [DEPENDS <lib>...] [QT <module>...])
 # Builds the sources below src/<dir>/ for each FOLDERS entry (default: <lib>), without those below
@@ -76,7 +103,11 @@ function(hftp_library name)
 
     set(lib hftp_${name})
     add_library(${lib} STATIC ${sources})
-    hftp_use_common(${lib})
+    if("Widgets" IN_LIST ARG_QT)
+        hftp_use_common(${lib})
+    else()
+        hftp_use_common(${lib} CORE)
+    endif()
     foreach(dep IN LISTS ARG_DEPENDS)
         target_link_libraries(${lib} PUBLIC hftp_${dep})
     endforeach()
@@ -180,3 +211,58 @@ target_include_directories(hftp_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(hftp_test_support PRIVATE
     HFTP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 hftp_use_test_common(hftp_test_support)
+
+# hftp_finish_targets(<folder>): settles, for the targets of <folder> and below, what depends on
+# what their sources hold:
+# - moc is switched off for a target whose sources (and the headers of the same names) declare no
+#   Qt meta-object: its moc step and its empty output would cost a compile each;
+# - a source that includes the system's socket headers or libjpeg's is compiled on its own, outside
+#   the unity batches: those headers define as macros names that the Windows stand-ins declare with
+#   other values (AF_INET, FIONREAD, TRUE ...), so the two must never share a translation unit (the
+#   stand-ins' headers refuse to follow them).
+set(HFTP_MACRO_HEADERS
+    "#include <(sys/socket\\.h|sys/ioctl\\.h|netinet/|arpa/|netdb\\.h|linux/sockios\\.h|jpeglib\\.h)")
+function(hftp_finish_targets folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(home ${target} SOURCE_DIR)
+        set(moc_needed OFF)
+        foreach(source IN LISTS sources)
+            if(source MATCHES "^\\$<")
+                continue()
+            endif()
+            get_filename_component(source ${source} ABSOLUTE BASE_DIR ${home})
+            if(NOT EXISTS ${source})
+                continue()
+            endif()
+            file(STRINGS ${source} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+            get_filename_component(base ${source} NAME_WLE)
+            get_filename_component(dir ${source} DIRECTORY)
+            if(NOT meta AND EXISTS ${dir}/${base}.h)
+                file(STRINGS ${dir}/${base}.h meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+            endif()
+            if(meta)
+                set(moc_needed ON)
+            endif()
+            if(source MATCHES "\\.cpp$")
+                file(STRINGS ${source} macros REGEX "${HFTP_MACRO_HEADERS}" LIMIT_COUNT 1)
+                if(macros)
+                    set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                endif()
+            endif()
+        endforeach()
+        if(NOT moc_needed)
+            set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS folders)
+        hftp_finish_targets(${subfolder})
+    endforeach()
+endfunction()

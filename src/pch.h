@@ -1,4 +1,5 @@
-// The precompiled header shared by every target: the standard and Qt headers most files use.
+// The precompiled header of the libraries without widgets: the standard and Qt Core headers most
+// files use.
 #pragma once
 
 #include <algorithm>
@@ -23,4 +24,3 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>

@@ -27,15 +27,6 @@ QImage Glyph(int Index, int Size)
                                    : BlankPicture(Size);
 }
 
-// A picture Size wide drawn by Draw on the grid of 16 units.
-template <class Draw> QImage Drawn(int Size, Draw Picture)
-{
-    QImage image = BlankPicture(Size);
-    TPicturePainter painter(image);
-    Picture(painter);
-    return image;
-}
-
 // A round badge of Colour with a white sign drawn by Sign.
 template <class Draw> QImage Badge(int Size, QColor Colour, Draw Sign)
 {

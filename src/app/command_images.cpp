@@ -14,14 +14,6 @@ const QColor Blue(50, 110, 200);
 const QColor Red(200, 40, 40);
 const QColor Ink(40, 40, 40);
 
-template <class Draw> QImage Drawn(int Size, Draw Picture)
-{
-    QImage image = BlankPicture(Size);
-    TPicturePainter painter(image);
-    Picture(painter);
-    return image;
-}
-
 // Text in Colour filling the grid, for the editor's formatting commands.
 void DrawText(QPainter& p, const QString& Text, QColor Colour, int PixelSize, bool Italic = false,
               bool Underline = false)

@@ -3,6 +3,7 @@
 // the active one.
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/layout_helpers.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
@@ -44,10 +45,6 @@ private:
 };
 
 // True when Focus is Control or lies inside it.
-bool Within(const QWidget* Control, const QWidget* Focus)
-{
-    return Focus && (Control == Focus || Control->isAncestorOf(Focus));
-}
 
 } // namespace
 

@@ -7,10 +7,10 @@
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/site_tree/site_tree.h"
+#include "dialogs/product_title.h"
 #include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
-#include "platform/rtl/application.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/action_list.h"
@@ -29,11 +29,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString AppTitle()
-{
-    return Application ? Application->Title() : QStringLiteral("Tarnwick Halyard FTP 5.2");
-}
 
 // The show-or-hide question of an option: mrYes shows it, mrNo hides it, anything else leaves it.
 int AskShowOrHide(const QString& Question)
@@ -115,7 +110,7 @@ void TTarnwickFTPApp::actHelpShowViewDirListExecute()
         return;
     }
     if (!QFileInfo::exists(cached->second)) {
-        MessageDlg(Format(QStringLiteral("%s was unable to open the file '%s.'"), {AppTitle(), cached->second}), mtWarning,
+        MessageDlg(Format(QStringLiteral("%s was unable to open the file '%s.'"), {ProductTitle(), cached->second}), mtWarning,
                    {mbOK});
         return;
     }

@@ -23,3 +23,13 @@ public:
         scale(Image.width() / 16.0, Image.height() / 16.0);
     }
 };
+
+// A picture Size wide drawn by Draw on the grid of 16 units.
+template <class Draw> QImage Drawn(int Size, Draw Picture)
+{
+    QImage image = BlankPicture(Size);
+    TPicturePainter painter(image);
+    Picture(painter);
+    return image;
+}
+

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int ServerGlyph = 7;
-
 QFrame* NewShape(QWidget* Parent, const char* Name, const QRect& Rect, QPalette::ColorRole Role, const QColor& Color)
 {
     auto* shape = Designed(new QFrame(Parent), Name, Rect);
@@ -47,7 +45,7 @@ TCloseAppFrm::TCloseAppFrm(bool TaskRunning, TComponent* AOwner) : TForm(AOwner)
     Image1 = Designed(new QLabel(Shape1), "Image1", QRect(12, 8, 40, 40));
     Image1->setAlignment(Qt::AlignCenter);
     QImage glyph;
-    if (LoadGlyph(glyph, ServerGlyph))
+    if (LoadGlyph(glyph, giServer))
         Image1->setPixmap(QPixmap::fromImage(glyph));
     Image2 = Designed(new QLabel(Shape1), "Image2", QRect(361, 8, 40, 40));
     Image2->setAlignment(Qt::AlignCenter);

@@ -22,7 +22,7 @@ const QString& EdReplKey()
 }
 
 constexpr int ButtonWidth = 85;
-constexpr int ButtonGap = 3;
+constexpr int ReplaceButtonGap = 3;
 
 TEdReplFrm* instance = nullptr;
 
@@ -157,10 +157,10 @@ int TEdReplFrm::Execute(const QString& InitialText, TCustomSyntaxMemo* Editor, T
     int x = 391 - 8 - ButtonWidth;
     btnCancel->move(x, btnCancel->y());
     if (replace) {
-        x -= ButtonWidth + ButtonGap;
+        x -= ButtonWidth + ReplaceButtonGap;
         btnReplaceAllButton->move(x, btnReplaceAllButton->y());
     }
-    btnOk->move(x - ButtonWidth - ButtonGap, btnOk->y());
+    btnOk->move(x - ButtonWidth - ReplaceButtonGap, btnOk->y());
     for (QWidget* control : {static_cast<QWidget*>(lblReplace), static_cast<QWidget*>(cbReplHistoryBox),
                              static_cast<QWidget*>(chkPromptOnReplBox), static_cast<QWidget*>(btnReplaceAllButton)})
         control->setVisible(replace);

@@ -8,14 +8,13 @@
 
 namespace {
 
-constexpr int FirewallGlyph = 8;
 constexpr int PictureSize = 16;
 
 const QImage& FirewallPicture()
 {
     static const QImage picture = [] {
         QImage glyph;
-        LoadGlyph(glyph, FirewallGlyph);
+        LoadGlyph(glyph, giFirewall);
         return glyph.isNull() ? glyph : glyph.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }();
     return picture;

@@ -17,10 +17,10 @@ namespace {
 constexpr int Margin = 12;        // the status line's and the tree's distance from the sides
 constexpr int Gap = 8;            // between the status line, the tree and the button row
 constexpr int EdgeRight = 16;     // the right-most buttons' distance from the right side
-constexpr int ButtonGap = 4;      // between neighbouring buttons
+constexpr int BrowseButtonGap = 4;      // between neighbouring buttons
 constexpr int GripSize = 13;
 constexpr int StatusTop = 8;
-constexpr int StatusHeight = 22;
+constexpr int BrowseStatusHeight = 22;
 constexpr int PanelHeight = 41;
 constexpr QSize ButtonSize{75, 25};
 constexpr QSize IconSize{23, 22};
@@ -40,14 +40,14 @@ TFolderBrowseLayout FolderBrowseLayout(QSize Client, bool CreateDeleteButtons, b
     int statusRight = width - Margin;
     if (DeleteIcon) {
         layout.DeleteIcon = QRect(QPoint(iconRight - IconSize.width(), StatusTop), IconSize);
-        iconRight = layout.DeleteIcon.left() - ButtonGap;
+        iconRight = layout.DeleteIcon.left() - BrowseButtonGap;
         statusRight = iconRight;
     }
     if (CreateIcon) {
         layout.CreateIcon = QRect(QPoint(iconRight - IconSize.width(), StatusTop), IconSize);
-        statusRight = layout.CreateIcon.left() - ButtonGap;
+        statusRight = layout.CreateIcon.left() - BrowseButtonGap;
     }
-    layout.Status = QRect(Margin, StatusTop, std::min(width - 2 * Margin, statusRight - Margin), StatusHeight);
+    layout.Status = QRect(Margin, StatusTop, std::min(width - 2 * Margin, statusRight - Margin), BrowseStatusHeight);
     const int panelTop = height - PanelHeight;
     const int treeTop = layout.Status.bottom() + 1 + Gap;
     layout.Tree = QRect(Margin, treeTop, width - 2 * Margin, panelTop - Gap - treeTop);
@@ -56,11 +56,11 @@ TFolderBrowseLayout FolderBrowseLayout(QSize Client, bool CreateDeleteButtons, b
         int left = layout.Tree.left();
         for (QRect* button : {&layout.Ok, &layout.Cancel, &layout.Create, &layout.Delete}) {
             *button = QRect(QPoint(left, buttonTop), ButtonSize);
-            left += ButtonSize.width() + ButtonGap;
+            left += ButtonSize.width() + BrowseButtonGap;
         }
     } else {
         layout.Cancel = QRect(QPoint(width - EdgeRight - ButtonSize.width(), buttonTop), ButtonSize);
-        layout.Ok = QRect(QPoint(layout.Cancel.left() - ButtonGap - ButtonSize.width(), buttonTop), ButtonSize);
+        layout.Ok = QRect(QPoint(layout.Cancel.left() - BrowseButtonGap - ButtonSize.width(), buttonTop), ButtonSize);
     }
     layout.Grip = QRect(width - GripSize, height - GripSize, GripSize, GripSize);
     return layout;

@@ -4,6 +4,7 @@
 
 #include "dialogs/html_layout.h"
 #include "platform/rtl/object.h"
+#include "platform/widgets/border_style.h"
 
 #include <QColor>
 #include <QStringList>
@@ -13,7 +14,6 @@
 class TImageList;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
-enum TBorderStyle { bsNone, bsSingle };
 
 // A link whose target holds "://" or "mailto:" is opened by the shell when clicked; any other
 // goes to OnAnchorClick. The lines of HTMLText are joined without separators, so only tags break

@@ -49,7 +49,7 @@ struct TLineMetrics {
 // What a tag does to the line.
 enum TTagEffect { teContinue, teEndLineAfter };
 
-QString Attribute(const QString& Tag, const char* Name)
+QString AttributeValue(const QString& Tag, const char* Name)
 {
     const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*\"([^\"]*)\"").arg(QLatin1String(Name)),
                                      QRegularExpression::CaseInsensitiveOption);
@@ -215,7 +215,7 @@ private:
             State.AnchorSavedColor = State.Color;
             State.Color = in_.URLColor;
             State.InAnchor = true;
-            State.Anchor = Attribute(Tag, "href");
+            State.Anchor = AttributeValue(Tag, "href");
         } else if (name == QLatin1String("/A")) {
             State.Font.setUnderline(false);
             State.Color = State.AnchorSavedColor;
@@ -240,7 +240,7 @@ private:
         } else if (name == QLatin1String("/P")) {
             return teEndLineAfter;
         } else if (name == QLatin1String("P")) {
-            const QString align = Attribute(Tag, "align").toLower();
+            const QString align = AttributeValue(Tag, "align").toLower();
             if (align.contains(QLatin1String("right")))
                 State.Align = 1;
             if (align.contains(QLatin1String("left")))
@@ -257,7 +257,7 @@ private:
             }
             return teEndLineAfter;
         } else if (name == QLatin1String("BODY")) {
-            const QColor color = HTMLColor(Attribute(Tag, "bgcolor"), in_.Palette);
+            const QColor color = HTMLColor(AttributeValue(Tag, "bgcolor"), in_.Palette);
             if (Place && color.isValid()) {
                 State.SavedBrush = State.Brush;
                 State.Brush = color;
@@ -271,19 +271,19 @@ private:
             State.SavedFamily = State.Font.family();
             State.SavedSize = State.Font.pointSizeF();
             State.SavedColor = State.Color;
-            const QString face = Attribute(Tag, "face");
+            const QString face = AttributeValue(Tag, "face");
             if (!face.isEmpty())
                 State.Font.setFamily(face);
-            const QColor color = HTMLColor(Attribute(Tag, "color"), in_.Palette);
+            const QColor color = HTMLColor(AttributeValue(Tag, "color"), in_.Palette);
             if (color.isValid())
                 State.Color = color;
-            const QColor background = HTMLColor(Attribute(Tag, "bgcolor"), in_.Palette);
+            const QColor background = HTMLColor(AttributeValue(Tag, "bgcolor"), in_.Palette);
             if (Place && background.isValid()) {
                 State.SavedBrush = State.Brush;
                 State.Brush = background;
             }
             bool ok = false;
-            const int size = Attribute(Tag, "size").toInt(&ok);
+            const int size = AttributeValue(Tag, "size").toInt(&ok);
             if (ok && size > 0)
                 State.Font.setPointSize(size);
         } else if (name == QLatin1String("/FONT")) {
@@ -295,12 +295,12 @@ private:
                 State.Brush = State.SavedBrush;
         } else if (name == QLatin1String("IND")) {
             bool ok = false;
-            const int indent = Attribute(Tag, "x").toInt(&ok);
+            const int indent = AttributeValue(Tag, "x").toInt(&ok);
             if (ok && X < LineX + indent)
                 X = LineX + indent;
         } else if (name == QLatin1String("IMG")) {
-            Picture = LoadPicture(Attribute(Tag, "src"));
-            Picture.Align = Attribute(Tag, "align").toLower();
+            Picture = LoadPicture(AttributeValue(Tag, "src"));
+            Picture.Align = AttributeValue(Tag, "align").toLower();
         }
         return teContinue;
     }

@@ -12,7 +12,6 @@
 namespace {
 
 // The picture the dialog shows unless the caller picks another glyph.
-constexpr int InfoGlyph = 10;
 
 } // namespace
 
@@ -26,7 +25,7 @@ TInputDlgFrm::TInputDlgFrm(TComponent* AOwner, const QString& Key)
     Image1->setGeometry(8, 18, 48, 48);
     Image1->setAlignment(Qt::AlignCenter);
     QImage designed;
-    if (LoadGlyph(designed, InfoGlyph))
+    if (LoadGlyph(designed, giInfo))
         Image1->setPixmap(QPixmap::fromImage(designed));
 
     lblPrompt = new QLabel(this);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int SearchGlyph = 2;
 constexpr int HistoryLength = 10;
 
 const QString& SearchKey()
@@ -36,7 +35,7 @@ TSearchDlgFrm::TSearchDlgFrm(TComponent* AOwner) : TStreamPositionFrm(AOwner, sk
     Image1 = Designed(new QLabel(this), "Image1", QRect(8, 12, 48, 48));
     Image1->setAlignment(Qt::AlignCenter);
     QImage glyph;
-    if (LoadGlyph(glyph, SearchGlyph))
+    if (LoadGlyph(glyph, giSearch))
         Image1->setPixmap(QPixmap::fromImage(glyph));
     Label1 = NewLabel(this, "Label1", QRect(72, 12, 399, 16),
                       QStringLiteral("Search the website for files or folders named:"));

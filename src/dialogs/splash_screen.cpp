@@ -3,8 +3,9 @@
 
 #include "dialogs/busy_cursor.h"
 #include "dialogs/designed_controls.h"
+#include "dialogs/product_title.h"
 #include "dialogs/pt_group.h"
-#include "platform/rtl/application.h"
+
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/label.h"
 #include "routines/bitmap_resources.h"
@@ -19,15 +20,9 @@
 
 namespace {
 
-constexpr int ServerGlyph = 7;
 const char* const LicenseFile = "license.txt";
 // The text about the program and its use, compiled in.
 const char* const ShippedText = ":/dialogs/ReadMe.txt";
-
-QString ProductTitle()
-{
-    return Application ? Application->Title() : QStringLiteral("Tarnwick Halyard FTP 5.2");
-}
 
 } // namespace
 
@@ -45,7 +40,7 @@ TSplashScreen::TSplashScreen(TComponent* AOwner) : TForm(AOwner)
     Image14 = Designed(new QLabel(Panel), "Image14", QRect(10, 10, 48, 49));
     Image14->setAlignment(Qt::AlignCenter);
     QImage logo;
-    if (LoadGlyph(logo, ServerGlyph))
+    if (LoadGlyph(logo, giServer))
         Image14->setPixmap(QPixmap::fromImage(logo));
     Image14->installEventFilter(this);
     lblAbout = NewWrappedLabel(

@@ -27,13 +27,6 @@ QByteArray Bytes(TMemoryStream& Stream)
     return QByteArray(Stream.Memory(), qsizetype(Stream.Size()));
 }
 
-// The text of a clipboard block, up to its first NUL.
-QByteArray UpToNul(const QByteArray& Block)
-{
-    const qsizetype nul = Block.indexOf('\0');
-    return nul < 0 ? Block : Block.left(nul);
-}
-
 } // namespace
 
 // --- selection ---

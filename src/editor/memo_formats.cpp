@@ -18,3 +18,9 @@ QByteArray HtmlAsDocumentText(const QByteArray& Block)
     const std::optional<QByteArray> html = win::HtmlOfCfHtml(Block);
     return html ? EncodeAnsi(QString::fromUtf8(*html)) : QByteArray();
 }
+
+QByteArray UpToNul(const QByteArray& Block)
+{
+    const qsizetype nul = Block.indexOf('\0');
+    return nul < 0 ? Block : Block.left(nul);
+}

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool IsBlank(char C)
+bool IsSpaceOrTab(char C)
 {
     return C == ' ' || C == '\t';
 }
@@ -115,7 +115,7 @@ private:
     int Indentation(const TLineRecord& Line, int Limit, bool& Blank) const
     {
         int offset = 0;
-        while (offset < Line.Length() && IsBlank(Line.Text[std::size_t(offset)]))
+        while (offset < Line.Length() && IsSpaceOrTab(Line.Text[std::size_t(offset)]))
             ++offset;
         Blank = offset == Line.Length() || Line.Text[std::size_t(offset)] == '\r';
         return DisplayColumn(Line, std::min(offset, Limit), memo_.TabStops);
@@ -164,9 +164,9 @@ private:
             if (DisplayColumn(*line, length, memo_.TabStops) <= Column)
                 continue;
             int offset = OffsetAtColumn(*line, Column, memo_.TabStops);
-            while (offset < length && !IsBlank(line->Text[std::size_t(offset)]))
+            while (offset < length && !IsSpaceOrTab(line->Text[std::size_t(offset)]))
                 ++offset;
-            while (offset < length && IsBlank(line->Text[std::size_t(offset)]))
+            while (offset < length && IsSpaceOrTab(line->Text[std::size_t(offset)]))
                 ++offset;
             return DisplayColumn(*line, offset, memo_.TabStops);
         }

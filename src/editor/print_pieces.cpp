@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsBlank(char C)
+bool IsBlankOrControl(char C)
 {
     return static_cast<unsigned char>(C) < 33;
 }
@@ -37,7 +37,7 @@ int TabbedRowEnd(const std::string& Text, int Start, int MaxColumns, const TTabS
     if (end >= length)
         return length;
     for (int blank = end - 1; blank > Start; --blank)
-        if (IsBlank(Text[std::size_t(blank)]))
+        if (IsBlankOrControl(Text[std::size_t(blank)]))
             return blank + 1;
     return end;
 }
@@ -48,10 +48,10 @@ int PlainRowEnd(const std::string& Text, int Start, int MaxColumns)
 {
     const int length = int(Text.size());
     for (int blank = Start + MaxColumns - 1; blank > Start; --blank) {
-        if (!IsBlank(Text[std::size_t(blank)]))
+        if (!IsBlankOrControl(Text[std::size_t(blank)]))
             continue;
         int end = blank + 1;
-        while (end < length && IsBlank(Text[std::size_t(end)]))
+        while (end < length && IsBlankOrControl(Text[std::size_t(end)]))
             ++end;
         return end;
     }

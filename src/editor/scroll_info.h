@@ -2,9 +2,10 @@
 // view as numbers before they go to the QScrollBar.
 #pragma once
 
-// The scroll bars the control shows, and its frame.
+#include "platform/widgets/border_style.h"
+
+// The scroll bars the control shows.
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TBorderStyle { bsNone, bsSingle };
 
 struct TScrollInfo {
     int Min = 0;

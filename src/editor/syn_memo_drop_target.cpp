@@ -30,12 +30,6 @@ CLIPFORMAT ClipboardFormatOf(unsigned Flag)
     }
 }
 
-QByteArray UpToNul(const QByteArray& Block)
-{
-    const qsizetype nul = Block.indexOf('\0');
-    return nul < 0 ? Block : Block.left(nul);
-}
-
 // UTF-16 text up to its first NUL character (an odd last byte is dropped).
 QString WideUpToNul(const QByteArray& Block)
 {

@@ -14,8 +14,8 @@ constexpr std::uint16_t NoPosition = 0xFFFF;
 constexpr int ItemsPerControlWord = 16;
 constexpr int MinRun = 16;
 constexpr int MaxRun = 4095;
-constexpr int MinMatch = 3;
-constexpr int MaxMatch = 18;
+constexpr int KhMinMatch = 3;
+constexpr int KhMaxMatch = 18;
 constexpr int MaxOffset = 4095;
 
 int Hash(const std::uint8_t* p)
@@ -72,19 +72,19 @@ int KhBlockCoder::Encode(const std::uint8_t* Data, int Size, std::uint8_t* Out)
             int length = 0;
             int offset = 0;
             // Only a position with three bytes left can start a match: the hash never reads past the block.
-            if (p + MinMatch <= Size) {
+            if (p + KhMinMatch <= Size) {
                 const int h = Hash(Data + p);
                 const std::uint16_t candidate = hashTable_[h];
                 hashTable_[h] = std::uint16_t(p);
                 if (candidate != NoPosition && p - candidate <= MaxOffset) {
                     offset = p - candidate;
-                    const int limit = std::min(MaxMatch, Size - p);
+                    const int limit = std::min(KhMaxMatch, Size - p);
                     while (length < limit && Data[candidate + length] == Data[p + length])
                         ++length;
                 }
             }
-            if (length >= MinMatch) {
-                const int code = offset * 16 + (length - MinMatch);
+            if (length >= KhMinMatch) {
+                const int code = offset * 16 + (length - KhMinMatch);
                 Out[o++] = std::uint8_t(code >> 8);
                 Out[o++] = std::uint8_t(code);
                 p += length;
@@ -156,7 +156,7 @@ int KhBlockCoder::Decode(const std::uint8_t* Block, int Length, std::uint8_t* Ou
                 continue;
             }
             const int offset = b0 * 16 + (b1 >> 4);
-            const int count = (b1 & 15) + MinMatch;
+            const int count = (b1 & 15) + KhMinMatch;
             if (offset > out)
                 Corrupt("Match reaches before the start of the block");
             room(count);

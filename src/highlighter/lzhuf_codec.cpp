@@ -13,19 +13,19 @@
 namespace {
 
 constexpr int RingSize = 4096;
-constexpr int MaxMatch = 60;
+constexpr int LzhMaxMatch = 60;
 // Matches this long or shorter are sent as literals.
 constexpr int Threshold = 2;
-constexpr int MinMatch = Threshold + 1;
+constexpr int LzhMinMatch = Threshold + 1;
 // Where the first byte goes in the ring; the ring before it holds spaces.
-constexpr int RingStart = RingSize - MaxMatch;
+constexpr int RingStart = RingSize - LzhMaxMatch;
 constexpr std::uint8_t RingFill = ' ';
 constexpr int ChunkSize = 32768;
 
 // The symbol of a match length follows the 256 literals.
 constexpr int LengthSymbol(int length)
 {
-    return 256 + length - MinMatch;
+    return 256 + length - LzhMinMatch;
 }
 
 // The fixed code of the upper six bits of a match position (distance - 1): one code of 3 bits,
@@ -160,13 +160,13 @@ private:
 
 // Greedy LZSS parsing with hash chains over the last RingSize bytes. The data is kept in a window
 // with at least RingSize bytes of history before the current position; positions are counted from the
-// first byte of the input, and the MaxMatch spaces before it (the decoder's ring) are history too.
+// first byte of the input, and the LzhMaxMatch spaces before it (the decoder's ring) are history too.
 class Encoder {
 public:
     Encoder(const ByteSource& source, const ByteSink& sink) : source_(source), out_(sink), tree_(NewTree())
     {
         window_.assign(WindowSize, RingFill);
-        base_ = -MaxMatch;
+        base_ = -LzhMaxMatch;
         end_ = 0;
         head_.fill(Empty);
         prev_.fill(Empty);
@@ -175,15 +175,15 @@ public:
     std::int64_t Run()
     {
         Fill();
-        for (std::int64_t q = -MaxMatch; q < 0; ++q)
+        for (std::int64_t q = -LzhMaxMatch; q < 0; ++q)
             Insert(q);
         std::int64_t p = 0;
         while (p < end_) {
-            if (end_ - p < MaxMatch + 2)
+            if (end_ - p < LzhMaxMatch + 2)
                 Fill();
             int distance = 0;
             const int length = LongestMatch(p, distance);
-            if (length >= MinMatch) {
+            if (length >= LzhMinMatch) {
                 Symbol(LengthSymbol(length));
                 const int position = distance - 1;
                 const int upper = position >> 6;
@@ -192,7 +192,7 @@ public:
             } else {
                 Symbol(At(p));
             }
-            const int step = length >= MinMatch ? length : 1;
+            const int step = length >= LzhMinMatch ? length : 1;
             for (int i = 0; i < step; ++i)
                 Insert(p + i);
             p += step;
@@ -203,7 +203,7 @@ public:
 private:
     static constexpr int HashBits = 13;
     static constexpr int MaxChain = 128;
-    static constexpr int WindowSize = RingSize + MaxMatch + 2 * ChunkSize;
+    static constexpr int WindowSize = RingSize + LzhMaxMatch + 2 * ChunkSize;
     static constexpr std::int64_t Empty = std::numeric_limits<std::int64_t>::min() / 2;
 
     std::uint8_t At(std::int64_t position) const { return window_[std::size_t(position - base_)]; }
@@ -220,7 +220,7 @@ private:
     {
         if (ended_)
             return;
-        const std::int64_t keepFrom = std::max(base_, end_ - RingSize - MaxMatch - 2);
+        const std::int64_t keepFrom = std::max(base_, end_ - RingSize - LzhMaxMatch - 2);
         const std::int64_t kept = end_ - keepFrom;
         std::memmove(window_.data(), Ptr(keepFrom), std::size_t(kept));
         base_ = keepFrom;
@@ -238,18 +238,18 @@ private:
 
     void Insert(std::int64_t position)
     {
-        if (position + MinMatch > end_)
+        if (position + LzhMinMatch > end_)
             return;
         const int h = Hash(Ptr(position));
         prev_[std::size_t(position & (RingSize - 1))] = head_[std::size_t(h)];
         head_[std::size_t(h)] = position;
     }
 
-    // The longest earlier copy (up to MaxMatch) of the bytes at p within RingSize bytes back.
+    // The longest earlier copy (up to LzhMaxMatch) of the bytes at p within RingSize bytes back.
     int LongestMatch(std::int64_t p, int& distance) const
     {
-        const int limit = int(std::min<std::int64_t>(MaxMatch, end_ - p));
-        if (limit < MinMatch)
+        const int limit = int(std::min<std::int64_t>(LzhMaxMatch, end_ - p));
+        if (limit < LzhMinMatch)
             return 0;
         const std::uint8_t* here = Ptr(p);
         int best = Threshold;

@@ -7,21 +7,21 @@ namespace {
 
 constexpr std::uint8_t CR = 13;
 
-bool IsDigit(std::uint8_t C)
+bool IsDigitByte(std::uint8_t C)
 {
     return C >= '0' && C <= '9';
 }
-bool IsLetter(std::uint8_t C)
+bool IsLetterByte(std::uint8_t C)
 {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 bool IsIdentifierChar(std::uint8_t C)
 {
-    return IsLetter(C) || IsDigit(C) || C == '_';
+    return IsLetterByte(C) || IsDigitByte(C) || C == '_';
 }
 bool IsMailChar(std::uint8_t C)
 {
-    return IsLetter(C) || IsDigit(C) || C == '~' || C == '.' || C == '@' || C == '-' || C == '_';
+    return IsLetterByte(C) || IsDigitByte(C) || C == '~' || C == '.' || C == '@' || C == '-' || C == '_';
 }
 bool IsWebChar(std::uint8_t C)
 {
@@ -30,7 +30,7 @@ bool IsWebChar(std::uint8_t C)
     case '\\': case '_': case '|': case '~':
         return true;
     default:
-        return IsLetter(C) || IsDigit(C);
+        return IsLetterByte(C) || IsDigitByte(C);
     }
 }
 
@@ -71,22 +71,22 @@ private:
 // Digits, then an optional fraction and exponent; the number must begin with a digit.
 bool ScanUnsignedNumber(TScan& S)
 {
-    if (!IsDigit(S.Char()))
+    if (!IsDigitByte(S.Char()))
         return false;
-    S.AdvanceWhile(IsDigit);
+    S.AdvanceWhile(IsDigitByte);
     if (S.Char() == '.') {
         S.Advance();
-        if (!IsDigit(S.Char())) {
+        if (!IsDigitByte(S.Char())) {
             S.GiveBack(); // "12.x": the "." is not part of the number
             return true;
         }
-        S.AdvanceWhile(IsDigit);
+        S.AdvanceWhile(IsDigitByte);
     }
     if (S.Char() == 'e' || S.Char() == 'E') {
         S.Advance();
         if (S.Char() == '-' || S.Char() == '+')
             S.Advance();
-        S.AdvanceWhile(IsDigit);
+        S.AdvanceWhile(IsDigitByte);
     }
     return true;
 }
@@ -161,7 +161,7 @@ bool Identifier(TCustomEdStream& Stream, std::int32_t& Length, int)
 {
     TScan S(Stream, Length);
     const std::uint8_t c = S.Char();
-    if (!IsLetter(c) && c != '_')
+    if (!IsLetterByte(c) && c != '_')
         return false;
     S.AdvanceWhile(IsIdentifierChar);
     return true;
@@ -211,9 +211,9 @@ bool SignedNumberOrFloat(TCustomEdStream& Stream, std::int32_t& Length, int)
 bool Number(TCustomEdStream& Stream, std::int32_t& Length, int)
 {
     TScan S(Stream, Length);
-    if (!IsDigit(S.Char()))
+    if (!IsDigitByte(S.Char()))
         return false;
-    S.AdvanceWhile(IsDigit);
+    S.AdvanceWhile(IsDigitByte);
     return true;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int ProgressRows = 32;
+constexpr int ConversionProgressRows = 32;
 const QString ConvertingText = QStringLiteral("Converting...");
 
 // The most recently met colours of a true-colour picture and their indexes, newest searched first.
@@ -162,7 +162,7 @@ void TGIFSubImage::AssignBitmap(TBitmap& Source)
             if (readFormat != pf24bit)
                 colorMap_.FillFromDIBColorTable(*bitmap);
             for (int y = 0; y < height; ++y) {
-                if (y % ProgressRows == 0)
+                if (y % ConversionProgressRows == 0)
                     progress(psRunning, win::MulDiv(y, 100, height));
                 const uint8_t* row = reader.ScanLine(y);
                 uint8_t* pixels = data_.data() + int64_t(y) * width;

@@ -14,7 +14,7 @@ namespace {
 // Frames larger than this are first made 1 bit per pixel before they are written as 8 bits.
 constexpr int64_t LargeFramePixels = 500000;
 // A progress step before every this many rows.
-constexpr int ProgressRows = 32;
+constexpr int RenderingProgressRows = 32;
 
 const QString RenderingText = QStringLiteral("Rendering...");
 
@@ -118,7 +118,7 @@ void TGIFSubImage::Render()
                 transparentWebIndex = lookup.Lookup(c.Red, c.Green, c.Blue, r, g, b);
             }
             for (int y = 0; y < height; ++y) {
-                if (y % ProgressRows == 0)
+                if (y % RenderingProgressRows == 0)
                     progress(psRunning, win::MulDiv(y, 100, height), false);
                 const uint8_t* source = data_.data() + int64_t(y) * width;
                 uint8_t* target = writer.ScanLine(y);

@@ -10,6 +10,11 @@ inline constexpr std::array<const char*, 11> GlyphNames = {
     "FOLDER_CLOSE", "FOLDER_OPEN", "SEARCH",   "UNK_FILE",   "SCRIPT", "PASSWORD",
     "USERNAME",     "SERVER",      "FIREWALL", "MYCOMPUTER", "INFO",
 };
+// Their indexes.
+enum TGlyphIndex : int {
+    giFolderClose, giFolderOpen, giSearch, giUnknownFile, giScript, giPassword,
+    giUserName,    giServer,     giFirewall, giMyComputer, giInfo,
+};
 
 // Loads the program's bitmap Name into Bitmap; false (Bitmap unchanged) when there is none.
 bool LoadBitmapResource(QImage& Bitmap, const QString& Name);

@@ -19,11 +19,6 @@ QByteArray ItemsOf(win::LPCITEMIDLIST Pidl)
     return items;
 }
 
-bool IsEmptyPidl(win::LPCITEMIDLIST Pidl)
-{
-    return PidlSize(Pidl) <= 2;
-}
-
 } // namespace
 
 void* ShellAlloc(std::size_t Size)
@@ -46,8 +41,14 @@ int PidlSize(win::LPCITEMIDLIST Pidl)
     return int(win::ItemListSize(Pidl));
 }
 
+bool IsEmptyPidl(win::LPCITEMIDLIST Pidl)
+{
+    return PidlSize(Pidl) <= 2;
+}
+
 win::LPITEMIDLIST CopyPidl(win::IMalloc* Malloc, win::LPCITEMIDLIST Pidl)
 {
+
     return win::ItemListFromBytes(ItemsOf(Pidl), Malloc);
 }
 

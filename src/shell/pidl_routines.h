@@ -59,6 +59,9 @@ win::IMalloc* ShellMalloc();
 // The sum of the item counts plus 2; 0 for null (and for a list whose counts run past the end of
 // its block).
 int PidlSize(win::LPCITEMIDLIST Pidl);
+// True for null and for the empty list (the desktop's).
+bool IsEmptyPidl(win::LPCITEMIDLIST Pidl);
+
 // A copy of Pidl's items with a terminator, from Malloc (the task allocator when null); null when
 // memory runs out. A null Pidl gives the empty list.
 win::LPITEMIDLIST CopyPidl(win::IMalloc* Malloc, win::LPCITEMIDLIST Pidl);

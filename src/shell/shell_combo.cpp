@@ -24,12 +24,6 @@ constexpr int LinkOverlay = 2;
 // The folder SortPidls is sorting with; set only while a sort runs.
 IShellFolder* SortFolder = nullptr;
 
-void Check(HRESULT Result)
-{
-    if (FAILED(Result))
-        throw Exception(SystemMessage(Result));
-}
-
 // Frees the lists of an enumeration when it goes.
 struct TPidlsRelease {
     QList<LPITEMIDLIST>& Items;
@@ -151,7 +145,7 @@ void TPTCustomShellCombo::Fill()
         TPTIdListArray chain(folder_->GetPidl());
         ids = &chain;
         Ref<IShellFolder> desktop;
-        Check(SHGetDesktopFolder(&desktop));
+        CheckResult(SHGetDesktopFolder(&desktop));
         AddItems(desktop.get(), ids, -1);
         if (currentIndex() < 0 && count() > 0)
             setCurrentIndex(0);
@@ -183,7 +177,7 @@ TPTImageComboItem* TPTCustomShellCombo::AddShellEntry(IShellFolder* ParentFolder
 void TPTCustomShellCombo::AddItems(IShellFolder* Folder, TPTIdListArray*& Ids, int Depth)
 {
     LPITEMIDLIST computer = nullptr;
-    Check(GetSpecialFolderPidl(GetParentFormHandle(this), csidlDrives, computer));
+    CheckResult(GetSpecialFolderPidl(GetParentFormHandle(this), csidlDrives, computer));
     const TOwnedPidl computerHolder(computer);
     TOwnedPidl parentAbs;
     if (Depth < 0) {
@@ -197,7 +191,7 @@ void TPTCustomShellCombo::AddItems(IShellFolder* Folder, TPTIdListArray*& Ids, i
     }
 
     Ref<IEnumIDList> enumerator;
-    Check(Folder->EnumObjects(GetParentFormHandle(this), SHCONTF_FOLDERS, &enumerator));
+    CheckResult(Folder->EnumObjects(GetParentFormHandle(this), SHCONTF_FOLDERS, &enumerator));
     QList<LPITEMIDLIST> children;
     const TPidlsRelease release{children};
     for (;;) {
@@ -205,7 +199,7 @@ void TPTCustomShellCombo::AddItems(IShellFolder* Folder, TPTIdListArray*& Ids, i
         const HRESULT result = enumerator ? enumerator->Next(1, &child, nullptr) : S_FALSE;
         if (result != S_OK) {
             if (result != S_FALSE && result != HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS))
-                Check(result);
+                CheckResult(result);
             break;
         }
         children.append(child);
@@ -232,14 +226,14 @@ void TPTCustomShellCombo::AddItems(IShellFolder* Folder, TPTIdListArray*& Ids, i
                 Ids = nullptr;
             } else if (!isComputer) {
                 Ref<IShellFolder> sub;
-                Check(Folder->BindToObject(child, &sub));
+                CheckResult(Folder->BindToObject(child, &sub));
                 AddChain(sub.get(), abs.get(), *Ids, Depth);
                 Ids = nullptr;
             }
         }
         if (isComputer) {
             Ref<IShellFolder> sub;
-            Check(Folder->BindToObject(child, &sub));
+            CheckResult(Folder->BindToObject(child, &sub));
             AddItems(sub.get(), Ids, Depth + 1);
         }
     }
@@ -260,7 +254,7 @@ void TPTCustomShellCombo::AddChain(IShellFolder* Folder, LPCITEMIDLIST ParentAbs
         last = AddShellEntry(folder.get(), id.get(), abs.get(), attribs, index + 1, index == Ids.Count() - 1);
         if (index < Ids.Count() - 1) {
             Ref<IShellFolder> sub;
-            Check(folder->BindToObject(id.get(), &sub));
+            CheckResult(folder->BindToObject(id.get(), &sub));
             folder = sub;
         }
     }

@@ -17,8 +17,6 @@
 
 namespace {
 
-// The attributes that decide whether and how an item is listed.
-constexpr win::ULONG AdmissionMask = 0xF20B0000;
 // The watcher reports names of files and of folders.
 constexpr win::DWORD WatchFilter = win::FILE_NOTIFY_CHANGE_FILE_NAME | win::FILE_NOTIFY_CHANGE_DIR_NAME;
 

@@ -24,11 +24,6 @@ using namespace win;
 
 namespace {
 
-// The name a rename may hand the namespace, in UTF-16 units.
-constexpr int MaxNameLength = 260;
-// What SetNameOf is told the new name is.
-constexpr DWORD SetNameFlags = 0x20;
-
 // Runs Verb of the context menu of Items of Folder.
 HRESULT InvokeVerbOfItems(HWND Owner, IShellFolder* Folder, std::span<const LPCITEMIDLIST> Items,
                           const TShellVerb& Verb)

@@ -7,6 +7,9 @@
 #include "platform/ole/cida.h"
 #include "platform/ole/drop_files.h"
 #include "platform/ole/medium.h"
+#include "platform/rtl/exception.h"
+#include "platform/shellapi/hresult.h"
+
 #include "platform/shellapi/special_folders.h"
 #include "platform/widgets/form.h"
 
@@ -162,4 +165,10 @@ DWORD GetAllowedDropEffects(IDataObject* Data)
     if (attributes & SFGAO_CANLINK)
         effects |= DROPEFFECT_LINK;
     return effects;
+}
+
+void CheckResult(win::HRESULT Result)
+{
+    if (win::FAILED(Result))
+        throw Exception(win::SystemMessage(Result));
 }

@@ -23,6 +23,9 @@ using TOwnedPidl = std::unique_ptr<win::ITEMIDLIST, TPidlRelease>;
 // window, else null (the namespace shows failures only to an owner).
 win::HWND GetParentFormHandle(const QWidget* Control);
 
+// Raises Exception with the system's text of Result when it is a failure.
+void CheckResult(win::HRESULT Result);
+
 // Folder's display name of Pidl (SHGDN_* Flags) into Text (cleared first).
 win::HRESULT FolderDisplayName(win::IShellFolder* Folder, win::LPCITEMIDLIST Pidl, win::DWORD Flags, QString& Text);
 

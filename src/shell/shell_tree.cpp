@@ -14,13 +14,6 @@
 
 using namespace win;
 
-namespace {
-
-// The attributes that decide whether and how an item is shown.
-constexpr ULONG AdmissionMask = 0xF20B0000;
-
-} // namespace
-
 TPTCustomShellTree::TPTCustomShellTree(QWidget* Parent, int WatchSlots)
     : TPTCustomTreeView(Parent), TShellControlCore(*this, WatchSlots), baseFolder_(std::make_unique<TPTShellLocator>()),
       folder_(std::make_unique<TPTShellLocator>())

@@ -20,11 +20,6 @@ using namespace win;
 
 namespace {
 
-// The name a rename may hand the namespace, in UTF-16 units.
-constexpr int MaxNameLength = 260;
-// What SetNameOf is told the new name is.
-constexpr DWORD SetNameFlags = 0x20;
-
 // Forgets the cached lists and folders of Node and everything below it.
 void ResetSubtree(TTreeNode* Node)
 {

@@ -12,11 +12,6 @@ namespace {
 constexpr ULONG RenameRequest = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK | SFGAO_CANRENAME |
                                 SFGAO_CANDELETE | SFGAO_HASPROPSHEET | SFGAO_DROPTARGET;
 
-bool IsEmptyPidl(LPCITEMIDLIST Pidl)
-{
-    return !Pidl || PidlSize(Pidl) <= 2;
-}
-
 } // namespace
 
 TPTShTreeData::~TPTShTreeData()

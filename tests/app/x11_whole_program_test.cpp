@@ -85,7 +85,7 @@ bool OnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-QByteArray ReadFile(const QString& Path)
+QByteArray ReadFileOrMissing(const QString& Path)
 {
     QFile file(Path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -378,7 +378,7 @@ TEST_F(X11WholeProgram, DownloadsAndUploadsFilesAndFoldersAnsweringTheDialogsWit
     answers.Then("Confirm", {"alt+y"}).Then("Confirm File Replace", {"alt+y"});
     ClickButton("actToolbarDownload");
     ASSERT_TRUE(Settled([&] {
-        return answers.Done() && ReadFile(local_.Path("down.txt")) == "from the server\n" &&
+        return answers.Done() && ReadFileOrMissing(local_.Path("down.txt")) == "from the server\n" &&
                Contents(local_.Path("downdir")) == Contents(Server("downdir"));
     })) << answers.Report();
     EXPECT_TRUE(answers.Said.value(1).contains("Would you like transfer the selected folder(s) and all its contents?"))
@@ -389,7 +389,7 @@ TEST_F(X11WholeProgram, DownloadsAndUploadsFilesAndFoldersAnsweringTheDialogsWit
     answers.Then("Confirm", {"alt+y"}).Then("Confirm File Replace", {"alt+y"});
     ClickButton("actToolbarUpload");
     ASSERT_TRUE(Settled([&] {
-        return answers.Done() && ReadFile(Server("up.txt")) == "from the local pane\n" &&
+        return answers.Done() && ReadFileOrMissing(Server("up.txt")) == "from the local pane\n" &&
                Contents(Server("updir")) == Contents(local_.Path("updir"));
     })) << answers.Report();
     // The transfers end with the progress window gone.
@@ -438,7 +438,7 @@ TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)
     }
     ASSERT_GE(moves, 2) << "the drag never reached the remote list";
     ASSERT_TRUE(session_->Xdotool({"mouseup", "1"}));
-    ASSERT_TRUE(Settled([&] { return ReadFile(Server("dropped file.txt")) == "dropped in\n"; })) << answers.Report();
+    ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("dropped file.txt")) == "dropped in\n"; })) << answers.Report();
     qApp->removeEventFilter(&counter);
 }
 
@@ -465,21 +465,21 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
 
     // Typed text and Ctrl+S change the page on the server.
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("new "));
-    ASSERT_TRUE(Settled([&] { return ReadFile(Server("site/index.html")) == "new <p>old</p>\n"; }))
-        << ReadFile(Server("site/index.html")).toStdString();
+    ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("site/index.html")) == "new <p>old</p>\n"; }))
+        << ReadFileOrMissing(Server("site/index.html")).toStdString();
     EXPECT_FALSE(form_->EditorArea().SynMemo()->Modified());
 
     // Saved from another folder, "Current" uploads there and the document follows.
     ASSERT_TRUE(ChangeTo("/other/"));
     answers.Then("Confirm", {"alt+c"});
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("x"));
-    ASSERT_TRUE(Settled([&] { return answers.Done() && ReadFile(Server("other/index.html")) == "xnew <p>old</p>\n"; }))
-        << ReadFile(Server("other/index.html")).toStdString();
+    ASSERT_TRUE(Settled([&] { return answers.Done() && ReadFileOrMissing(Server("other/index.html")) == "xnew <p>old</p>\n"; }))
+        << ReadFileOrMissing(Server("other/index.html")).toStdString();
     EXPECT_TRUE(answers.Said.last().contains("The original location of the file '/site/index.html' is different the "
                                              "current folder location \r\n'/other/'."))
         << answers.Report();
     EXPECT_EQ(document.RemotePath, "/other/index.html");
-    EXPECT_EQ(ReadFile(Server("site/index.html")), "new <p>old</p>\n");
+    EXPECT_EQ(ReadFileOrMissing(Server("site/index.html")), "new <p>old</p>\n");
 
     // "Current" where a page of that name is: declining its replacement keeps the tab modified.
     ASSERT_TRUE(ChangeTo("/third/"));
@@ -488,7 +488,7 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     ASSERT_TRUE(Settled([&] { return answers.Done(); })) << answers.Report();
     EXPECT_TRUE(form_->EditorArea().SynMemo()->Modified());
     EXPECT_EQ(document.RemotePath, "/other/index.html");
-    EXPECT_EQ(ReadFile(Server("third/index.html")), "theirs\n");
+    EXPECT_EQ(ReadFileOrMissing(Server("third/index.html")), "theirs\n");
 
     // Ctrl+S sent to the window while another program's window is the active one saves too, and
     // types nothing.
@@ -500,8 +500,8 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     ASSERT_TRUE(pumpUntil([&] { return !form_->isActiveWindow(); }));
     ASSERT_TRUE(session_->Xdotool({"key", "--window", QString::number(form_->winId()), "ctrl+s"}))
         << session_->Error().toStdString();
-    ASSERT_TRUE(Settled([&] { return ReadFile(Server("other/index.html")) == "yxnew <p>old</p>\n"; }))
-        << ReadFile(Server("other/index.html")).toStdString() << " / editor: " << form_->EditorArea().SynMemo()->Lines().Strings(0).toStdString();
+    ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("other/index.html")) == "yxnew <p>old</p>\n"; }))
+        << ReadFileOrMissing(Server("other/index.html")).toStdString() << " / editor: " << form_->EditorArea().SynMemo()->Lines().Strings(0).toStdString();
     EXPECT_FALSE(form_->EditorArea().SynMemo()->Modified());
     EXPECT_EQ(form_->EditorArea().SynMemo()->Lines().Strings(0), "yxnew <p>old</p>");
 }
@@ -544,7 +544,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }, 60000)) << answers.Report();
     EXPECT_TRUE(answers.Done()) << answers.Report();
     EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
-    EXPECT_TRUE(ReadFile(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
+    EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
     EXPECT_FALSE(form_->FtpClient().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
@@ -571,13 +571,13 @@ TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirme
     Keys({"Delete"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
     EXPECT_EQ(answers.Said.value(1), "[Confirm] Are you sure you want to move 'doomed' to the trash?") << answers.Report();
-    EXPECT_EQ(ReadFile(local_.Path("doomed/inner.txt")), "inner\n");
+    EXPECT_EQ(ReadFileOrMissing(local_.Path("doomed/inner.txt")), "inner\n");
 
     answers.Then("Confirm", {"alt+y"});
     Keys({"Delete"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done() && !QFileInfo::exists(local_.Path("doomed")); }))
         << answers.Report();
-    EXPECT_EQ(ReadFile(data_.Path("Trash/files/doomed/inner.txt")), "inner\n");
+    EXPECT_EQ(ReadFileOrMissing(data_.Path("Trash/files/doomed/inner.txt")), "inner\n");
     EXPECT_TRUE(pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); }))
         << form_->LocalPane().CurrentFolder().toStdString();
 }

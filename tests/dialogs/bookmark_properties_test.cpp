@@ -25,14 +25,14 @@
 
 namespace {
 
-using TFormStep = std::function<void(TBookmarkPropertiesFrm& Form)>;
+using TBookmarkStep = std::function<void(TBookmarkPropertiesFrm& Form)>;
 
 class BookmarkProperties : public ::testing::Test {
 protected:
     BookmarkProperties() { form.cbHost->addItems({"Alpha", "Beta"}); }
 
     // Shows the form with the bookmark, runs Step on it and returns the modal result.
-    int Show(const QString& Comment, int Kind, const TFormStep& Step, const QString& Site = "Beta")
+    int Show(const QString& Comment, int Kind, const TBookmarkStep& Step, const QString& Site = "Beta")
     {
         form.SetBookmark(Comment, "/www/docs/", Site, created, "", "", Kind);
         prompts.Then([this, Step](QDialog&) { Step(form); });

@@ -15,9 +15,9 @@
 
 namespace {
 
-using TFormStep = std::function<void(TFtpPropertiesDlgFrm& Form)>;
+using TPropertiesStep = std::function<void(TFtpPropertiesDlgFrm& Form)>;
 
-TFtpPropertiesDlgFrm& Form(QDialog& Dialog)
+TFtpPropertiesDlgFrm& PropertiesForm(QDialog& Dialog)
 {
     return static_cast<TFtpPropertiesDlgFrm&>(Dialog);
 }
@@ -51,10 +51,10 @@ TScriptedPrompts::TStep InvalidNumeric(const QString& Digits)
     };
 }
 
-int ShowProperties(TScriptedPrompts& Prompts, TFtpPropertiesAnswer& Answer, const TFormStep& Step,
+int ShowProperties(TScriptedPrompts& Prompts, TFtpPropertiesAnswer& Answer, const TPropertiesStep& Step,
         const QString& Permissions = "rwxr-xr-x")
 {
-    Prompts.Then([Step](QDialog& Dialog) { Step(Form(Dialog)); });
+    Prompts.Then([Step](QDialog& Dialog) { Step(PropertiesForm(Dialog)); });
     return TFtpPropertiesDlgFrm::Execute("index.html", "/pub/www", "01/02/2024 10:00", "HTML document", "12 KB",
                                          Permissions, QPixmap(), Answer);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-TInputDlgFrm& Form(QDialog& Dialog)
+TInputDlgFrm& InputForm(QDialog& Dialog)
 {
     return static_cast<TInputDlgFrm&>(Dialog);
 }
@@ -30,7 +30,7 @@ TEST(InputBox, OkIsEnabledExactlyWhileThereIsText)
     TRegistryScope scope;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) {
-        TInputDlgFrm& form = Form(Dialog);
+        TInputDlgFrm& form = InputForm(Dialog);
         EXPECT_EQ(form.windowTitle(), "New Folder");
         EXPECT_EQ(form.lblPrompt->text(), "Select a new folder name");
         EXPECT_EQ(form.focusWidget(), form.txtValue);
@@ -55,15 +55,15 @@ TEST(InputBox, InitialTextEnablesOkEscapeAndCancelKeepTheValue)
     TRegistryScope scope;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) {
-        TInputDlgFrm& form = Form(Dialog);
+        TInputDlgFrm& form = InputForm(Dialog);
         EXPECT_EQ(form.txtValue->text(), "folder");
         EXPECT_TRUE(form.btnOk->isEnabled());
         QTest::keyClicks(form.txtValue, "-changed");
         QTest::keyClick(form.txtValue, Qt::Key_Escape);
     });
     prompts.Then([](QDialog& Dialog) {
-        QTest::keyClicks(Form(Dialog).txtValue, "x");
-        Form(Dialog).Button2->click();
+        QTest::keyClicks(InputForm(Dialog).txtValue, "x");
+        InputForm(Dialog).Button2->click();
     });
     prompts.Then([](QDialog& Dialog) { Dialog.close(); });
     QString value = "folder";
@@ -78,7 +78,7 @@ TEST(InputBox, PasswordFormHidesTheText)
     TRegistryScope scope;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) {
-        TInputDlgFrm& form = Form(Dialog);
+        TInputDlgFrm& form = InputForm(Dialog);
         QTest::keyClicks(form.txtValue, "s3cret");
         EXPECT_EQ(form.txtValue->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(form.txtValue->displayText().contains("s3cret"));
@@ -105,7 +105,7 @@ TEST(InputBox, PictureByGlyphIndex)
     } cases[] = {{0, 0}, {5, 5}, {10, 10}, {-1, 10}, {11, 10}};
     for (const auto& c : cases) {
         prompts.Then([&](QDialog& Dialog) {
-            const QImage shown = Form(Dialog).Image1->pixmap().toImage();
+            const QImage shown = InputForm(Dialog).Image1->pixmap().toImage();
             EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), glyph(c.shown)) << c.icon;
             Dialog.reject();
         });

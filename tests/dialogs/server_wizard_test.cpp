@@ -9,6 +9,7 @@
 #include "platform/registry/reg_ini_file.h"
 #include "platform/ui/action_list.h"
 #include "platform/widgets/std_controls.h"
+#include "profile_keys.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "settings/firewalls.h"
@@ -99,7 +100,6 @@ protected:
     TScriptedPrompts prompts_;
 };
 
-const QString ProfilesKey = InternetRegKey + "Profiles\\";
 const QString FirewallsKey = InternetRegKey + "Firewalls\\";
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/registry/reg_data.h"
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
+#include "profile_keys.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "settings/app_settings.h"
@@ -103,8 +104,6 @@ protected:
     TScriptedPrompts prompts_;
     bool changed_ = false;
 };
-
-const QString ProfilesKey = InternetRegKey + "Profiles\\";
 
 } // namespace
 

@@ -26,7 +26,7 @@ using namespace win;
 
 namespace {
 
-const QStringList Files{QStringLiteral("/tmp/one file.txt"), QStringLiteral("/tmp/two")};
+const QStringList DraggedFiles{QStringLiteral("/tmp/one file.txt"), QStringLiteral("/tmp/two")};
 
 std::vector<ScriptedDragLoop::TStep> DragTo(QWidget* Widget, bool Escape = false)
 {
@@ -74,7 +74,7 @@ public:
     DropSourceTest()
     {
         window.resize(200, 100);
-        files->Files.SetText(Files.join('\n'));
+        files->Files.SetText(DraggedFiles.join('\n'));
         source.OnAfterDrop = [this](TObject*, TDragResult Result, bool Optimized) { after.push_back({Result, Optimized}); };
     }
     ~DropSourceTest() override { SetDragLoop(nullptr); }
@@ -123,7 +123,7 @@ TEST_F(DropSourceTest, AFileListDroppedOnAFileTarget)
 {
     TDropFileTarget target(nullptr);
     EXPECT_EQ(Drag(target), drDropCopy);
-    EXPECT_EQ(dropped, Files.join('\n') + '\n');
+    EXPECT_EQ(dropped, DraggedFiles.join('\n') + '\n');
     EXPECT_EQ(source.FeedbackDataFormat().PerformedDropEffect(), DROPEFFECT_COPY);
     EXPECT_EQ(after, (std::vector<AfterDrop>{{drDropCopy, false}}));
     EXPECT_FALSE(source.FeedbackDataFormat().InShellDragLoop());
@@ -286,8 +286,8 @@ TEST_F(DropSourceTest, GetDataServesTheFilesAndOnGetDataComesFirst)
     const std::optional<QByteArray> block = BytesOfMedium(medium);
     ReleaseStgMedium(&medium);
     ASSERT_TRUE(block);
-    EXPECT_EQ(ReadDropFiles(ByteSpan(*block))->Names, Files);
-    EXPECT_EQ(files->Files.Text(), Files.join('\n') + '\n') << "serving keeps the data";
+    EXPECT_EQ(ReadDropFiles(ByteSpan(*block))->Names, DraggedFiles);
+    EXPECT_EQ(files->Files.Text(), DraggedFiles.join('\n') + '\n') << "serving keeps the data";
 
     source.OnGetData = [](TObject*, const FORMATETC&, STGMEDIUM& Out, bool& Handled) {
         Handled = MediumFromBytes("mine", TYMED_HGLOBAL, Out);
@@ -385,7 +385,7 @@ TEST_F(DropSourceTest, TheClipboardHoldsTheSourceUntilItGoes)
     {
         TCustomDropMultiSource other(nullptr);
         auto* otherFiles = new TFileDataFormat(&other);
-        otherFiles->Files.SetText(Files.join('\n'));
+        otherFiles->Files.SetText(DraggedFiles.join('\n'));
         ASSERT_TRUE(other.CopyToClipboard());
         EXPECT_EQ(other.FeedbackDataFormat().PreferredDropEffect(), DROPEFFECT_COPY);
         EXPECT_TRUE(clipboard->mimeData()->hasFormat(QStringLiteral("text/uri-list")));

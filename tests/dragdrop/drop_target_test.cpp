@@ -30,17 +30,17 @@ using namespace win;
 
 namespace {
 
-const QStringList Files{QStringLiteral("/tmp/one file.txt"), QStringLiteral("/tmp/two")};
+const QStringList DroppedFiles{QStringLiteral("/tmp/one file.txt"), QStringLiteral("/tmp/two")};
 
 CLIPFORMAT FormatId(const TFormatSpec& Spec)
 {
     return FormatIdOf(Spec);
 }
 
-// A file drag's data object: CF_HDROP with Files. GetData fails with FailFetch.
+// A file drag's data object: CF_HDROP with DroppedFiles. GetData fails with FailFetch.
 class FileDataObject : public FakeDataObject {
 public:
-    FileDataObject() { Offer(CF_HDROP, MakeDropFiles(Files, true)); }
+    FileDataObject() { Offer(CF_HDROP, MakeDropFiles(DroppedFiles, true)); }
 
     HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override
     {
@@ -296,7 +296,7 @@ TEST_F(DropTargetTest, DropGivesTheFilesInsideOnDropAndTellsAMoveAsCopy)
 
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(dropPoint, QPoint(7, 9));
-    EXPECT_EQ(filesInDrop, Files.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(filesInDrop, DroppedFiles.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_EQ(effect, DROPEFFECT_COPY) << "a performed move is reported as copy";
     EXPECT_EQ(data->Received[FormatId(PerformedDropEffectSpec)], QByteArray("\x01\0\0\0", 4));
     EXPECT_EQ(target.GetFiles().Count(), 0) << "the data is valid only inside OnDrop";
@@ -480,11 +480,11 @@ TEST_F(DropTargetTest, PastesTheFilesOnTheClipboard)
     QString pasted;
     paster.OnDrop = [&](TObject*, TShiftState, QPoint, DWORD&) { pasted = paster.GetFiles().Text(); };
     auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(Files[0]), QUrl::fromLocalFile(Files[1])});
+    mime->setUrls({QUrl::fromLocalFile(DroppedFiles[0]), QUrl::fromLocalFile(DroppedFiles[1])});
     QGuiApplication::clipboard()->setMimeData(mime);
 
     EXPECT_EQ(paster.PasteFromClipboard(), DROPEFFECT_COPY);
-    EXPECT_EQ(pasted, Files.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(pasted, DroppedFiles.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_EQ(paster.PasteSucceeded, std::vector<DWORD>{DROPEFFECT_COPY});
     QGuiApplication::clipboard()->clear();
 }
@@ -495,7 +495,7 @@ TEST_F(DropTargetTest, TakesADropFromQtsDragEvents)
     list->setGeometry(0, 0, 200, 200);
     target.Register(list);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(Files[0])});
+    mime.setUrls({QUrl::fromLocalFile(DroppedFiles[0])});
     QWidget* viewport = list->viewport();
 
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -506,7 +506,7 @@ TEST_F(DropTargetTest, TakesADropFromQtsDragEvents)
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
-    EXPECT_EQ(filesInDrop, Files[0] + QLatin1Char('\n'));
+    EXPECT_EQ(filesInDrop, DroppedFiles[0] + QLatin1Char('\n'));
     EXPECT_EQ(dropPoint, QPoint(12, 14));
 }
 
@@ -546,7 +546,7 @@ TEST_F(DropTargetTest, TransfersInTheBackgroundAndEndsOnTheGuiThread)
     gate.release(100);
     ASSERT_TRUE(pumpUntil([&] { return !target.AsyncTransferInProgress(); }));
     EXPECT_TRUE(endedOnGuiThread);
-    EXPECT_EQ(filled, Files.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(filled, DroppedFiles.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_EQ(data->Ended, 1);
     EXPECT_EQ(data->EndResult, S_OK);
     EXPECT_EQ(data->EndEffect, DROPEFFECT_COPY);

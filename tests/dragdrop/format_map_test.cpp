@@ -1,5 +1,6 @@
 // The conversion map: the registrations of the drag-and-drop formats replayed with stand-in
 // classes give each data format its compatible formats in the expected order and scope.
+#include "side_component.h"
 #include "test_formats.h"
 
 #include "dragdrop/drag_drop_component.h"
@@ -82,7 +83,7 @@ QStringList Collected(const TDataFormatClass& Class, TConversionScopes Scope)
     return Labels(formats);
 }
 
-QStringList ClassNames(const TDataFormatClass& Class, TConversionScopes Scope)
+QStringList CollectedClassNames(const TDataFormatClass& Class, TConversionScopes Scope)
 {
     TClipboardFormats formats;
     CollectConvertibleFormats(Class, formats, Scope);
@@ -91,20 +92,6 @@ QStringList ClassNames(const TDataFormatClass& Class, TConversionScopes Scope)
         names << formats.Formats(i)->ClassName();
     return names;
 }
-
-// A component whose data formats serve one side, as the multi-source and multi-target
-// components do.
-class SideComponent : public TDragDropComponent {
-public:
-    SideComponent(TConversionScopes Scope) : TDragDropComponent(nullptr), scope_(Scope)
-    {
-        DataFormats = std::make_unique<TDataFormats>();
-    }
-    TConversionScopes DataFormatScope() const override { return scope_; }
-
-private:
-    TConversionScopes scope_;
-};
 
 class FormatMap : public ::testing::Test {
 protected:
@@ -148,8 +135,8 @@ TEST_F(FormatMap, RegistrationsGiveEachDataFormatItsFormatsInOrder)
     for (const Case& c : cases)
         EXPECT_EQ(Collected(*c.data, c.scope), c.formats) << c.data->Name << " scope " << int(c.scope);
     // The two "FileContents" are different classes.
-    EXPECT_EQ(ClassNames(TextData, csTarget).last(), "TFileContentsClipboardFormat");
-    EXPECT_EQ(ClassNames(DataStreamData, csTarget), QStringList{"TFileContentsStreamClipboardFormat"});
+    EXPECT_EQ(CollectedClassNames(TextData, csTarget).last(), "TFileContentsClipboardFormat");
+    EXPECT_EQ(CollectedClassNames(DataStreamData, csTarget), QStringList{"TFileContentsStreamClipboardFormat"});
 }
 
 TEST_F(FormatMap, CollectedFormatsCarryTheirEntrysDirections)

@@ -1,5 +1,7 @@
 // The declarations made at start-up give each data format of drag and drop its compatible
 // clipboard formats, in order, for the side it serves.
+#include "side_component.h"
+
 #include "dragdrop/data_stream_data_format.h"
 #include "dragdrop/drag_drop_component.h"
 #include "dragdrop/feedback_data_format.h"
@@ -14,19 +16,7 @@
 
 namespace {
 
-class SideComponent : public TDragDropComponent {
-public:
-    explicit SideComponent(TConversionScopes Scope) : TDragDropComponent(nullptr), scope_(Scope)
-    {
-        DataFormats = std::make_unique<TDataFormats>();
-    }
-    TConversionScopes DataFormatScope() const override { return scope_; }
-
-private:
-    TConversionScopes scope_;
-};
-
-QStringList ClassNames(const TCustomDataFormat& Format)
+QStringList ConvertibleClassNames(const TCustomDataFormat& Format)
 {
     QStringList names;
     for (int i = 0; i < Format.ConvertibleFormats().Count(); ++i)
@@ -61,7 +51,7 @@ TEST(FormatRegistrations, EachDataFormatGetsItsFormatsInOrderForItsSide)
         {std::make_unique<TFeedbackDataFormat>(&target), feedback},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClassNames(*c.format), c.formats) << c.format->ClassName().toStdString();
+        EXPECT_EQ(ConvertibleClassNames(*c.format), c.formats) << c.format->ClassName().toStdString();
 
     const auto& declared = TDataFormatClasses::Instance().Classes();
     EXPECT_EQ(std::count(declared.begin(), declared.end(), &TFileDataFormat::Class), 1);

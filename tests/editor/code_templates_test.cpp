@@ -4,6 +4,7 @@
 #include "editor/widgets/macro_pick_list.h"
 #include "editor/document/syntax_memo_error.h"
 #include "editor/document/table_stream.h"
+#include "foreign_object.h"
 #include "golden.h"
 #include "macro_editor.h"
 
@@ -20,8 +21,6 @@
 using namespace win;
 
 namespace {
-
-class TForeign : public TObject {};
 
 QByteArrayList NamesOf(const TMacroKeywords& Macros)
 {

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString WriteFile(const QString& Name, const QByteArray& Text)
+QString WriteTempFile(const QString& Name, const QByteArray& Text)
 {
     const QString path = QDir::temp().filePath(Name);
     QFile file(path);
@@ -77,8 +77,8 @@ TEST(FileObject, DocumentsComeBackExactlyWithOneSpareStore)
     QByteArray lines;
     for (int i = 0; i < 60; ++i)
         lines += "<p>line " + QByteArray::number(i) + "</p>\r\n";
-    const QString pathA = WriteFile(QStringLiteral("doc-a.html"), lines);
-    const QString pathB = WriteFile(QStringLiteral("doc-b.txt"), "plain\r\ntext\r\n");
+    const QString pathA = WriteTempFile(QStringLiteral("doc-a.html"), lines);
+    const QString pathB = WriteTempFile(QStringLiteral("doc-b.txt"), "plain\r\ntext\r\n");
 
     auto a = Open(editor, nullptr, pathA);
     EXPECT_EQ(editor.CurrentParser(), languages.Parsers[0].get());

@@ -4,6 +4,7 @@
 #include "editor/language/key_controller.h"
 #include "editor/document/syntax_memo_error.h"
 #include "editor/document/table_stream.h"
+#include "foreign_object.h"
 #include "golden.h"
 
 #include "platform/rtl/resource_strings.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr TShortCut CtrlK = scCtrl | 'K';
 constexpr TShortCut CtrlQ = scCtrl | 'Q';
-
-class TForeign : public TObject {};
 
 // A copy of the built-in map that records the commands it recognises.
 struct TRecordingMap {

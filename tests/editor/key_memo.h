@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+// The modifiers of the key presses, by short names.
+inline constexpr auto Plain = Qt::NoModifier;
+inline constexpr auto Shift = Qt::ShiftModifier;
+inline constexpr auto Ctrl = Qt::ControlModifier;
+
 class TKeyMemo : public TCustomSyntaxMemo {
 public:
     // The commands OnCommandRecognised saw.

@@ -25,10 +25,6 @@ namespace {
 //   3 "zeta"            32..35, end 36
 const std::string Doc = "alpha beta\r\tgamma\rdelta epsilon\rzeta";
 
-constexpr auto None = Qt::NoModifier;
-constexpr auto Shift = Qt::ShiftModifier;
-constexpr auto Ctrl = Qt::ControlModifier;
-
 struct TKey {
     int Key;
     Qt::KeyboardModifiers Modifiers;
@@ -63,22 +59,22 @@ TEST(MemoCommands, EveryCommandByItsKeys)
         std::function<void(TKeyMemo&)> setup = {};
     };
     const Case cases[] = {
-        {"left", {{Qt::Key_Left, None}}, caLEFT, 5, 5, 0, 4, 4, 0},
+        {"left", {{Qt::Key_Left, Plain}}, caLEFT, 5, 5, 0, 4, 4, 0},
         {"left extends", {{Qt::Key_Left, Shift}}, caLEFT, 5, 5, 0, 5, 4, 0},
-        {"right", {{Qt::Key_Right, None}}, caRIGHT, 5, 5, 0, 6, 6, 0},
+        {"right", {{Qt::Key_Right, Plain}}, caRIGHT, 5, 5, 0, 6, 6, 0},
         {"right extends", {{Qt::Key_Right, Shift}}, caRIGHT, 5, 5, 0, 5, 6, 0},
-        {"home", {{Qt::Key_Home, None}}, caLINEHOME, 25, 25, 0, 18, 18, 0},
+        {"home", {{Qt::Key_Home, Plain}}, caLINEHOME, 25, 25, 0, 18, 18, 0},
         {"home extends", {{Qt::Key_Home, Shift}}, caLINEHOME, 25, 25, 0, 25, 18, 0},
-        {"end", {{Qt::Key_End, None}}, caLINEEND, 18, 18, 0, 31, 31, 0},
+        {"end", {{Qt::Key_End, Plain}}, caLINEEND, 18, 18, 0, 31, 31, 0},
         {"end extends", {{Qt::Key_End, Shift}}, caLINEEND, 18, 18, 0, 18, 31, 0},
         // Column 7 of "delta epsilon" is column 7 of "\tgamma" behind its TAB, and back.
-        {"up", {{Qt::Key_Up, None}}, caUP, 25, 25, 0, 15, 15, 0},
+        {"up", {{Qt::Key_Up, Plain}}, caUP, 25, 25, 0, 15, 15, 0},
         {"up extends", {{Qt::Key_Up, Shift}}, caUP, 25, 25, 0, 25, 15, 0},
-        {"down", {{Qt::Key_Down, None}}, caDOWN, 15, 15, 0, 25, 25, 0},
+        {"down", {{Qt::Key_Down, Plain}}, caDOWN, 15, 15, 0, 25, 25, 0},
         {"down extends", {{Qt::Key_Down, Shift}}, caDOWN, 15, 15, 0, 15, 25, 0},
-        {"page up", {{Qt::Key_PageUp, None}}, caPAGEUP, 32, 32, 1, 0, 0, 0},
+        {"page up", {{Qt::Key_PageUp, Plain}}, caPAGEUP, 32, 32, 1, 0, 0, 0},
         {"page up extends", {{Qt::Key_PageUp, Shift}}, caPAGEUP, 32, 32, 1, 32, 0, 0},
-        {"page down", {{Qt::Key_PageDown, None}}, caPAGEDOWN, 0, 0, 0, 32, 32, 3},
+        {"page down", {{Qt::Key_PageDown, Plain}}, caPAGEDOWN, 0, 0, 0, 32, 32, 3},
         {"page down extends", {{Qt::Key_PageDown, Shift}}, caPAGEDOWN, 0, 0, 0, 0, 32, 3},
         {"word before", {{Qt::Key_Left, Ctrl}}, caWORDLEFT, 25, 25, 0, 24, 24, 0},
         {"word before extends", {{Qt::Key_Left, Ctrl | Shift}}, caWORDLEFT, 25, 25, 0, 25, 24, 0},
@@ -92,20 +88,20 @@ TEST(MemoCommands, EveryCommandByItsKeys)
         {"copy", {{Qt::Key_C, Ctrl}}, caCOPY, 0, 5, 0, 0, 5, 0},
         {"paste", {{Qt::Key_V, Ctrl}}, caPASTE, 36, 36, 1, 38, 38, 1, "alpha beta\r\tgamma\rdelta epsilon\rzetaXY",
          [](TKeyMemo&) { QGuiApplication::clipboard()->setText(QStringLiteral("XY")); }},
-        {"delete", {{Qt::Key_Delete, None}}, caDELETE, 0, 0, 0, 0, 0, 0, "lpha beta\r\tgamma\rdelta epsilon\rzeta"},
-        {"delete the selection", {{Qt::Key_Delete, None}}, caDELETE, 9, 12, 0, 9, 9, 0,
+        {"delete", {{Qt::Key_Delete, Plain}}, caDELETE, 0, 0, 0, 0, 0, 0, "lpha beta\r\tgamma\rdelta epsilon\rzeta"},
+        {"delete the selection", {{Qt::Key_Delete, Plain}}, caDELETE, 9, 12, 0, 9, 9, 0,
          "alpha betgamma\rdelta epsilon\rzeta"},
-        {"backspace", {{Qt::Key_Backspace, None}}, caBACKSPACE, 5, 5, 0, 4, 4, 0,
+        {"backspace", {{Qt::Key_Backspace, Plain}}, caBACKSPACE, 5, 5, 0, 4, 4, 0,
          "alph beta\r\tgamma\rdelta epsilon\rzeta"},
         {"backspace with shift", {{Qt::Key_Backspace, Shift}}, caBACKSPACE, 5, 5, 0, 4, 4, 0,
          "alph beta\r\tgamma\rdelta epsilon\rzeta"},
-        {"indent", {{Qt::Key_K, Ctrl}, {Qt::Key_I, None}}, caBLOCKIND, 18, 25, 0, 18, 26, 0,
+        {"indent", {{Qt::Key_K, Ctrl}, {Qt::Key_I, Plain}}, caBLOCKIND, 18, 25, 0, 18, 26, 0,
          "alpha beta\r\tgamma\r delta epsilon\rzeta"},
-        {"un-indent", {{Qt::Key_K, Ctrl}, {Qt::Key_U, None}}, caBLOCKUND, 11, 14, 0, 11, 13, 0,
+        {"un-indent", {{Qt::Key_K, Ctrl}, {Qt::Key_U, Plain}}, caBLOCKUND, 11, 14, 0, 11, 13, 0,
          "alpha beta\rgamma\rdelta epsilon\rzeta"},
-        {"insert", {{Qt::Key_Insert, None}}, caINSTOGGLE, 5, 5, 0, 5, 5, 0},
-        {"set bookmark 3", {{Qt::Key_K, Ctrl}, {Qt::Key_3, None}}, caSETBOOKMARK0 + 3, 25, 25, 0, 25, 25, 0},
-        {"goto bookmark 3", {{Qt::Key_Q, Ctrl}, {Qt::Key_3, None}}, caGOTOBOOKMARK0 + 3, 0, 0, 0, 25, 25, 1,
+        {"insert", {{Qt::Key_Insert, Plain}}, caINSTOGGLE, 5, 5, 0, 5, 5, 0},
+        {"set bookmark 3", {{Qt::Key_K, Ctrl}, {Qt::Key_3, Plain}}, caSETBOOKMARK0 + 3, 25, 25, 0, 25, 25, 0},
+        {"goto bookmark 3", {{Qt::Key_Q, Ctrl}, {Qt::Key_3, Plain}}, caGOTOBOOKMARK0 + 3, 0, 0, 0, 25, 25, 1,
          nullptr, [](TKeyMemo& Memo) { Memo.SetBookmark(3, 3, 8); }},
         {"delete line", {{Qt::Key_Y, Ctrl}}, caDELETELINE, 12, 12, 0, 11, 11, 0, "alpha beta\rdelta epsilon\rzeta"},
         {"undo", {{Qt::Key_Z, Ctrl}}, caUNDO, 36, 36, 1, 36, 36, 1, nullptr,
@@ -194,10 +190,10 @@ TEST(MemoCommands, KeySequencesThroughTheKeyMap)
         bool lastTaken; // the last key was the editor's (else it goes on to be typed)
     };
     const Case cases[] = {
-        {"Ctrl+K then I", {{Qt::Key_K, Ctrl}, {Qt::Key_I, None}}, {caBLOCKIND}, true},
+        {"Ctrl+K then I", {{Qt::Key_K, Ctrl}, {Qt::Key_I, Plain}}, {caBLOCKIND}, true},
         {"Ctrl+K then Ctrl+I", {{Qt::Key_K, Ctrl}, {Qt::Key_I, Ctrl}}, {caBLOCKIND}, true},
-        {"Ctrl+K then A", {{Qt::Key_K, Ctrl}, {Qt::Key_A, None}}, {}, false},
-        {"A after a miss starts again", {{Qt::Key_K, Ctrl}, {Qt::Key_A, None}, {Qt::Key_Home, Ctrl}}, {caDOCSTART}, true},
+        {"Ctrl+K then A", {{Qt::Key_K, Ctrl}, {Qt::Key_A, Plain}}, {}, false},
+        {"A after a miss starts again", {{Qt::Key_K, Ctrl}, {Qt::Key_A, Plain}, {Qt::Key_Home, Ctrl}}, {caDOCSTART}, true},
         {"Shift+Right", {{Qt::Key_Right, Shift}}, {caRIGHT}, true},
         {"Shift+Delete", {{Qt::Key_Delete, Shift}}, {}, false},
         {"a modifier alone", {{Qt::Key_K, Ctrl}, {Qt::Key_Shift, Shift}, {Qt::Key_U, Shift}}, {caBLOCKUND}, true},

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr auto None = Qt::NoModifier;
-constexpr auto Ctrl = Qt::ControlModifier;
-
 // An editor holding Text with the caret at its end.
 void Typed(TKeyMemo& Memo, const std::string& Text)
 {
@@ -189,7 +186,7 @@ TEST(MemoExpand, AutoReplaceOnItsActivationKeys)
         memo.SetOption(smoTabToColumn, false);
         Typed(memo, c.typed);
         // The activation key itself is still typed.
-        EXPECT_TRUE(memo.Press(c.key, None, QString::fromLatin1(c.text)));
+        EXPECT_TRUE(memo.Press(c.key, Plain, QString::fromLatin1(c.text)));
         EXPECT_EQ(memo.Text(), std::string(c.after) + c.text);
     }
 }
@@ -208,16 +205,16 @@ TEST(MemoExpand, AutoReplaceEventMayVetoOrChange)
         Can = !veto;
     };
     Typed(memo, "one teh");
-    memo.Press(Qt::Key_Space, None, QStringLiteral(" "));
+    memo.Press(Qt::Key_Space, Plain, QStringLiteral(" "));
     EXPECT_EQ(streamAt, 4); // at the word
     EXPECT_EQ(memo.Text(), "one teh ");
     veto = false;
     Typed(memo, "one teh");
-    memo.Press(Qt::Key_Space, None, QStringLiteral(" "));
+    memo.Press(Qt::Key_Space, Plain, QStringLiteral(" "));
     EXPECT_EQ(memo.Text(), "one THE ");
     // It may also allow what the rules forbid.
     Typed(memo, "xteh");
-    memo.Press(Qt::Key_Space, None, QStringLiteral(" "));
+    memo.Press(Qt::Key_Space, Plain, QStringLiteral(" "));
     EXPECT_EQ(memo.Text(), "xTHE ");
 }
 
@@ -228,6 +225,6 @@ TEST(MemoExpand, TemplatesSeeAKeyBeforeTheAutoReplaceList)
     Templates(memo).AddMacro("teh", "", 0, "template");
     Templates(memo).TriggerKey = ShortCut(win::VK_SPACE, 0);
     Typed(memo, "a teh");
-    EXPECT_TRUE(memo.Press(Qt::Key_Space, None, QStringLiteral(" ")));
+    EXPECT_TRUE(memo.Press(Qt::Key_Space, Plain, QStringLiteral(" ")));
     EXPECT_EQ(memo.Text(), "a template");
 }

@@ -40,7 +40,7 @@ QByteArray FileBytes(const QString& Name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void WriteFile(const QString& Name, const QByteArray& Bytes)
+void WriteBytes(const QString& Name, const QByteArray& Bytes)
 {
     QFile file(Name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -240,7 +240,7 @@ TEST(MemoFiles, FilesLoadAndSaveWhole)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("page.html"));
-    WriteFile(name, "<p>\r\nold</p>\r\n");
+    WriteBytes(name, "<p>\r\nold</p>\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0640), 0);
 
     TCustomSyntaxMemo memo;
@@ -283,7 +283,7 @@ TEST(MemoFiles, ASaveThatFailsMidwayLeavesTheOldFile)
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("big.txt"));
     const QByteArray old = "the old content\n";
-    WriteFile(name, old);
+    WriteBytes(name, old);
     TCustomSyntaxMemo memo;
     memo.ReplaceSelectionText(std::string(100000, 'z'));
 

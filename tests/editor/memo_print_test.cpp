@@ -40,15 +40,6 @@ private:
     TCustomSyntaxMemo& memo_;
 };
 
-// Lines "line 1" to "line Count", each ending in a line end.
-std::string NumberedLines(int Count)
-{
-    std::string text;
-    for (int n = 1; n <= Count; ++n)
-        text += "line " + std::to_string(n) + "\r";
-    return text;
-}
-
 // Page Page drawn into a white-on-black image of Size; returns RenderPage's answer.
 bool DrawPage(TCustomSyntaxMemo& Memo, int Page, QImage& Image, const QRect& Rect)
 {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr auto None = Qt::NoModifier;
-
 // An editor holding Text with the caret at Caret (-1: the end).
 void Holding(TKeyMemo& Memo, const std::string& Text, int Caret = -1)
 {
@@ -29,13 +27,13 @@ void TypeKeys(TKeyMemo& Memo, const std::string& Text)
 {
     for (const char c : Text) {
         if (c == '\r')
-            Memo.Press(Qt::Key_Return, None, QStringLiteral("\r"));
+            Memo.Press(Qt::Key_Return, Plain, QStringLiteral("\r"));
         else if (c == '\t')
-            Memo.Press(Qt::Key_Tab, None, QStringLiteral("\t"));
+            Memo.Press(Qt::Key_Tab, Plain, QStringLiteral("\t"));
         else if (c == ' ')
-            Memo.Press(Qt::Key_Space, None, QStringLiteral(" "));
+            Memo.Press(Qt::Key_Space, Plain, QStringLiteral(" "));
         else
-            Memo.Press(Qt::Key_A + (c >= 'a' && c <= 'z' ? c - 'a' : 0), None, QString(QChar::fromLatin1(c)));
+            Memo.Press(Qt::Key_A + (c >= 'a' && c <= 'z' ? c - 'a' : 0), Plain, QString(QChar::fromLatin1(c)));
     }
 }
 
@@ -65,7 +63,7 @@ TEST(MemoTyping, CharactersInsertOrOverwrite)
         memo.InsertMode = c.insert;
         memo.SetText(c.text);
         memo.Select(c.anchor, c.caret);
-        EXPECT_TRUE(memo.Press(Qt::Key_X, None, QStringLiteral("x")));
+        EXPECT_TRUE(memo.Press(Qt::Key_X, Plain, QStringLiteral("x")));
         EXPECT_EQ(memo.Text(), c.after);
         EXPECT_EQ(memo.Selection(), std::make_pair(c.caretAfter, c.caretAfter));
     }
@@ -75,11 +73,11 @@ TEST(MemoTyping, LineEndsFollowWantReturns)
 {
     TKeyMemo memo;
     Holding(memo, "ab", 1);
-    EXPECT_TRUE(memo.Press(Qt::Key_Return, None, QStringLiteral("\r")));
+    EXPECT_TRUE(memo.Press(Qt::Key_Return, Plain, QStringLiteral("\r")));
     EXPECT_EQ(memo.Text(), "a\rb");
     // Without WantReturns Enter is left to the dialog, and LF (Ctrl+Enter) makes the line end.
     memo.WantReturns = false;
-    EXPECT_FALSE(memo.Press(Qt::Key_Return, None, QStringLiteral("\r")));
+    EXPECT_FALSE(memo.Press(Qt::Key_Return, Plain, QStringLiteral("\r")));
     EXPECT_EQ(memo.Text(), "a\rb");
     EXPECT_TRUE(memo.Press(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n")));
     EXPECT_EQ(memo.Text(), "a\r\rb");
@@ -109,7 +107,7 @@ TEST(MemoTyping, EnterWithAutoIndentTakesTheIndentation)
         memo.SetOption(smoUseTAB, c.useTab);
         memo.SetOption(smoSmartFill, true);
         Holding(memo, c.text, c.caret);
-        EXPECT_TRUE(memo.Press(Qt::Key_Return, None, QStringLiteral("\r")));
+        EXPECT_TRUE(memo.Press(Qt::Key_Return, Plain, QStringLiteral("\r")));
         EXPECT_EQ(memo.Text(), c.after);
         // The caret stands after the indentation; one undo takes the line end and the indentation.
         const int typed = int(std::string(c.after).size() - std::string(c.text).size());
@@ -144,7 +142,7 @@ TEST(MemoTyping, TabFillsOrTypesATab)
         memo.SetOption(smoTabToColumn, c.tabToColumn);
         memo.SetOption(smoUseTAB, c.useTab);
         Holding(memo, c.text);
-        EXPECT_TRUE(memo.Press(Qt::Key_Tab, None, QStringLiteral("\t")));
+        EXPECT_TRUE(memo.Press(Qt::Key_Tab, Plain, QStringLiteral("\t")));
         EXPECT_EQ(memo.Text(), c.after);
         EXPECT_EQ(memo.SelEnd(), memo.TextLength());
     }
@@ -166,17 +164,17 @@ TEST(MemoTyping, CharactersOutsideTheCodePageBeep)
     const auto previous = SetMessageBeep([&] { ++beeps; });
     TKeyMemo memo;
     Holding(memo, "");
-    EXPECT_TRUE(memo.Press(Qt::Key_Eacute, None, QStringLiteral("\u00e9")));
-    EXPECT_TRUE(memo.Press(0, None, QStringLiteral("\u20ac")));
+    EXPECT_TRUE(memo.Press(Qt::Key_Eacute, Plain, QStringLiteral("\u00e9")));
+    EXPECT_TRUE(memo.Press(0, Plain, QStringLiteral("\u20ac")));
     EXPECT_EQ(memo.Text(), "\xe9\x80");
     EXPECT_EQ(beeps, 0);
     // Neither a character the code page lacks nor a "?" in its place.
-    EXPECT_TRUE(memo.Press(0, None, QStringLiteral("\u0100")));
-    EXPECT_TRUE(memo.Press(0, None, QString::fromUcs4(U"\U0001F600", 1)));
+    EXPECT_TRUE(memo.Press(0, Plain, QStringLiteral("\u0100")));
+    EXPECT_TRUE(memo.Press(0, Plain, QString::fromUcs4(U"\U0001F600", 1)));
     EXPECT_EQ(memo.Text(), "\xe9\x80");
     EXPECT_EQ(beeps, 2);
     // Control characters are left to others.
-    EXPECT_FALSE(memo.Press(0, None, QStringLiteral("\x01")));
+    EXPECT_FALSE(memo.Press(0, Plain, QStringLiteral("\x01")));
     EXPECT_EQ(memo.Text(), "\xe9\x80");
     SetMessageBeep(previous);
 }

@@ -1,5 +1,5 @@
 // Helpers of the printing tests: the program's printer writing a PDF file for the time of a test,
-// read back with poppler's pdfinfo and pdftotext; and a fixed clock.
+// read back with poppler's pdfinfo and pdftotext; a fixed clock; and a text of numbered lines.
 #pragma once
 
 #include "editor/printer.h"
@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 // The output of a program run to its end (at most 30 seconds).
 inline QString ProgramOutput(const QString& Program, const QStringList& Arguments)
@@ -69,3 +70,12 @@ public:
 private:
     TNowFunction previous_;
 };
+
+// Lines "line 1" to "line Count", each ending in a line end.
+inline std::string NumberedLines(int Count)
+{
+    std::string text;
+    for (int n = 1; n <= Count; ++n)
+        text += "line " + std::to_string(n) + "\r";
+    return text;
+}

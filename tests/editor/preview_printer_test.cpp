@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string NumberedLines(int Count)
-{
-    std::string text;
-    for (int n = 1; n <= Count; ++n)
-        text += "line " + std::to_string(n) + "\r";
-    return text;
-}
-
 using TStatus = std::tuple<std::string, int, int>;
 
 } // namespace

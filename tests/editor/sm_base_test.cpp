@@ -2,6 +2,7 @@
 #include "editor/language/sm_base.h"
 #include "editor/language/style_font.h"
 #include "editor/document/syntax_memo_error.h"
+#include "foreign_object.h"
 
 #include "platform/rtl/streams.h"
 #include "support/qt_printers.h"
@@ -31,8 +32,6 @@ public:
 protected:
     std::unique_ptr<TSM_Base> NewInstance() const override { return std::make_unique<TWordTable>(); }
 };
-
-class TForeign : public TObject {};
 
 } // namespace
 

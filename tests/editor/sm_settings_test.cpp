@@ -5,6 +5,7 @@
 #include "editor/language/sm_settings.h"
 #include "editor/document/syntax_memo_error.h"
 #include "editor/document/table_stream.h"
+#include "foreign_object.h"
 #include "golden.h"
 #include "memo_fixture.h"
 #include "windows_1252_row.h"
@@ -20,15 +21,13 @@ using namespace win;
 
 namespace {
 
-class TForeign : public TObject {};
-
 class TCountingMemo : public TTestMemo {
 public:
     int invalidations = 0;
     void Invalidate() override { ++invalidations; }
 };
 
-// The gutter-font block of Fill's settings: name "Arial", size, character set, colour, style.
+// The gutter-font block of what FillSettings sets: name "Arial", size, character set, colour, style.
 constexpr int ArialGutterFontBlock = 4 + 5 + 4 + 1 + 4 + 1;
 
 std::vector<TKeywordTableWord> Words(std::initializer_list<const char*> List, int FirstToken = 1)
@@ -40,7 +39,7 @@ std::vector<TKeywordTableWord> Words(std::initializer_list<const char*> List, in
 }
 
 // A settings object with something in every part of the stream.
-void Fill(TSM_Settings& Settings)
+void FillSettings(TSM_Settings& Settings)
 {
     Settings.ExampleText = QStringLiteral("begin\r  x := 1;\rend");
     Settings.Name = QStringLiteral("Pascal");
@@ -148,7 +147,7 @@ TEST(Settings, FreshStreamMatchesTheGoldenBytes)
 TEST(Settings, VersionFiftyStreamsHaveNoGutterFont)
 {
     TSM_Settings settings;
-    Fill(settings);
+    FillSettings(settings);
     const QByteArray current = StreamBytes(settings);
     settings.StreamVersion = 50;
     const QByteArray old = StreamBytes(settings);
@@ -166,7 +165,7 @@ TEST(Settings, VersionFiftyStreamsHaveNoGutterFont)
 TEST(Settings, StreamRoundTripKeepsEverything)
 {
     TSM_Settings settings;
-    Fill(settings);
+    FillSettings(settings);
     const QByteArray bytes = StreamBytes(settings);
     const std::unique_ptr<TSM_Base> clone = settings.Clone();
     auto* copy = dynamic_cast<TSM_Settings*>(clone.get());
@@ -248,7 +247,7 @@ TEST(Settings, EditableStylesArePackedByTheStream)
 TEST(Settings, BadCountsAndValuesAreReadErrors)
 {
     TSM_Settings settings;
-    Fill(settings);
+    FillSettings(settings);
     const QByteArray good = StreamBytes(settings);
     // Offsets of counts in this stream: after the three texts and eleven numbers come the styles.
     const qsizetype styles = 4 + settings.ExampleText.size() + 4 + 6 + 4 + 3 + 11 * 4;
@@ -348,7 +347,7 @@ TEST(Settings, HotspotsAndDefaults)
     settings.StylesChanged = 0; // the cached answer stands until the styles change
     EXPECT_TRUE(settings.HasHotspots());
 
-    Fill(settings);
+    FillSettings(settings);
     settings.SetDefaults();
     EXPECT_EQ(settings.GutterFont().Name, QStringLiteral("Arial")); // the one thing defaults keep
     TSM_Settings fresh;

@@ -16,7 +16,7 @@ QByteArray Content(TMemoryStream& stream)
 }
 
 // Fills Stream with Bytes and moves back to their start.
-void Fill(TMemoryStream& stream, const QByteArray& bytes)
+void FillStream(TMemoryStream& stream, const QByteArray& bytes)
 {
     stream.WriteBuffer(bytes.constData(), bytes.size());
     stream.SetPosition(0);
@@ -82,7 +82,7 @@ TEST(TableStream, EveryReaderOnATruncatedStreamRaisesTheReadError)
         for (qsizetype cut = 0; cut < e.bytes.size(); ++cut) {
             SCOPED_TRACE(std::string(e.name) + " cut to " + std::to_string(cut));
             TMemoryStream stream;
-            Fill(stream, e.bytes.left(cut));
+            FillStream(stream, e.bytes.left(cut));
             EXPECT_THROW(e.readsBack(stream), EReadError);
         }
     }
@@ -104,7 +104,7 @@ TEST(TableStream, ShiftStateWriterDropsTheHighBitsAndTheReaderKeepsThem)
     EXPECT_EQ(Content(stream), QByteArray("\x7F\0\0\0", 4));
 
     TMemoryStream stored;
-    Fill(stored, QByteArray("\xFF\x80\x01\xF0", 4));
+    FillStream(stored, QByteArray("\xFF\x80\x01\xF0", 4));
     EXPECT_EQ(ReadShiftState(stored), 0xF00180FFu);
 }
 
@@ -137,7 +137,7 @@ TEST(TableStream, LongStringWithAStoredLengthBeyondTheStreamIsReadError)
                                                "abc",
                                                7)}) {
         TMemoryStream stream;
-        Fill(stream, bytes);
+        FillStream(stream, bytes);
         EXPECT_THROW(ReadLongString(stream), EReadError) << bytes.toHex().toStdString();
     }
 }

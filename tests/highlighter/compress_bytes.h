@@ -1,11 +1,17 @@
 // Packs or unpacks a whole byte array through TCompressor in stream mode (tests, fuzz targets and
-// benchmarks).
+// benchmarks), and reads back what a memory stream holds.
 #pragma once
 
 #include "highlighter/table_compressor.h"
 #include "platform/rtl/streams.h"
 
 #include <QByteArray>
+
+// The bytes Stream holds.
+inline QByteArray StreamContent(TCustomMemoryStream& Stream)
+{
+    return QByteArray(Stream.Memory(), qsizetype(Stream.Size()));
+}
 
 // Packs Input with Method, or unpacks it when Method is -1.
 inline QByteArray TransformBytes(const QByteArray& input, int method)
@@ -24,7 +30,7 @@ inline QByteArray TransformBytes(const QByteArray& input, int method)
         compressor.Method = std::uint8_t(method);
         compressor.Compress();
     }
-    return QByteArray(out.Memory(), qsizetype(out.Size()));
+    return StreamContent(out);
 }
 
 inline QByteArray CompressBytes(const QByteArray& input, std::uint8_t method)

@@ -21,13 +21,6 @@
 
 namespace {
 
-// Styles shared by all languages, and the web page's own.
-enum { Text, Comment, Reserved, Identifier, String, Number, Symbol, Directive };
-enum { Tag = 10, Attribute, Value, Entity, Script, Style };
-
-// A run of characters in one style.
-using TSpan = std::pair<int, std::string>;
-
 std::string AllText(TCustomSyntaxMemo& Memo)
 {
     return Memo.TextStore().GetText(0, Memo.TextLength());
@@ -287,8 +280,9 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
             memo->SetWordWrap(true);
         }
         memo->SetText(c.Text);
-        if (c.WrapColumn > 0) // the lines are wrapped into several records each
+        if (c.WrapColumn > 0) { // the lines are wrapped into several records each
             ASSERT_GT(memo->LineCount(), 2 * std::count(c.Text.begin(), c.Text.end(), '\r'));
+        }
         memo->ThreadedHighlightLength = 200;
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         EXPECT_GE(memo->LastHighlightParts(), 2);

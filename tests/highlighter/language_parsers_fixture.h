@@ -1,5 +1,5 @@
 // TLanguageParsersTest: a test with the seven language parsers made from their embedded images;
-// and Styles, the style of every character an editor shows.
+// the languages' style numbers; and Styles, the style of every character an editor shows.
 #pragma once
 
 #include "editor/custom_syntax_memo.h"
@@ -12,6 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Styles shared by all languages.
+enum { Text, Comment, Reserved, Identifier, String, Number, Symbol, Directive, Url, Mail };
+// The languages' own.
+enum { DocComment = 10, Builtin = 10, Tag = 10, Attribute, Value, Entity, Script, Style, Server };
+
+// A run of characters in one style.
+using TSpan = std::pair<int, std::string>;
 
 class TLanguageParsersTest : public ::testing::Test {
 protected:

@@ -19,9 +19,6 @@
 
 namespace {
 
-// A run of characters in one style.
-using TSpan = std::pair<int, std::string>;
-
 using LanguageParsers = TLanguageParsersTest;
 
 // The text in runs of equal style, as a reader sees it on screen.
@@ -43,11 +40,6 @@ struct TSpanCase {
     std::string Text;
     std::vector<TSpan> Expected;
 };
-
-// Styles shared by all languages.
-enum { Text, Comment, Reserved, Identifier, String, Number, Symbol, Directive, Url, Mail };
-// The languages' own.
-enum { DocComment = 10, Builtin = 10, Tag = 10, Attribute, Value, Entity, Script, Style, Server };
 
 TEST_F(LanguageParsers, LoadInTheMainWindowsOrderUnderTheirFilterNames)
 {

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Styles shared by all languages, and the web page's own.
-enum { Text, Comment, Reserved, Identifier, String, Number, Symbol, Directive };
-enum { Tag = 10, Attribute, Value, Entity, Script, Style };
-
 // Every character of Piece, at its first place after the piece before, shows Style.
 struct TProbe {
     std::string Piece;

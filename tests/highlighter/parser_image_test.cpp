@@ -22,12 +22,7 @@
 
 namespace {
 
-QByteArray Content(TCustomMemoryStream& Stream)
-{
-    return QByteArray(Stream.Memory(), qsizetype(Stream.Size()));
-}
-
-void Fill(TMemoryStream& Stream, const QByteArray& Bytes)
+void Refill(TMemoryStream& Stream, const QByteArray& Bytes)
 {
     Stream.Clear();
     Stream.WriteBuffer(Bytes.constData(), Bytes.size());
@@ -38,14 +33,14 @@ QByteArray Image(const TSyntaxMemoParser& Parser)
 {
     TMemoryStream stream;
     WriteParserImage(Parser, stream);
-    return Content(stream);
+    return StreamContent(stream);
 }
 
 QByteArray Property(const TSyntaxMemoParser& Parser)
 {
     TMemoryStream stream;
     Parser.WriteData(stream);
-    return Content(stream);
+    return StreamContent(stream);
 }
 
 // A property of the given version holding Image, with its stated size.
@@ -56,20 +51,20 @@ QByteArray PropertyOf(int Version, const QByteArray& Image, std::int32_t StatedS
     WriteInteger(stream, StatedSize);
     const QByteArray container = CompressBytes(Image, TCompressor::MethodKH);
     stream.WriteBuffer(container.constData(), container.size());
-    return Content(stream);
+    return StreamContent(stream);
 }
 
 void ReadProperty(TSyntaxMemoParser& Parser, const QByteArray& Bytes)
 {
     TMemoryStream stream;
-    Fill(stream, Bytes);
+    Refill(stream, Bytes);
     Parser.ReadData(stream);
 }
 
 void ReadImage(TSyntaxMemoParser& Parser, const QByteArray& Bytes)
 {
     TMemoryStream stream;
-    Fill(stream, Bytes);
+    Refill(stream, Bytes);
     Parser.ResetTables();
     ReadParserImage(Parser, stream, TSyntaxMemoParser::ParserVersion);
 }
@@ -89,7 +84,7 @@ constexpr int ImageTailSize = 3 * 32 + 1;
 std::int32_t StateTableCount(const QByteArray& Image)
 {
     TMemoryStream stream;
-    Fill(stream, Image.mid(Image.size() - ImageTailSize - 4, 4));
+    Refill(stream, Image.mid(Image.size() - ImageTailSize - 4, 4));
     return ReadInteger(stream);
 }
 
@@ -192,12 +187,12 @@ TEST(ParserImage, Version50ReadsAlikeWithoutTheGutterFont)
     TMemoryStream settings;
     sample.Settings().StreamVersion = 51;
     sample.Settings().SaveToStream(settings);
-    const QByteArray settings51 = Content(settings);
+    const QByteArray settings51 = StreamContent(settings);
     settings.Clear();
     sample.Settings().StreamVersion = 50;
     sample.Settings().SaveToStream(settings);
     sample.Settings().StreamVersion = TSM_Settings::CurrentStreamVersion;
-    const QByteArray image50 = Content(settings) + image51.mid(settings51.size());
+    const QByteArray image50 = StreamContent(settings) + image51.mid(settings51.size());
     ASSERT_LT(image50.size(), image51.size());
 
     TSyntaxMemoParser parser;
@@ -211,7 +206,7 @@ TEST(ParserImage, OlderVersionWhileTheFormIsReadRaises)
     parser.Name = QStringLiteral("Parser1");
     BuildSampleParser(parser);
     TMemoryStream stream;
-    Fill(stream, PropertyOf(49, "whatever", 8));
+    Refill(stream, PropertyOf(49, "whatever", 8));
     try {
         parser.ReadFromForm(stream);
         ADD_FAILURE() << "no exception";
@@ -356,7 +351,7 @@ public:
             Integer(0);
         return Set().Set().Set().Byte(0);
     }
-    QByteArray Bytes() { return Content(stream_); }
+    QByteArray Bytes() { return StreamContent(stream_); }
 
 private:
     TMemoryStream stream_;

@@ -25,14 +25,14 @@ QByteArray Resource(const QString& Name)
     return file.readAll();
 }
 
-QByteArray PropertyOf(const TSyntaxMemoParser& Parser)
+QByteArray WrittenProperty(const TSyntaxMemoParser& Parser)
 {
     TMemoryStream stream;
     Parser.WriteData(stream);
     return QByteArray(static_cast<const char*>(stream.Memory()), qsizetype(stream.Size()));
 }
 
-void ReadProperty(TSyntaxMemoParser& Parser, const QByteArray& Property)
+void LoadProperty(TSyntaxMemoParser& Parser, const QByteArray& Property)
 {
     TMemoryStream stream;
     stream.WriteBuffer(Property.constData(), Property.size());
@@ -40,12 +40,12 @@ void ReadProperty(TSyntaxMemoParser& Parser, const QByteArray& Property)
     Parser.ReadData(stream);
 }
 
-struct TRun {
+struct TCompilerRun {
     int ExitCode;
     QString Errors;
 };
 
-TRun RunCompiler(const QStringList& Arguments)
+TCompilerRun RunCompiler(const QStringList& Arguments)
 {
     QProcess process;
     process.start(HFTP_PARSERCC, Arguments);
@@ -60,8 +60,8 @@ TEST(ParserImages, EmbeddedImageReadsAndWritesBackByteForByte)
     EXPECT_EQ(embedded.left(2), QByteArray("\x33\x00", 2)); // version 51
 
     TSyntaxMemoParser loaded;
-    ReadProperty(loaded, embedded);
-    EXPECT_EQ(PropertyOf(loaded), embedded);
+    LoadProperty(loaded, embedded);
+    EXPECT_EQ(WrittenProperty(loaded), embedded);
     EXPECT_EQ(loaded.Settings().Name, "Every Section");
     EXPECT_EQ(loaded.Settings().KeyController().GetCommandName(13), "Copy");
 
@@ -69,7 +69,7 @@ TEST(ParserImages, EmbeddedImageReadsAndWritesBackByteForByte)
     TSyntaxMemoParser compiled;
     compiled.SetScript(HFTP_TEST_SCRIPTS "/every_section.syn");
     compiled.CompileScriptFile();
-    EXPECT_EQ(PropertyOf(compiled), embedded);
+    EXPECT_EQ(WrittenProperty(compiled), embedded);
 
     const std::vector<TTok> expected{{1, "{ c }"}, {0, " "}, {2, "begin"}, {0, " "}, {3, "'it''s'"}, {0, " "},
                                      {4, "12"},    {0, " "}, {10, "<a"},    {0, " "}, {11, "href"},   {12, ">"},
@@ -83,13 +83,13 @@ TEST(ParserImages, CompilerProgramWritesOnlyWhatCompiled)
     tree.File("bad.syn", "%%language\rname = 'x'\r  bogus = 1");
     tree.File("good.syn", "%%language name = 'Good'");
 
-    const TRun bad = RunCompiler({tree.Path("bad.syn"), tree.Path("bad.parser")});
+    const TCompilerRun bad = RunCompiler({tree.Path("bad.syn"), tree.Path("bad.parser")});
     EXPECT_EQ(bad.ExitCode, 1);
     EXPECT_TRUE(bad.Errors.contains("** ERROR near line 3, Column 8: Identifier \"bogus\" Unknown"))
         << bad.Errors.toStdString();
     EXPECT_FALSE(tree.Exists("bad.parser"));
 
-    const TRun missing = RunCompiler({tree.Path("none.syn"), tree.Path("none.parser")});
+    const TCompilerRun missing = RunCompiler({tree.Path("none.syn"), tree.Path("none.parser")});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_FALSE(tree.Exists("none.parser"));
     EXPECT_EQ(RunCompiler({tree.Path("good.syn")}).ExitCode, 1);
@@ -99,7 +99,7 @@ TEST(ParserImages, CompilerProgramWritesOnlyWhatCompiled)
     ASSERT_EQ(RunCompiler({tree.Path("good.syn"), tree.Path("two.parser")}).ExitCode, 0);
     EXPECT_EQ(tree.Read("one.parser"), tree.Read("two.parser"));
     TSyntaxMemoParser parser;
-    ReadProperty(parser, tree.Read("one.parser"));
+    LoadProperty(parser, tree.Read("one.parser"));
     EXPECT_EQ(parser.Settings().Name, "Good");
 }
 

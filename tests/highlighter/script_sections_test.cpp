@@ -17,8 +17,6 @@
 
 namespace {
 
-const TSM_StateSet S0 = TSM_StateSet::Of({0});
-
 class ScriptSections : public ::testing::Test {
 protected:
     // Compiles Script and fails the test on an error.

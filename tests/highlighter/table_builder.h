@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+// State 0 alone: the state the tokenizer starts in and where a keyword applies unless told otherwise.
+inline const TSM_StateSet S0 = TSM_StateSet::Of({0});
+
 class TTableBuilder {
 public:
     // Starts from reset tables.
@@ -31,7 +34,7 @@ public:
     // --- entries ---
     // A keyword (lower case unless the store is case-sensitive) that ends before a character of
     // EndSpec ("" takes any) and gives Token in States; the token is then valid in States.
-    void Word(const char* Text, int Token, TSM_StateSet States = TSM_StateSet::Of({0}), const char* EndSpec = "");
+    void Word(const char* Text, int Token, TSM_StateSet States = S0, const char* EndSpec = "");
     // A token starting with a character of StartSpec, filed in the default start table, or in the
     // start table of state InState; it applies in state 0 (or InState) and Extra.
     TTokenDefinition& Token(int Token, const char* StartSpec, TTokenRule Body, TTokenRule End,

@@ -26,12 +26,7 @@ QByteArray Hex(const char* hex)
     return QByteArray::fromHex(hex);
 }
 
-QByteArray Content(TCustomMemoryStream& stream)
-{
-    return QByteArray(stream.Memory(), qsizetype(stream.Size()));
-}
-
-void Fill(TMemoryStream& stream, const QByteArray& bytes)
+void FillStream(TMemoryStream& stream, const QByteArray& bytes)
 {
     stream.WriteBuffer(bytes.constData(), bytes.size());
     stream.SetPosition(0);
@@ -120,7 +115,7 @@ TEST(TableCompressor, FullBlocksEndWithAnEmptyBlockAndDecodingStopsThere)
 
     // Whatever follows the container is neither read nor decoded.
     TMemoryStream in;
-    Fill(in, container + "trailing bytes");
+    FillStream(in, container + "trailing bytes");
     TMemoryStream out;
     TCompressor compressor;
     compressor.UseStreams = true;
@@ -128,7 +123,7 @@ TEST(TableCompressor, FullBlocksEndWithAnEmptyBlockAndDecodingStopsThere)
     compressor.OutputStream = &out;
     EXPECT_EQ(compressor.Decompress(), 32768);
     EXPECT_EQ(in.Position(), container.size());
-    EXPECT_EQ(Content(out), input);
+    EXPECT_EQ(StreamContent(out), input);
 }
 
 TEST(TableCompressor, IncompressibleDataIsStored)
@@ -182,10 +177,10 @@ TEST(TableCompressor, RandomSizesAndMixturesRoundTrip)
 TEST(TableCompressor, StreamModeTakesTheInputFromItsPositionAndWritesAtTheOutputs)
 {
     TMemoryStream in;
-    Fill(in, "skipped" + SampleText(5000));
+    FillStream(in, "skipped" + SampleText(5000));
     in.SetPosition(7);
     TMemoryStream out;
-    Fill(out, "kept");
+    FillStream(out, "kept");
     out.Seek(0, soEnd);
     TCompressor compressor;
     compressor.UseStreams = true;
@@ -193,8 +188,8 @@ TEST(TableCompressor, StreamModeTakesTheInputFromItsPositionAndWritesAtTheOutput
     compressor.OutputStream = &out;
     const std::int64_t written = compressor.Compress();
     EXPECT_EQ(written, out.Size() - 4);
-    EXPECT_EQ(Content(out).left(4), "kept");
-    EXPECT_EQ(DecompressBytes(Content(out).mid(4)), SampleText(5000));
+    EXPECT_EQ(StreamContent(out).left(4), "kept");
+    EXPECT_EQ(DecompressBytes(StreamContent(out).mid(4)), SampleText(5000));
 }
 
 TEST(TableCompressor, AdviseSamplesLargeInputsAndGivesSmallOnesLzh)
@@ -215,7 +210,7 @@ TEST(TableCompressor, AdviseSamplesLargeInputsAndGivesSmallOnesLzh)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMemoryStream in;
-        Fill(in, c.input);
+        FillStream(in, c.input);
         in.SetPosition(123);
         TCompressor compressor;
         compressor.UseStreams = true;
@@ -239,7 +234,7 @@ TEST(TableCompressor, ForeignSignatureIsRefusedAndNothingIsWritten)
     const QByteArray foreign = "PK\x03\x04" + CompressBytes("content", TCompressor::MethodKH).mid(4);
 
     TMemoryStream in;
-    Fill(in, foreign);
+    FillStream(in, foreign);
     TMemoryStream out;
     TCompressor streams;
     streams.UseStreams = true;
@@ -480,7 +475,7 @@ TEST(TableCompressor, CorruptOrTruncatedLzhDataIsASizeMismatch)
     hugeSize.replace(4, 4, Hex("ffffffff"));
     for (const QByteArray& corrupt : {container.left(container.size() / 2), hugeSize, container.left(9)}) {
         TMemoryStream in;
-        Fill(in, corrupt);
+        FillStream(in, corrupt);
         TMemoryStream out;
         TCompressor compressor;
         compressor.UseStreams = true;

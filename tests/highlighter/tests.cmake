@@ -8,8 +8,10 @@ target_compile_definitions(${tests} PRIVATE HFTP_PARSERCC="$<TARGET_FILE:hftp_pa
     HFTP_TEST_SCRIPTS="${CMAKE_CURRENT_LIST_DIR}/scripts" HFTP_TEST_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples"
     HFTP_PARSER_SCRIPTS="${PROJECT_SOURCE_DIR}/src/highlighter/parsers")
 
-# A review program that saves pictures of the editor options dialog, the colour palette and the key
-# assignment wizard (run by hand under xvfb-run with openbox; not a test).
-add_executable(options_screenshots ${PROJECT_SOURCE_DIR}/tests/support/helpers/options_screenshots.cpp)
-target_link_libraries(options_screenshots PRIVATE hftp_highlighter_options)
-hftp_use_common(options_screenshots)
+if(HFTP_REVIEW_TOOLS)
+    # A review program that saves pictures of the editor options dialog, the colour palette and the key
+    # assignment wizard (run by hand under xvfb-run with openbox; not a test).
+    add_executable(options_screenshots ${PROJECT_SOURCE_DIR}/tests/support/helpers/options_screenshots.cpp)
+    target_link_libraries(options_screenshots PRIVATE hftp_highlighter_options)
+    hftp_use_common(options_screenshots)
+endif()

@@ -22,7 +22,6 @@
 
 namespace {
 
-const TSM_StateSet S0 = TSM_StateSet::Of({0});
 const TSM_StateSet S1 = TSM_StateSet::Of({1});
 const TSM_StateSet S2 = TSM_StateSet::Of({2});
 

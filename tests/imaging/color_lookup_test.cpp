@@ -21,7 +21,7 @@ Answer Ask(TColorLookup& lookup, int red, int green, int blue)
     return {index, r, g, b};
 }
 
-win::Palette Colours(std::initializer_list<std::array<int, 3>> colours)
+win::Palette PaletteOf(std::initializer_list<std::array<int, 3>> colours)
 {
     win::Palette palette;
     for (const auto& c : colours)
@@ -33,11 +33,11 @@ win::Palette Colours(std::initializer_list<std::array<int, 3>> colours)
 
 TEST(FastColorLookup, NearestEntryBySumOfDifferencesLowestIndexOnTies)
 {
-    TFastColorLookup lookup(Colours({{10, 0, 0}, {0, 10, 0}, {200, 200, 200}}));
+    TFastColorLookup lookup(PaletteOf({{10, 0, 0}, {0, 10, 0}, {200, 200, 200}}));
     EXPECT_EQ(lookup.Colors(), 3);
     EXPECT_EQ(Ask(lookup, 5, 5, 0), (Answer{0, 10, 0, 0}));            // 10 from both: the first
     EXPECT_EQ(Ask(lookup, 130, 140, 150), (Answer{2, 200, 200, 200})); // 180 against 410 and 410
-    TFastColorLookup reversed(Colours({{0, 10, 0}, {10, 0, 0}}));
+    TFastColorLookup reversed(PaletteOf({{0, 10, 0}, {10, 0, 0}}));
     EXPECT_EQ(Ask(reversed, 5, 5, 0), (Answer{0, 0, 10, 0}));
 }
 
@@ -45,13 +45,13 @@ TEST(FastColorLookup, ColoursSharingACacheKeyShareTheFirstAnswer)
 {
     // (0,0,31) and (0,0,24) share a key. The first asked finds entry 1 (9 against 15); the second,
     // nearer entry 0 (8 against 16), still gets entry 1.
-    TFastColorLookup lookup(Colours({{0, 0, 16}, {0, 0, 40}}));
+    TFastColorLookup lookup(PaletteOf({{0, 0, 16}, {0, 0, 40}}));
     EXPECT_EQ(Ask(lookup, 0, 0, 31), (Answer{1, 0, 0, 40}));
     EXPECT_EQ(Ask(lookup, 0, 0, 24), (Answer{1, 0, 0, 40}));
 
     // An entry's own key is taken at construction by the first entry with that key: (7,7,7) is
     // an entry itself, but its key belongs to black.
-    TFastColorLookup seeded(Colours({{0, 0, 0}, {7, 7, 7}}));
+    TFastColorLookup seeded(PaletteOf({{0, 0, 0}, {7, 7, 7}}));
     EXPECT_EQ(Ask(seeded, 7, 7, 7), (Answer{0, 0, 0, 0}));
 }
 

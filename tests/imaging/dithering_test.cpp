@@ -25,7 +25,7 @@ win::Palette Corners()
 }
 
 // 8 × 6 pixels with channels from 60 to 199, drawn from a linear congruential sequence.
-Picture Fixture()
+Picture SamplePicture()
 {
     uint32_t state = 37;
     Picture picture(6, std::vector<Pixel>(8));
@@ -122,7 +122,7 @@ TEST(ErrorDiffusion, EachDithererGivesItsExactPatternInBothDirections)
          Make<TBurkesDitherer>(),
          {"30471227", "07434071", "41670756", "16071225", "05247541", "40752242"}},
     };
-    const Picture picture = Fixture();
+    const Picture picture = SamplePicture();
     for (const auto& c : cases) {
         TFastColorLookup lookup(Corners());
         auto ditherer = c.make(8, &lookup);

@@ -36,7 +36,7 @@ QByteArray OnePixelImage(int width, int height)
 
 const QByteArray Trailer = Bytes({0x3B});
 
-QString FailureOf(const std::function<void()>& action)
+QString GIFFailureOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -49,7 +49,7 @@ QString FailureOf(const std::function<void()>& action)
 QString LoadFailure(const QByteArray& data)
 {
     TGIFImage image;
-    return FailureOf([&] { LoadImage(image, data); });
+    return GIFFailureOf([&] { LoadImage(image, data); });
 }
 
 TEST(GIFModel, SignatureMayFollowFourBytesOfAnything)
@@ -83,7 +83,7 @@ TEST(GIFModel, FailedLoadLeavesTheStreamWhereItWas)
 TEST(GIFModel, VersionAndHeaderFlagsAreChosenWhenWriting)
 {
     TGIFImage image;
-    EXPECT_EQ(FailureOf([&] { SaveImage(image); }), gifmsg::UnsupportedVersion);
+    EXPECT_EQ(GIFFailureOf([&] { SaveImage(image); }), gifmsg::UnsupportedVersion);
 
     TGIFSubImage* frame = AddFrame(image, 2, 1, {0, 1});
     FillColorMap(frame->ColorMap(), 2);
@@ -180,12 +180,12 @@ TEST(GIFModel, PixelAccessChecksItsCoordinates)
 {
     TGIFImage image;
     TGIFSubImage frame(&image);
-    EXPECT_EQ(FailureOf([&] { frame.Pixel(0, 0); }), gifmsg::BadPixelCoordinates);
+    EXPECT_EQ(GIFFailureOf([&] { frame.Pixel(0, 0); }), gifmsg::BadPixelCoordinates);
     frame.SetBounds(0, 0, 3, 2);
     frame.SetPixel(2, 1, 9);
     EXPECT_EQ(frame.Scanline(1)[2], 9);
     for (const auto& at : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}})
-        EXPECT_EQ(FailureOf([&] { frame.Pixel(at.first, at.second); }), gifmsg::BadPixelCoordinates);
+        EXPECT_EQ(GIFFailureOf([&] { frame.Pixel(at.first, at.second); }), gifmsg::BadPixelCoordinates);
 }
 
 TEST(GIFModel, AFrameWithALocalMapIsWrittenInRowOrder)
@@ -211,7 +211,7 @@ TEST(GIFModel, ColorMapsAddFindAndDelete)
     TGIFImage image;
     WarningLog log(image);
     TGIFGlobalColorMap& map = image.Header().ColorMap();
-    EXPECT_EQ(FailureOf([&] { map.Color(0); }), gifmsg::EmptyColorTable);
+    EXPECT_EQ(GIFFailureOf([&] { map.Color(0); }), gifmsg::EmptyColorTable);
     const TGIFColor red{255, 0, 0}, blue{0, 0, 255};
     map.Add(red);
     map.Add(blue);
@@ -223,13 +223,13 @@ TEST(GIFModel, ColorMapsAddFindAndDelete)
     EXPECT_EQ(map.AddIfAbsent(blue), 1);
     EXPECT_EQ(map.Color(7), red);
     EXPECT_EQ(log.Messages, QStringList{gifmsg::BadColorIndex});
-    EXPECT_EQ(FailureOf([&] { map.Delete(3); }), gifmsg::BadColorIndex);
+    EXPECT_EQ(GIFFailureOf([&] { map.Delete(3); }), gifmsg::BadColorIndex);
     map.Delete(0);
     EXPECT_EQ(map.Color(0), blue);
     EXPECT_FALSE(map.Sorted());
 
     FillColorMap(map, 256);
-    EXPECT_EQ(FailureOf([&] { map.Add(red); }), gifmsg::ColorTableOverflow);
+    EXPECT_EQ(GIFFailureOf([&] { map.Add(red); }), gifmsg::ColorTableOverflow);
 
     const uint8_t quads[] = {1, 2, 3, 0, 4, 5, 6, 0};
     map.FillFromRGBQuads(quads, 2);
@@ -375,7 +375,7 @@ TEST(GIFModel, AnOptimizedFrameWithItsOwnMapKeepsItsTransparencyWhenReadBack)
 // Reads the extensions before one frame from the bytes.
 QString ExtensionFailure(const QByteArray& extensions, TGIFImage& image)
 {
-    return FailureOf([&] { LoadImage(image, Screen() + extensions + ImageBlock(1, 1) + Trailer); });
+    return GIFFailureOf([&] { LoadImage(image, Screen() + extensions + ImageBlock(1, 1) + Trailer); });
 }
 
 TEST(GIFModel, CommentsSplitIntoSubBlocksAndReadBackAsStrings)
@@ -510,7 +510,7 @@ TEST(GIFModel, LoadingAndSavingReportProgress)
     EXPECT_EQ(reports, (QStringList{QStringLiteral("0 0 Saving..."), QStringLiteral("1 50 Saving..."),
                                     QStringLiteral("1 100 Saving..."), QStringLiteral("2 100 Saving...")}));
     reports.clear();
-    EXPECT_EQ(FailureOf([&] {
+    EXPECT_EQ(GIFFailureOf([&] {
                   LoadImage(image, Screen() + Bytes({0x21, 0x02, 0}));
               }),
               gifmsg::UnknownExtension);

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Fixture {
+struct FixtureMaker {
     QString name; // empty for a program that makes several fixtures
     QString program;
     QStringList arguments; // "%o" stands for the output file, "%d" for the fixture folder
@@ -106,10 +106,10 @@ QStringList ConvertArguments()
     return arguments << QStringLiteral("null:");
 }
 
-std::vector<Fixture> Makers()
+std::vector<FixtureMaker> Makers()
 {
     const QString gifsicle = QStringLiteral("/usr/bin/gifsicle");
-    std::vector<Fixture> fixtures;
+    std::vector<FixtureMaker> fixtures;
     fixtures.push_back({{}, QStringLiteral("/usr/bin/convert"), ConvertArguments()});
     fixtures.push_back(
         {QStringLiteral("gifsicle-animation"),
@@ -135,7 +135,7 @@ std::vector<Fixture> Makers()
 QStringList FixtureNames()
 {
     QStringList names = ConvertFixtures;
-    for (const Fixture& maker : Makers())
+    for (const FixtureMaker& maker : Makers())
         if (!maker.name.isEmpty())
             names << maker.name;
     return names;
@@ -146,7 +146,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new QTemporaryDir;
-        for (const Fixture& fixture : Makers()) {
+        for (const FixtureMaker& fixture : Makers()) {
             const QString output = folder_->filePath(fixture.name + QStringLiteral(".gif"));
             QStringList arguments;
             for (QString argument : fixture.arguments)

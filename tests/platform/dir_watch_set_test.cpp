@@ -22,7 +22,7 @@ using namespace win;
 
 namespace {
 
-int Rename(const TTempTree& Tree, const QString& From, const QString& To)
+int RenameInTree(const TTempTree& Tree, const QString& From, const QString& To)
 {
     return ::rename(EncodeName(Tree.Path(From)).constData(), EncodeName(Tree.Path(To)).constData());
 }
@@ -53,8 +53,8 @@ TEST(DirWatchSet, EachFilterReportsItsOwnNameChangesAndNeverContentChanges)
          [](const TTempTree& t, const QString& d) { ::rmdir(EncodeName(t.Path(d + "/sub")).constData()); },
          false, true},
         {"rename file",
-         [](const TTempTree& t, const QString& d) { Rename(t, d + "/file.txt", d + "/b.txt"); }, true, false},
-        {"rename folder", [](const TTempTree& t, const QString& d) { Rename(t, d + "/sub", d + "/sub2"); },
+         [](const TTempTree& t, const QString& d) { RenameInTree(t, d + "/file.txt", d + "/b.txt"); }, true, false},
+        {"rename folder", [](const TTempTree& t, const QString& d) { RenameInTree(t, d + "/sub", d + "/sub2"); },
          false, true},
         {"write file",
          [](const TTempTree& t, const QString& d) { t.File(d + "/file.txt", "longer content"); }, false,
@@ -107,7 +107,7 @@ TEST(DirWatchSet, AWatchedFolderThatGoesIsReportedOnceAndFreesItsSlot)
     ASSERT_EQ(std::set<int>({deleted, moved, stays, twice}).size(), 4u);
 
     ASSERT_EQ(::rmdir(EncodeName(tree.Path("deleted")).constData()), 0);
-    ASSERT_EQ(Rename(tree, "moved", "elsewhere"), 0);
+    ASSERT_EQ(RenameInTree(tree, "moved", "elsewhere"), 0);
     EXPECT_EQ(watches.Drain(), std::vector<int>({deleted, moved}));
     EXPECT_FALSE(watches.IsWatching(deleted));
     EXPECT_FALSE(watches.IsWatching(moved));

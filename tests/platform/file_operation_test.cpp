@@ -22,7 +22,7 @@ using namespace win;
 
 namespace {
 
-TFileOpSource Entry(const QString& Path)
+TFileOpSource FileSource(const QString& Path)
 {
     return {Path, false};
 }
@@ -59,8 +59,8 @@ TEST(FileOperation, DeleteRemovesTreesButNeverFollowsLinks)
     tree.Link("link-to-outside", tree.Path("outside"));
     tree.File("plain.txt");
 
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(tree.Path("doomed")), Entry(tree.Path("link-to-outside")),
-                                  Entry(tree.Path("plain.txt"))}),
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("doomed")), FileSource(tree.Path("link-to-outside")),
+                                  FileSource(tree.Path("plain.txt"))}),
               0);
     EXPECT_EQ(tree.List(), QStringList({"outside/", "outside/keep.txt"}));
 }
@@ -73,7 +73,7 @@ TEST(FileOperation, WildcardsOnlyAsTheLastComponentMeanAllEntries)
     tree.File("f/sub/y.txt");
 
     // Given as entries, "*" and "?" are names like any other.
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(tree.Path("f/*")), Entry(tree.Path("f/?"))}), 0);
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("f/*")), FileSource(tree.Path("f/?"))}), 0);
     EXPECT_EQ(tree.List("f"), QStringList({".hidden", "a*b", "sub/", "sub/y.txt", "x.txt"}));
 
     // In the shell's text form "*" and "*.*" as the last component are every entry; elsewhere
@@ -104,11 +104,11 @@ TEST(FileOperation, UndoableDeleteMovesIntoTheTrashWithItsRecord)
     TDataHomeScope dataHome(tree.Path("data"));
     tree.File("work/report 100%.txt", "first");
     tree.Link("work/link", "/nonexistent/target");
-    ASSERT_EQ(Operate(FO_DELETE, {Entry(tree.Path("work/report 100%.txt")), Entry(tree.Path("work/link"))},
+    ASSERT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("work/report 100%.txt")), FileSource(tree.Path("work/link"))},
                       {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI),
               0);
     tree.File("work/report 100%.txt", "second");
-    ASSERT_EQ(Operate(FO_DELETE, {Entry(tree.Path("work/report 100%.txt"))}, {},
+    ASSERT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("work/report 100%.txt"))}, {},
                       FOF_ALLOWUNDO | FOF_NOCONFIRMATION),
               0);
 
@@ -139,9 +139,9 @@ TEST(FileOperation, DeleteAsksFirstUnlessToldNotTo)
         QList<TFileOpSource> sources;
         QString question;
     } cases[] = {
-        {0, {Entry(tree.Path("a.txt"))}, "Are you sure you want to permanently delete 'a.txt'?"},
+        {0, {FileSource(tree.Path("a.txt"))}, "Are you sure you want to permanently delete 'a.txt'?"},
         {FOF_ALLOWUNDO,
-         {Entry(tree.Path("a.txt")), Entry(tree.Path("b.txt"))},
+         {FileSource(tree.Path("a.txt")), FileSource(tree.Path("b.txt"))},
          "Are you sure you want to move these 2 items to the trash?"},
     };
     for (const auto& c : cases) {
@@ -157,7 +157,7 @@ TEST(FileOperation, DeleteAsksFirstUnlessToldNotTo)
     }
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(tree.Path("a.txt"))}, {}, 0), 0);
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("a.txt"))}, {}, 0), 0);
     EXPECT_EQ(tree.List(), QStringList({"b.txt"}));
 }
 
@@ -172,7 +172,7 @@ TEST(FileOperation, CopyKeepsContentModesAndLinks)
     tree.Folder("dst");
 
     // into an existing folder
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("src/tree")), Entry(tree.Path("src/single.txt"))},
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("src/tree")), FileSource(tree.Path("src/single.txt"))},
                       tree.Path("dst")),
               0);
     EXPECT_EQ(tree.List("dst"), QStringList({"single.txt", "tree/", "tree/a.txt", "tree/deep/",
@@ -183,7 +183,7 @@ TEST(FileOperation, CopyKeepsContentModesAndLinks)
     EXPECT_EQ(QFile::permissions(tree.Path("dst/tree/a.txt")) & (QFile::WriteOwner | QFile::ExeOwner),
               QFile::ExeOwner);
     // a single source to a new name, several sources to a new folder
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("src/single.txt"))}, tree.Path("renamed.txt")), 0);
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("src/single.txt"))}, tree.Path("renamed.txt")), 0);
     EXPECT_EQ(tree.Read("renamed.txt"), "one");
     EXPECT_EQ(Operate(FO_COPY, {{tree.Path("src"), true}}, tree.Path("all")), 0);
     EXPECT_EQ(tree.List("all").size(), tree.List("src").size());
@@ -207,7 +207,7 @@ TEST(FileOperation, CopyOrMoveOntoItselfFails)
     };
     tree.Folder("f/inner");
     for (const auto& c : cases) {
-        EXPECT_EQ(Operate(c.function, {Entry(tree.Path(c.source))}, tree.Path(c.target)), EINVAL)
+        EXPECT_EQ(Operate(c.function, {FileSource(tree.Path(c.source))}, tree.Path(c.target)), EINVAL)
             << c.target.toStdString();
         EXPECT_EQ(tree.List(), QStringList({"f/", "f/a.txt", "f/inner/"}));
         EXPECT_EQ(tree.Read("f/a.txt"), "keep");
@@ -232,7 +232,7 @@ TEST(FileOperation, MoveMergesFoldersAndAsksBeforeReplacing)
     });
     prompts.Then(Click("&Yes"));
     bool aborted = false;
-    EXPECT_EQ(Operate(FO_MOVE, {Entry(tree.Path("src/docs")), Entry(tree.Path("src/top.txt"))},
+    EXPECT_EQ(Operate(FO_MOVE, {FileSource(tree.Path("src/docs")), FileSource(tree.Path("src/top.txt"))},
                       tree.Path("dst"), FOF_NOERRORUI, &aborted),
               0);
     EXPECT_TRUE(aborted); // one file was kept
@@ -258,7 +258,7 @@ TEST(FileOperation, MoveMergesFoldersAndAsksBeforeReplacing)
 
     // a file does not replace a folder
     tree.Folder("c/1.txt");
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("a/1.txt"))}, tree.Path("c")), EEXIST);
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("a/1.txt"))}, tree.Path("c")), EEXIST);
     EXPECT_EQ(tree.List("c"), QStringList({"1.txt/"}));
 }
 
@@ -267,21 +267,21 @@ TEST(FileOperation, RenameNeverReplaces)
     TTempTree tree;
     tree.File("a.txt", "a");
     tree.File("b.txt", "b");
-    EXPECT_EQ(Operate(FO_RENAME, {Entry(tree.Path("a.txt"))}, tree.Path("b.txt")), EEXIST);
+    EXPECT_EQ(Operate(FO_RENAME, {FileSource(tree.Path("a.txt"))}, tree.Path("b.txt")), EEXIST);
     EXPECT_EQ(tree.Read("b.txt"), "b");
-    EXPECT_EQ(Operate(FO_RENAME, {Entry(tree.Path("a.txt"))}, tree.Path("c.txt")), 0);
+    EXPECT_EQ(Operate(FO_RENAME, {FileSource(tree.Path("a.txt"))}, tree.Path("c.txt")), 0);
     EXPECT_EQ(tree.List(), QStringList({"b.txt", "c.txt"}));
-    EXPECT_EQ(Operate(FO_RENAME, {Entry(tree.Path("b.txt")), Entry(tree.Path("c.txt"))}, tree.Path("d.txt")),
+    EXPECT_EQ(Operate(FO_RENAME, {FileSource(tree.Path("b.txt")), FileSource(tree.Path("c.txt"))}, tree.Path("d.txt")),
               EINVAL);
 }
 
 TEST(FileOperation, FailuresAreShownUnlessToldNot)
 {
     TTempTree tree;
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(tree.Path("missing"))}), ENOENT);
-    EXPECT_EQ(Operate(5, {Entry(tree.Path("missing"))}), EINVAL);
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("missing"))}), ENOENT);
+    EXPECT_EQ(Operate(5, {FileSource(tree.Path("missing"))}), EINVAL);
     EXPECT_EQ(Operate(FO_DELETE, {}), EINVAL);
-    EXPECT_EQ(Operate(FO_DELETE, {Entry("/")}), EINVAL);
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource("/")}), EINVAL);
 
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
@@ -290,7 +290,7 @@ TEST(FileOperation, FailuresAreShownUnlessToldNot)
                   "Cannot copy '" + tree.Path("missing") + "': No such file or directory.");
         ButtonOf(Dialog, "OK")->click();
     });
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("missing"))}, tree.Path("x"), FOF_NOCONFIRMATION), ENOENT);
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("missing"))}, tree.Path("x"), FOF_NOCONFIRMATION), ENOENT);
 }
 
 TEST(FileOperation, ALinkToAFolderAsTargetIsThatFolder)
@@ -314,7 +314,7 @@ TEST(FileOperation, ALinkToAFolderAsTargetIsThatFolder)
         tree.Folder("real");
         QList<TFileOpSource> sources;
         for (const QString& source : c.sources)
-            sources += Entry(tree.Path(source));
+            sources += FileSource(tree.Path(source));
         for (const QString& target : {tree.Path("shortcut"), tree.Path("shortcut") + "/"}) {
             EXPECT_EQ(Operate(c.function, sources, target), 0) << target.toStdString();
             EXPECT_TRUE(tree.IsLink("shortcut"));
@@ -333,8 +333,8 @@ TEST(FileOperation, AFailedReplacementKeepsTheExistingFile)
     tree.File("dst/data", "precious");
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("src/data"))}, tree.Path("dst"), FOF_NOERRORUI), ENOTSUP);
-    EXPECT_EQ(Operate(FO_COPY, {Entry(tree.Path("src/data"))}, tree.Path("dst/data")), ENOTSUP);
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("src/data"))}, tree.Path("dst"), FOF_NOERRORUI), ENOTSUP);
+    EXPECT_EQ(Operate(FO_COPY, {FileSource(tree.Path("src/data"))}, tree.Path("dst/data")), ENOTSUP);
     EXPECT_EQ(tree.List("dst"), QStringList({"data"}));
     EXPECT_EQ(tree.Read("dst/data"), "precious");
 
@@ -342,7 +342,7 @@ TEST(FileOperation, AFailedReplacementKeepsTheExistingFile)
     tree.File("src/new", "new");
     tree.File("dst/new", "old");
     for (UINT function : {FO_COPY, FO_MOVE}) {
-        EXPECT_EQ(Operate(function, {Entry(tree.Path("src/new"))}, tree.Path("dst")), 0);
+        EXPECT_EQ(Operate(function, {FileSource(tree.Path("src/new"))}, tree.Path("dst")), 0);
         EXPECT_EQ(tree.List("dst"), QStringList({"data", "new"}));
         EXPECT_EQ(tree.Read("dst/new"), "new");
     }
@@ -357,7 +357,7 @@ TEST(FileOperation, TheTrashNeverReplacesWhatItHolds)
     tree.File("data/Trash/files/notes.txt", "trashed before");
     tree.Folder("data/Trash/info");
     tree.File("work/notes.txt", "now");
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(tree.Path("work/notes.txt"))}, {},
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(tree.Path("work/notes.txt"))}, {},
                       FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI),
               0);
     EXPECT_EQ(tree.Read("data/Trash/files/notes.txt"), "trashed before");
@@ -387,8 +387,8 @@ TEST(FileOperation, AMoveBetweenFileSystemsThatFailsLeavesNoHalfCopy)
     file.close();
     ASSERT_EQ(::mkfifo((source + "/z-pipe").toUtf8().constData(), 0600), 0); // cannot be copied
 
-    EXPECT_EQ(Operate(FO_MOVE, {Entry(source)}, tree.Path("moved")), ENOTSUP);
-    EXPECT_EQ(Operate(FO_DELETE, {Entry(source)}, {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI),
+    EXPECT_EQ(Operate(FO_MOVE, {FileSource(source)}, tree.Path("moved")), ENOTSUP);
+    EXPECT_EQ(Operate(FO_DELETE, {FileSource(source)}, {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI),
               ENOTSUP);
     EXPECT_EQ(tree.List(), QStringList({"data/", "data/Trash/", "data/Trash/files/", "data/Trash/info/"}));
     EXPECT_EQ(QDir(source).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),

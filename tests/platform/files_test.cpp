@@ -19,7 +19,7 @@
 namespace {
 
 // A fresh folder below the run folder for one test.
-QString NewFolder(const QString& name)
+QString NewFilesFolder(const QString& name)
 {
     const QString folder = testRunFolder() + "/files-" + name;
     EXPECT_TRUE(CreateDir(folder));
@@ -32,7 +32,7 @@ void WriteFile(const QString& name, const QByteArray& content)
     stream.WriteBuffer(content.constData(), content.size());
 }
 
-QByteArray Raw(const QString& name)
+QByteArray RawPath(const QString& name)
 {
     return EncodeName(name);
 }
@@ -57,7 +57,7 @@ std::map<QString, Found> Search(const QString& path, int attr)
 
 TEST(Files, ExistenceCreationAndDeletion)
 {
-    const QString folder = NewFolder("basics");
+    const QString folder = NewFilesFolder("basics");
     const QString file = folder + "/a.txt";
     WriteFile(file, "12345");
     EXPECT_TRUE(FileExists(file));
@@ -74,7 +74,7 @@ TEST(Files, ExistenceCreationAndDeletion)
     EXPECT_FALSE(CreateDir(folder + "/x/y")); // parent missing
     EXPECT_EQ(errno, ENOENT);
     // A link that leads nowhere is an entry, though no file.
-    ASSERT_EQ(::symlink("missing", Raw(folder + "/dangling").constData()), 0);
+    ASSERT_EQ(::symlink("missing", RawPath(folder + "/dangling").constData()), 0);
     EXPECT_TRUE(EntryExists(folder + "/dangling"));
     EXPECT_FALSE(FileExists(folder + "/dangling"));
     EXPECT_FALSE(EntryExists(folder + "/missing"));
@@ -87,12 +87,12 @@ TEST(Files, ExistenceCreationAndDeletion)
 
 TEST(Files, NamesWithInvalidUtf8AreCreatedFoundAndDeletedByteForByte)
 {
-    const QString folder = NewFolder("bytes");
+    const QString folder = NewFilesFolder("bytes");
     const QByteArray rawName = "caf\xE9 \xFF.txt";
     const QString name = DecodeName(rawName);
     WriteFile(folder + "/" + name, "x");
     struct stat st;
-    ASSERT_EQ(::stat((Raw(folder) + "/" + rawName).constData(), &st), 0);
+    ASSERT_EQ(::stat((RawPath(folder) + "/" + rawName).constData(), &st), 0);
     EXPECT_TRUE(FileExists(folder + "/" + name));
 
     TSearchRec f;
@@ -102,7 +102,7 @@ TEST(Files, NamesWithInvalidUtf8AreCreatedFoundAndDeletedByteForByte)
     FindClose(f);
 
     EXPECT_TRUE(DeleteFile(folder + "/" + f.Name));
-    EXPECT_NE(::stat((Raw(folder) + "/" + rawName).constData(), &st), 0);
+    EXPECT_NE(::stat((RawPath(folder) + "/" + rawName).constData(), &st), 0);
 }
 
 TEST(Files, ExpandFileNameResolvesTheWorkingFolderAndDots)
@@ -150,14 +150,14 @@ TEST(FileNames, PartsOfLocalPaths)
 
 TEST(FindFiles, AttributesAreMadeFromTypeAndModeAndFilterTheEntries)
 {
-    const QString folder = NewFolder("find");
+    const QString folder = NewFilesFolder("find");
     WriteFile(folder + "/file.txt", "hello");
     WriteFile(folder + "/readonly.txt", "r");
-    ::chmod(Raw(folder + "/readonly.txt").constData(), 0444);
+    ::chmod(RawPath(folder + "/readonly.txt").constData(), 0444);
     WriteFile(folder + "/.hidden", "");
     ASSERT_TRUE(CreateDir(folder + "/sub"));
-    ::symlink("sub", Raw(folder + "/link-to-sub").constData());
-    ::symlink("nowhere", Raw(folder + "/dangling").constData());
+    ::symlink("sub", RawPath(folder + "/link-to-sub").constData());
+    ::symlink("nowhere", RawPath(folder + "/dangling").constData());
     const std::int64_t bigSize = (std::int64_t(5) << 30) + 3;
     {
         TFileStream big(folder + "/big.bin", fmCreate);
@@ -195,10 +195,10 @@ TEST(FindFiles, AttributesAreMadeFromTypeAndModeAndFilterTheEntries)
 
 TEST(FindFiles, ResultCodesAndTimes)
 {
-    const QString folder = NewFolder("codes");
+    const QString folder = NewFilesFolder("codes");
     WriteFile(folder + "/one", "1");
     const timespec times[2] = {{1700000000, 0}, {1700000000, 500000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, Raw(folder + "/one").constData(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, RawPath(folder + "/one").constData(), times, 0), 0);
 
     TSearchRec f;
     ASSERT_EQ(FindFirst(folder + "/*", faAnyFile, f), 0);

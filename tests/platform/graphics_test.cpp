@@ -16,7 +16,7 @@
 
 namespace {
 
-QImage Filled(int width, int height, QRgb colour)
+QImage FilledImage(int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -26,7 +26,7 @@ QImage Filled(int width, int height, QRgb colour)
 // Drawing scales by the nearest pixel, leaves out pixels of alpha 0, and copies between canvases.
 TEST(Canvas, DrawsScalesFillsAndCopies)
 {
-    QImage target = Filled(8, 4, qRgb(255, 255, 255));
+    QImage target = FilledImage(8, 4, qRgb(255, 255, 255));
     TCanvas canvas(&target);
     int changes = 0;
     canvas.OnChange = [&](TObject*) { ++changes; };
@@ -54,7 +54,7 @@ TEST(Canvas, DrawsScalesFillsAndCopies)
 
 TEST(Canvas, HandleExpiresWithTheCanvasOrItsRelease)
 {
-    QImage target = Filled(2, 2, qRgb(0, 0, 0));
+    QImage target = FilledImage(2, 2, qRgb(0, 0, 0));
     std::weak_ptr<const void> handle;
     {
         TCanvas canvas(&target);
@@ -85,7 +85,7 @@ TEST(BitmapGraphic, PaintsIn24BitsAndDrawsTransparently)
     EXPECT_EQ(QColor(bitmap.ToImage().pixel(1, 1)), QColor(0, 255, 0));
 
     bitmap.SetTransparent(true);
-    QImage target = Filled(2, 2, qRgb(9, 9, 9));
+    QImage target = FilledImage(2, 2, qRgb(9, 9, 9));
     TCanvas canvas(&target);
     canvas.Draw(0, 0, bitmap);
     EXPECT_EQ(target.pixel(0, 0), qRgb(9, 9, 9)); // black, as at the bottom left
@@ -119,7 +119,7 @@ TEST(IconAndMetafile, MasksAndRecordings)
         recorder.FillRectWith(QRect(0, 0, 2, 2), TColor(win::RGB(255, 0, 0)));
     }
     EXPECT_EQ(metafile.Width(), 4);
-    QImage target = Filled(8, 8, qRgb(255, 255, 255));
+    QImage target = FilledImage(8, 8, qRgb(255, 255, 255));
     TCanvas canvas(&target);
     canvas.StretchDraw(QRect(0, 0, 8, 8), metafile);
     EXPECT_EQ(target.pixel(3, 3), qRgb(255, 0, 0));

@@ -10,7 +10,7 @@
 
 namespace {
 
-QImage Filled(int Size, QColor Color)
+QImage FilledSquare(int Size, QColor Color)
 {
     QImage image(Size, Size, QImage::Format_ARGB32);
     image.fill(Color);
@@ -25,12 +25,12 @@ struct TDrawingFixture {
 
     TDrawingFixture()
     {
-        QImage half = Filled(4, Qt::red);
+        QImage half = FilledSquare(4, Qt::red);
         for (int y = 0; y < 4; ++y)
             for (int x = 2; x < 4; ++x)
                 half.setPixelColor(x, y, Qt::transparent);
         List.Add(half);
-        QImage dot = Filled(4, Qt::transparent);
+        QImage dot = FilledSquare(4, Qt::transparent);
         dot.setPixelColor(0, 0, Qt::blue);
         List.Add(dot);
         Target.fill(Qt::white);
@@ -44,9 +44,9 @@ TEST(ImageList, AddsImagesAtItsSizeAndKeepsOverlays)
     TImageList list(16, 16);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.HandleAllocated());
-    EXPECT_EQ(list.Add(Filled(16, Qt::red)), 0);
-    EXPECT_EQ(list.Add(Filled(32, Qt::green)), 1); // scaled down
-    EXPECT_EQ(list.Add(Filled(8, Qt::blue)), 2);   // centred
+    EXPECT_EQ(list.Add(FilledSquare(16, Qt::red)), 0);
+    EXPECT_EQ(list.Add(FilledSquare(32, Qt::green)), 1); // scaled down
+    EXPECT_EQ(list.Add(FilledSquare(8, Qt::blue)), 2);   // centred
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.GetImage(1).size(), QSize(16, 16));
     EXPECT_EQ(list.GetImage(1).pixelColor(8, 8), QColor(Qt::green));
@@ -70,12 +70,12 @@ TEST(ImageList, DrawsEachAddedPictureOnceWhenFirstAskedFor)
     const QColor colours[] = {Qt::green, Qt::blue, Qt::yellow};
     std::vector<int> drawn;
     TImageList list(4, 4);
-    list.Add(Filled(4, Qt::red));
+    list.Add(FilledSquare(4, Qt::red));
     list.AddPictures(3, [&](int Index) {
         drawn.push_back(Index);
-        return Filled(8, colours[Index]); // scaled to the list's size like an added image
+        return FilledSquare(8, colours[Index]); // scaled to the list's size like an added image
     });
-    list.Add(Filled(4, Qt::black));
+    list.Add(FilledSquare(4, Qt::black));
     EXPECT_EQ(list.Count(), 5);
     EXPECT_TRUE(drawn.empty());
 
@@ -140,13 +140,13 @@ TEST(ImageList, DrawsNormalSelectedAndWithAnOverlay)
 TEST(ImageList, SharedImagesBelongToTheListThatMadeThem)
 {
     auto owner = std::make_unique<TImageList>(16, 16);
-    owner->Add(Filled(16, Qt::red));
+    owner->Add(FilledSquare(16, Qt::red));
     {
         TImageList sharing;
         sharing.ShareImages = true;
         sharing.SetHandle(owner->Handle());
         EXPECT_EQ(sharing.Count(), 1);
-        owner->Add(Filled(16, Qt::green)); // seen through the handle at once
+        owner->Add(FilledSquare(16, Qt::green)); // seen through the handle at once
         EXPECT_EQ(sharing.Count(), 2);
         EXPECT_EQ(sharing.GetImage(1).pixelColor(0, 0), QColor(Qt::green));
     } // the sharing list leaves the images alone
@@ -154,7 +154,7 @@ TEST(ImageList, SharedImagesBelongToTheListThatMadeThem)
 
     // A list taking another list's images frees its own first (ASan checks both ways).
     TImageList other(32, 32);
-    other.Add(Filled(32, Qt::blue));
+    other.Add(FilledSquare(32, Qt::blue));
     other.SetHandle(owner->Handle());
     other.ShareImages = true;
     EXPECT_EQ(other.Width(), 16);

@@ -18,10 +18,10 @@ using namespace win;
 namespace {
 
 // A message target that records what it receives.
-struct Recorder {
+struct MessageRecorder {
     std::vector<TMessage> got;
     HWND wnd = AllocateHWnd([this](TMessage& m) { got.push_back(m); });
-    ~Recorder() { DeallocateHWnd(wnd); }
+    ~MessageRecorder() { DeallocateHWnd(wnd); }
 };
 
 // Captures what reaches the application's exception handler while it lives.
@@ -36,7 +36,7 @@ struct PromptCapture {
 
 TEST(Messages, PostedMessagesArriveLaterAndInOrderFromManyThreads)
 {
-    Recorder r;
+    MessageRecorder r;
     constexpr int threads = 4, perThread = 500;
     ASSERT_TRUE(PostMessage(r.wnd, WM_USER + 1, 99, 0));
     EXPECT_TRUE(r.got.empty()) << "never delivered inside PostMessage";
@@ -69,7 +69,7 @@ TEST(Messages, DeallocatedTargetGetsNothingAndHandlesAreNotReused)
     EXPECT_FALSE(PostMessage(first, WM_USER, 2, 0));
     EXPECT_FALSE(IsWindow(first));
 
-    Recorder second;
+    MessageRecorder second;
     EXPECT_NE(second.wnd, first);
     PostMessage(second.wnd, WM_USER, 3, 0);
     ASSERT_TRUE(pumpUntil([&] { return !second.got.empty(); }));
@@ -91,7 +91,7 @@ TEST(Messages, TargetFreedInsideItsOwnHandler)
     HWND wnd = target->wnd;
     PostMessage(wnd, WM_USER, 0, 0);
     PostMessage(wnd, WM_USER, 0, 0);
-    Recorder after;
+    MessageRecorder after;
     PostMessage(after.wnd, WM_USER, 0, 0);
     ASSERT_TRUE(pumpUntil([&] { return !after.got.empty(); }));
     EXPECT_EQ(calls, 1);
@@ -118,7 +118,7 @@ TEST(Messages, HandlerExceptionGoesToItsTargetElseToTheApplication)
 
 TEST(Messages, RemoveMessagesTakesOnlyMatchingOnesOfThatTarget)
 {
-    Recorder a, b;
+    MessageRecorder a, b;
     PostMessage(a.wnd, WM_USER + 1, 0, 0);
     PostMessage(a.wnd, WM_USER + 2, 0, 0);
     PostMessage(b.wnd, WM_USER + 1, 0, 0);

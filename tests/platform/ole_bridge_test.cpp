@@ -1,6 +1,7 @@
 // The Qt bridge of OLE data transfer: drop targets registered on widgets and fed by Qt's drag
 // events, the drag loops behind DoDragDrop, the OLE clipboard, and data objects passed between
 // threads.
+#include "clipboard_blocks.h"
 #include "fake_data_object.h"
 
 #include "platform/graphics/clipboard_format.h"
@@ -32,11 +33,6 @@
 using namespace win;
 
 namespace {
-
-CLIPFORMAT Named(const char* Name)
-{
-    return CLIPFORMAT(RegisterClipboardFormat(QLatin1String(Name)));
-}
 
 // The text of a data object, read as CF_UNICODETEXT; empty when it has none.
 QString TextOf(IDataObject* Data)

@@ -1,5 +1,6 @@
 // The map between clipboard formats and MIME types: file lists, text in both widths, HTML and
 // named formats, both ways.
+#include "clipboard_blocks.h"
 #include "fake_data_object.h"
 
 #include "platform/graphics/clipboard_format.h"
@@ -19,16 +20,6 @@
 using namespace win;
 
 namespace {
-
-CLIPFORMAT Named(const char* Name)
-{
-    return CLIPFORMAT(RegisterClipboardFormat(QLatin1String(Name)));
-}
-
-QByteArray Wide(const QString& Text)
-{
-    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
-}
 
 // The block of a format read from the data object over Data, through an HGLOBAL medium.
 std::optional<QByteArray> Block(const QMimeData& Data, CLIPFORMAT Format, DWORD Tymed = TYMED_HGLOBAL)

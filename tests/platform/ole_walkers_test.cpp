@@ -1,5 +1,7 @@
 // The walkers of name lists, CF_HDROP blocks and "Shell IDList Array" blocks: well-formed blocks
 // both ways, and malformed ones refused without a read outside the block (ASan checks that).
+#include "clipboard_blocks.h"
+
 #include "platform/ole/cida.h"
 #include "platform/ole/drop_files.h"
 #include "support/qt_printers.h"
@@ -24,14 +26,9 @@ QByteArray U16(std::uint16_t value)
 
 // The bytes of a literal, NULs included.
 template <std::size_t N>
-QByteArray Raw(const char (&text)[N])
+QByteArray Literal(const char (&text)[N])
 {
     return QByteArray(text, qsizetype(N - 1));
-}
-
-QByteArray Wide(const QString& text)
-{
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 // A DROPFILES header: pFiles, point, fNC, fWide.
@@ -75,13 +72,13 @@ TEST(DropFilesWalker, ReadsByteAndWideListsInOrder)
         QStringList names;
     };
     const Case cases[] = {
-        {"bytes", Header(20, false) + Raw("/tmp/a\0/tmp/bc\0\0"), false, {"/tmp/a", "/tmp/bc"}},
-        {"bytes that are not UTF-8", Header(20, false) + Raw("caf\xE9\0\0"), false, {escaped}},
+        {"bytes", Header(20, false) + Literal("/tmp/a\0/tmp/bc\0\0"), false, {"/tmp/a", "/tmp/bc"}},
+        {"bytes that are not UTF-8", Header(20, false) + Literal("caf\xE9\0\0"), false, {escaped}},
         {"wide, a first unit with a low byte of 0", Header(20, true) + Wide(cjk) + U16(0) + Wide("/x") + U16(0) + U16(0),
          true, {cjk, "/x"}},
-        {"the list starts further on", Header(24, false) + Raw("pad.name\0\0"), false, {"name"}},
-        {"no closing empty name", Header(20, false) + Raw("a\0b\0"), false, {"a", "b"}},
-        {"a name with no NUL before the end is dropped", Header(20, false) + Raw("a\0partial"), false, {"a"}},
+        {"the list starts further on", Header(24, false) + Literal("pad.name\0\0"), false, {"name"}},
+        {"no closing empty name", Header(20, false) + Literal("a\0b\0"), false, {"a", "b"}},
+        {"a name with no NUL before the end is dropped", Header(20, false) + Literal("a\0partial"), false, {"a"}},
         {"a wide list of odd length loses its last half character",
          Header(20, true) + Wide("ab") + U16(0) + Wide("cd") + "e", true, {"ab"}},
         {"an empty list", Header(20, false) + QByteArray(1, '\0'), false, {}},
@@ -105,9 +102,9 @@ TEST(DropFilesWalker, RefusesBlocksWhoseHeaderOrOffsetDoesNotFit)
         {"empty", QByteArray()},
         {"a header alone", Header(20, false)},
         {"shorter than a header", Header(20, false).left(19)},
-        {"pFiles past the end", Header(40, false) + Raw("a\0\0")},
-        {"pFiles inside the header", Header(4, false) + Raw("a\0\0")},
-        {"pFiles near 4 GiB", Header(0xFFFFFFFFu, false) + Raw("a\0\0")},
+        {"pFiles past the end", Header(40, false) + Literal("a\0\0")},
+        {"pFiles inside the header", Header(4, false) + Literal("a\0\0")},
+        {"pFiles near 4 GiB", Header(0xFFFFFFFFu, false) + Literal("a\0\0")},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(ReadExact(c.block)) << c.what;
@@ -127,7 +124,7 @@ TEST(DropFilesWalker, WritesBlocksThatReadBack)
         EXPECT_EQ(back->Names, names) << "wide " << wide;
         EXPECT_EQ(back->Wide, wide);
     }
-    EXPECT_EQ(MakeNameList({"a", "", QString("b") + QChar(0) + "c", "d"}, false), Raw("a\0d\0\0"))
+    EXPECT_EQ(MakeNameList({"a", "", QString("b") + QChar(0) + "c", "d"}, false), Literal("a\0d\0\0"))
         << "names that cannot stand in a list are left out";
     EXPECT_EQ(ReadNameList(ByteSpan(MakeNameList({"x", "yz"}, true)), true), (QStringList{"x", "yz"}));
 }

@@ -25,7 +25,7 @@ using namespace win;
 namespace {
 
 // The subkey or value names of Key, in the order the registry gives them.
-QStringList Names(const QString& Key, bool SubKeys)
+QStringList RegistryNames(const QString& Key, bool SubKeys)
 {
     TRegistry reg;
     TStringList names;
@@ -40,12 +40,12 @@ QStringList Names(const QString& Key, bool SubKeys)
 
 QStringList KeyNames(const QString& Key)
 {
-    return Names(Key, true);
+    return RegistryNames(Key, true);
 }
 
 QStringList ValueNames(const QString& Key)
 {
-    return Names(Key, false);
+    return RegistryNames(Key, false);
 }
 
 void SetRaw(const QString& Key, const QString& Name, DWORD Type, const QByteArray& Data)

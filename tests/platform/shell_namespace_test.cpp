@@ -71,7 +71,7 @@ QString Name(IShellFolder* Folder, LPCITEMIDLIST Pidl, DWORD Flags = SHGDN_INFOL
     return name;
 }
 
-QStringList Names(IShellFolder* Folder, DWORD Flags)
+QStringList ChildNames(IShellFolder* Folder, DWORD Flags)
 {
     QStringList names;
     for (const TPidl& child : Children(Folder, Flags))
@@ -214,11 +214,11 @@ TEST_F(ShellNamespace, EnumerationListsWhatItIsAskedFor)
     tree.File("folder/a");
     const Ref<IShellFolder> folder = Bind(tree.Path("folder"));
 
-    EXPECT_EQ(Names(folder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS), (QStringList{"A", "a", "sub", "visible.txt"}));
-    EXPECT_EQ(Names(folder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),
+    EXPECT_EQ(ChildNames(folder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS), (QStringList{"A", "a", "sub", "visible.txt"}));
+    EXPECT_EQ(ChildNames(folder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),
               (QStringList{".git", ".hidden", "A", "a", "sub", "visible.txt"}));
-    EXPECT_EQ(Names(folder.get(), SHCONTF_FOLDERS), (QStringList{"sub"}));
-    EXPECT_EQ(Names(folder.get(), SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN), (QStringList{".hidden", "A", "a", "visible.txt"}));
+    EXPECT_EQ(ChildNames(folder.get(), SHCONTF_FOLDERS), (QStringList{"sub"}));
+    EXPECT_EQ(ChildNames(folder.get(), SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN), (QStringList{".hidden", "A", "a", "visible.txt"}));
 
     // Several at once, the end reported with S_FALSE, Skip and Reset.
     Ref<IEnumIDList> items;
@@ -380,7 +380,7 @@ TEST_F(ShellNamespace, AttributesSayWhatAnItemIsAndWhatMayBeDone)
     // A link to a folder is browsed through its own path.
     Ref<IShellFolder> linked;
     ASSERT_EQ(folder->BindToObject(Child(folder.get(), "to-parent").get(), &linked), S_OK);
-    EXPECT_EQ(Names(linked.get(), SHCONTF_FOLDERS), (QStringList{"child"}));
+    EXPECT_EQ(ChildNames(linked.get(), SHCONTF_FOLDERS), (QStringList{"child"}));
     EXPECT_EQ(Name(linked.get(), Child(linked.get(), "child").get(), SHGDN_FORPARSING), tree.Path("f/to-parent/child"));
 
     // An item that is gone fails validation.
@@ -426,9 +426,9 @@ TEST_F(ShellNamespace, TheDesktopHoldsHomeComputerAndTheDesktopFolder)
     tree.Folder("home/Desktop/Projects");
     tree.File("home/readme");
     const Ref<IShellFolder> desktop = Desktop();
-    EXPECT_EQ(Names(desktop.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS),
+    EXPECT_EQ(ChildNames(desktop.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS),
               (QStringList{"Home", "Computer", "Projects", "note.txt"}));
-    EXPECT_EQ(Names(desktop.get(), SHCONTF_NONFOLDERS), (QStringList{"note.txt"}));
+    EXPECT_EQ(ChildNames(desktop.get(), SHCONTF_NONFOLDERS), (QStringList{"note.txt"}));
 
     QString path;
     EXPECT_TRUE(SHGetPathFromIDList(nullptr, &path));
@@ -438,7 +438,7 @@ TEST_F(ShellNamespace, TheDesktopHoldsHomeComputerAndTheDesktopFolder)
     const std::vector<TPidl> children = Children(desktop.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
     Ref<IShellFolder> homeFolder;
     ASSERT_EQ(desktop->BindToObject(children[0].get(), &homeFolder), S_OK);
-    EXPECT_EQ(Names(homeFolder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS), (QStringList{"Desktop", "readme"}));
+    EXPECT_EQ(ChildNames(homeFolder.get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS), (QStringList{"Desktop", "readme"}));
     EXPECT_TRUE(SHGetPathFromIDList(children[0].get(), &path));
     EXPECT_EQ(path, tree.Path("home"));
     EXPECT_FALSE(SHGetPathFromIDList(children[1].get(), &path));
@@ -465,8 +465,8 @@ TEST_F(ShellNamespace, ComputerListsTheVolumesInColumns)
     EXPECT_EQ(PidlBytes(Parse("::computer").get()), PidlBytes(drives));
     Ref<IShellFolder> computer;
     ASSERT_EQ(Desktop()->BindToObject(drives, &computer), S_OK);
-    EXPECT_EQ(Names(computer.get(), SHCONTF_FOLDERS), (QStringList{"File System", "data"}));
-    EXPECT_TRUE(Names(computer.get(), SHCONTF_NONFOLDERS).isEmpty());
+    EXPECT_EQ(ChildNames(computer.get(), SHCONTF_FOLDERS), (QStringList{"File System", "data"}));
+    EXPECT_TRUE(ChildNames(computer.get(), SHCONTF_NONFOLDERS).isEmpty());
 
     IShellFolder2* details = computer->Details();
     ASSERT_NE(details, nullptr);

@@ -23,7 +23,7 @@ using namespace win;
 namespace {
 
 // Renames the entry Name of Folder; NewName receives the display name of the new list.
-HRESULT Rename(const QString& Folder, const QString& Name, const QString& To, QString* NewName = nullptr,
+HRESULT RenameItem(const QString& Folder, const QString& Name, const QString& To, QString* NewName = nullptr,
                HWND Owner = nullptr)
 {
     const TShellItems items = ShellItems(Folder, {Name});
@@ -53,20 +53,20 @@ TEST(ShellRename, RenamesAndGivesTheNewList)
     tree.Folder("sub");
     tree.File("sub/inner");
     QString name;
-    EXPECT_EQ(Rename(tree.Path(), "a.txt", "b c.txt", &name), S_OK);
+    EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "b c.txt", &name), S_OK);
     EXPECT_EQ(name, "b c.txt");
-    EXPECT_EQ(Rename(tree.Path(), "sub", "Sub 2", &name), S_OK);
+    EXPECT_EQ(RenameItem(tree.Path(), "sub", "Sub 2", &name), S_OK);
     EXPECT_EQ(name, "Sub 2");
-    EXPECT_EQ(Rename(tree.Path(), "Sub 2", "Sub 2", &name), S_OK); // keeping the name
+    EXPECT_EQ(RenameItem(tree.Path(), "Sub 2", "Sub 2", &name), S_OK); // keeping the name
     EXPECT_EQ(tree.List(), QStringList({"Sub 2/", "Sub 2/inner", "b c.txt"}));
     EXPECT_EQ(tree.Read("b c.txt"), "a");
 
     // Names kept byte for byte, also ones that are not UTF-8.
     const QString latin1 = DecodeName("caf\xe9.txt");
-    EXPECT_EQ(Rename(tree.Path(), "b c.txt", latin1, &name), S_OK);
+    EXPECT_EQ(RenameItem(tree.Path(), "b c.txt", latin1, &name), S_OK);
     EXPECT_EQ(EncodeName(name), QByteArray("caf\xe9.txt"));
     EXPECT_TRUE(tree.Exists(latin1));
-    EXPECT_EQ(Rename(tree.Path(), latin1, DecodeName("\xff\xfe"), &name), S_OK);
+    EXPECT_EQ(RenameItem(tree.Path(), latin1, DecodeName("\xff\xfe"), &name), S_OK);
     EXPECT_TRUE(tree.Exists(DecodeName("\xff\xfe")));
 }
 
@@ -76,7 +76,7 @@ TEST(ShellRename, RefusedNamesAndItems)
     tree.File("a.txt");
     for (const QString& name : {QString(), QString("."), QString(".."), QString("x/y"), QString("/"),
                                 QString("a") + QChar(0) + "b"}) {
-        EXPECT_EQ(Rename(tree.Path(), "a.txt", name), E_INVALIDARG) << name.toStdString();
+        EXPECT_EQ(RenameItem(tree.Path(), "a.txt", name), E_INVALIDARG) << name.toStdString();
     }
     EXPECT_EQ(tree.List(), QStringList({"a.txt"}));
 
@@ -101,23 +101,23 @@ TEST(ShellRename, NeverReplacesAnEntry)
         tree.Link("dangling", "/nonexistent");
         TRenameHooksScope hooks({{}, refuseFlag});
 
-        EXPECT_EQ(Rename(tree.Path(), "a.txt", "b.txt"), exists);
-        EXPECT_EQ(Rename(tree.Path(), "a.txt", "dir"), exists);
-        EXPECT_EQ(Rename(tree.Path(), "dir", "b.txt"), exists);
-        EXPECT_EQ(Rename(tree.Path(), "b.txt", "dangling"), exists); // a link that leads nowhere is there
+        EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "b.txt"), exists);
+        EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "dir"), exists);
+        EXPECT_EQ(RenameItem(tree.Path(), "dir", "b.txt"), exists);
+        EXPECT_EQ(RenameItem(tree.Path(), "b.txt", "dangling"), exists); // a link that leads nowhere is there
         EXPECT_EQ(tree.Read("a.txt"), "a");
         EXPECT_EQ(tree.Read("b.txt"), "b");
 
         // A file appearing between the check and the rename is not replaced either.
         {
             TRenameHooksScope race({[&](const QString&) { tree.File("late.txt", "late"); }, refuseFlag});
-            EXPECT_EQ(Rename(tree.Path(), "a.txt", "late.txt"), exists);
+            EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "late.txt"), exists);
         }
         EXPECT_EQ(tree.Read("a.txt"), "a");
         EXPECT_EQ(tree.Read("late.txt"), "late");
 
-        EXPECT_EQ(Rename(tree.Path(), "a.txt", "new.txt"), S_OK);
-        EXPECT_EQ(Rename(tree.Path(), "dir", "newdir"), S_OK);
+        EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "new.txt"), S_OK);
+        EXPECT_EQ(RenameItem(tree.Path(), "dir", "newdir"), S_OK);
         EXPECT_EQ(tree.List(), QStringList({"b.txt", "dangling", "late.txt", "new.txt", "newdir/"}));
     }
 }
@@ -139,9 +139,9 @@ TEST(ShellRename, AnOwnerWindowSeesTheFailure)
             EXPECT_TRUE(static_cast<QMessageBox&>(Dialog).text().contains("cannot be empty"));
             Dialog.reject();
         });
-    EXPECT_EQ(Rename(tree.Path(), "a.txt", "b.txt", nullptr, owner),
+    EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "b.txt", nullptr, owner),
               HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(Rename(tree.Path(), "a.txt", "", nullptr, owner), E_INVALIDARG);
+    EXPECT_EQ(RenameItem(tree.Path(), "a.txt", "", nullptr, owner), E_INVALIDARG);
     EXPECT_EQ(prompts.Shown(), 2);
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt"}));
 }

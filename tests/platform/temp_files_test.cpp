@@ -43,7 +43,7 @@ private:
     QByteArray saved_;
 };
 
-QString NewFolder(const QString& name)
+QString NewTempFolder(const QString& name)
 {
     const QString folder = testRunFolder() + "/temp-" + name;
     EXPECT_TRUE(CreateDir(folder));
@@ -80,7 +80,7 @@ unsigned NextUnique(unsigned n)
 
 TEST(TempFolder, IsAPrivateFolderPerUserInTheSystemTempFolder)
 {
-    const QString base = NewFolder("base");
+    const QString base = NewTempFolder("base");
     EnvScope tmpdir("TMPDIR", base + "/");
     const QString expected = SharedName(base) + "/";
     EXPECT_EQ(win::GetTempPath(), expected);
@@ -92,7 +92,7 @@ TEST(TempFolder, IsAPrivateFolderPerUserInTheSystemTempFolder)
 
 TEST(TempFolder, RefusesPlantedLinksAndFoldersOthersControl)
 {
-    const QString target = NewFolder("target");
+    const QString target = NewTempFolder("target");
     struct Case {
         const char* what;
         std::function<void(const QString& base)> plant;
@@ -121,7 +121,7 @@ TEST(TempFolder, RefusesPlantedLinksAndFoldersOthersControl)
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString base = NewFolder("planted" + QString::number(index++));
+        const QString base = NewTempFolder("planted" + QString::number(index++));
         c.plant(base);
         EnvScope tmpdir("TMPDIR", base);
         const TTempOwnerCheck previous =
@@ -139,7 +139,7 @@ TEST(TempFolder, RefusesPlantedLinksAndFoldersOthersControl)
 
 TEST(TempFiles, NamesUseThreePrefixCharactersAndAreCreatedEmptyAndPrivate)
 {
-    const QString folder = NewFolder("names");
+    const QString folder = NewTempFolder("names");
     const QRegularExpression pattern("^" + QRegularExpression::escape(folder) +
                                      "/(HFT|~ED|htm)[0-9A-F]{1,4}\\.TMP$");
     for (const char* prefix : {"HFT", "~ED", "htmlPreview"}) {
@@ -155,7 +155,7 @@ TEST(TempFiles, NamesUseThreePrefixCharactersAndAreCreatedEmptyAndPrivate)
 
 TEST(TempFiles, NeverReuseAnExistingName)
 {
-    const QString folder = NewFolder("exclusive");
+    const QString folder = NewTempFolder("exclusive");
     const QString first = win::GetTempFileName(folder, "HFT");
     ASSERT_FALSE(first.isEmpty());
     bool ok = false;

@@ -40,7 +40,7 @@ private:
     std::function<void(FunctionThread&)> body_;
 };
 
-bool OnGuiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+bool OnApplicationThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 } // namespace
 
@@ -49,7 +49,7 @@ TEST(Threads, SynchronizeRunsOnTheGuiThreadWhileItWaits)
     std::vector<bool> ranOnGui;
     FunctionThread t([&](FunctionThread& self) {
         for (int i = 0; i < 3; ++i)
-            self.Synchronize([&] { ranOnGui.push_back(OnGuiThread()); });
+            self.Synchronize([&] { ranOnGui.push_back(OnApplicationThread()); });
         self.ReturnValue = 5;
     });
     t.Start();
@@ -101,7 +101,7 @@ TEST(Threads, FreeOnTerminateRunsOnTerminateThenFreesOnTheGuiThread)
     auto* t = new FunctionThread([](FunctionThread&) {});
     t->destroyed = &destroyed;
     t->FreeOnTerminate = true;
-    t->OnTerminate = [&](TObject* sender) { terminatedOnGui = sender == t && OnGuiThread(); };
+    t->OnTerminate = [&](TObject* sender) { terminatedOnGui = sender == t && OnApplicationThread(); };
     t->SetPriority(tpLower);
     t->Start();
     ASSERT_TRUE(pumpUntil([&] { return destroyed; }));

@@ -23,7 +23,7 @@ constexpr UINT Marker = WM_USER + 99;
 constexpr long AllEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 
 // A message target that records the notifications it receives.
-struct Recorder {
+struct NotificationRecorder {
     std::vector<TMessage> got;
     int markers = 0;
     HWND wnd = AllocateHWnd([this](TMessage& m) {
@@ -32,7 +32,7 @@ struct Recorder {
         else
             got.push_back(m);
     });
-    ~Recorder() { DeallocateHWnd(wnd); }
+    ~NotificationRecorder() { DeallocateHWnd(wnd); }
 
     // The events of s, in the order they arrived, each with its error.
     std::vector<std::pair<long, int>> Events(SOCKET s) const
@@ -72,7 +72,7 @@ sockaddr_in Loopback(int port)
     return address;
 }
 
-const sockaddr* Raw(const sockaddr_in& address) { return reinterpret_cast<const sockaddr*>(&address); }
+const sockaddr* AsSockaddr(const sockaddr_in& address) { return reinterpret_cast<const sockaddr*>(&address); }
 
 int LocalPort(SOCKET s)
 {
@@ -99,7 +99,7 @@ protected:
         const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         EXPECT_NE(s, INVALID_SOCKET);
         EXPECT_EQ(WSAAsyncSelect(s, rec.wnd, SelectMsg, AllEvents), 0);
-        EXPECT_EQ(connect(s, Raw(Loopback(port)), sizeof(sockaddr_in)), SOCKET_ERROR);
+        EXPECT_EQ(connect(s, AsSockaddr(Loopback(port)), sizeof(sockaddr_in)), SOCKET_ERROR);
         EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
         return s;
     }
@@ -108,12 +108,12 @@ protected:
     SOCKET ListenLoopback()
     {
         const SOCKET l = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        EXPECT_EQ(bind(l, Raw(Loopback(0)), sizeof(sockaddr_in)), 0);
+        EXPECT_EQ(bind(l, AsSockaddr(Loopback(0)), sizeof(sockaddr_in)), 0);
         EXPECT_EQ(listen(l, 5), 0);
         return l;
     }
 
-    Recorder rec;
+    NotificationRecorder rec;
 };
 
 } // namespace
@@ -241,11 +241,11 @@ TEST_F(Winsock, CallsReportWinsockErrorNumbers)
 {
     const SOCKET l = ListenLoopback();
     const SOCKET other = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    EXPECT_EQ(bind(other, Raw(Loopback(LocalPort(l))), sizeof(sockaddr_in)), SOCKET_ERROR);
+    EXPECT_EQ(bind(other, AsSockaddr(Loopback(LocalPort(l))), sizeof(sockaddr_in)), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
     EXPECT_EQ(accept(other, nullptr, nullptr), INVALID_SOCKET);
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
-    EXPECT_EQ(connect(l, Raw(Loopback(1)), sizeof(sockaddr_in)), SOCKET_ERROR);
+    EXPECT_EQ(connect(l, AsSockaddr(Loopback(1)), sizeof(sockaddr_in)), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
     const SOCKET udp = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     EXPECT_EQ(listen(udp, 1), SOCKET_ERROR);
@@ -255,7 +255,7 @@ TEST_F(Winsock, CallsReportWinsockErrorNumbers)
 
     // Blocking calls on an unregistered socket; a reset peer gives 10054, never SIGPIPE.
     const SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    ASSERT_EQ(connect(client, Raw(Loopback(LocalPort(l))), sizeof(sockaddr_in)), 0);
+    ASSERT_EQ(connect(client, AsSockaddr(Loopback(LocalPort(l))), sizeof(sockaddr_in)), 0);
     const SOCKET server = accept(l, nullptr, nullptr);
     const linger hard{1, 0};
     setsockopt(server, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
@@ -434,7 +434,7 @@ TEST(WinsockSession, StartupCountsAndTheLastCleanupClosesEverything)
     ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
     PeerListener listener;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    ASSERT_EQ(connect(s, Raw(Loopback(listener.Port())), sizeof(sockaddr_in)), 0);
+    ASSERT_EQ(connect(s, AsSockaddr(Loopback(listener.Port())), sizeof(sockaddr_in)), 0);
     PeerConnection peer = listener.Accept();
 
     EXPECT_EQ(WSACleanup(), 0);
@@ -483,7 +483,7 @@ TEST_F(Winsock, StressNoNotificationReachesAClosedOrNewerSocket)
             newest = s;
             open.insert(s);
             WSAAsyncSelect(s, wnd, SelectMsg, AllEvents);
-            connect(s, Raw(Loopback(i % 3 ? port : refusing.Port())), sizeof(sockaddr_in));
+            connect(s, AsSockaddr(Loopback(i % 3 ? port : refusing.Port())), sizeof(sockaddr_in));
             batch.push_back(s);
         }
         QCoreApplication::processEvents();

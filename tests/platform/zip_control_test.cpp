@@ -39,7 +39,7 @@ print('comment', z.comment.decode())
     return QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-QString Entry(const QByteArray& name, int size, const QByteArray& start)
+QString EntryLine(const QByteArray& name, int size, const QByteArray& start)
 {
     return QString("%1 %2 %3")
         .arg(QString::fromLatin1(name.toHex()))
@@ -81,9 +81,9 @@ TEST(ZipControl, PacksFilesRelativeByteForByteWithoutLinksAndWithTheComment)
     ASSERT_EQ(code, 0) << zip.ErrorDescription(0, code).toStdString();
 
     EXPECT_EQ(ReadBack(tree.Path("site.zip")),
-              (QStringList{Entry(latin1Name, 5, "latin"), Entry("readme", 6, "no dot"),
-                           Entry("sub/b.txt", 5, "bravo"), Entry("sub/deeper/c.bin", 70000, "cccccccc"),
-                           Entry("sub/\xC3\xBC.txt", 4, "utf8"),
+              (QStringList{EntryLine(latin1Name, 5, "latin"), EntryLine("readme", 6, "no dot"),
+                           EntryLine("sub/b.txt", 5, "bravo"), EntryLine("sub/deeper/c.bin", 70000, "cccccccc"),
+                           EntryLine("sub/\xC3\xBC.txt", 4, "utf8"),
                            "comment Archived Site: 127.0.0.1, Folder: /x/ with Tarnwick Halyard FTP 5.2"}));
     EXPECT_EQ(QDir(tree.Path()).entryList(QDir::Files), QStringList{"site.zip"});
 }
@@ -101,13 +101,13 @@ TEST(ZipControl, OptionsNarrowWhatIsPacked)
     zip.PreservePaths = false;
     ASSERT_EQ(zip.Zip(), 0);
     EXPECT_EQ(ReadBack(tree.Path("flat.zip")),
-              (QStringList{Entry("a.txt", 1, "a"), Entry("c.txt", 1, "c"), "comment "}));
+              (QStringList{EntryLine("a.txt", 1, "a"), EntryLine("c.txt", 1, "c"), "comment "}));
 
     SetUpControl(zip, tree, "top.zip");
     zip.ProcessSubfolders = false;
     ASSERT_EQ(zip.Zip(), 0);
     EXPECT_EQ(ReadBack(tree.Path("top.zip")),
-              (QStringList{Entry("a.txt", 1, "a"), Entry("b.log", 1, "b"), "comment "}));
+              (QStringList{EntryLine("a.txt", 1, "a"), EntryLine("b.log", 1, "b"), "comment "}));
 }
 
 TEST(ZipControl, EventsComeOnTheGuiThreadInOrder)

@@ -13,14 +13,14 @@
 
 namespace {
 
-const QString Key = MainFormRegKey;
+const QString SettingsKey = MainFormRegKey;
 
 } // namespace
 
 TEST(AppSettings, FirstStartReadsEverySettingAsZero)
 {
     TRegistryScope scope;
-    TFtpAppSettings settings(nullptr, Key);
+    TFtpAppSettings settings(nullptr, SettingsKey);
     settings.AutoSave = false;
     for (const auto& [name, value] : PublishedValues(settings).toStdMap()) {
         if (value.typeId() == QMetaType::QStringList)
@@ -38,12 +38,12 @@ TEST(AppSettings, EverySettingComesBack)
     TRegistryScope scope;
     QVariantMap saved;
     {
-        TFtpAppSettings settings(nullptr, Key);
+        TFtpAppSettings settings(nullptr, SettingsKey);
         SetDistinctValues(settings, 0);
         saved = PublishedValues(settings);
     }
     scope.Reload();
-    TFtpAppSettings settings(nullptr, Key);
+    TFtpAppSettings settings(nullptr, SettingsKey);
     EXPECT_EQ(PublishedValues(settings), saved);
     // Loading again replaces the lists' lines instead of adding to them.
     EXPECT_TRUE(settings.Load());
@@ -61,7 +61,7 @@ TEST(AppSettings, LogFileNameKeepsOnlyTheFileName)
         {"a/b\\c:d.log", "d.log"},    {"a:b/c.log", "c.log"},
     };
     TRegistryScope scope;
-    TFtpAppSettings settings(nullptr, Key);
+    TFtpAppSettings settings(nullptr, SettingsKey);
     settings.AutoSave = false;
     for (const auto& c : cases) {
         settings.SetLogFileName(c.given);
@@ -72,7 +72,7 @@ TEST(AppSettings, LogFileNameKeepsOnlyTheFileName)
 TEST(AppSettings, ExtensionsStaySortedWithoutDuplicates)
 {
     TRegistryScope scope;
-    TFtpAppSettings settings(nullptr, Key);
+    TFtpAppSettings settings(nullptr, SettingsKey);
     settings.AutoSave = false;
     for (const QString& extension : QStringList{".txt", ".htm", ".TXT", ".asp", ".txt"})
         settings.Extensions()->Add(extension);
@@ -89,9 +89,9 @@ TEST(AppSettings, ExtensionsStaySortedWithoutDuplicates)
 TEST(AppSettings, AssignCopiesEverySettingFromItsOwnCounterpart)
 {
     TRegistryScope scope;
-    TFtpAppSettings source(nullptr, Key + "Source\\");
+    TFtpAppSettings source(nullptr, SettingsKey + "Source\\");
     SetDistinctValues(source, 0);
-    TFtpAppSettings target(nullptr, Key + "Target\\");
+    TFtpAppSettings target(nullptr, SettingsKey + "Target\\");
     SetDistinctValues(target, 100);
     target.Assign(&source);
     EXPECT_EQ(PublishedValues(target), PublishedValues(source));

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Key = "Software\\Tarnwick Software\\Halyard FTP 5\\Dialogs\\Search\\";
+const QString SearchDialogKey = "Software\\Tarnwick Software\\Halyard FTP 5\\Dialogs\\Search\\";
 
 std::unique_ptr<TStringList> List(const QStringList& Lines)
 {
@@ -72,7 +72,7 @@ TEST(StreamableStrings, TrimKeepsIndexesUpToMaxStringsWithoutEmptyLines)
         {1, {"a", "", "b", "c"}, {"a"}}, // indexes count before empty lines go
         {0, {"a", "b"}, {"a"}},
     };
-    TStreamableStrings history(nullptr, Key, nullptr);
+    TStreamableStrings history(nullptr, SearchDialogKey, nullptr);
     history.AutoSave = false;
     for (const auto& c : cases) {
         history.SetMaxStrings(c.max);
@@ -85,28 +85,28 @@ TEST(StreamableStrings, LoadsAfterTheInitialLinesAndKeepsItsMaximum)
 {
     TRegistryScope scope;
     {
-        TStreamableStrings history(nullptr, Key, List({"a", "", "b"}).get()); // nothing stored yet
+        TStreamableStrings history(nullptr, SearchDialogKey, List({"a", "", "b"}).get()); // nothing stored yet
         EXPECT_EQ(history.MaxStrings(), 10);
         EXPECT_EQ(Lines(*history.Strings()), (QStringList{"a", "b"}));
         history.Strings()->Insert(0, "new");
     }
     {
-        TRegIniFile ini(Key);
+        TRegIniFile ini(SearchDialogKey);
         EXPECT_EQ(ini.ReadString("", "MaxStrings", {}), "10");
         EXPECT_EQ(ini.ReadString("Strings", "Strings0", {}), "new");
         EXPECT_EQ(ini.ReadString("Strings", "Strings2", {}), "b");
         ini.DeleteValue("MaxStrings"); // as an older version left it
     }
     {
-        TStreamableStrings history(nullptr, Key, nullptr);
+        TStreamableStrings history(nullptr, SearchDialogKey, nullptr);
         EXPECT_EQ(history.MaxStrings(), 10);
         EXPECT_EQ(Lines(*history.Strings()), (QStringList{"new", "a", "b"}));
     }
     {
-        TRegIniFile ini(Key);
+        TRegIniFile ini(SearchDialogKey);
         ini.WriteInteger("", "MaxStrings", 1);
     }
-    TStreamableStrings history(nullptr, Key, List({"first"}).get());
+    TStreamableStrings history(nullptr, SearchDialogKey, List({"first"}).get());
     EXPECT_EQ(history.MaxStrings(), 1);
     EXPECT_EQ(Lines(*history.Strings()), (QStringList{"first", "new"}));
     history.AutoSave = false;
@@ -152,12 +152,12 @@ TEST(ComponentPosition, DescendantLoadsAndSavesItsOwnPropertiesToo)
 {
     TRegistryScope scope;
     {
-        TCaptionedPosition position(Key);
+        TCaptionedPosition position(SearchDialogKey);
         EXPECT_EQ(position.Caption, ""); // loading overwrites what the constructor set
         position.Caption = "Find";
         position.SetLeft(5);
     }
-    TCaptionedPosition position(Key);
+    TCaptionedPosition position(SearchDialogKey);
     EXPECT_EQ(position.Caption, "Find");
     EXPECT_EQ(position.Left(), 5);
 }
@@ -282,7 +282,7 @@ TEST(FileStorage, ReadsTextsInEveryForm)
 TEST(ComponentStreamer, SavesAndLoadsOtherComponentsThroughItsStorage)
 {
     TRegistryScope scope;
-    TCustomComponentStreamer streamer(nullptr, skRegistry, Key);
+    TCustomComponentStreamer streamer(nullptr, skRegistry, SearchDialogKey);
     EXPECT_FALSE(streamer.GetKind());
     TTestObject object;
     object.Number = 6;

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Text(const THiveKey& Root, const QString& Path, const QString& Name)
+QString HiveText(const THiveKey& Root, const QString& Path, const QString& Name)
 {
     const THiveKey* key = const_cast<THiveKey&>(Root).Find(SplitRegPath(Path));
     const THiveValue* value = key ? key->Value(Name) : nullptr;
@@ -42,9 +42,9 @@ TEST(GlobalObjects, AProgramRunLoadsThemOnFirstUseAndSavesThemAtItsEnd)
     EXPECT_EQ(child.readAllStandardOutput(), "profiles 1\n");
 
     const THiveKey root = ReadHiveText(scope.FileText());
-    EXPECT_EQ(Text(root, MainFormRegKey, "CurrentServer"), "New");
-    EXPECT_EQ(Text(root, InternetRegKey + "Profiles\\Old", "ItemName"), "Old");
-    EXPECT_EQ(Text(root, InternetRegKey + "Profiles\\New", "Firewall"), "Default");
-    EXPECT_EQ(Text(root, InternetRegKey + "Firewalls\\Default", "FirewallType"), "-1");
-    EXPECT_EQ(Text(root, ProductRegKey + "Bookmarks\\BookmarkAAAAAAAAAAA", "Folder"), "/pub/");
+    EXPECT_EQ(HiveText(root, MainFormRegKey, "CurrentServer"), "New");
+    EXPECT_EQ(HiveText(root, InternetRegKey + "Profiles\\Old", "ItemName"), "Old");
+    EXPECT_EQ(HiveText(root, InternetRegKey + "Profiles\\New", "Firewall"), "Default");
+    EXPECT_EQ(HiveText(root, InternetRegKey + "Firewalls\\Default", "FirewallType"), "-1");
+    EXPECT_EQ(HiveText(root, ProductRegKey + "Bookmarks\\BookmarkAAAAAAAAAAA", "Folder"), "/pub/");
 }

@@ -16,7 +16,7 @@ using namespace win;
 
 namespace {
 
-const QString Key = "Software\\Tarnwick Software\\Test\\";
+const QString TestObjectKey = "Software\\Tarnwick Software\\Test\\";
 
 QStringList ItemNames(const TTestObject& Object)
 {
@@ -26,7 +26,7 @@ QStringList ItemNames(const TTestObject& Object)
     return names;
 }
 
-QStringList SubKeys(const QString& Path)
+QStringList SectionNames(const QString& Path)
 {
     TRegIniFile ini(Path);
     TStringList names;
@@ -44,7 +44,7 @@ QStringList ValueNames(const QString& Path)
 
 void SetRaw(const QString& Name, DWORD Type, const QByteArray& Data)
 {
-    ASSERT_EQ(THiveStore::CurrentUser().SetValue(Key, Name, Type, Data), ERROR_SUCCESS);
+    ASSERT_EQ(THiveStore::CurrentUser().SetValue(TestObjectKey, Name, Type, Data), ERROR_SUCCESS);
 }
 
 // An object with known values of every kind.
@@ -73,7 +73,7 @@ TEST(PropertyPersistence, StoredTextOfOneObject)
     TRegistryScope scope;
     TTestObject object;
     Fill(object);
-    SavePropertiesToKey(&object, Key);
+    SavePropertiesToKey(&object, TestObjectKey);
     EXPECT_EQ(scope.FileText(), QByteArray(R"(REGEDIT4
 
 [HKEY_CURRENT_USER\Software]
@@ -120,11 +120,11 @@ TEST(PropertyPersistence, EveryKindComesBack)
         TTestObject object;
         Fill(object);
         object.Text = text;
-        SavePropertiesToKey(&object, Key);
+        SavePropertiesToKey(&object, TestObjectKey);
     }
     scope.Reload();
     TTestObject object;
-    LoadPropertiesFromKey(Key, &object);
+    LoadPropertiesFromKey(TestObjectKey, &object);
     EXPECT_EQ(object.Number, -5);
     EXPECT_TRUE(object.Flag);
     EXPECT_EQ(object.Mode, TTestObject::mdThird);
@@ -173,7 +173,7 @@ TEST(PropertyPersistence, HandEditedValuesNeverAbortLoading)
     SetRaw("Text", REG_DWORD, RegDwordData(42));
     TTestObject object;
     object.Mode = TTestObject::mdThird;
-    LoadPropertiesFromKey(Key, &object);
+    LoadPropertiesFromKey(TestObjectKey, &object);
     EXPECT_EQ(object.Number, 0);
     EXPECT_TRUE(object.Flag);
     EXPECT_EQ(object.Mode, TTestObject::mdFirst);
@@ -182,7 +182,7 @@ TEST(PropertyPersistence, HandEditedValuesNeverAbortLoading)
     SetRaw("Number", REG_DWORD, RegDwordData(-3));
     SetRaw("Mode", REG_SZ, RegStringData("1"));
     SetRaw("Text", REG_BINARY, "\x01\x02");
-    LoadPropertiesFromKey(Key, &object);
+    LoadPropertiesFromKey(TestObjectKey, &object);
     EXPECT_EQ(object.Number, -3);
     EXPECT_EQ(object.Mode, TTestObject::mdSecond);
     EXPECT_EQ(object.Text, "");
@@ -197,11 +197,11 @@ TEST(PropertyPersistence, CollectionsLoadInRegistryOrderAfterPresentItems)
         object.AddItem("a", 2);
         object.AddItem("C", 3);
         object.AddItem("a", 4); // the later of two equal names wins
-        SavePropertiesToKey(&object, Key);
+        SavePropertiesToKey(&object, TestObjectKey);
     }
     TTestObject object;
     object.AddItem("Z", 9);
-    LoadPropertiesFromKey(Key, &object);
+    LoadPropertiesFromKey(TestObjectKey, &object);
     EXPECT_EQ(ItemNames(object), (QStringList{"Z", "a", "B", "C"}));
     EXPECT_EQ(object.Item(1)->Port, 4);
 }
@@ -213,23 +213,23 @@ TEST(PropertyPersistence, RenamedAndDeletedItemsStayGone)
         TTestObject object;
         for (const char* name : {"Home", "Work", "Old"})
             object.AddItem(name, 1);
-        SavePropertiesToKey(&object, Key);
+        SavePropertiesToKey(&object, TestObjectKey);
     }
     TTestObject object;
-    LoadPropertiesFromKey(Key, &object);
+    LoadPropertiesFromKey(TestObjectKey, &object);
     // Another copy of the program adds a profile meanwhile: this object never saw it.
-    ASSERT_EQ(THiveStore::CurrentUser().SetValue(Key + "Items\\Theirs", "ItemName", REG_SZ,
+    ASSERT_EQ(THiveStore::CurrentUser().SetValue(TestObjectKey + "Items\\Theirs", "ItemName", REG_SZ,
                                                  RegStringData("Theirs")),
               ERROR_SUCCESS);
     object.Item(0)->ItemName = "Home2";
     object.Item(1)->ItemName = "WORK"; // a change of case keeps the subkey
     delete object.Item(2);
-    SavePropertiesToKey(&object, Key);
-    EXPECT_EQ(SubKeys(Key + "Items"), (QStringList{"Home2", "Theirs", "Work"}));
+    SavePropertiesToKey(&object, TestObjectKey);
+    EXPECT_EQ(SectionNames(TestObjectKey + "Items"), (QStringList{"Home2", "Theirs", "Work"}));
 
     scope.Reload();
     TTestObject reloaded;
-    LoadPropertiesFromKey(Key, &reloaded);
+    LoadPropertiesFromKey(TestObjectKey, &reloaded);
     EXPECT_EQ(ItemNames(reloaded), (QStringList{"Home2", "Theirs", "WORK"}));
 }
 
@@ -240,8 +240,8 @@ TEST(PropertyPersistence, ItemNamesThatCannotBeKeysAreNotSaved)
     object.AddItem("a\\b", 1);
     object.AddItem(QString(256, 'n'), 2);
     object.AddItem("ok", 3);
-    SavePropertiesToKey(&object, Key);
-    EXPECT_EQ(SubKeys(Key + "Items"), QStringList{"ok"});
+    SavePropertiesToKey(&object, TestObjectKey);
+    EXPECT_EQ(SectionNames(TestObjectKey + "Items"), QStringList{"ok"});
 }
 
 TEST(PropertyPersistence, StringListsLeaveNoStaleLines)
@@ -249,19 +249,19 @@ TEST(PropertyPersistence, StringListsLeaveNoStaleLines)
     TRegistryScope scope;
     TTestObject object;
     object.Lines.SetText("x\n\nz\n");
-    SavePropertiesToKey(&object, Key);
+    SavePropertiesToKey(&object, TestObjectKey);
     object.Lines.SetText("y\n");
-    SavePropertiesToKey(&object, Key);
-    EXPECT_EQ(ValueNames(Key + "Lines"), QStringList{"Lines0"});
+    SavePropertiesToKey(&object, TestObjectKey);
+    EXPECT_EQ(ValueNames(TestObjectKey + "Lines"), QStringList{"Lines0"});
 
     TTestObject loaded;
     loaded.Lines.Add("w");
-    LoadPropertiesFromKey(Key, &loaded);
+    LoadPropertiesFromKey(TestObjectKey, &loaded);
     EXPECT_EQ(Lines(loaded.Lines), (QStringList{"w", "y"}));
 
     object.Lines.Clear();
-    SavePropertiesToKey(&object, Key);
-    EXPECT_FALSE(SubKeys(Key).contains("Lines"));
+    SavePropertiesToKey(&object, TestObjectKey);
+    EXPECT_FALSE(SectionNames(TestObjectKey).contains("Lines"));
 }
 
 TEST(PropertyPersistence, CollectionPropNameIsTheLastCollection)

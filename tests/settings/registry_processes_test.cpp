@@ -51,7 +51,7 @@ const THiveKey* Profiles(const THiveKey& Root)
     return const_cast<THiveKey&>(Root).Find(ProfilesPath);
 }
 
-QString Text(const THiveKey& Key, const QString& Name)
+QString ValueText(const THiveKey& Key, const QString& Name)
 {
     const THiveValue* value = Key.Value(Name);
     return value ? RegDataString(value->Data) : QString();
@@ -82,8 +82,8 @@ TEST(RegistryProcesses, KilledWhileSavingLeavesAWholeFile)
         ASSERT_EQ(profiles->SubKeys().size(), 50u);
         QSet<QString> counters;
         for (const auto& [name, profile] : profiles->SubKeys()) {
-            counters.insert(Text(*profile, "Counter"));
-            EXPECT_EQ(Text(*profile, "Password").mid(1), "\r\n\"\\" + Text(*profile, "Counter"));
+            counters.insert(ValueText(*profile, "Counter"));
+            EXPECT_EQ(ValueText(*profile, "Password").mid(1), "\r\n\"\\" + ValueText(*profile, "Counter"));
         }
         EXPECT_EQ(counters.size(), 1);
     }
@@ -118,6 +118,6 @@ TEST(RegistryProcesses, TwoCopiesSavingDifferentProfilesKeepBoth)
     EXPECT_TRUE(profiles->SubKey("One-49"));
     EXPECT_TRUE(profiles->SubKey("Two-49"));
     EXPECT_EQ(profiles->SubKeys().size(), 102u);
-    EXPECT_EQ(Text(*profiles->SubKey("One-0"), "Counter"), "10");
-    EXPECT_EQ(Text(*profiles->SubKey("Two-0"), "Counter"), "10");
+    EXPECT_EQ(ValueText(*profiles->SubKey("One-0"), "Counter"), "10");
+    EXPECT_EQ(ValueText(*profiles->SubKey("Two-0"), "Counter"), "10");
 }

@@ -15,21 +15,21 @@
 
 namespace {
 
-const QString Key = "Software\\Tarnwick Software\\Halyard FTP 5\\Main Form\\";
-const QStringList Names = {"HideRemoteDragDlg", "HideZipSuccessDlg"};
+const QString MainFormKey = "Software\\Tarnwick Software\\Halyard FTP 5\\Main Form\\";
+const QStringList AnswerValueNames = {"HideRemoteDragDlg", "HideZipSuccessDlg"};
 
 // The main window's kind of handler: the dialog's flag number picks the value name.
 const TNotifyEvent RememberAnswer = [](TObject* Sender) {
     const auto* dialog = dynamic_cast<TMessageForm*>(Sender);
     ASSERT_TRUE(dialog);
     if (dialog->Tag == 1)
-        StoreRememberedAnswer(Key, Names[dialog->FlagNumber]);
+        StoreRememberedAnswer(MainFormKey, AnswerValueNames[dialog->FlagNumber]);
 };
 
 QString StoredText(const QString& Name)
 {
     TRegistry reg;
-    return reg.OpenKey(Key, false) && reg.GetDataType(Name) == rdString ? reg.ReadString(Name) : "<none>";
+    return reg.OpenKey(MainFormKey, false) && reg.GetDataType(Name) == rdString ? reg.ReadString(Name) : "<none>";
 }
 
 // Ticks the check box (or not) and clicks a button.
@@ -49,8 +49,8 @@ TScriptedPrompts::TStep Answer(bool Tick, const QString& Button)
 TEST(RememberedDialogs, RememberedAnswerStandsForYesAmongTheButtons)
 {
     TRegistryScope scope;
-    EXPECT_EQ(RememberedAnswer(Key, "HideRemoteDragDlg", {mbYes, mbNo}), 0);
-    StoreRememberedAnswer(Key, "HideRemoteDragDlg");
+    EXPECT_EQ(RememberedAnswer(MainFormKey, "HideRemoteDragDlg", {mbYes, mbNo}), 0);
+    StoreRememberedAnswer(MainFormKey, "HideRemoteDragDlg");
     EXPECT_EQ(StoredText("HideRemoteDragDlg"), "1");
     const struct {
         TMsgDlgButtons buttons;
@@ -61,16 +61,16 @@ TEST(RememberedDialogs, RememberedAnswerStandsForYesAmongTheButtons)
         {{mbRetry, mbIgnore}, mrYes},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RememberedAnswer(Key, "HideRemoteDragDlg", c.buttons), c.answer);
+        EXPECT_EQ(RememberedAnswer(MainFormKey, "HideRemoteDragDlg", c.buttons), c.answer);
 
     // a flag written as a number counts as well; any value but 1 does not
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(Key, true));
+    ASSERT_TRUE(reg.OpenKey(MainFormKey, true));
     reg.WriteInteger("HideZipSuccessDlg", 1);
-    EXPECT_EQ(RememberedAnswer(Key, "HideZipSuccessDlg", {mbOK}), mrOk);
+    EXPECT_EQ(RememberedAnswer(MainFormKey, "HideZipSuccessDlg", {mbOK}), mrOk);
     for (const char* other : {"0", "2", "yes", ""}) {
         reg.WriteString("HideZipSuccessDlg", other);
-        EXPECT_EQ(RememberedAnswer(Key, "HideZipSuccessDlg", {mbOK}), 0) << other;
+        EXPECT_EQ(RememberedAnswer(MainFormKey, "HideZipSuccessDlg", {mbOK}), 0) << other;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(RememberedDialogs, OnlyATickedAnswerThatIsNotNoCancelOrIgnoreIsKept)
         TRegistryScope scope;
         TScriptedPrompts prompts;
         prompts.Then(Answer(c.tick, c.button));
-        EXPECT_EQ(MessageDlgRemember("Open it?", "Do not ask again", Key, 1, RememberAnswer, c.buttons,
+        EXPECT_EQ(MessageDlgRemember("Open it?", "Do not ask again", MainFormKey, 1, RememberAnswer, c.buttons,
                                      mtConfirmation, "HideZipSuccessDlg"),
                   c.answer);
         EXPECT_EQ(StoredText("HideZipSuccessDlg"), c.kept ? "1" : "<none>") << c.button.toStdString();
@@ -109,7 +109,7 @@ TEST(RememberedDialogs, KeptAnswerComesBackWithoutADialog)
     TScriptedPrompts prompts;
     prompts.Then(Answer(true, "&Yes"));
     for (int ask = 0; ask < 3; ++ask) {
-        EXPECT_EQ(MessageDlgRemember("Open it?", "Do not ask again", Key, 0, RememberAnswer, {mbYes, mbNo},
+        EXPECT_EQ(MessageDlgRemember("Open it?", "Do not ask again", MainFormKey, 0, RememberAnswer, {mbYes, mbNo},
                                      mtConfirmation, "HideRemoteDragDlg"),
                   mrYes);
     }
@@ -121,7 +121,7 @@ TEST(RememberedDialogs, KeptAnswerComesBackWithoutADialog)
         Dialog.close();
     });
     EXPECT_EQ(MessageDlgRemember(
-                  "Print it?", "Do not ask again", Key, 0, [&](TObject*) { ++handled; }, {mbYes, mbNo},
+                  "Print it?", "Do not ask again", MainFormKey, 0, [&](TObject*) { ++handled; }, {mbYes, mbNo},
                   mtConfirmation, "HidePrintDocDlg"),
               mrCancel);
     EXPECT_EQ(handled, 0);
@@ -160,7 +160,7 @@ TEST(RememberedDialogs, CaptionsGoOnTheButtonsInTheirOrder)
                                  {"&Original", "&Current", "Cancel", "surplus"}),
               mrYes);
     for (int ask = 0; ask < 2; ++ask) {
-        EXPECT_EQ(MessageDlgCaptionsRemember("Zip it?", "Do not ask again", Key, 1, RememberAnswer,
+        EXPECT_EQ(MessageDlgCaptionsRemember("Zip it?", "Do not ask again", MainFormKey, 1, RememberAnswer,
                                              {mbYes, mbNo}, mtInformation, "HideZipSuccessDlg",
                                              {"&Make Zip", "&No"}),
                   mrYes);

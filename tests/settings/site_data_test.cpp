@@ -25,16 +25,16 @@ using namespace win;
 
 namespace {
 
-const QString ProfilesKey = InternetRegKey + "Profiles\\";
+const QString SiteProfilesKey = InternetRegKey + "Profiles\\";
 
-QStringList Names(const TCollectionContainer& Container)
+QStringList ContainerNames(const TCollectionContainer& Container)
 {
     TStringList names;
     Container.Collection()->GetItemNames(names, false);
     return Lines(names);
 }
 
-QStringList SubKeys(const QString& Key)
+QStringList StoredKeyNames(const QString& Key)
 {
     TRegistry registry;
     TStringList names;
@@ -234,14 +234,14 @@ TEST(SiteData, EveryPropertyComesBack)
 TEST(SiteData, LoadingOverwritesTheDefaultsInTheRegistrysOrder)
 {
     TRegistryScope scope;
-    TRegIniFile ini(ProfilesKey);
+    TRegIniFile ini(SiteProfilesKey);
     for (const QString& name : QStringList{"b", "C", "a"})
         ini.WriteString(name, "ItemName", name);
     ini.WriteString("C", "Port", "2121");
     ini.CloseKey();
 
     TUploadProfileContainer profiles(nullptr, skRegistry, InternetRegKey);
-    EXPECT_EQ(Names(profiles), (QStringList{"a", "b", "C"}));
+    EXPECT_EQ(ContainerNames(profiles), (QStringList{"a", "b", "C"}));
     EXPECT_EQ(profiles.GetProfile(0)->Port, ""); // no stored port: not the new profile's "21"
     EXPECT_EQ(profiles.GetProfile(0)->Timeout, 0);
     EXPECT_FALSE(profiles.GetProfile(0)->Shared);
@@ -283,18 +283,18 @@ TEST(SiteData, RenamedAndDeletedItemsStayGoneAfterARestart)
         profiles.Profiles()->Remove(profiles.GetProfile(profiles.IndexOfName("Old")));
         TBookmarkContainer bookmarks(nullptr, skRegistry, ProductRegKey);
         bookmarks.RemoveItem(bookmarks.Bookmarks()->GetItem(0));
-        EXPECT_EQ(SubKeys(ProductRegKey + "Bookmarks"), QStringList{"BookmarkB"}); // at once
+        EXPECT_EQ(StoredKeyNames(ProductRegKey + "Bookmarks"), QStringList{"BookmarkB"}); // at once
     }
     scope.Reload();
-    EXPECT_EQ(SubKeys(ProfilesKey), (QStringList{"House", "Work"}));
+    EXPECT_EQ(StoredKeyNames(SiteProfilesKey), (QStringList{"House", "Work"}));
     TUploadProfileContainer profiles(nullptr, skRegistry, InternetRegKey);
-    EXPECT_EQ(Names(profiles), (QStringList{"House", "Work"}));
+    EXPECT_EQ(ContainerNames(profiles), (QStringList{"House", "Work"}));
 
     // Loading again replaces the items: nothing is doubled.
     profiles.Add()->ItemName = "Unsaved";
     EXPECT_TRUE(profiles.Load());
     EXPECT_TRUE(profiles.Load());
-    EXPECT_EQ(Names(profiles), (QStringList{"House", "Work"}));
+    EXPECT_EQ(ContainerNames(profiles), (QStringList{"House", "Work"}));
 }
 
 TEST(SiteData, BookmarksMadeInOneInstantAreBothKept)
@@ -308,7 +308,7 @@ TEST(SiteData, BookmarksMadeInOneInstantAreBothKept)
             bookmark->DateCreated = stamp;
             bookmark->ItemName = bookmarks.Bookmarks()->FreeItemName("Bookmark" + stamp);
         }
-        EXPECT_EQ(Names(bookmarks),
+        EXPECT_EQ(ContainerNames(bookmarks),
                   (QStringList{"BookmarkAbCdEfGhIjK", "BookmarkAbCdEfGhIjK-2", "Bookmarkabcdefghijk-3"}));
     }
     scope.Reload();
@@ -424,11 +424,11 @@ TEST(SiteData, ACorruptStoredValueLoadsAsEmptyAndLoadingGoesOn)
         }
     }
     THiveStore& store = THiveStore::CurrentUser();
-    ASSERT_EQ(store.SetValue(ProfilesKey + "A", "Password", REG_BINARY, "\x01\x02"), ERROR_SUCCESS);
-    ASSERT_EQ(store.SetValue(ProfilesKey + "A", "Timeout", REG_MULTI_SZ, "x"), ERROR_SUCCESS);
+    ASSERT_EQ(store.SetValue(SiteProfilesKey + "A", "Password", REG_BINARY, "\x01\x02"), ERROR_SUCCESS);
+    ASSERT_EQ(store.SetValue(SiteProfilesKey + "A", "Timeout", REG_MULTI_SZ, "x"), ERROR_SUCCESS);
     TUploadProfileContainer profiles(nullptr, skRegistry, InternetRegKey);
     profiles.AutoSave = false;
-    ASSERT_EQ(Names(profiles), (QStringList{"A", "B"}));
+    ASSERT_EQ(ContainerNames(profiles), (QStringList{"A", "B"}));
     EXPECT_EQ(profiles.GetProfile(0)->Password, "");
     EXPECT_EQ(profiles.GetProfile(0)->Timeout, 0);
     EXPECT_EQ(profiles.GetProfile(0)->HostName, "host-A");

@@ -13,12 +13,12 @@
 
 namespace {
 
-const QString Key = DialogKey("Test Dialog");
+const QString TestDialogKey = DialogKey("Test Dialog");
 
 // A dialog as the program builds them: designed size and border set after the base is made.
 class TTestDialog : public TStreamPositionFrm {
 public:
-    explicit TTestDialog(TFormBorderStyle Border, const QString& StoreKey = Key)
+    explicit TTestDialog(TFormBorderStyle Border, const QString& StoreKey = TestDialogKey)
         : TStreamPositionFrm(nullptr, skRegistry, StoreKey)
     {
         SetBorderStyle(Border);
@@ -33,14 +33,14 @@ public:
 
 QRect Stored()
 {
-    TRegIniFile ini(Key);
+    TRegIniFile ini(TestDialogKey);
     return QRect(ini.ReadInteger("", "Left", -1), ini.ReadInteger("", "Top", -1),
                  ini.ReadInteger("", "Width", -1), ini.ReadInteger("", "Height", -1));
 }
 
 void Store(const QRect& Bounds)
 {
-    TRegIniFile ini(Key);
+    TRegIniFile ini(TestDialogKey);
     ini.WriteInteger("", "Left", Bounds.x());
     ini.WriteInteger("", "Top", Bounds.y());
     ini.WriteInteger("", "Width", Bounds.width());
@@ -81,7 +81,7 @@ TEST(StreamPositionForm, FirstUseCentresLaterUsesRestore)
     TRegistryScope scope;
     {
         TTestDialog dialog(bsSizeable);
-        EXPECT_EQ(dialog.GetName(), Key);
+        EXPECT_EQ(dialog.GetName(), TestDialogKey);
         const QRect shown = ShowOnce(dialog, [](TStreamPositionFrm& d) { d.SetBounds(40, 30, 350, 260); });
         const QSize outer = QSize(300, 200) + FrameOf(dialog);
         EXPECT_EQ(shown, QRect(CentredFor(outer), outer));

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString ProfilesKey = InternetRegKey + "Profiles";
+const QString StoredProfilesKey = InternetRegKey + "Profiles";
 
-QStringList Names(const TStreamableCollection& Collection)
+QStringList CollectionNames(const TStreamableCollection& Collection)
 {
     TStringList names;
     Collection.GetItemNames(names, false);
@@ -27,7 +27,7 @@ QStringList StoredNames()
 {
     TRegistry registry;
     TStringList names;
-    if (registry.OpenKey(ProfilesKey, false))
+    if (registry.OpenKey(StoredProfilesKey, false))
         registry.GetKeyNames(names);
     return Lines(names);
 }
@@ -112,7 +112,7 @@ TEST(StreamableCollection, DeletingRemovesTheSubkeyAtOnce)
         other.Add()->ItemName = "Work";
         profiles.Remove(other.GetProfile(0)); // not in this collection
         profiles.Remove(nullptr);
-        EXPECT_EQ(Names(profiles), (QStringList{"Work"}));
+        EXPECT_EQ(CollectionNames(profiles), (QStringList{"Work"}));
         EXPECT_EQ(StoredNames(), (QStringList{"Work"}));
         profiles.Remove(profiles.GetItem(0));
         EXPECT_EQ(profiles.Count(), 0);
@@ -150,14 +150,14 @@ TEST(StreamableCollection, MovedItemsKeepTheirSubkeys)
             container.GetProfile(i)->HostName = "host-" + container.GetProfile(i)->ItemName;
         TUploadProfileCollection& profiles = *container.Profiles();
         profiles.Move(0, 2);
-        EXPECT_EQ(Names(profiles), (QStringList{"b", "c", "a"}));
+        EXPECT_EQ(CollectionNames(profiles), (QStringList{"b", "c", "a"}));
         profiles.Move(2, 0);
         profiles.Move(1, 0);
-        EXPECT_EQ(Names(profiles), (QStringList{"b", "a", "c"}));
+        EXPECT_EQ(CollectionNames(profiles), (QStringList{"b", "a", "c"}));
         profiles.Move(3, 0);
         profiles.Move(0, 3);
         profiles.Move(-1, 0);
-        EXPECT_EQ(Names(profiles), (QStringList{"b", "a", "c"}));
+        EXPECT_EQ(CollectionNames(profiles), (QStringList{"b", "a", "c"}));
     }
     scope.Reload();
     TUploadProfileContainer container(nullptr, skRegistry, InternetRegKey);

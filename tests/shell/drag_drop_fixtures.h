@@ -1,7 +1,6 @@
-// What the shell controls' drag-and-drop tests share: a data object of dropped files, a block a
-// data object gives, a scripted
-// drag loop for a scope, a Send To entry, and the check that a control's drop registration
-// follows its option and its window.
+// What the shell controls' drag-and-drop tests share: every drop effect, a data object of dropped
+// files, a block a data object gives, a scripted drag loop for a scope, a Send To entry, and the
+// check that a control's drop registration follows its option and its window.
 #pragma once
 
 #include "platform/ole/bridge/drop_registration.h"
@@ -13,6 +12,9 @@
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
+
+// Copy, move and link: what a source that allows everything offers.
+inline constexpr win::DWORD AllEffects = win::DROPEFFECT_COPY | win::DROPEFFECT_MOVE | win::DROPEFFECT_LINK;
 
 // A data object of Names, as another program drops them (a wide CF_HDROP block).
 inline win::ComPtr<FakeDataObject> DroppedFiles(const QStringList& Names)

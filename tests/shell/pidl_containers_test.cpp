@@ -16,8 +16,6 @@ using namespace win;
 
 namespace {
 
-const QByteArray Terminator(2, '\0');
-
 // An item of 4 + Extra bytes: its count, then the letter.
 QByteArray Item(char Letter, int Extra = 0)
 {
@@ -31,7 +29,7 @@ LPITEMIDLIST NewPidl(const QByteArray& Items)
     return ItemListFromBytes(Items);
 }
 
-class TCountingMalloc final : public IMalloc {
+class TFreeCountingMalloc final : public IMalloc {
 public:
     void* Alloc(std::size_t Size) override { return SHGetMalloc()->Alloc(Size); }
     void Free(void* Block) override
@@ -100,7 +98,7 @@ TEST(PTIdListArray, ItemsAndAncestorsByIndex)
 TEST(PTPidlList, SortedListsAndTheirDuplicateModes)
 {
     TPTPidlList list;
-    TCountingMalloc malloc;
+    TFreeCountingMalloc malloc;
     list.Malloc = &malloc;
     list.SetSorted(true);
     EXPECT_EQ(list.Add(NewPidl(Item('m'))), 0);

@@ -19,7 +19,6 @@ using namespace win;
 
 namespace {
 
-const QByteArray Terminator(2, '\0');
 const QByteArray One = QByteArray::fromHex("04001001");
 const QByteArray Two = QByteArray::fromHex("06002000") + "/" + '\0';
 const QByteArray Three = QByteArray::fromHex("16003100") + QByteArray(16, '\1') + "a" + '\0';

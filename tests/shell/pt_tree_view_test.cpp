@@ -8,7 +8,7 @@
 
 namespace {
 
-TPopupMenu* const OwnMenu = reinterpret_cast<TPopupMenu*>(std::uintptr_t(0x1000));
+TPopupMenu* const TreeMenu = reinterpret_cast<TPopupMenu*>(std::uintptr_t(0x1000));
 
 class PTTreeView : public ::testing::Test {
 protected:
@@ -16,10 +16,10 @@ protected:
     {
         for (const char* text : {"WWWWWW", "WWWWWW", "c"})
             tree.AddChild(nullptr, text);
-        tree.PopupMenu = OwnMenu;
+        tree.PopupMenu = TreeMenu;
         tree.OnShowPopupMenu = [this](TObject* Sender, TPopupMenu* Menu, const QPoint& ScreenPos) {
             EXPECT_EQ(Sender, &tree);
-            EXPECT_EQ(Menu, OwnMenu);
+            EXPECT_EQ(Menu, TreeMenu);
             shown.push_back(ScreenPos);
         };
         tree.resize(200, 150);

@@ -21,15 +21,15 @@
 
 namespace {
 
-class TTestShellList : public TPTShellList {
+class TColumnClickList : public TPTShellList {
 public:
     using TPTCustomShellList::ColumnClick;
 };
 
 // A list created over Folder (no watcher).
-struct TShownList {
-    TTestShellList List;
-    explicit TShownList(const QString& Folder)
+struct TShownColumns {
+    TColumnClickList List;
+    explicit TShownColumns(const QString& Folder)
     {
         List.SetOptions(List.Options() & ~ptsloDynamicRefresh);
         List.SetViewStyle(vsReport);
@@ -109,7 +109,7 @@ TEST(ShellListColumns, SizeAndTypeTexts)
         ASSERT_TRUE(QFile::resize(tree.Path(s.Name), s.Size)); // sparse
     }
     tree.Folder("folder");
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     auto data = [&](const QString& Name) {
         return shown.List.GetItemData(int(shown.Names().indexOf(Name)));
     };
@@ -135,7 +135,7 @@ TEST(ShellListColumns, ModifiedIsTheLocalTimeOfTheTimeZone)
     } zones[] = {{"UTC0", "1/2/2020 3:04 AM"}, {"AEST-10", "1/2/2020 1:04 PM"}, {"EST5", "1/1/2020 10:04 PM"}};
     for (const auto& z : zones) {
         TimeZoneScope zone(z.Zone);
-        TShownList shown(tree.Path());
+        TShownColumns shown(tree.Path());
         ASSERT_EQ(shown.List.Count(), 1);
         EXPECT_EQ(shown.List.GetItemData(0)->DetailText(3), z.Text) << z.Zone;
     }
@@ -162,7 +162,7 @@ TEST(ShellListColumns, NamesThatAreNotUtf8ShowTheirDetailsAndPassTheFilter)
             ASSERT_EQ(::futimens(fd, times), 0);
             ::close(fd);
         }
-        TShownList shown(DecodeName(folder));
+        TShownColumns shown(DecodeName(folder));
         shown.List.SetFileFilter(QStringLiteral("*.TXT"));
         const QString name = DecodeName(latin1Name);
         ASSERT_EQ(shown.Names(), (QStringList{name, "ok.txt"})) << f.Case;
@@ -175,7 +175,7 @@ TEST(ShellListColumns, NamesThatAreNotUtf8ShowTheirDetailsAndPassTheFilter)
 
 TEST(ShellListColumns, AnItemOutsideTheFileSystemIsASystemFolder)
 {
-    TShownList desktop({});
+    TShownColumns desktop({});
     desktop.List.Fill();
     int outside = 0;
     for (int index = 0; index < desktop.List.Count(); ++index) {
@@ -197,13 +197,13 @@ TEST(ShellListColumns, WidthsCarryToTheNextListUnlessDirectoryColsChanged)
     TTempTree tree;
     tree.File("a");
     {
-        TShownList first(tree.Path());
+        TShownColumns first(tree.Path());
         ASSERT_EQ(first.List.ColumnCount(), 4);
         EXPECT_EQ(first.List.Column(0).Caption, "Name");
         EXPECT_EQ(first.List.Column(1).Alignment, taRightJustify);
         first.List.SetColumnWidth(0, 333);
     } // closing the list keeps its widths
-    TShownList second(tree.Path());
+    TShownColumns second(tree.Path());
     EXPECT_EQ(second.Widths()[0], 333);
 
     WriteDirectoryCols(Words({210, 70, 110, 130, 50, 0, 0, 0, 0, 0, 0}));
@@ -221,7 +221,7 @@ TEST(ShellListColumns, WidthsCarryToTheNextListUnlessDirectoryColsChanged)
 TEST(ShellListColumns, LayoutStreamBytes)
 {
     TTempTree tree;
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     const std::vector<int> widths{201, 61, 101, 121};
     for (int index = 0; index < 4; ++index)
         shown.List.SetColumnWidth(index, widths[std::size_t(index)]);
@@ -249,7 +249,7 @@ TEST(ShellListColumns, SortsByEachColumnBothWaysFoldersFirst)
     SetTime(tree.Path("a.txt"), 3000000);
     SetTime(tree.Path("b.png"), 1000000);
     SetTime(tree.Path("c.txt"), 2000000);
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     EXPECT_EQ(shown.List.SignedSortColumn(), 1);
     const struct {
         int Column;
@@ -282,7 +282,7 @@ TEST(ShellListColumns, EntriesOfOneSizeOrTimeFollowTheirNamesWhateverTheirLetter
     }
     tree.File("big", QByteArray(20, 'x'));
     SetTime(tree.Path("big"), 2000000);
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     const QStringList ascending = {"e.txt", "F.txt", QString::fromUtf8("\xc3\xa9.txt"), "big"};
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
@@ -298,7 +298,7 @@ TEST(ShellListColumns, ASortOnAColumnTheFolderLacksStartsOverOnTheFirst)
 {
     TTempTree tree;
     tree.File("a");
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     for (const int column : {5, -5}) {
         shown.List.SetSignedSortColumn(column);
         shown.List.Fill();
@@ -314,7 +314,7 @@ TEST(ShellListColumns, HeaderClicksToggleUnlessTheHandlerSorts)
     TTempTree tree;
     tree.File("a");
     tree.File("b");
-    TShownList shown(tree.Path());
+    TShownColumns shown(tree.Path());
     shown.List.ColumnClick(0);
     EXPECT_EQ(shown.List.SignedSortColumn(), -1);
     EXPECT_EQ(shown.Names(), (QStringList{"b", "a"}));

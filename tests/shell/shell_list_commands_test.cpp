@@ -8,6 +8,7 @@
 #include "platform/ui/message_dialogs.h"
 
 #include "support/launch_recorder.h"
+#include "shell/key_press.h"
 #include "shell/shell_list_rows.h"
 #include "support/pump.h"
 #include "support/qt_printers.h"
@@ -47,9 +48,9 @@ public:
 };
 
 // A created list showing Folder.
-struct TShownList {
+struct TSpiedList {
     TSpyShellList List;
-    explicit TShownList(const QString& Folder, TPTShellListOptions Options = TPTCustomShellList::DefaultOptions)
+    explicit TSpiedList(const QString& Folder, TPTShellListOptions Options = TPTCustomShellList::DefaultOptions)
     {
         List.SetOptions(Options);
         List.SetChangeDelays(20, 20);
@@ -78,11 +79,6 @@ struct TWarnings {
     });
     ~TWarnings() { SetMessageDlgHandler(Previous); }
 };
-
-QKeyEvent Key(int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
-{
-    return QKeyEvent(QEvent::KeyPress, Code, Modifiers);
-}
 
 } // namespace
 
@@ -152,7 +148,7 @@ TEST(ShellListCommands, ANewFolderIsListedAndItsNameEdited)
 {
     TTempTree tree;
     tree.Folder("New Folder");
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     list.show();
     ASSERT_TRUE(list.CreateNewFolder(true));
@@ -162,7 +158,7 @@ TEST(ShellListCommands, ANewFolderIsListedAndItsNameEdited)
     EXPECT_TRUE(QFileInfo(tree.Path("New Folder (2)")).isDir());
 
     // Computer has no folder to make one in.
-    TShownList computer("");
+    TSpiedList computer("");
     computer.List.Folder()->SetSpecialFolder(csidlDrives);
     EXPECT_FALSE(computer.List.CreateNewFolder(true));
     EXPECT_FALSE(computer.List.IgnoreNextChange());
@@ -173,7 +169,7 @@ TEST(ShellListCommands, RenamingNeverReplacesAnotherEntry)
     TTempTree tree;
     tree.File("a.txt", "A");
     tree.File("b.txt", "B");
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     TListItem* a = list.Item(RowOf(list, "a.txt"));
 
@@ -201,7 +197,7 @@ TEST(ShellListCommands, ARefusedRenameInTheMainWindowIsTold)
     tree.File("a.txt", "A");
     tree.File("b.txt", "B");
     QMainWindow window;
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     window.setCentralWidget(&list);
     QStringList errors;
@@ -231,7 +227,7 @@ TEST(ShellListCommands, TheDefaultKeysRunTheirCommandsAndAreConsumed)
     TTempTree tree;
     tree.File("a.txt");
     tree.File("b.txt");
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     const struct {
         int key;
@@ -246,30 +242,30 @@ TEST(ShellListCommands, TheDefaultKeysRunTheirCommandsAndAreConsumed)
     };
     for (const auto& c : cases) {
         list.Verbs.clear();
-        QKeyEvent key = Key(c.key, c.modifiers);
+        QKeyEvent key = KeyPressEvent(c.key, c.modifiers);
         EXPECT_TRUE(list.DefaultKeyDown(key)) << c.verb.toStdString();
         EXPECT_EQ(list.Verbs, QStringList{c.verb});
     }
 
     // The keys reach the list through its view, which never sees the consumed ones.
     list.Verbs.clear();
-    QKeyEvent copy = Key(Qt::Key_C, Qt::ControlModifier);
+    QKeyEvent copy = KeyPressEvent(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::sendEvent(list.ReportView(), &copy));
     EXPECT_EQ(list.Verbs, QStringList{"selection copy"});
 
     // Keys of no command pass on; no command runs while a caption is edited or without the option.
-    QKeyEvent other = Key(Qt::Key_Q, Qt::ControlModifier);
+    QKeyEvent other = KeyPressEvent(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(list.DefaultKeyDown(other));
     list.SetOptions(list.Options() & ~ptsloDefaultKeyHandling);
-    QKeyEvent del = Key(Qt::Key_Delete);
+    QKeyEvent del = KeyPressEvent(Qt::Key_Delete);
     EXPECT_FALSE(list.DefaultKeyDown(del));
     list.SetOptions(list.Options() | ptsloDefaultKeyHandling);
 
     // Ctrl+A selects all; F5 fills again, which loses the selection.
-    QKeyEvent all = Key(Qt::Key_A, Qt::ControlModifier);
+    QKeyEvent all = KeyPressEvent(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(list.DefaultKeyDown(all));
     EXPECT_EQ(list.SelCount(), 2);
-    QKeyEvent f5 = Key(Qt::Key_F5);
+    QKeyEvent f5 = KeyPressEvent(Qt::Key_F5);
     EXPECT_TRUE(list.DefaultKeyDown(f5));
     EXPECT_EQ(list.SelCount(), 0);
     EXPECT_EQ(list.Count(), 2);
@@ -277,7 +273,7 @@ TEST(ShellListCommands, TheDefaultKeysRunTheirCommandsAndAreConsumed)
     // F2 edits the focused row's caption.
     list.show();
     shown.Select("a.txt");
-    QKeyEvent f2 = Key(Qt::Key_F2);
+    QKeyEvent f2 = KeyPressEvent(Qt::Key_F2);
     EXPECT_TRUE(list.DefaultKeyDown(f2));
     EXPECT_TRUE(list.IsEditing());
 }
@@ -286,9 +282,9 @@ TEST(ShellListCommands, BackspaceGoesUpButNotAboveTheDesktop)
 {
     TTempTree tree;
     tree.Folder("sub/deeper");
-    TShownList shown(tree.Path("sub/deeper"));
+    TSpiedList shown(tree.Path("sub/deeper"));
     TSpyShellList& list = shown.List;
-    QKeyEvent back = Key(Qt::Key_Backspace);
+    QKeyEvent back = KeyPressEvent(Qt::Key_Backspace);
     EXPECT_TRUE(list.DefaultKeyDown(back));
     EXPECT_EQ(list.Folder()->GetPath(), tree.Path("sub"));
     list.GoUp(1);
@@ -315,7 +311,7 @@ TEST(ShellListCommands, OpeningEntersFoldersAndLinksAndRunsTheRest)
     tree.Link("link", tree.Path("target"));
     tree.File("file.txt");
     TLaunchRecorder launcher;
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     int opens = 0;
     bool handle = true;
@@ -341,7 +337,7 @@ TEST(ShellListCommands, OpeningEntersFoldersAndLinksAndRunsTheRest)
     EXPECT_EQ(opens, 1);
     EXPECT_TRUE(launcher.launches.empty());
     handle = false;
-    QKeyEvent enter = Key(Qt::Key_Return);
+    QKeyEvent enter = KeyPressEvent(Qt::Key_Return);
     EXPECT_TRUE(list.DefaultKeyDown(enter));
     EXPECT_EQ(opens, 2);
     ASSERT_EQ(launcher.launches.size(), 1u);
@@ -358,7 +354,7 @@ TEST(ShellListCommands, TheSelectionMenuRenamesInPlaceAndWaitsWithChanges)
 {
     TTempTree tree;
     tree.File("a.txt");
-    TShownList shown(tree.Path());
+    TSpiedList shown(tree.Path());
     TSpyShellList& list = shown.List;
     list.show();
     shown.Select("a.txt");

@@ -30,8 +30,6 @@ using namespace win;
 
 namespace {
 
-constexpr DWORD AllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-
 class ShellListDragDrop : public ::testing::Test {
 protected:
     ShellListDragDrop()

@@ -14,7 +14,6 @@ using namespace win;
 
 namespace {
 
-const QByteArray Terminator(2, '\0');
 // Computer twice: well-formed, but no place of the namespace, so it cannot be compared.
 const QByteArray Uncomparable = QByteArray::fromHex("0400100104001001") + Terminator;
 

@@ -11,6 +11,7 @@
 
 #include "platform/fake_data_object.h"
 #include "shell/drag_drop_fixtures.h"
+#include "shell/tree_nodes.h"
 #include "support/qt_printers.h"
 #include "support/scripted_menus.h"
 #include "support/shell_fixtures.h"
@@ -25,17 +26,6 @@
 using namespace win;
 
 namespace {
-
-constexpr DWORD AllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-
-TTreeNode* Child(TTreeNode* Node, const QString& Text)
-{
-    for (int index = 0; Node && index < Node->Count(); ++index) {
-        if (Node->Item(index)->Text() == Text)
-            return Node->Item(index);
-    }
-    return nullptr;
-}
 
 // A folder that answers as Real does, but denies move to the item named Denied, or fails every
 // attribute request when Denied is empty.

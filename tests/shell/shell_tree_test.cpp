@@ -8,7 +8,9 @@
 #include "platform/ui/beep.h"
 
 #include "shell/failing_folder.h"
+#include "shell/key_press.h"
 #include "shell/shell_list_rows.h"
+#include "shell/tree_nodes.h"
 #include "support/pump.h"
 #include "support/qt_printers.h"
 #include "support/scripted_menus.h"
@@ -69,20 +71,6 @@ QStringList Texts(TTreeNode* Node)
     for (int index = 0; index < Node->Count(); ++index)
         texts.append(Node->Item(index)->Text());
     return texts;
-}
-
-TTreeNode* Child(TTreeNode* Node, const QString& Text)
-{
-    for (int index = 0; Node && index < Node->Count(); ++index) {
-        if (Node->Item(index)->Text() == Text)
-            return Node->Item(index);
-    }
-    return nullptr;
-}
-
-QKeyEvent Key(int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
-{
-    return QKeyEvent(QEvent::KeyPress, Code, Modifiers);
 }
 
 // Counts the beeps while it lives.
@@ -415,20 +403,20 @@ TEST(ShellTree, TheDefaultKeysRunTheirVerbsAndAreConsumed)
     };
     for (const auto& c : cases) {
         tree.Verbs.clear();
-        QKeyEvent key = Key(c.key, c.modifiers);
+        QKeyEvent key = KeyPressEvent(c.key, c.modifiers);
         EXPECT_TRUE(tree.DefaultKeyDown(key)) << c.verb.toStdString();
         EXPECT_EQ(tree.Verbs, QStringList{c.verb});
     }
-    QKeyEvent other = Key(Qt::Key_Q, Qt::ControlModifier);
+    QKeyEvent other = KeyPressEvent(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(tree.DefaultKeyDown(other));
 
     // F5 finds a new folder; F2 edits the selected label.
     temp.Folder("base/b");
-    QKeyEvent f5 = Key(Qt::Key_F5);
+    QKeyEvent f5 = KeyPressEvent(Qt::Key_F5);
     EXPECT_TRUE(tree.DefaultKeyDown(f5));
     EXPECT_EQ(Texts(shown.Top()), QStringList({"a", "b"}));
     tree.show();
-    QKeyEvent f2 = Key(Qt::Key_F2);
+    QKeyEvent f2 = KeyPressEvent(Qt::Key_F2);
     EXPECT_TRUE(tree.DefaultKeyDown(f2));
     EXPECT_TRUE(tree.IsEditing());
 }

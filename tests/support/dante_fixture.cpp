@@ -9,7 +9,7 @@
 
 namespace {
 
-QString& LastStartError()
+QString& DanteStartError()
 {
     static QString error;
     return error;
@@ -37,7 +37,7 @@ QString DanteServer::Password()
 
 QString DanteServer::StartError()
 {
-    return LastStartError();
+    return DanteStartError();
 }
 
 DanteServer* DanteServer::Instance(Method method)
@@ -55,7 +55,7 @@ DanteServer* DanteServer::Instance(Method method)
 bool DanteServer::Start(Method method)
 {
     if (method == UserPassword && !getpwnam(User().toLatin1().constData())) {
-        LastStartError() = "the system account " + User() + " is missing (scripts/test creates it as root)";
+        DanteStartError() = "the system account " + User() + " is missing (scripts/test creates it as root)";
         return false;
     }
     const auto arguments = [method](int Port) {
@@ -82,7 +82,7 @@ bool DanteServer::Start(Method method)
     };
     // It logs "... running" once it serves.
     if (!StartOnFreePort(process_, {QStringLiteral("/usr/sbin/danted"), arguments, QStringLiteral(" running")}, port_,
-                         LastStartError()))
+                         DanteStartError()))
         return false;
     StopAtApplicationEnd(&process_);
     return true;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString& LastStartError()
+QString& PyFtpStartError()
 {
     static QString error;
     return error;
@@ -23,7 +23,7 @@ PyFtpServer* PyFtpServer::Instance()
             StopAtApplicationEnd(&started->process_);
             return started;
         }
-        LastStartError() = started->process_.Error();
+        PyFtpStartError() = started->process_.Error();
         delete started;
         return static_cast<PyFtpServer*>(nullptr);
     }();
@@ -32,7 +32,7 @@ PyFtpServer* PyFtpServer::Instance()
 
 QString PyFtpServer::StartError()
 {
-    return LastStartError();
+    return PyFtpStartError();
 }
 
 bool PyFtpServer::Start()

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString& LastStartError()
+QString& ProftpdStartError()
 {
     static QString error;
     return error;
@@ -50,7 +50,7 @@ ProftpdServer* ProftpdServer::Instance()
 
 QString ProftpdServer::StartError()
 {
-    return LastStartError();
+    return ProftpdStartError();
 }
 
 bool ProftpdServer::Start()
@@ -60,7 +60,7 @@ bool ProftpdServer::Start()
         if (program.isEmpty() && QFile::exists(installed))
             program = installed;
     if (program.isEmpty() || !QFile::exists(program)) {
-        LastStartError() = "proftpd is not installed (scripts/setup unpacks it into /opt/hftp-proftpd)";
+        ProftpdStartError() = "proftpd is not installed (scripts/setup unpacks it into /opt/hftp-proftpd)";
         return false;
     }
     // The anonymous root and the folders above it may not be writable by "ftp"; its "pub" is.
@@ -83,5 +83,5 @@ bool ProftpdServer::Start()
     };
     // It logs "... standalone mode STARTUP" once it listens.
     return StartOnFreePort(process_, {program, arguments, QStringLiteral(" standalone mode STARTUP")}, port_,
-                           LastStartError());
+                           ProftpdStartError());
 }

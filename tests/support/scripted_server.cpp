@@ -8,7 +8,7 @@ namespace {
 // How long one step waits for the client before the script fails.
 constexpr int StepTimeoutMs = 10000;
 // How often a waiting step looks at the stop flag.
-constexpr int SliceMs = 20;
+constexpr int StepSliceMs = 20;
 } // namespace
 
 ScriptedServer::ScriptedServer() = default;
@@ -118,7 +118,7 @@ bool ScriptedServer::RunStep(const Step& step, PeerConnection& peer)
         peer.Close();
         QDeadlineTimer deadline(StepTimeoutMs);
         while (!stop_ && !deadline.hasExpired()) {
-            peer = listener_.Accept(SliceMs);
+            peer = listener_.Accept(StepSliceMs);
             if (peer.Valid())
                 return true;
         }
@@ -180,7 +180,7 @@ QByteArray ScriptedServer::ReadBytes(PeerConnection& peer, int count, bool& ende
     while (!stop_ && !deadline.hasExpired()) {
         if (count < 0 ? data.endsWith("\r\n") : data.size() >= count)
             break;
-        const PeerConnection::Chunk chunk = peer.ReadSome(count < 0 ? 1 : count - int(data.size()), SliceMs);
+        const PeerConnection::Chunk chunk = peer.ReadSome(count < 0 ? 1 : count - int(data.size()), StepSliceMs);
         data += chunk.data;
         {
             std::lock_guard lock(mutex_);

@@ -14,6 +14,9 @@ struct TPidlFree {
 // A list in the task allocator, freed with the test's variable.
 using TPidl = std::unique_ptr<win::ITEMIDLIST, TPidlFree>;
 
+// The two zero bytes that end an item identifier list.
+inline const QByteArray Terminator(2, '\0');
+
 // A list of exactly Bytes (no terminator added), in a task-allocator block of that size.
 TPidl RawPidl(const QByteArray& Bytes);
 // The bytes of List up to and with its terminator (empty for null or a malformed list).

@@ -3,7 +3,7 @@
 
 namespace {
 // How often a waiting thread looks at the stop flag.
-constexpr int SliceMs = 20;
+constexpr int RelaySliceMs = 20;
 // How long the handshake may take before the relay gives the connection up.
 constexpr int HandshakeMs = 5000;
 } // namespace
@@ -28,7 +28,7 @@ QList<int> SocksRelay::ConnectedPorts() const
 void SocksRelay::AcceptLoop()
 {
     while (!stop_) {
-        PeerConnection client = listener_.Accept(SliceMs);
+        PeerConnection client = listener_.Accept(RelaySliceMs);
         if (!client.Valid())
             continue;
         std::lock_guard lock(mutex_);
@@ -83,7 +83,7 @@ void SocksRelay::Serve(PeerConnection client)
 void SocksRelay::Pump(PeerConnection& from, PeerConnection& to)
 {
     while (!stop_) {
-        const PeerConnection::Chunk chunk = from.ReadSome(65536, SliceMs);
+        const PeerConnection::Chunk chunk = from.ReadSome(65536, RelaySliceMs);
         if (!chunk.data.isEmpty() && !to.Write(chunk.data))
             break;
         if (chunk.ended)

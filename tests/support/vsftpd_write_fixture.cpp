@@ -9,7 +9,7 @@
 #include <QFile>
 
 namespace {
-QString& LastStartError()
+QString& VsftpdWriteStartError()
 {
     static QString error;
     return error;
@@ -47,7 +47,7 @@ VsftpdWriteServer* VsftpdWriteServer::Instance()
 
 QString VsftpdWriteServer::StartError()
 {
-    return LastStartError();
+    return VsftpdWriteStartError();
 }
 
 bool VsftpdWriteServer::Start()
@@ -61,14 +61,14 @@ bool VsftpdWriteServer::Start()
     const QString config = folder + QStringLiteral("/vsftpd.conf");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {
-        LastStartError() = "cannot write " + config;
+        VsftpdWriteStartError() = "cannot write " + config;
         return false;
     }
     file.write(VsftpdConfig(0, top, folder + QStringLiteral("/empty")));
     file.close();
     sessions_ = std::make_unique<VsftpdSessions>(config, folder + QStringLiteral("/vsftpd.log"));
     if (!sessions_->Listening()) {
-        LastStartError() = sessions_->Error();
+        VsftpdWriteStartError() = sessions_->Error();
         return false;
     }
     return true;

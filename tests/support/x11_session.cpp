@@ -14,7 +14,7 @@ const QString XdotoolProgram = QStringLiteral("/usr/bin/xdotool");
 // move that never comes) fails the call instead of slowing the test down unseen.
 constexpr int XdotoolLimitMs = 10000;
 
-QString& LastStartError()
+QString& X11StartError()
 {
     static QString error;
     return error;
@@ -27,7 +27,7 @@ X11Session* X11Session::Instance()
     static std::unique_ptr<X11Session> session = [] {
         std::unique_ptr<X11Session> made(new X11Session);
         if (!made->Start()) {
-            LastStartError() = made->error_;
+            X11StartError() = made->error_;
             made.reset();
         }
         return made;
@@ -37,7 +37,7 @@ X11Session* X11Session::Instance()
 
 QString X11Session::StartError()
 {
-    return LastStartError();
+    return X11StartError();
 }
 
 bool X11Session::Start()

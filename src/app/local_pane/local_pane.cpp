@@ -42,10 +42,6 @@ qint64 KilobytesOf(QString SizeText)
 }
 
 // True when Focus is Control or lies inside it.
-bool Within(const QWidget* Control, const QWidget* Focus)
-{
-    return Focus && (Control == Focus || Control->isAncestorOf(Focus));
-}
 
 } // namespace
 

@@ -45,10 +45,6 @@
 namespace {
 
 // True when Focus is Control or lies inside it.
-bool Within(const QWidget* Control, const QWidget* Focus)
-{
-    return Focus && (Control == Focus || Control->isAncestorOf(Focus));
-}
 
 } // namespace
 

@@ -7,8 +7,8 @@
 #include "app/zip/zip_command_host.h"
 #include "app/remembered_answers.h"
 #include "dialogs/basic_progress_frm.h"
+#include "dialogs/product_title.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
@@ -32,11 +32,6 @@ const TActionDef ZipActionDefs[] = {
     // The main tool bar's Make ZIP button is the remote pane's.
     {"actToobarMakeZip", "Make ZIP", AppImage::MakeZip},
 };
-
-QString AppTitle()
-{
-    return Application ? Application->Title() : QStringLiteral("Tarnwick Halyard FTP 5.2");
-}
 
 int RememberedIndex(const QString& ValueName)
 {
@@ -84,7 +79,7 @@ void TZipCommand::BindZipControl()
     };
     zip.OnZipComment = [this, &zip](TObject*, QString& Comment) {
         if (zip.Tag == 0)
-            Comment = ZipArchiveComment(ftpClient_.HostName(), engine_.State.CurrentRemoteFolder, AppTitle());
+            Comment = ZipArchiveComment(ftpClient_.HostName(), engine_.State.CurrentRemoteFolder, ProductTitle());
     };
     zip.OnProcessCompleted = [](TObject*) { GetBasicProgressFrm(true); };
 }
@@ -153,7 +148,7 @@ void TZipCommand::PackZipFolder()
     ZipReturnFolder_.clear();
     if (!FolderHasFiles(scratch, true)) {
         DeleteFolderFiles(scratch, false);
-        const QString message = Format(QStringLiteral("%s found that there were no files to zip."), {AppTitle()});
+        const QString message = Format(QStringLiteral("%s found that there were no files to zip."), {ProductTitle()});
         engine_.State.PlayEventSound(SoundError);
         host_.SetStatusText(message, 3);
         engine_.Log.AddLogLine(QStringLiteral("* ") + message);

@@ -29,7 +29,7 @@ const char* const UnsizedImageTemplate = "<img src=\"%1\" %2 %3%4>";
 
 // Fills a template whose only place is %1, inside an attribute's quotes; an empty Text gives
 // nothing.
-QString Attribute(const char* Template, const QString& Text)
+QString AttributeFragment(const char* Template, const QString& Text)
 {
     return Text.isEmpty() ? QString() : QString::fromLatin1(Template).arg(AttributeText(Text));
 }
@@ -38,7 +38,7 @@ QString ImageTag(const QString& FileName, const QString& Height, const QString& 
                  const QString& BorderAttr, const QString& Align)
 {
     return QString::fromLatin1(ImageTemplate)
-        .arg(AttributeText(FileName), Height, Width, AltAttr, BorderAttr, Attribute(" align=\"%1\"", Align));
+        .arg(AttributeText(FileName), Height, Width, AltAttr, BorderAttr, AttributeFragment(" align=\"%1\"", Align));
 }
 
 QString Link(const QString& Url, const QString& Target, const QString& Status, const QString& Text)
@@ -62,14 +62,14 @@ QString QuickStartHtml(const TPageHead& Head, const TQuickStartFields& Fields)
     QString html = QString::fromLatin1(PageHeadTemplate).arg(Head.AppTitle, DateTimeToStr(Head.Now));
     html += QStringLiteral("<TITLE>%1</TITLE>").arg(Fields.Title) + CRLF;
     if (!Fields.MetaDescription.isEmpty())
-        html += Attribute("<META name=\"description\" content=\"%1\">", Fields.MetaDescription) + CRLF;
+        html += AttributeFragment("<META name=\"description\" content=\"%1\">", Fields.MetaDescription) + CRLF;
     if (!Fields.MetaKeywords.isEmpty())
-        html += Attribute("<META name=\"keywords\" content=\"%1\">", Fields.MetaKeywords) + CRLF;
+        html += AttributeFragment("<META name=\"keywords\" content=\"%1\">", Fields.MetaKeywords) + CRLF;
     if (Fields.NoLinkUnderline)
         html += QLatin1String(LinkStyle);
     html += QString::fromLatin1(BodyTemplate)
                 .arg(ColorToHtml(Fields.Background), ColorToHtml(Fields.Text), ColorToHtml(Fields.Link),
-                     ColorToHtml(Fields.VisitedLink), Attribute(" BACKGROUND=\"%1\"", Fields.BgImage));
+                     ColorToHtml(Fields.VisitedLink), AttributeFragment(" BACKGROUND=\"%1\"", Fields.BgImage));
     return html;
 }
 
@@ -94,7 +94,7 @@ QString LinkHtml(const TLinkFields& Fields)
 {
     static const char* const targets[LinkTargetCount] = {"", "_self", "_top", "_blank", "_parent"};
     const bool hasTarget = Fields.Target > 0 && Fields.Target < LinkTargetCount;
-    const QString target = hasTarget ? Attribute(" TARGET=\"%1\"", QLatin1String(targets[Fields.Target])) : QString();
+    const QString target = hasTarget ? AttributeFragment(" TARGET=\"%1\"", QLatin1String(targets[Fields.Target])) : QString();
     const QString status =
         Fields.ShowStatus ? QString::fromLatin1(StatusTemplate).arg(ScriptStringText(Fields.Status)) : QString();
     QString text;
@@ -112,15 +112,15 @@ QString ImageHtml(const TImageFields& Fields)
             ? ImageTag(Fields.FileName, QString::number(Fields.Height), QString::number(Fields.Width), alt, border,
                        Fields.Align)
             : QString::fromLatin1(UnsizedImageTemplate)
-                  .arg(AttributeText(Fields.FileName), alt, border, Attribute(" align=\"%1\"", Fields.Align));
+                  .arg(AttributeText(Fields.FileName), alt, border, AttributeFragment(" align=\"%1\"", Fields.Align));
     return Fields.ImageLink.isEmpty() ? tag : Link(Fields.ImageLink, {}, {}, tag);
 }
 
 QString FontWizardHtml(const TFontWizardFields& Fields)
 {
-    const QString face = Attribute(" FACE=\"%1\"", Fields.Face);
-    const QString size = Attribute(" SIZE=\"%1\"", Fields.Size);
-    const QString color = Attribute(" color=\"%1\"", Fields.Color);
+    const QString face = AttributeFragment(" FACE=\"%1\"", Fields.Face);
+    const QString size = AttributeFragment(" SIZE=\"%1\"", Fields.Size);
+    const QString color = AttributeFragment(" color=\"%1\"", Fields.Color);
     QString html = Fields.Text.isEmpty() ? QStringLiteral("-") : Fields.Text;
     if (!face.isEmpty() || !size.isEmpty() || !color.isEmpty())
         html = QStringLiteral("<FONT%1%2%3>%4</FONT>").arg(face, size, color, html);

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int ButtonHeight = 25;
-constexpr int StatusHeight = 22;
+constexpr int ViewerStatusHeight = 22;
 
-TEdit* NewEdit(QWidget* Parent, const char* Name, const QString& Text)
+TEdit* NewFilledEdit(QWidget* Parent, const char* Name, const QString& Text)
 {
     auto* edit = Designed(new TEdit(Parent), Name, QRect());
     edit->setText(Text);
@@ -35,7 +35,7 @@ TEdit* NewEdit(QWidget* Parent, const char* Name, const QString& Text)
 // Height and width take digits only.
 TEdit* NewNumberEdit(QWidget* Parent, const char* Name, int Value)
 {
-    TEdit* edit = NewEdit(Parent, Name, QString::number(Value));
+    TEdit* edit = NewFilledEdit(Parent, Name, QString::number(Value));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
@@ -56,8 +56,8 @@ TImageViewFrm::TImageViewFrm(TComponent* AOwner, const QString& FileName, const 
     imgType->setPixmap(KindIcon.pixmap(32, 32));
     lblType = Designed(new QLabel(KindText, page_), "lblType", QRect());
     const QString name = IsRemote ? ExtractRemoteName(RemotePath) : ExtractFileName(FileName);
-    txtFilename = NewEdit(page_, "txtFilename", name);
-    txtLocation = NewEdit(page_, "txtLocation", IsRemote ? RemotePath : FileName);
+    txtFilename = NewFilledEdit(page_, "txtFilename", name);
+    txtLocation = NewFilledEdit(page_, "txtLocation", IsRemote ? RemotePath : FileName);
     txtLocation->setReadOnly(true);
     lblSize = Designed(new QLabel(FormatByteSize(FileSizeByName(FileName)), page_), "lblSize", QRect());
     ScrollBox1 = new TPicturePreview(page_);
@@ -65,7 +65,7 @@ TImageViewFrm::TImageViewFrm(TComponent* AOwner, const QString& FileName, const 
     const QImage& image = ScrollBox1->Image();
     txtHeight = NewNumberEdit(page_, "txtHeight", image.height());
     txtWidth = NewNumberEdit(page_, "txtWidth", image.width());
-    txtAlt = NewEdit(page_, "txtAlt", QStringLiteral("Image"));
+    txtAlt = NewFilledEdit(page_, "txtAlt", QStringLiteral("Image"));
     cbAlign = Designed(new TCustomComboBox(page_), "cbAlign", QRect());
     cbAlign->addItems(ImageAlignItems);
     cbAlign->SetItemIndex(-1);
@@ -93,8 +93,8 @@ void TImageViewFrm::LayoutControls()
 {
     const int width = this->width();
     const int height = this->height();
-    const int buttonTop = height - StatusHeight - 8 - ButtonHeight;
-    StatusBar1->setGeometry(0, height - StatusHeight, width, StatusHeight);
+    const int buttonTop = height - ViewerStatusHeight - 8 - ButtonHeight;
+    StatusBar1->setGeometry(0, height - ViewerStatusHeight, width, ViewerStatusHeight);
     btnCancel->setGeometry(width - 8 - 75, buttonTop, 75, ButtonHeight);
     const int okWidth = btnOk->sizeHint().width() + 16;
     btnOk->setGeometry(btnCancel->x() - 8 - okWidth, buttonTop, okWidth, ButtonHeight);

@@ -61,7 +61,7 @@ QPushButton* Button(const QString& Caption, QWidget* Parent, int Tag = 0)
     return button;
 }
 
-TEdit* Edit(QWidget* Parent)
+TEdit* NewOptionEdit(QWidget* Parent)
 {
     return new TEdit(Parent);
 }
@@ -105,7 +105,7 @@ TAppSettingsDlgFrm::TAppSettingsDlgFrm(TComponent* AOwner, const QString& Key, T
     auto* general = new QGridLayout(pnlGeneral);
     general->addWidget(Heading(QStringLiteral("Basic Options"), pnlGeneral), 0, 0, 1, 2);
     general->addWidget(new QLabel(QStringLiteral("Anonymous address"), pnlGeneral), 1, 0);
-    txtEmailAddress = Edit(pnlGeneral);
+    txtEmailAddress = NewOptionEdit(pnlGeneral);
     general->addWidget(txtEmailAddress, 1, 1);
     chkOverwritePrompt = new TCheckBox(QStringLiteral("Overwrite Prompt"), pnlGeneral);
     chkHTMLUpperCase = new TCheckBox(QStringLiteral("Upper Case HTML Tags"), pnlGeneral);
@@ -126,7 +126,7 @@ TAppSettingsDlgFrm::TAppSettingsDlgFrm(TComponent* AOwner, const QString& Key, T
     pnlSounds = new QWidget(pnlGeneral);
     auto* sounds = new QHBoxLayout(pnlSounds);
     sounds->setContentsMargins(0, 0, 0, 0);
-    txtSoundFile = Edit(pnlSounds);
+    txtSoundFile = NewOptionEdit(pnlSounds);
     txtSoundFile->setReadOnly(true);
     btnOpen = Button(QStringLiteral("Browse"), pnlSounds);
     btnOpen->setEnabled(false);
@@ -142,10 +142,10 @@ TAppSettingsDlgFrm::TAppSettingsDlgFrm(TComponent* AOwner, const QString& Key, T
     chkLogSave = new TCheckBox(QStringLiteral("Save Transfer Log"), pnlAdvanced);
     advanced->addWidget(chkLogSave, 1, 0, 1, 3);
     advanced->addWidget(new QLabel(QStringLiteral("Transfer log filename"), pnlAdvanced), 2, 0);
-    txtLogFileName = Edit(pnlAdvanced);
+    txtLogFileName = NewOptionEdit(pnlAdvanced);
     advanced->addWidget(txtLogFileName, 2, 1, 1, 2);
     advanced->addWidget(new QLabel(QStringLiteral("Default save location for Zip Archive"), pnlAdvanced), 3, 0, 1, 3);
-    txtZipSaveFolder = Edit(pnlAdvanced);
+    txtZipSaveFolder = NewOptionEdit(pnlAdvanced);
     btnBrowse = Button(QStringLiteral("..."), pnlAdvanced);
     btnBrowse->setFixedWidth(28);
     advanced->addWidget(txtZipSaveFolder, 4, 0, 1, 2);
@@ -227,7 +227,7 @@ TAppSettingsDlgFrm::TAppSettingsDlgFrm(TComponent* AOwner, const QString& Key, T
     info->addWidget(Fields->grpSocks, 1, 0, 1, 3);
     Fields->grpSocks->hide();
     info->addWidget(new QLabel(QStringLiteral("Comment:"), pnlFirewallInfo), 2, 0);
-    txtFirewallComment = Edit(pnlFirewallInfo);
+    txtFirewallComment = NewOptionEdit(pnlFirewallInfo);
     info->addWidget(txtFirewallComment, 2, 1, 1, 2);
     firewalls->addWidget(pnlFirewallInfo, 1, 0, 1, 4);
     firewalls->setRowStretch(2, 1);

@@ -82,7 +82,7 @@ QLabel* Caption(QWidget* Parent, const QString& Text, int X, int Y, int Width = 
     return label;
 }
 
-TEdit* Edit(QWidget* Parent, int X, int Y, int Width)
+TEdit* PlacedEdit(QWidget* Parent, int X, int Y, int Width)
 {
     auto* edit = new TEdit(Parent);
     edit->setGeometry(X, Y, Width, 21);
@@ -93,7 +93,7 @@ TEdit* Edit(QWidget* Parent, int X, int Y, int Width)
 TEdit* LabelledEdit(QWidget* Parent, const QString& Text, int Top, int Width)
 {
     Caption(Parent, Text, 16, Top);
-    return Edit(Parent, 16, Top + 18, Width);
+    return PlacedEdit(Parent, 16, Top + 18, Width);
 }
 
 QLabel* BrandPicture(QWidget* Parent, const QImage& Picture, const QRect& Bounds)
@@ -123,7 +123,7 @@ TWizServerCliFrm::TWizServerCliFrm(QWidget* Owner) : TWiz2kWizCliFrm(Owner)
     QImage brand;
     LoadBitmapFromLibrary(brand, QStringLiteral("Img32.dll"), QStringLiteral("COPPERLEAF"));
     QImage server;
-    LoadGlyph(server, 7);
+    LoadGlyph(server, giServer);
 
     // Step 0: welcome, on white.
     QWidget* panel = panels[0];
@@ -166,7 +166,7 @@ TWizServerCliFrm::TWizServerCliFrm(QWidget* Owner) : TWiz2kWizCliFrm(Owner)
     panel = panels[1];
     HTMLabel5 = questions[1];
     Label1 = Caption(panel, QStringLiteral("Profile name (example: My Home Server)"), 16, 96);
-    txtProfileName = Edit(panel, 16, 114, 300);
+    txtProfileName = PlacedEdit(panel, 16, 114, 300);
 
     // Step 2: user name and password.
     panel = panels[2];

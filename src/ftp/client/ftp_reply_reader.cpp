@@ -5,7 +5,7 @@
 
 namespace {
 
-bool IsDigit(char c)
+bool IsDigitByte(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -77,10 +77,10 @@ std::optional<TFtpReplyLine> TFtpReplyReader::NextLine(bool AcceptLF)
         Line.Text.chop(1);
 
     const QByteArray& Text = Line.Text;
-    if (Text.isEmpty() || !IsDigit(Text[0]))
+    if (Text.isEmpty() || !IsDigitByte(Text[0]))
         return Line;
     qsizetype Digits = 0;
-    while (Digits < Text.size() && IsDigit(Text[Digits]))
+    while (Digits < Text.size() && IsDigitByte(Text[Digits]))
         ++Digits;
     Line.StartsWithCode = true;
     Line.Code = Text.left(std::min<qsizetype>(Digits, 9)).toInt();

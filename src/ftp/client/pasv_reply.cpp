@@ -3,7 +3,7 @@
 
 namespace {
 
-bool IsDigit(QChar C)
+bool IsDigitChar(QChar C)
 {
     return C >= u'0' && C <= u'9';
 }
@@ -24,16 +24,16 @@ std::optional<int> PasvReplyPort(const QString& Reply)
     if (Open >= 0) {
         i = Open + 1;
     } else {
-        while (i < Reply.size() && IsDigit(Reply[i]))
+        while (i < Reply.size() && IsDigitChar(Reply[i]))
             ++i;
-        while (i < Reply.size() && !IsDigit(Reply[i]))
+        while (i < Reply.size() && !IsDigitChar(Reply[i]))
             ++i;
     }
     int Numbers[6];
     for (int n = 0; n < 6; ++n) {
         SkipBlanks(Reply, i);
         const qsizetype Start = i;
-        while (i < Reply.size() && IsDigit(Reply[i]) && i - Start < 4)
+        while (i < Reply.size() && IsDigitChar(Reply[i]) && i - Start < 4)
             ++i;
         const qsizetype Digits = i - Start;
         if (Digits == 0 || Digits > 3)
@@ -47,7 +47,7 @@ std::optional<int> PasvReplyPort(const QString& Reply)
             if (i >= Reply.size() || Reply[i] != (n < 5 ? u',' : u')'))
                 return std::nullopt;
             ++i;
-        } else if (i < Reply.size() && (Reply[i] == u',' || IsDigit(Reply[i]))) {
+        } else if (i < Reply.size() && (Reply[i] == u',' || IsDigitChar(Reply[i]))) {
             return std::nullopt; // a seventh number
         }
     }

@@ -85,7 +85,7 @@ TDateTime UnixDate(int month, QStringView rest, int year)
     return UnixPicture.Read(text.View());
 }
 
-bool IsDigits(QStringView text)
+bool OnlyDigits(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -96,7 +96,7 @@ TDateTime DosDate(QStringView text)
     const qsizetype blank = text.indexOf(u' ');
     const QStringView date = blank < 0 ? text : text.first(blank);
     QStringView time = blank < 0 ? QStringView() : Trim(text.sliced(blank));
-    if ((date.size() != 8 && date.size() != 10) || !IsDigits(date.sliced(6)))
+    if ((date.size() != 8 && date.size() != 10) || !OnlyDigits(date.sliced(6)))
         return 0;
     TPictureText picture;
     picture.Add(date.first(6));

@@ -3,6 +3,7 @@
 
 #include "ftp/listing/listing_arena.h"
 #include "ftp/listing/listing_date.h"
+#include "ftp/listing/listing_format.h"
 #include "ftp/listing/listing_line_fields.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
@@ -20,8 +21,6 @@
 #endif
 
 namespace {
-
-constexpr int LinesExamined = 5;
 
 // The first CR or LF in [From, End), or End: sixteen bytes at a time where the processor can.
 const char* FindLineEnd(const char* From, const char* End)
@@ -276,7 +275,8 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
     std::vector<QByteArray> first;
     QByteArrayView line;
     bool more = true;
-    while (int(first.size()) < LinesExamined && (more = reader.Next(line))) {
+    while (int(first.size()) < ListingLinesExamined &&
+ (more = reader.Next(line))) {
         first.push_back(line.toByteArray());
         firstLines_.Add(Decoded(line));
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int LinesExamined = 5;
-
 // The column test over the Unix lines; lfUnknown when it gives no result.
 TListingFormat UnixColumnTest(const TStrings& Lines, int Count)
 {
@@ -49,7 +47,7 @@ TListingFormat UnixColumnTest(const TStrings& Lines, int Count)
     return lfUnknown;
 }
 
-bool IsDigits(QStringView text)
+bool IsNumeral(QStringView text)
 {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -65,7 +63,7 @@ bool IsDosLine(const QString& line)
         if (columns.Number() < 3 || columns.End() == line.size())
             continue;
         const QString text = Trim(columns.Text().toString());
-        if (text.contains(QLatin1String("<DIR>")) || IsDigits(text))
+        if (text.contains(QLatin1String("<DIR>")) || IsNumeral(text))
             return true;
     }
     return false;
@@ -82,7 +80,8 @@ QString ListingFormatName(int Format)
 
 TListingFormat DetectListingFormat(const TStrings& Lines)
 {
-    const int count = std::min(Lines.Count(), LinesExamined);
+    const int count = std::min(Lines.Count(), ListingLinesExamined)
+;
     if (const TListingFormat format = UnixColumnTest(Lines, count); format != lfUnknown)
         return format;
     for (int i = 0; i < count; ++i) {

@@ -16,7 +16,11 @@ enum TListingFormat {
 // "Unknown", "Standard UNIX", "Apple UNIX", "DOS/Windows", "Apple WebStar"; empty for other codes.
 QString ListingFormatName(int Format);
 
+// The number of first lines of a listing its format is judged from.
+constexpr int ListingLinesExamined = 5;
+
 // The format of a listing, judged from its first five lines only:
+
 // 1. Unix lines of any entry type ("-", "d", "l", and also "b", "c", "p", "s", which the parsers
 //    leave out) in order, with two flags kept from line to line: A (column 2 ends in "1") and B
 //    (column 3 did not look like WebStar's "0"). A line with a column 9 is Standard UNIX; a folder

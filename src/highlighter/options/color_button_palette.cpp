@@ -26,11 +26,6 @@ constexpr win::COLORREF DefaultPalette[palette::Rows][palette::Columns] = {
     {win::RGB(191, 215, 191), win::RGB(159, 191, 239), win::RGB(255, 247, 239), win::RGB(159, 159, 159)},
 };
 
-QColor Sys(int Index)
-{
-    return ColorToQColor(clSystemColor | Index);
-}
-
 // A one-pixel frame: TopLeft on the top and left edges, BottomRight on the others; the rectangle
 // shrinks by one.
 void Frame3D(QPainter& Painter, QRect& Rect, const QColor& TopLeft, const QColor& BottomRight)
@@ -45,6 +40,11 @@ void Frame3D(QPainter& Painter, QRect& Rect, const QColor& TopLeft, const QColor
 }
 
 } // namespace
+
+QColor SystemColorOf(int Index)
+{
+    return ColorToQColor(clSystemColor | Index);
+}
 
 void FillDefaultPalette(TColorArrayClass& Colors)
 {
@@ -104,13 +104,13 @@ void TTSM_DFSColorButtonPalette::DrawCell(QPainter& Painter, QPoint Cell, bool H
 {
     QRect rect = palette::CellRect(Cell, width()).adjusted(0, 0, -1, -1);
     if (Hot) {
-        Frame3D(Painter, rect, Sys(win::COLOR_3DDKSHADOW), Sys(win::COLOR_3DDKSHADOW));
-        Frame3D(Painter, rect, Sys(win::COLOR_BTNHIGHLIGHT), Sys(win::COLOR_BTNHIGHLIGHT));
-        Frame3D(Painter, rect, Sys(win::COLOR_3DDKSHADOW), Sys(win::COLOR_3DDKSHADOW));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_3DDKSHADOW), SystemColorOf(win::COLOR_3DDKSHADOW));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_BTNHIGHLIGHT), SystemColorOf(win::COLOR_BTNHIGHLIGHT));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_3DDKSHADOW), SystemColorOf(win::COLOR_3DDKSHADOW));
     } else {
-        Frame3D(Painter, rect, Sys(win::COLOR_WINDOW), Sys(win::COLOR_WINDOW));
-        Frame3D(Painter, rect, Sys(win::COLOR_BTNSHADOW), Sys(win::COLOR_BTNHIGHLIGHT));
-        Frame3D(Painter, rect, Sys(win::COLOR_3DDKSHADOW), Sys(win::COLOR_3DLIGHT));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_WINDOW), SystemColorOf(win::COLOR_WINDOW));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_BTNSHADOW), SystemColorOf(win::COLOR_BTNHIGHLIGHT));
+        Frame3D(Painter, rect, SystemColorOf(win::COLOR_3DDKSHADOW), SystemColorOf(win::COLOR_3DLIGHT));
     }
     Painter.fillRect(rect.adjusted(0, 0, 1, 1), ColorToQColor(CellColor(Cell)));
 }
@@ -118,14 +118,14 @@ void TTSM_DFSColorButtonPalette::DrawCell(QPainter& Painter, QPoint Cell, bool H
 void TTSM_DFSColorButtonPalette::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Sys(win::COLOR_BTNFACE));
+    painter.fillRect(rect(), SystemColorOf(win::COLOR_BTNFACE));
     for (int y = 1; y <= palette::Rows; ++y)
         for (int x = 1; x <= palette::Columns; ++x)
             DrawCell(painter, QPoint(x, y), hotCell_ == QPoint(x, y));
     DrawCell(painter, palette::SwatchCell, hotCell_ == palette::SwatchCell);
-    painter.setPen(Sys(win::COLOR_BTNSHADOW));
+    painter.setPen(SystemColorOf(win::COLOR_BTNSHADOW));
     painter.drawLine(2, palette::ShadowLineY, width() - 2, palette::ShadowLineY);
-    painter.setPen(Sys(win::COLOR_BTNHIGHLIGHT));
+    painter.setPen(SystemColorOf(win::COLOR_BTNHIGHLIGHT));
     painter.drawLine(2, palette::HighlightLineY, width() - 2, palette::HighlightLineY);
 }
 

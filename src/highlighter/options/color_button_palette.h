@@ -7,6 +7,7 @@
 #include "platform/graphics/colors.h"
 #include "platform/rtl/object.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <QPoint>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 
 // Fills a 4 x 5 grid with the palette's default colours.
 void FillDefaultPalette(TColorArrayClass& Colors);
+// The colour the desktop gives a system colour (win::COLOR_BTNFACE ...).
+QColor SystemColorOf(int Index);
 
 class TTSM_DFSColorButtonPalette : public QWidget, public TComponent {
     Q_OBJECT

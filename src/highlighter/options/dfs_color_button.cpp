@@ -13,15 +13,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace {
-
-QColor Sys(int Index)
-{
-    return ColorToQColor(clSystemColor | Index);
-}
-
-} // namespace
-
 TDFSColorButton::TDFSColorButton(QWidget* Parent)
     : QAbstractButton(Parent), OtherBtnCaption(LoadStr(4363)),
       arrow_(QStringLiteral(":/options/TSM_DFS_ARROW_BMP.png")),
@@ -159,11 +150,11 @@ void TDFSColorButton::paintEvent(QPaintEvent*)
     const bool pressed = isDown() || palette_;
     QRect rect = this->rect();
     if (pressed) {
-        painter.setPen(Sys(win::COLOR_WINDOWFRAME));
+        painter.setPen(SystemColorOf(win::COLOR_WINDOWFRAME));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         rect.adjust(1, 1, -1, -1);
-        painter.setPen(Sys(win::COLOR_BTNSHADOW));
-        painter.setBrush(Sys(win::COLOR_BTNFACE));
+        painter.setPen(SystemColorOf(win::COLOR_BTNSHADOW));
+        painter.setBrush(SystemColorOf(win::COLOR_BTNFACE));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         painter.setBrush(Qt::NoBrush);
     } else if (!flat_ || mouseInside_ || hasFocus()) {
@@ -174,7 +165,7 @@ void TDFSColorButton::paintEvent(QPaintEvent*)
             option.state &= ~QStyle::State_Enabled;
         painter.drawControl(QStyle::CE_PushButtonBevel, option);
     } else {
-        painter.fillRect(rect, Sys(win::COLOR_BTNFACE));
+        painter.fillRect(rect, SystemColorOf(win::COLOR_BTNFACE));
     }
 
     // The content: moved one pixel while pressed, the swatch on the left, the arrow on the right.
@@ -188,19 +179,19 @@ void TDFSColorButton::paintEvent(QPaintEvent*)
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
     const QRect swatch = content.adjusted(1, 1, -1, -1).adjusted(2, 1, -2 - 10, -1);
-    painter.setPen(Sys(win::COLOR_WINDOWFRAME));
+    painter.setPen(SystemColorOf(win::COLOR_WINDOWFRAME));
     if (isEnabled()) {
         painter.setBrush(ColorToQColor(color_));
     } else {
-        painter.setBrush(QBrush(Sys(win::COLOR_BTNSHADOW), Qt::Dense4Pattern));
+        painter.setBrush(QBrush(SystemColorOf(win::COLOR_BTNSHADOW), Qt::Dense4Pattern));
     }
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));
     painter.setBrush(Qt::NoBrush);
 
     const int separator = swatch.right() + 4;
-    painter.setPen(Sys(win::COLOR_BTNSHADOW));
+    painter.setPen(SystemColorOf(win::COLOR_BTNSHADOW));
     painter.drawLine(separator, content.top() + 1, separator, content.bottom() - 1);
-    painter.setPen(Sys(win::COLOR_BTNHIGHLIGHT));
+    painter.setPen(SystemColorOf(win::COLOR_BTNHIGHLIGHT));
     painter.drawLine(separator + 1, content.top() + 1, separator + 1, content.bottom() - 1);
     const QPixmap& arrow = isEnabled() ? arrow_ : arrowDisabled_;
     painter.drawPixmap(separator + 3, content.top() + (content.height() - arrow.height()) / 2, arrow);

@@ -66,7 +66,7 @@ bool MarginEditAccepts(int Key)
 
 namespace {
 
-const QString Tab = QStringLiteral("\t");
+const QString TabText = QStringLiteral("\t");
 
 TButtonStates Disabled()
 {
@@ -97,11 +97,11 @@ TButtonStates AutoReplaceButtons(const QString& Word, const QString& Replacement
     if (Replacement.isEmpty()) {
         // The first item of the word stands for it: a word without replacement is that item.
         for (const QString& item : Items)
-            if (item.startsWith(lower + Tab) || item == lower)
+            if (item.startsWith(lower + TabText) || item == lower)
                 return SecondOnly(item == lower);
         return SecondOnly(false);
     }
-    return SecondOnly(Items.contains(lower + Tab + Replacement));
+    return SecondOnly(Items.contains(lower + TabText + Replacement));
 }
 
 TButtonStates TemplateButtons(const QString& Name, const QString& Description, const QByteArray& Text,
@@ -111,7 +111,7 @@ TButtonStates TemplateButtons(const QString& Name, const QString& Description, c
         return Disabled();
     if (!Names.contains(Name, Qt::CaseInsensitive))
         return AddOnly();
-    return SecondOnly(Items.contains(Name.toLower() + Tab + Description) && Text == StoredBody);
+    return SecondOnly(Items.contains(Name.toLower() + TabText + Description) && Text == StoredBody);
 }
 
 QString BindingText(TShortCut Key1, TShortCut Key2)

@@ -15,17 +15,17 @@
 
 namespace {
 
-const QChar Tab = QLatin1Char('\t');
+const QChar TabChar = QLatin1Char('\t');
 
 QString FirstPart(const QString& Item)
 {
-    const int tab = Item.indexOf(Tab);
+    const int tab = Item.indexOf(TabChar);
     return tab < 0 ? Item : Item.left(tab);
 }
 
 QString SecondPart(const QString& Item)
 {
-    const int tab = Item.indexOf(Tab);
+    const int tab = Item.indexOf(TabChar);
     return tab < 0 ? QString() : Item.mid(tab + 1);
 }
 
@@ -87,7 +87,7 @@ void TOptionsDialog::FillAutoReplace()
     autoReplaceWords_.clear();
     for (const TMacroKeywords::TMacro& macro : copy_->AutoReplace().Macros()) {
         const QString word = DecodeAnsi(macro.Name);
-        AutoReplBox->addItem(macro.Body.isEmpty() ? word : word + Tab + DecodeAnsi(macro.Body));
+        AutoReplBox->addItem(macro.Body.isEmpty() ? word : word + TabChar + DecodeAnsi(macro.Body));
         autoReplaceWords_ << word;
     }
     AutoReplBox->sortItems();
@@ -130,7 +130,7 @@ void TOptionsDialog::AutoReplaceButton1Click()
     autoReplaceWords_ << word;
     autoReplaceWords_.sort(Qt::CaseInsensitive);
     const bool before = std::exchange(updating_, true);
-    InsertSorted(*AutoReplBox, with.isEmpty() ? word : word + Tab + with);
+    InsertSorted(*AutoReplBox, with.isEmpty() ? word : word + TabChar + with);
     updating_ = before;
     RebuildAutoReplace();
 }
@@ -143,7 +143,7 @@ void TOptionsDialog::AutoReplaceButton2Click()
         RemoveSelected(*AutoReplBox);
     } else if (QListWidgetItem* item = AutoReplBox->currentItem()) {
         const QString word = ReplaceBox->text().toLower();
-        item->setText(WithBox->text().isEmpty() ? word : word + Tab + WithBox->text());
+        item->setText(WithBox->text().isEmpty() ? word : word + TabChar + WithBox->text());
     }
     updating_ = before;
     RebuildAutoReplace();
@@ -168,7 +168,7 @@ void TOptionsDialog::FillTemplates()
     templateNames_.clear();
     for (const TMacroKeywords::TMacro& macro : copy_->CodeTemplates().Macros()) {
         const QString name = DecodeAnsi(macro.Name);
-        cteListBox->addItem(name + Tab + DecodeAnsi(macro.Description));
+        cteListBox->addItem(name + TabChar + DecodeAnsi(macro.Description));
         templateNames_ << name;
     }
     cteListBox->sortItems();
@@ -214,7 +214,7 @@ void TOptionsDialog::TemplateButton1Click()
     copy_->CodeTemplates().SetMacro(EncodeAnsi(name), EncodeAnsi(cteDescBox->text()),
                                     EditorText(*SyntaxMemo1));
     const bool before = std::exchange(updating_, true);
-    InsertSorted(*cteListBox, name + Tab + cteDescBox->text());
+    InsertSorted(*cteListBox, name + TabChar + cteDescBox->text());
     updating_ = before;
     UpdateTemplateButtons();
 }
@@ -227,7 +227,7 @@ void TOptionsDialog::TemplateButton2Click()
         copy_->CodeTemplates().SetMacro(EncodeAnsi(name), EncodeAnsi(cteDescBox->text()),
                                         EditorText(*SyntaxMemo1));
         if (QListWidgetItem* item = cteListBox->currentItem())
-            item->setText(name + Tab + cteDescBox->text());
+            item->setText(name + TabChar + cteDescBox->text());
     } else {
         RemoveWord(templateNames_, name);
         copy_->CodeTemplates().DeleteMacro(EncodeAnsi(name));

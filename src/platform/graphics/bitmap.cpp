@@ -132,7 +132,7 @@ win::Palette PaletteFor(const win::Palette& current, int bits)
     }
 }
 
-uint32_t ReadU32(const QByteArray& data, qsizetype at)
+uint32_t ReadLittleEndianU32(const QByteArray& data, qsizetype at)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData()) + at;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -424,10 +424,10 @@ void TBitmap::LoadFromBMP(const QByteArray& Data)
     constexpr qsizetype FileHeaderSize = 14;
     if (Data.size() < FileHeaderSize + 40 || Data[0] != 'B' || Data[1] != 'M')
         InvalidBitmap();
-    const int64_t bitsOffset = ReadU32(Data, 10);
-    const int64_t infoSize = ReadU32(Data, 14);
-    const auto width = int32_t(ReadU32(Data, 18));
-    const auto height = int32_t(ReadU32(Data, 22));
+    const int64_t bitsOffset = ReadLittleEndianU32(Data, 10);
+    const int64_t infoSize = ReadLittleEndianU32(Data, 14);
+    const auto width = int32_t(ReadLittleEndianU32(Data, 18));
+    const auto height = int32_t(ReadLittleEndianU32(Data, 22));
     const int bitCount = ReadU16(Data, 28);
     TPixelFormat format = pfCustom;
     switch (bitCount) {
@@ -445,12 +445,12 @@ void TBitmap::LoadFromBMP(const QByteArray& Data)
         break;
     }
     if (infoSize < 40 || FileHeaderSize + infoSize > Data.size() || width <= 0 || height == 0 ||
-        height == INT32_MIN || ReadU16(Data, 26) != 1 || format == pfCustom || ReadU32(Data, 30) != 0)
+        height == INT32_MIN || ReadU16(Data, 26) != 1 || format == pfCustom || ReadLittleEndianU32(Data, 30) != 0)
         InvalidBitmap();
 
     win::Palette palette;
     if (IsIndexed(format)) {
-        const int64_t used = ReadU32(Data, 46);
+        const int64_t used = ReadLittleEndianU32(Data, 46);
         const int64_t count = used == 0 ? (int64_t(1) << bitCount) : used;
         const int64_t tableAt = FileHeaderSize + infoSize;
         if (count > (int64_t(1) << bitCount) || tableAt + 4 * count > Data.size())

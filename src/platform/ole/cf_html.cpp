@@ -20,7 +20,7 @@ QByteArray Digits(qsizetype Value)
     return QByteArray::number(qlonglong(Value)).rightJustified(10, '0');
 }
 
-QByteArray Header(qsizetype StartHtml, qsizetype EndHtml, qsizetype StartFragment, qsizetype EndFragment)
+QByteArray DescriptionHeader(qsizetype StartHtml, qsizetype EndHtml, qsizetype StartFragment, qsizetype EndFragment)
 {
     const qsizetype values[] = {StartHtml, EndHtml, StartFragment, EndFragment};
     QByteArray header = "Version:0.9\r\n";
@@ -72,10 +72,10 @@ qsizetype HeaderValue(const QByteArray& Header, const char* Name)
 QByteArray MakeCfHtml(const QByteArray& Html)
 {
     const QByteArray document = WithMarkers(Html);
-    const qsizetype headerSize = Header(0, 0, 0, 0).size();
+    const qsizetype headerSize = DescriptionHeader(0, 0, 0, 0).size();
     const qsizetype startFragment = headerSize + document.indexOf(StartMarker) + StartMarker.size();
     const qsizetype endFragment = headerSize + document.indexOf(EndMarker, startFragment - headerSize);
-    QByteArray block = Header(headerSize, headerSize + document.size(), startFragment, endFragment);
+    QByteArray block = DescriptionHeader(headerSize, headerSize + document.size(), startFragment, endFragment);
     block += document;
     block += '\0';
     return block;

@@ -1,18 +1,13 @@
 // Reading and writing "Shell IDList Array" blocks.
 #include "platform/ole/cida.h"
 
+#include "platform/ole/block_reading.h"
+
 #include <cstring>
 
 namespace win {
 
 namespace {
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> Block, std::uint64_t Offset)
-{
-    std::uint32_t value;
-    std::memcpy(&value, Block.data() + Offset, sizeof value);
-    return value;
-}
 
 void AppendU32(QByteArray& Block, std::uint32_t Value)
 {

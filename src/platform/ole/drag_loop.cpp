@@ -16,12 +16,12 @@ namespace win {
 
 namespace {
 
-DragLoop* Installed = nullptr;
+DragLoop* InstalledDragLoop = nullptr;
 
 DragLoop& CurrentLoop()
 {
     static QtDragLoop programLoop;
-    return Installed ? *Installed : programLoop;
+    return InstalledDragLoop ? *InstalledDragLoop : programLoop;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ Qt::DropAction QtDragLoop::Exec(QDrag& Drag, Qt::DropActions Actions)
 
 void SetDragLoop(DragLoop* Loop)
 {
-    Installed = Loop;
+    InstalledDragLoop = Loop;
 }
 
 HRESULT DoDragDrop(IDataObject* pDataObj, IDropSource* pDropSource, DWORD dwOKEffects, DWORD* pdwEffect)

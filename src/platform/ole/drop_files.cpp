@@ -1,6 +1,7 @@
 // Reading and writing name lists and CF_HDROP blocks.
 #include "platform/ole/drop_files.h"
 
+#include "platform/ole/block_reading.h"
 #include "platform/system/name_encoding.h"
 
 #include <cstring>
@@ -10,13 +11,6 @@ namespace win {
 namespace {
 
 constexpr std::size_t HeaderSize = sizeof(DROPFILES);
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> Block, std::size_t Offset)
-{
-    std::uint32_t value;
-    std::memcpy(&value, Block.data() + Offset, sizeof value);
-    return value;
-}
 
 QStringList ReadWideNames(std::span<const std::uint8_t> Block)
 {

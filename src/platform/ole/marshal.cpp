@@ -31,7 +31,7 @@ private:
     ComPtr<IUnknown> carried_;
 };
 
-bool OnGuiThread()
+bool OnGuiThreadOrNone()
 {
     return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
 }
@@ -46,7 +46,7 @@ public:
     ~CrossThreadDataObjectProxy() override
     {
         IDataObject* target = target_;
-        if (OnGuiThread())
+        if (OnGuiThreadOrNone())
             target->Release();
         else
             QMetaObject::invokeMethod(QCoreApplication::instance(), [target] { target->Release(); },

@@ -63,7 +63,7 @@ void RegisterNameOfType(const QString& Type)
 
 // The plain text of Data, from its UTF-8 "text/plain" entries only (Qt would also make text of
 // URLs).
-std::optional<QString> PlainText(const QMimeData& Data)
+std::optional<QString> PlainTextOf(const QMimeData& Data)
 {
     for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), PlainTextType})
         if (Data.hasFormat(type))
@@ -143,7 +143,7 @@ std::vector<CLIPFORMAT> FormatsOfMimeData(const QMimeData& Data)
     std::vector<CLIPFORMAT> formats;
     if (!FileNames(Data).isEmpty())
         formats = {CF_HDROP, FileNameWFormat(), FileNameFormat()};
-    else if (PlainText(Data))
+    else if (PlainTextOf(Data))
         formats = {CF_UNICODETEXT, CF_TEXT};
     if (Data.hasFormat(HtmlType))
         formats.push_back(HtmlFormat());
@@ -170,7 +170,7 @@ std::optional<QByteArray> FormatOfMimeData(const QMimeData& Data, CLIPFORMAT For
         return EncodeName(files.first()) + QByteArray(1, '\0');
     }
     if (Format == CF_UNICODETEXT || Format == CF_TEXT) {
-        const std::optional<QString> text = PlainText(Data);
+        const std::optional<QString> text = PlainTextOf(Data);
         if (!files.isEmpty() || !text)
             return std::nullopt;
         return Format == CF_TEXT ? EncodeAnsi(*text) + QByteArray(1, '\0') : Wide(*text) + QByteArray(2, '\0');

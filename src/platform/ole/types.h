@@ -7,6 +7,12 @@
 // drop_files.h and cida.h for the walkers that do that).
 #pragma once
 
+// TRUE and FALSE are constants here; a library header that defines them as macros (libjpeg's) must
+// not come before this one in a translation unit.
+#if defined(TRUE) || defined(FALSE)
+#error "a header defining TRUE or FALSE as macros is included before the Windows types"
+#endif
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@ using win::DWORD;
 namespace {
 
 const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
-const QByteArray Header = "REGEDIT4";
+const QByteArray RegeditHeader = "REGEDIT4";
 
 bool IsBlank(char c)
 {
@@ -47,7 +47,7 @@ public:
     THiveKey Read()
     {
         THiveKey root;
-        if (!NextLine() || line_.trimmed() != Header)
+        if (!NextLine() || line_.trimmed() != RegeditHeader)
             Fail(QStringLiteral("the file does not begin with REGEDIT4"));
         THiveKey* key = nullptr;
         while (NextLine()) {
@@ -228,7 +228,7 @@ QByteArray Quoted(const QByteArray& Text)
 }
 
 // The text of REG_SZ data when the quoted form carries it exactly.
-std::optional<QString> PlainText(const QByteArray& Data)
+std::optional<QString> QuotableText(const QByteArray& Data)
 {
     if (Data.size() < 2 || Data.size() % 2 != 0 || !Data.endsWith(QByteArray(2, '\0')))
         return std::nullopt;
@@ -247,7 +247,7 @@ QByteArray HexList(const QByteArray& Data)
 QByteArray ValueData(const THiveValue& Value)
 {
     if (Value.Type == win::REG_SZ) {
-        if (const auto text = PlainText(Value.Data))
+        if (const auto text = QuotableText(Value.Data))
             return Quoted(text->toUtf8());
     }
     if (Value.Type == win::REG_DWORD) {
@@ -286,7 +286,7 @@ THiveKey ReadHiveText(const QByteArray& Text)
 
 QByteArray WriteHiveText(const THiveKey& Root)
 {
-    QByteArray out = Header + "\n\n";
+    QByteArray out = RegeditHeader + "\n\n";
     WriteKey(out, Root, RootName.toLatin1(), true);
     return out;
 }

@@ -63,8 +63,8 @@ void SplitDateTime(TDateTime value, std::int64_t& day, std::int64_t& msec)
     msec = (total < 0 ? -total : total) % MSecsPerDay;
 }
 
-std::mutex ClockLock;
-TNowFunction Clock;
+std::mutex NowClockLock;
+TNowFunction NowClock;
 
 } // namespace
 
@@ -131,8 +131,8 @@ TDateTime QDateTimeToDateTime(const QDateTime& Value)
 
 TNowFunction SetNowFunction(TNowFunction NewClock)
 {
-    std::lock_guard lock(ClockLock);
-    std::swap(Clock, NewClock);
+    std::lock_guard lock(NowClockLock);
+    std::swap(NowClock, NewClock);
     return NewClock;
 }
 
@@ -140,8 +140,8 @@ TDateTime Now()
 {
     TNowFunction clock;
     {
-        std::lock_guard lock(ClockLock);
-        clock = Clock;
+        std::lock_guard lock(NowClockLock);
+        clock = NowClock;
     }
     return clock ? clock() : QDateTimeToDateTime(QDateTime::currentDateTime());
 }

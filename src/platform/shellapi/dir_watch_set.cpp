@@ -18,7 +18,7 @@ constexpr std::uint32_t NameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_
 constexpr std::uint32_t GoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 
 // Whether an event about an entry of the folder is one Filter asks for.
-bool Wanted(std::uint32_t Mask, win::DWORD Filter)
+bool EventWanted(std::uint32_t Mask, win::DWORD Filter)
 {
     if (!(Mask & NameEvents))
         return false;
@@ -169,7 +169,7 @@ void DirWatchSet::ReadEvents()
                     Signal(slot);
                     // A moved folder's watch would live on under its new name: end it too.
                     Free(slot, (event->mask & IN_IGNORED) != 0);
-                } else if (Wanted(event->mask, slots_[slot].Filter)) {
+                } else if (EventWanted(event->mask, slots_[slot].Filter)) {
                     NoteName(slot, event->len ? event->name : nullptr);
                     Signal(slot);
                 }

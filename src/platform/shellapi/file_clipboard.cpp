@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString UriListType = QStringLiteral("text/uri-list");
+const QString ClipboardUriListType = QStringLiteral("text/uri-list");
 const QString GnomeType = QStringLiteral("x-special/gnome-copied-files");
 const QString KdeCutType = QStringLiteral("application/x-kde-cutselection");
 
@@ -19,7 +19,7 @@ void PutFilesOnClipboard(const TClipboardFiles& Files)
 {
     const QByteArray uris = win::UriListOfFileNames(Files.Paths);
     auto* data = new QMimeData;
-    data->setData(UriListType, uris);
+    data->setData(ClipboardUriListType, uris);
     QByteArray gnome = Files.Cut ? "cut" : "copy";
     for (const QByteArray& line : uris.split('\n')) {
         if (!line.trimmed().isEmpty())
@@ -46,7 +46,7 @@ TClipboardFiles FilesOnClipboard()
             return files;
         }
     }
-    files.Paths = win::FileNamesOfUriList(data->data(UriListType));
+    files.Paths = win::FileNamesOfUriList(data->data(ClipboardUriListType));
     files.Cut = data->data(KdeCutType).trimmed() == "1";
     return files;
 }

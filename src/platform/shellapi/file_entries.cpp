@@ -58,16 +58,28 @@ TDir OpenFolder(const QByteArray& Folder)
     return TDir(::opendir(Folder.constData()));
 }
 
-bool IsDotName(const char* Name)
-{
-    return Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0));
-}
-
 } // namespace
 
 QByteArray win::ChildPath(const QByteArray& Folder, const QByteArray& Name)
 {
     return Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
+}
+
+QString win::FolderOfEntry(const QString& Path)
+{
+    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : Path.left(slash);
+}
+
+bool win::IsDotName(const char* Name)
+{
+    return Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0));
+}
+
+QString win::NameOfEntry(const QString& Path)
+
+{
+    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool win::IsDesktopEntryName(const QByteArray& Name)

@@ -19,6 +19,12 @@ bool HasSubfolder(const QByteArray& Folder);
 
 // The path of Name in the folder Folder.
 QByteArray ChildPath(const QByteArray& Folder, const QByteArray& Name);
+// The folder of an absolute path ("/" for an entry of the root), and its last name.
+QString FolderOfEntry(const QString& Path);
+QString NameOfEntry(const QString& Path);
+// True for the names "." and "..", which a folder listing holds besides its entries.
+bool IsDotName(const char* Name);
+
 // True for the name of a desktop entry file (".desktop"), which the namespace shows as a link.
 bool IsDesktopEntryName(const QByteArray& Name);
 

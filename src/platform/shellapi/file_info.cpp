@@ -49,7 +49,7 @@ int PlaceIconIndex(const win::TShellPlace& Place, bool Open)
     return 0;
 }
 
-win::DWORD_PTR Result(win::UINT Flags)
+win::DWORD_PTR FileInfoResult(win::UINT Flags)
 {
     if (Flags & win::SHGFI_SYSICONINDEX)
         return reinterpret_cast<win::DWORD_PTR>(win::SystemImageList(!(Flags & win::SHGFI_SMALLICON)));
@@ -64,7 +64,7 @@ win::DWORD_PTR PlaceInfo(const win::TShellPlace& Place, win::SHFILEINFO* Info, w
         Info->szTypeName = win::PlaceTypeName(Place).left(win::MaxTypeName);
     if (Flags & win::SHGFI_DISPLAYNAME)
         Info->szDisplayName = win::PlaceName(Place, win::SHGDN_NORMAL);
-    return Result(Flags);
+    return FileInfoResult(Flags);
 }
 
 // By name only: a folder, or a file of the type of its extension.
@@ -86,7 +86,7 @@ win::DWORD_PTR NameInfo(const QString& Path, win::DWORD FileAttributes, win::SHF
     }
     if (Flags & win::SHGFI_DISPLAYNAME)
         Info->szDisplayName = name;
-    return Result(Flags);
+    return FileInfoResult(Flags);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ win::DWORD_PTR win::SHGetFileInfo(const QString& Path, DWORD FileAttributes, SHF
     if (Flags & SHGFI_USEFILEATTRIBUTES)
         return NameInfo(Path, FileAttributes, Info, Flags);
     if (Path.isEmpty())
-        return (Flags & SHGFI_SYSICONINDEX) ? Result(Flags) : 0;
+        return (Flags & SHGFI_SYSICONINDEX) ? FileInfoResult(Flags) : 0;
     QByteArray path = EncodeName(Path);
     if (!path.startsWith('/')) {
         char folder[PATH_MAX];

@@ -1,6 +1,7 @@
 // RunFileOperation and SHFileOperation.
 #include "platform/shellapi/file_operation.h"
 
+#include "platform/shellapi/file_entries.h"
 #include "platform/shellapi/file_tree.h"
 #include "platform/shellapi/trash.h"
 #include "platform/system/error_text.h"
@@ -10,11 +11,6 @@
 #include <cerrno>
 
 namespace {
-
-QString NameOf(const QString& Path)
-{
-    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 // The full path without trailing "/" (so a link is named, not what it points to).
 QString Normalized(const QString& Path)
@@ -99,7 +95,7 @@ private:
             return 0;
         if (Confirm()) {
             const bool trash = op_.Flags & win::FOF_ALLOWUNDO;
-            const QString what = Entries.size() == 1 ? QStringLiteral("'%1'").arg(NameOf(Entries[0]))
+            const QString what = Entries.size() == 1 ? QStringLiteral("'%1'").arg(win::NameOfEntry(Entries[0]))
                                                      : QStringLiteral("these %1 items").arg(Entries.size());
             const QString question = trash
                                          ? QStringLiteral("Are you sure you want to move %1 to the trash?")
@@ -130,7 +126,7 @@ private:
         if (!intoFolder && !CreateDir(target))
             return Fail(errno, target);
         for (const QString& entry : Entries) {
-            if (const int error = TransferEntry(entry, target + QLatin1Char('/') + NameOf(entry)))
+            if (const int error = TransferEntry(entry, target + QLatin1Char('/') + win::NameOfEntry(entry)))
                 return error;
         }
         return 0;
@@ -156,7 +152,7 @@ private:
         if (Confirm() && !yesToAll_) {
             switch (MessageDlg(QStringLiteral("The folder already contains a file named '%1'.\n\n"
                                               "Would you like to replace the existing file?")
-                                   .arg(NameOf(Target)),
+                                   .arg(win::NameOfEntry(Target)),
                                mtConfirmation, {mbYes, mbNo, mbCancel, mbYesToAll})) {
             case mrYes: break;
             case mrYesToAll: yesToAll_ = true; break;

@@ -2,6 +2,7 @@
 // folders so that no symbolic link below the named entry is ever followed.
 #include "platform/shellapi/file_tree.h"
 
+#include "platform/shellapi/file_entries.h"
 #include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
 
@@ -40,11 +41,6 @@ private:
     int fd_;
 };
 
-bool IsDotName(const char* Name)
-{
-    return Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0));
-}
-
 // The names in an open folder, read whole before anything in it changes. The descriptor stays open.
 int ReadNames(int DirFd, std::vector<QByteArray>& Names)
 {
@@ -60,7 +56,7 @@ int ReadNames(int DirFd, std::vector<QByteArray>& Names)
     ::rewinddir(dir);
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsDotName(entry->d_name))
+        if (!win::IsDotName(entry->d_name))
             Names.emplace_back(entry->d_name);
     }
     const int error = errno;

@@ -43,12 +43,6 @@ bool SameDevice(const QStringList& Paths, const QString& Folder)
     return test ? test(Paths, Folder) : SameDeviceForReal(Paths, Folder);
 }
 
-QString FolderOf(const QString& Path)
-{
-    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : Path.left(slash);
-}
-
 } // namespace
 
 win::DWORD win::FolderDropEffect(DWORD KeyState, DWORD Offered, bool SameDevice)
@@ -132,7 +126,7 @@ win::DWORD win::TFolderDropTarget::Allowed(DWORD Offered) const
         // would only meet the file itself.
         if (EntryKind(file) == TEntryKind::Folder && IsWithinFolder(folder_, file))
             return DROPEFFECT_NONE;
-        if (SameEntry(FolderOf(file), folder_))
+        if (SameEntry(FolderOfEntry(file), folder_))
             allowed &= ~(DROPEFFECT_COPY | DROPEFFECT_MOVE);
     }
     return allowed;

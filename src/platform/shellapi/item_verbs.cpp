@@ -20,17 +20,6 @@
 
 namespace {
 
-QString FolderOf(const QString& Path)
-{
-    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : Path.left(slash);
-}
-
-QString NameOf(const QString& Path)
-{
-    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QString Permissions(mode_t Mode)
 {
     QString text;
@@ -52,7 +41,7 @@ QList<TPropertyRow> RowsOf(const win::TShellPlace& Place, qint64& Size)
     const bool entry = !Place.Items.isEmpty() && Place.Item().IsEntry();
     QList<TPropertyRow> rows = {{QStringLiteral("Name"), win::PlaceName(Place, win::SHGDN_INFOLDER)},
                                 {QStringLiteral("Kind"), win::PlaceTypeName(Place)},
-                                {QStringLiteral("Folder"), entry ? FolderOf(path) : path}};
+                                {QStringLiteral("Folder"), entry ? win::FolderOfEntry(path) : path}};
     struct stat st;
     if (Place.Path.isEmpty() || ::lstat(Place.Path.constData(), &st) != 0)
         return rows;
@@ -117,8 +106,8 @@ win::HRESULT win::OpenPlace(const TShellPlace& Place)
 
 win::HRESULT win::CreateLinkIn(const QString& Folder, const QString& Target, QString* Link)
 {
-    const QString name = NameOf(Target);
-    const QByteArray content = EncodeName(FolderOf(Target) == Folder ? name : Target);
+    const QString name = NameOfEntry(Target);
+    const QByteArray content = EncodeName(FolderOfEntry(Target) == Folder ? name : Target);
     for (int n = 1;; ++n) {
         const QString linkName = n == 1 ? QStringLiteral("Link to %1").arg(name)
                                         : QStringLiteral("Link to %1 (%2)").arg(name).arg(n);
@@ -135,7 +124,7 @@ win::HRESULT win::CreateLinkIn(const QString& Folder, const QString& Target, QSt
 
 win::HRESULT win::CreateLinkBeside(const QString& Target)
 {
-    return CreateLinkIn(FolderOf(Target), Target);
+    return CreateLinkIn(FolderOfEntry(Target), Target);
 }
 
 win::HRESULT win::PasteFiles(const QString& Folder, bool ShowErrors)

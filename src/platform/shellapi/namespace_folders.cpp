@@ -58,7 +58,7 @@ private:
     qsizetype next_ = 0;
 };
 
-bool Wanted(const win::TShellItem& Item, win::DWORD Flags)
+bool ItemWanted(const win::TShellItem& Item, win::DWORD Flags)
 {
     if ((Item.Flags & win::ifHidden) && !(Flags & win::SHCONTF_INCLUDEHIDDEN))
         return false;
@@ -124,7 +124,7 @@ win::HRESULT win::TNamespaceFolder::Enumerate(const QList<TShellItem>& Items, DW
 {
     QList<QByteArray> wanted;
     for (const TShellItem& item : Items)
-        if (Wanted(item, Flags))
+        if (ItemWanted(item, Flags))
             wanted.append(item.Encode());
     *EnumIDList = new TItemEnumerator(std::move(wanted));
     return S_OK;

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool ValidName(const QByteArray& Name)
+bool ValidNewName(const QByteArray& Name)
 {
     return !Name.isEmpty() && Name != "." && Name != ".." && !Name.contains('/') && !Name.contains('\0');
 }
@@ -22,7 +22,7 @@ win::HRESULT win::RenameEntry(const QByteArray& Folder, const QByteArray& OldNam
 {
     const QByteArray newName = EncodeName(NewName);
     HRESULT result = S_OK;
-    if (!ValidName(newName) || NewName.contains(QChar(0))) {
+    if (!ValidNewName(newName) || NewName.contains(QChar(0))) {
         result = E_INVALIDARG;
     } else if (newName != OldName && !RenameToNewName(DecodeName(ChildPath(Folder, OldName)),
                                                       DecodeName(ChildPath(Folder, newName)))) {

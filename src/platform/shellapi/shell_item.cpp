@@ -17,7 +17,7 @@ std::uint64_t GetLE(const win::BYTE* In, int Bytes)
     return value;
 }
 
-bool ValidName(const QByteArray& Name)
+bool ValidItemName(const QByteArray& Name)
 {
     return !Name.isEmpty() && Name != "." && Name != ".." && !Name.contains('/');
 }
@@ -87,7 +87,7 @@ bool win::TShellItem::Decode(const BYTE* Item, std::size_t Count, TShellItem& Ou
         Out.Flags = body[0];
         Out.Size = GetLE(body + 1, 8);
         Out.ModifiedNs = std::int64_t(GetLE(body + 9, 8));
-        return ReadText(Item + EntryHeader, Count - EntryHeader, Out.Name) && ValidName(Out.Name);
+        return ReadText(Item + EntryHeader, Count - EntryHeader, Out.Name) && ValidItemName(Out.Name);
     default: return false;
     }
 }

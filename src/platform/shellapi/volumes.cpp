@@ -2,12 +2,12 @@
 #include "platform/shellapi/volumes.h"
 
 #include "platform/system/name_encoding.h"
+#include "platform/threads/thread.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -44,12 +44,6 @@ QList<win::TVolume> ReadVolumes(const QString& MountInfo, const QString& SysBloc
     if (file.open(QIODevice::ReadOnly))
         text = file.readAll();
     return win::ParseMountInfo(text, SysBlock);
-}
-
-bool OnGuiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 void StopWatch(TVolumeState& S)

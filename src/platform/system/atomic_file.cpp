@@ -26,13 +26,6 @@ static int WriteAll(int fd, const QByteArray& Data)
     return 0;
 }
 
-// The folder part of a path ("." for none).
-static QByteArray FolderOf(const QByteArray& Path)
-{
-    const qsizetype slash = Path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : Path.left(slash);
-}
-
 // Gives the new file fd the owner and group of Target, unless it has them already.
 static int TakeOwner(int fd, const QByteArray& Target)
 {
@@ -67,7 +60,7 @@ int ReplaceFile(const QByteArray& Target, const QByteArray& Data, unsigned Mode,
         ::unlink(temp.constData());
         return error;
     }
-    const int dir = ::open(FolderOf(Target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderPartOf(Target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -78,4 +71,10 @@ int ReplaceFile(const QByteArray& Target, const QByteArray& Data, unsigned Mode,
 int WriteFileAtomically(const QString& FileName, const QByteArray& Data)
 {
     return ReplaceFile(EncodeName(FileName), Data, 0600);
+}
+
+QByteArray FolderPartOf(const QByteArray& Path)
+{
+    const qsizetype slash = Path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : Path.left(slash);
 }

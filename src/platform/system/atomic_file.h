@@ -14,3 +14,6 @@ int WriteFileAtomically(const QString& FileName, const QByteArray& Data);
 // KeepOwner the new file first takes the owner and group of the file Target names; EPERM tells
 // that they cannot be given to it.
 int ReplaceFile(const QByteArray& Target, const QByteArray& Data, unsigned Mode, bool KeepOwner = false);
+
+// The folder part of an encoded path: "/" for an entry of the root, "." for a bare name.
+QByteArray FolderPartOf(const QByteArray& Path);

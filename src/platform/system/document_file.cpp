@@ -20,13 +20,6 @@ namespace {
 // How an in-place write left the file.
 enum class TLeft { Written, Untouched, Restored, Damaged };
 
-// The folder part of a path ("." for none).
-QByteArray FolderOf(const QByteArray& Path)
-{
-    const qsizetype slash = Path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : Path.left(slash);
-}
-
 // The path a name leads to through any symbolic links (a relative one read from its own folder);
 // 0 or the errno of the step that failed.
 int FollowLinks(QByteArray& Path)
@@ -40,7 +33,7 @@ int FollowLinks(QByteArray& Path)
         if (length < 0)
             return errno;
         link.truncate(length);
-        Path = link.startsWith('/') ? link : FolderOf(Path) + '/' + link;
+        Path = link.startsWith('/') ? link : FolderPartOf(Path) + '/' + link;
     }
     return 0;
 }

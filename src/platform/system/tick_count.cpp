@@ -7,8 +7,8 @@
 
 namespace {
 
-std::mutex ClockLock;
-TTickCountFunction Clock;
+std::mutex TickClockLock;
+TTickCountFunction TickClock;
 
 std::uint32_t MonotonicTickCount()
 {
@@ -20,8 +20,8 @@ std::uint32_t MonotonicTickCount()
 
 TTickCountFunction SetTickCountFunction(TTickCountFunction NewClock)
 {
-    std::lock_guard lock(ClockLock);
-    std::swap(Clock, NewClock);
+    std::lock_guard lock(TickClockLock);
+    std::swap(TickClock, NewClock);
     return NewClock;
 }
 
@@ -31,8 +31,8 @@ std::uint32_t GetTickCount()
 {
     TTickCountFunction clock;
     {
-        std::lock_guard lock(ClockLock);
-        clock = Clock;
+        std::lock_guard lock(TickClockLock);
+        clock = TickClock;
     }
     return clock ? clock() : MonotonicTickCount();
 }

@@ -41,11 +41,6 @@ protected:
 
 SyncPump* ThePump = nullptr;
 
-bool OnGuiThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 QThread::Priority ToQt(TThreadPriority p)
 {
     switch (p) {
@@ -72,6 +67,11 @@ protected:
 private:
     TThread* owner_;
 };
+
+bool OnGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 bool CheckSynchronize(int TimeoutMs)
 {

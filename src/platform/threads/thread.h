@@ -63,4 +63,7 @@ private:
 // and a GUI-thread wait can call it to avoid a deadlock.
 bool CheckSynchronize(int TimeoutMs = 0);
 
+// True on the thread of the running application object (false while there is none).
+bool OnGuiThread();
+
 void initThreads();

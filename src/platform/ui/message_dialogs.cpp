@@ -5,7 +5,7 @@
 
 namespace {
 
-TMessageDlgHandler& Handler()
+TMessageDlgHandler& InstalledMessageDlgHandler()
 {
     static TMessageDlgHandler handler;
     return handler;
@@ -47,7 +47,7 @@ bool DefaultButtonOf(TMsgDlgButtons Buttons, TMsgDlgBtn& Button)
 
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
-    const TMessageDlgHandler handler = Handler();
+    const TMessageDlgHandler handler = InstalledMessageDlgHandler();
     if (handler)
         return handler(Msg, DlgType, Buttons);
     std::fprintf(stderr, "%s\n", Msg.toLocal8Bit().constData());
@@ -57,5 +57,5 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler_)
 {
-    return std::exchange(Handler(), std::move(Handler_));
+    return std::exchange(InstalledMessageDlgHandler(), std::move(Handler_));
 }

@@ -5,16 +5,16 @@
 
 namespace {
 
-TPopupMenuService* Installed = nullptr;
+TPopupMenuService* InstalledPopupService = nullptr;
 
 } // namespace
 
 unsigned TrackPopupMenu(const TMenuModel& Menu, QPoint At, const TMenuHintHandler& OnHint)
 {
-    return Installed ? Installed->Popup(Menu, At, OnHint) : 0;
+    return InstalledPopupService ? InstalledPopupService->Popup(Menu, At, OnHint) : 0;
 }
 
 TPopupMenuService* SetPopupMenuService(TPopupMenuService* Service)
 {
-    return std::exchange(Installed, Service);
+    return std::exchange(InstalledPopupService, Service);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-TPropertiesSheetHandler& Handler()
+TPropertiesSheetHandler& InstalledSheetHandler()
 {
     static TPropertiesSheetHandler handler;
     return handler;
@@ -16,7 +16,7 @@ TPropertiesSheetHandler& Handler()
 
 void ShowPropertiesSheet(const QString& Title, const QList<TPropertyRow>& Rows)
 {
-    const TPropertiesSheetHandler handler = Handler();
+    const TPropertiesSheetHandler handler = InstalledSheetHandler();
     if (handler) {
         handler(Title, Rows);
         return;
@@ -29,5 +29,5 @@ void ShowPropertiesSheet(const QString& Title, const QList<TPropertyRow>& Rows)
 
 TPropertiesSheetHandler SetPropertiesSheetHandler(TPropertiesSheetHandler Handler_)
 {
-    return std::exchange(Handler(), std::move(Handler_));
+    return std::exchange(InstalledSheetHandler(), std::move(Handler_));
 }

@@ -1,6 +1,7 @@
 // TScreen.
 #include "platform/ui/screen.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,12 +4,11 @@
 // A notifier is switched off as soon as its condition has been posted and on again by the call that
 // re-enables the event (recv for FD_READ, accept for FD_ACCEPT, a send that would block for
 // FD_WRITE), so a condition that stays true is posted once, not in a loop.
+#include "platform/threads/thread.h"
 #include "platform/winsock/posix_net.h"
 #include "platform/winsock/winsock_internal.h"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 
 namespace win::detail {
@@ -123,11 +122,6 @@ void Activated(SOCKET s)
         return;
     Ready(s, *entry);
     Update(*entry);
-}
-
-bool OnGuiThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 } // namespace

@@ -71,7 +71,7 @@ constexpr KnownProtocol KnownProtocols[] = {{"ip", 0}, {"icmp", 1}, {"tcp", 6}, 
 
 // A result entry of the calling thread, kept until its next call.
 template <class Entry>
-struct Result {
+struct LookupResult {
     Entry entry{};
     QByteArray name;
     QByteArray proto;
@@ -103,7 +103,7 @@ servent* getservbyname(const char* name, const char* proto)
         Fail(WSANO_DATA);
         return nullptr;
     }
-    thread_local Result<servent> result;
+    thread_local LookupResult<servent> result;
     result.name = QByteArray::fromStdString(official);
     result.proto = proto ? QByteArray(proto) : QByteArray("tcp");
     result.entry.s_name = result.name.data();
@@ -135,7 +135,7 @@ protoent* getprotobyname(const char* name)
         Fail(WSANO_DATA);
         return nullptr;
     }
-    thread_local Result<protoent> result;
+    thread_local LookupResult<protoent> result;
     result.name = QByteArray::fromStdString(official);
     result.entry.p_name = result.name.data();
     result.entry.p_aliases = result.aliases;

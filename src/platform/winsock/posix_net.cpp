@@ -1,6 +1,12 @@
 // The POSIX side of the Winsock stand-in: sockets, options and name services.
 #include "platform/winsock/posix_net.h"
 
+// The system's socket headers define as macros the names the Winsock stand-in declares with other
+// values: the two never share a translation unit (the build compiles this file on its own).
+#ifdef HFTP_WINSOCK_STAND_IN
+#error "the Winsock stand-in is included before the system's socket headers"
+#endif
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>

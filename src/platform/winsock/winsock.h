@@ -8,6 +8,14 @@
 // ends the process.
 #pragma once
 
+// The constants below carry Winsock's names and values; the system's socket headers define the same
+// names as macros with other values. The two must never meet in one translation unit, or a name
+// could silently take the system's value.
+#if defined(SOL_SOCKET) || defined(AF_INET) || defined(FIONREAD)
+#error "the system's socket headers are included before the Winsock stand-in"
+#endif
+#define HFTP_WINSOCK_STAND_IN
+
 #include "platform/messages/messages.h"
 
 #include <cstdint>

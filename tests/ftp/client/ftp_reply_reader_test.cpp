@@ -9,7 +9,7 @@ namespace {
 
 // Feeds the chunks one by one and writes every line taken as "<text>|<code>|final" or
 // "<text>|<code>|more".
-QStringList Lines(const QList<QByteArray>& chunks, bool acceptLF)
+QStringList ReadLines(const QList<QByteArray>& chunks, bool acceptLF)
 {
     TFtpReplyReader reader;
     QStringList lines;
@@ -83,7 +83,7 @@ TEST(FtpReplyReader, SplitsLinesAndFindsTheEndOfEachReply)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Lines(c.chunks, c.acceptLF), c.lines);
+        EXPECT_EQ(ReadLines(c.chunks, c.acceptLF), c.lines);
     }
 }
 

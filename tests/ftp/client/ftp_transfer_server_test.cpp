@@ -74,7 +74,7 @@ struct ServerSession {
     }
 };
 
-QStringList Lines(const QByteArray& listing)
+QStringList ListingLines(const QByteArray& listing)
 {
     QStringList lines = QString::fromUtf8(listing).split("\r\n");
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -190,7 +190,7 @@ TEST(FtpTransferServer, ListingsOfEverySizeInBothModes)
                 const QByteArray listing = ReadFile(local);
                 EXPECT_TRUE(s.Reported(listing.size()));
                 QStringList got;
-                for (const QString& line : Lines(listing))
+                for (const QString& line : ListingLines(listing))
                     got << (nlst ? line.section('/', -1) : line.section(' ', -1));
                 got.sort();
                 EXPECT_EQ(got, names);

@@ -22,18 +22,18 @@ TKeyAssignDialog& Wizard(QDialog& Dialog)
     return static_cast<TKeyAssignDialog&>(Dialog);
 }
 
-struct TRun {
+struct TWizardRun {
     bool Result = false;
     TShortCut Key1 = 0;
     TShortCut Key2 = 0;
 };
 
-TRun RunWizard(TKeyAssignMode Mode, TShortCut Key1, TShortCut Key2, TScriptedPrompts::TStep Step)
+TWizardRun RunWizard(TKeyAssignMode Mode, TShortCut Key1, TShortCut Key2, TScriptedPrompts::TStep Step)
 {
     TScriptedPrompts prompts;
     prompts.Then(std::move(Step));
     TKeyAssignDialog dialog;
-    TRun run{false, Key1, Key2};
+    TWizardRun run{false, Key1, Key2};
     run.Result = dialog.Execute(run.Key1, run.Key2, Mode, QStringLiteral("second"), QStringLiteral("first"),
                                 QStringLiteral("Toggle bookmark"));
     return run;
@@ -76,7 +76,7 @@ TEST(SMHotKey, EveryKeyIsCapturedWithItsModifiers)
 
 TEST(KeyAssignDialog, WithoutAFirstKeyNeitherNextNorFinish)
 {
-    const TRun run = RunWizard(kamAdd, CtrlK, CtrlK, [](QDialog& dialog) {
+    const TWizardRun run = RunWizard(kamAdd, CtrlK, CtrlK, [](QDialog& dialog) {
         TKeyAssignDialog& wizard = Wizard(dialog);
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Add new key pair for: Toggle bookmark"));
         EXPECT_EQ(wizard.Step1Label->text(), QStringLiteral("Step 1"));
@@ -96,7 +96,7 @@ TEST(KeyAssignDialog, WithoutAFirstKeyNeitherNextNorFinish)
 
 TEST(KeyAssignDialog, FinishingWithoutASecondKeyGivesAOneKeyBinding)
 {
-    const TRun run = RunWizard(kamAdd, 0, 0, [](QDialog& dialog) {
+    const TWizardRun run = RunWizard(kamAdd, 0, 0, [](QDialog& dialog) {
         TKeyAssignDialog& wizard = Wizard(dialog);
         QTest::keyClick(wizard.HotKey1, Qt::Key_Return);
         EXPECT_TRUE(wizard.isVisible());
@@ -119,7 +119,7 @@ TEST(KeyAssignDialog, FinishingWithoutASecondKeyGivesAOneKeyBinding)
 
 TEST(KeyAssignDialog, EditModeShowsTheBindingAndClearingTheSecondKeyLeavesOne)
 {
-    const TRun run = RunWizard(kamEdit, CtrlK, 'B', [](QDialog& dialog) {
+    const TWizardRun run = RunWizard(kamEdit, CtrlK, 'B', [](QDialog& dialog) {
         TKeyAssignDialog& wizard = Wizard(dialog);
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Edit key pair for: Toggle bookmark"));
         EXPECT_EQ(wizard.HotKey1->text(), QStringLiteral("Ctrl+K"));
@@ -142,7 +142,7 @@ TEST(KeyAssignDialog, EditModeShowsTheBindingAndClearingTheSecondKeyLeavesOne)
 
 TEST(KeyAssignDialog, ANumericPadDigitComesBackAsItself)
 {
-    const TRun run = RunWizard(kamAdd, 0, 0, [](QDialog& dialog) {
+    const TWizardRun run = RunWizard(kamAdd, 0, 0, [](QDialog& dialog) {
         TKeyAssignDialog& wizard = Wizard(dialog);
         QTest::keyClick(wizard.HotKey1, Qt::Key_K, Qt::ControlModifier);
         wizard.NextButton->click();
