@@ -223,21 +223,21 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     if (!RunUntil([&] { return window.Listings > 0 && client.State() == ftpReady; }))
         return false;
     if (!Server.RemoteFolder.isEmpty()) {
-        FtpChangeDir(client, Server.RemoteFolder);
+        engine.ChangeFolder(Server.RemoteFolder);
         if (!RunUntil([&] { return window.Listings > 1 && client.State() == ftpReady; }))
             return false;
     }
-    const int row = engine.RemoteList.IndexOfCaption(QStringLiteral("tree"));
+    const int row = engine.RemoteList().IndexOfCaption(QStringLiteral("tree"));
     if (row <= 0)
         return false;
-    engine.RemoteList.SetSelected(row, true);
+    engine.SelectRemoteRows({row}, -1);
     if (!engine.DownloadSelection(nullptr, true, QString()))
         return false;
-    if (!RunUntil([&] { return engine.Job.QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
+    if (!RunUntil([&] { return engine.Job().QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
         return false;
     Wall = double(wall.nsecsElapsed()) / 1e9;
     Cpu = ProcessCpu() - cpu0;
-    FtpDisconnect(client);
+    engine.Disconnect();
     RunUntil([&] { return !client.Connected(); });
     return true;
 }

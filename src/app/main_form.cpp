@@ -54,8 +54,7 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     remotePane_->BindZipCommand(*zipCommand_);
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();
-    editorArea_->WatchDocumentUploads();
-    shutDown_ = std::make_unique<TShutDownWait>(*FtpClient_, *editorArea_, handle_);
+    shutDown_ = std::make_unique<TShutDownWait>(*engine_, *editorArea_, handle_);
     FormCreate();
 }
 
@@ -131,7 +130,7 @@ QString TTarnwickFTPApp::StatusText(int Panel) const
 
 int TTarnwickFTPApp::FileItemCount(bool Remote)
 {
-    return Remote ? engine_->RemoteList.CountFileItems() : localPane_->FileItemCount();
+    return Remote ? engine_->RemoteList().CountFileItems() : localPane_->FileItemCount();
 }
 
 void TTarnwickFTPApp::ClearHistory()
@@ -182,7 +181,7 @@ void TTarnwickFTPApp::ShowListingAnimation(bool Show)
 
 int TTarnwickFTPApp::RemoteItemCount()
 {
-    return engine_->RemoteList.Count();
+    return engine_->RemoteList().Count();
 }
 
 void TTarnwickFTPApp::ShowConnected(const QString& WindowCaption, const QString& FrameCaption)
@@ -260,9 +259,9 @@ void TTarnwickFTPApp::SetRemoteFolderCombo(const QString& Folder)
     remotePane_->SetRemoteFolderCombo(Folder);
 }
 
-bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
+bool TTarnwickFTPApp::ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then)
 {
-    return remotePane_->ListRemoteFolderFirst(Folder, AfterListing);
+    return remotePane_->ListRemoteFolderFirst(Folder, std::move(Then));
 }
 
 // IEditorHost: the local pane.

@@ -37,8 +37,11 @@ class TToolBar;
 class TToolbarMenu;
 class QKeyEvent;
 
-// The window's private messages beyond those the session engine posts.
+// The window's private messages beyond those the session engine posts: the start-up work once
+// the window is first shown, and the close once the session a shut-down ended is over.
 constexpr unsigned WM_STARTUP = 1024 + 93;
+constexpr unsigned WM_CLOSE_AFTER_SESSION = 1024 + 92;
+
 
 class TTarnwickFTPApp : public QMainWindow,
                         public TComponent,
@@ -128,7 +131,6 @@ public:
     bool IsConnected() const override;
 
     TSessionEngine& Engine() { return *engine_; }
-    TFtpClient2& FtpClient() { return *FtpClient_; }
 
     // The form's components, by the names the program gives them.
     TImageList* ImageListSm;
@@ -160,7 +162,7 @@ public:
     void Toolbars1Click();
     static constexpr int MinimumFormHeight = 300;
     // IZipCommandHost: the remote pane lists Folder first.
-    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
+    bool ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then) override;
 
 private:
     // The menu bar (main_form_menus.cpp).

@@ -72,8 +72,7 @@ void TTarnwickFTPApp::CreatePanes()
     SystemImagesSm = new TImageList(this);
     SystemImagesSm->ShareImages = true;
     SystemImagesSm->SetHandle(win::SystemImageList(false));
-    remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *FtpClient_,
-                                                *localPane_, *localPane_, *this);
+    remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *localPane_, *localPane_, *this);
     SplitterHrz->addWidget(remotePane_->pnlRemote());
 }
 
@@ -90,7 +89,7 @@ void TTarnwickFTPApp::CreateBottomArea()
     tabMainPages = new QStackedWidget(tabMainPanel);
     // The editor area inserts its page at index 0 once it is made.
     bottomTabs_ = std::make_unique<TBottomTabs>(*tabMainPages, *tabMain, *ImageListSm, *SystemImagesSm, *engine_,
-                                                *FtpClient_, *localPane_, *this);
+                                                *localPane_, *this);
     tabMainPages->addWidget(bottomTabs_->TabSet());
     layout->addWidget(tabMainPages, 1);
     layout->addWidget(tabMain);

@@ -16,7 +16,6 @@
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/list_box_hrz.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
@@ -86,11 +85,9 @@ void TTarnwickFTPApp::FormCreate()
     Commands().Action(QStringLiteral("actToolbarConnect"))->HelpContext = static_cast<QObject*>(popToolbarServers);
     LoadAppSettings();
     editorArea_->ShowEditor(false);
-    TStringList lines;
-    AddWinsockVersion(lines);
-    for (int i = 0; i < lines.Count(); ++i)
-        engine_->Log.AddLogLine(lines.Strings(i));
-    engine_->Log.AddLogLine((Application ? Application->Title() : QString()) + QStringLiteral(".0.0"));
+    engine_->LogWinsockVersion();
+    engine_->AddLogLine(
+(Application ? Application->Title() : QString()) + QStringLiteral(".0.0"));
 }
 
 void TTarnwickFTPApp::LoadAppSettings()
@@ -263,7 +260,7 @@ bool TTarnwickFTPApp::FormCloseQuery()
     // A shut-down that completes the current task is under way already.
     if (shutDown_->Waiting() || !editorArea_->CloseAllDocuments())
         return false;
-    if (!FtpClient_->Connected())
+    if (!engine_->Client().Connected())
         return true;
     // A Return keeps a running request (a document's upload among them) going.
     switch (ShowCloseAppDlg(!IsConnected() || editorArea_->CloseWaits())) {
@@ -272,7 +269,7 @@ bool TTarnwickFTPApp::FormCloseQuery()
         shutDown_->Start();
         return false;
     case 2:
-        FtpAbort(*FtpClient_);
+        engine_->Abort();
         return true;
     default:
         editorArea_->CancelWaitingClose();
@@ -299,7 +296,7 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 void TTarnwickFTPApp::FormDestroy()
 {
     shutDown_.reset();
-    engine_->State.ClearListingCache();
+    engine_->ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();

@@ -40,7 +40,7 @@ bool CheckName(QString& Name, const QString& Kind, bool KeepBlanks, const std::f
 bool TSessionEngine::CheckNewName(QString& Name, int Kind, bool KeepBlanks)
 {
     return CheckName(Name, KindName(Kind), KeepBlanks,
-                     [this](const QString& N) { return RemoteList.Count() > 1 && RemoteList.IndexOfCaption(N) > 0; });
+                     [this](const QString& N) { return remoteList_.Count() > 1 && remoteList_.IndexOfCaption(N) > 0; });
 }
 
 bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name, bool KeepBlanks)

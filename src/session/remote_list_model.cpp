@@ -54,7 +54,18 @@ TRemoteListModel::TRemoteListModel(ISessionWindow& Window, TSessionLog& Log)
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
 
+void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
+{
+    for (TRemoteRow& row : rows_)
+        row.Selected = false;
+    for (const int index : Rows)
+        if (index >= 0 && index < Count())
+            rows_[size_t(index)].Selected = true;
+    FocusedIndex = Focused;
+}
+
 void TRemoteListModel::ClearRemoteList()
+
 {
     rows_.clear();
     RowsChanged();

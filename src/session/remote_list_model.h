@@ -67,6 +67,9 @@ public:
     int Count() const { return int(rows_.size()); }
     const TRemoteRow& Row(int Index) const { return rows_[size_t(Index)]; }
     void SetSelected(int Index, bool Selected) { rows_[size_t(Index)].Selected = Selected; }
+    // The rows Rows are the selected ones, and Focused the focused one (-1: none).
+    void SetSelection(const std::vector<int>& Rows, int Focused);
+
 
     // No rows at all; the activity panel is emptied.
     void ClearRemoteList();

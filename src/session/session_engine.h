@@ -8,9 +8,13 @@
 #include "session/session_log.h"
 #include "session/session_state.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
+class IEditorTempFiles;
 class ILocalPane;
+
 class ISessionWindow;
 class TFtpClient2;
 
@@ -28,14 +32,85 @@ bool TransferIsBinary(const QString& LocalName);
 inline const QString DefaultAnonymousPassword = QStringLiteral("Wanderpost77@");
 // The window's message that shows the socket error box (wParam the error).
 constexpr unsigned WM_SOCKET_ERROR_BOX = 1024 + 39;
-// The window's message that closes it when a session has ended.
-constexpr unsigned WM_CLOSE_AFTER_SESSION = 1024 + 92;
 
-// Drives the client only through the request wrappers, its properties and its events; reaches
-// the window through ISessionWindow and the local pane through ILocalPane. GUI thread only.
+
+// The only road to the client: every request the user can start is one of its commands, and each
+// command sets what follows its request inside the session. It drives the client through the
+// request wrappers, its properties and its events; reaches the window through ISessionWindow and
+// the local pane through ILocalPane. GUI thread only.
 class TSessionEngine {
 public:
     TSessionEngine(TFtpClient2& Client, ISessionWindow& Window, ILocalPane& LocalPane);
+
+    // What the session works with, to read. Only the session's commands change them.
+    const TFtpClient2& Client() const { return client_; }
+    // What the session is doing.
+    const TSessionJob& Job() const { return job_; }
+    const TSessionState& State() const { return state_; }
+    const TSessionLog& Log() const { return log_; }
+    const TRemoteListModel& RemoteList() const { return remoteList_; }
+
+    // ---- The user's requests (session_commands.cpp). Each starts its request and sets what
+    // follows it; the end of the request is handled in FtpClientRequestDone.
+    // Changes into Path (a name in the current folder, a "../" path or a full path); Then, when
+    // given, runs once the folder's listing is in.
+    void ChangeFolder(const QString& Path, std::function<void()> Then = {});
+    void ChangeFolderUp();
+    // Lists the current folder again (into the file of its cached listing when it has one).
+    void RefreshFolder();
+    // Makes the folder Name in the current folder.
+    void MakeFolder(const QString& Name);
+    // Renames the remote entry OldName (a name in the current folder or a full path) NewName.
+    void Rename(const QString& OldName, const QString& NewName);
+    // Sets the mode of the entry Entry of the current folder; once the server has taken it the
+    // entry's row shows Attributes, and the entry is renamed NewName ("" for no rename).
+    void SetPermissions(const QString& Entry, int Mode, const QString& Attributes, const QString& NewName);
+    // Sends Command as it is typed.
+    void Quote(const QString& Command);
+    void PrintWorkingFolder();
+    void SetTransferType(bool Binary);
+    // Ends the session with QUIT; Ended, when given, runs once the session is over, whichever way
+    // it ends.
+    void Disconnect(std::function<void()> Ended = {});
+    // Stops whatever the client runs, at once and without a request end.
+    void Abort();
+    // Uploads the saved document LocalFile as the server file Remote (a full path). Done runs at
+    // the end of its request with "" when the server took the whole file, else the reason it
+    // failed; with ThenChangeFolder the session changes into the folder it went to.
+    void UploadDocument(const QString& LocalFile, const QString& Remote, bool ThenChangeFolder,
+                        std::function<void(const QString& Failure)> Done);
+    // Then runs once, at the end of a request after which the client runs nothing (the steps the
+    // session takes after a request, such as the listing after an upload, end first).
+    void WhenIdle(std::function<void()> Then);
+    // The request ends the client holds back are handled now.
+    void DeliverRequestEnds();
+    // The log: a line added, every line forgotten, the lines written to the log file.
+    void AddLogLine(const QString& Text) { log_.AddLogLine(Text); }
+    // The log's lines naming the Winsock version.
+    void LogWinsockVersion();
+
+    void ClearLog() { log_.Clear(); }
+    bool SaveLogFile(bool Force) { return log_.SaveLogFile(Force); }
+    // The listing cache goes (ClearListingCache of the state).
+    void ClearListingCache() { state_.ClearListingCache(); }
+    // The rows of the remote list the user selected, and the focused one (-1: none).
+    void SelectRemoteRows(const std::vector<int>& Rows, int Focused) { remoteList_.SetSelection(Rows, Focused); }
+    // The remote list is sorted by Column (SortRemoteList of the list model).
+
+    void SortRemoteList(int Column, bool Ascending) { remoteList_.SortRemoteList(Column, Ascending); }
+    // The program's temporary files that stand for server files (null: none).
+    void SetEditorTempFiles(IEditorTempFiles* Files) { state_.SetEditorTempFiles(Files); }
+    // The next download the user starts opens its file once it has ended (Open), or not.
+    void SetOpenAfterDownload(bool Open) { job_.SetOpenAfterDownload(Open); }
+    // The replace question's answer of the next queue.
+    void SetReplaceAnswer(int Answer) { job_.SetReplaceAnswer(Answer); }
+    // Once the next listing is in (the first of the next session, when one is still to start),
+    // the session changes into Folder; ForgetPendingFolder drops that folder.
+    void ChangeFolderAfterListing(const QString& Folder) { job_.ChangeFolderAfterListing(Folder); }
+    void ForgetPendingFolder() { job_.ForgetPendingFolder(); }
+    // Then runs once the next listing is in.
+    void ListThen(std::function<void()> Then) { job_.ListThen(std::move(Then)); }
+
 
     // Copies the server profile at Index and its firewall onto the client, asking for a missing
     // password; false when there is no such profile or the password prompt was cancelled (the
@@ -111,6 +186,7 @@ public:
     // folder); a file that cannot be made ends the listing display with a "* " log line.
     void ListCurrentFolder();
 
+    // Downloads or deletes the entries of a queue, or uploads local files (transfer_recursion.cpp).
     // Builds and starts a download of List (else of the remote list's selection, or of all its
     // rows when WhenDone is given) into the local pane's folder, or into LocalTarget when given;
     // folders are fetched with all their contents after a question (none with NoConfirm). WhenDone
@@ -123,7 +199,7 @@ public:
     bool UploadSelection(const QStringList* List);
     // Deletes the remote entries Entries (full paths, folders with their contents), which the
     // user has confirmed.
-    void DeleteQueued(std::vector<TQueueEntry> Entries);
+    void Delete(std::vector<TQueueEntry> Entries);
     // Local entries dropped on the remote list, on the row DropRow (-1: not on a row).
     void RemoteListDrop(int DropRow);
 
@@ -138,14 +214,31 @@ public:
     // The size of the file the running download fetches, noted when it starts.
     qint64 DownloadSize = 0;
 
-    TFtpClient2& Client;
-    // What the session is doing; the window reads it and asks for steps through its requests.
-    TSessionJob Job;
-    TSessionState State;
-    TSessionLog Log;
-    TRemoteListModel RemoteList;
+protected:
+    // A session test reaches these to set up the middle of a session; nothing else does.
+    TFtpClient2& client_;
+    TSessionJob job_;
+    TSessionState state_;
+    TSessionLog log_;
+    TRemoteListModel remoteList_;
 
 private:
+    // The end of a request as it was before the session's steps went on: the running document
+    // upload is told of it.
+    struct TRequestEnd {
+        TFtpRequest Request;
+        int Error;
+        QString LocalFile;
+        int Reply;
+        QString Reason;
+    };
+    // The session's own steps at the end of a request: what follows it, and what a failure means.
+    void TakeRequestEnd(TFtpRequest RqType, int Error);
+    void DocumentUploadEnded(const TRequestEnd& End);
+    // The waiters for an idle client when it runs nothing, and those for the session's end.
+    void RunIdleWaiters();
+    void RunSessionEndWaiters();
+
     void RequestSucceeded(TFtpRequest RqType);
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
@@ -222,6 +315,13 @@ private:
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;
+    // The document upload that runs, with its completion.
+    QString documentUpload_;
+    std::function<void(const QString&)> documentUploadDone_;
+    std::vector<std::function<void()>> idleWaiters_;
+    // Run once the session is over (Disconnect).
+    std::vector<std::function<void()>> sessionEndWaiters_;
     ISessionWindow& window_;
     ILocalPane& localPane_;
 };
+

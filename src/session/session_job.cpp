@@ -21,10 +21,8 @@ constexpr TStepName StepNames[] = {
     {TSessionStep::ChangeFolder, "ChangeFolder"},
     {TSessionStep::DeleteFolder, "DeleteFolder"},
     {TSessionStep::DeleteFile, "DeleteFile"},
-    {TSessionStep::ZipFolder, "ZipFolder"},
+    {TSessionStep::Completion, "Completion"},
     {TSessionStep::RenameAfterCommand, "RenameAfterCommand"},
-    {TSessionStep::DownloadAll, "DownloadAll"},
-    {TSessionStep::UploadPending, "UploadPending"},
     {TSessionStep::DropMissingFolder, "DropMissingFolder"},
 };
 
@@ -43,6 +41,13 @@ void TSessionJob::ListThen(TSessionStep Step)
 {
     qCDebug(lcSessionJob) << "after the listing:" << SessionStepName(Step);
     afterListing_ = Step;
+    listingCompletion_ = nullptr;
+}
+
+void TSessionJob::ListThen(std::function<void()> Then)
+{
+    ListThen(TSessionStep::Completion);
+    listingCompletion_ = std::move(Then);
 }
 
 void TSessionJob::ChangeFolderAfterListing(const QString& Folder)
@@ -219,8 +224,11 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
     openAfterDownload_ = false;
     missingFolder_.clear();
     refusal_.clear();
-    if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder)
+    if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder) {
         afterListing_ = TSessionStep::None;
+        listingCompletion_ = nullptr;
+    }
+
     afterRequest_ = TSessionStep::None;
     if (!KeepFolderChange)
         pendingFolder_.clear();

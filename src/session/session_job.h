@@ -21,10 +21,8 @@ enum class TSessionStep : int {
     ChangeFolder = 20,        // after the listing: change into the pending folder
     DeleteFolder = 22,        // the queue deletes, a folder first
     DeleteFile = 24,          // the queue deletes, a file first
-    ZipFolder = 30,           // after the listing: the Make Zip command
+    Completion = 30,          // after the listing: the completion given with it
     RenameAfterCommand = 40,  // after the permission command: the entry's new attributes, then its rename
-    DownloadAll = 50,         // after the listing: download every row
-    UploadPending = 60,       // after the listing: upload the local pane's selection
     DropMissingFolder = 70,   // after the listing: the folder that was missing leaves the tree
 };
 
@@ -106,6 +104,8 @@ public:
     // the permission command's entry), the change into the folder of the upload that ends next, the
     // opening of the download that ends next.
     void ListThen(TSessionStep Step);
+    // The next listing runs Then (the step Completion).
+    void ListThen(std::function<void()> Then);
     void ChangeFolderAfterListing(const QString& Folder);
     void FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName);
     void ChangeToUploadFolderAfterUpload();
@@ -138,6 +138,8 @@ public:
     void DropMissingFolderAfterListing(const QString& Folder);
     // The step of the next listing, or of the next request, is taken: it is returned and cleared.
     TSessionStep TakeAfterListing();
+    // The completion of the step Completion, taken.
+    std::function<void()> TakeListingCompletion() { return std::exchange(listingCompletion_, nullptr); }
     TSessionStep TakeAfterRequest();
     void ForgetPermissionCommand();
     // The server refused an entry of the deletion, or a folder change, with Reply: the listing
@@ -185,6 +187,8 @@ private:
     std::function<void()> completion_;
     int itemsLeftOut_ = 0;
     TSessionStep afterListing_ = TSessionStep::None;
+    std::function<void()> listingCompletion_;
+
     TSessionStep afterRequest_ = TSessionStep::None;
     QString pendingFolder_;
     QString pendingCommandEntry_;

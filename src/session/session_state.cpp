@@ -22,7 +22,7 @@ void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile
     }
 }
 
-void TSessionState::PlayEventSound(int Event)
+void TSessionState::PlayEventSound(int Event) const
 {
     const TFtpAppSettings& settings = *AppSettings();
     if (!settings.PlaySounds || Event < SoundConnect || Event > SoundPut || !(settings.SoundBitField & (1 << Event)))

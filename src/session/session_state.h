@@ -11,9 +11,8 @@
 class IEditorTempFiles;
 class ISessionWindow;
 
-// The client's Tag beyond the request codes 1 to 41: a login runs, or the window closes at the
-// end of the session.
-enum : int { TagLogin = 1000, TagCloseWindow = 1001 };
+// The client's Tag beyond the request codes 1 to 41: a login runs.
+enum : int { TagLogin = 1000 };
 // The event sounds (PlayEventSound); each is a bit of the settings' SoundBitField.
 enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, SoundGet = 3, SoundPut = 4 };
 
@@ -40,7 +39,7 @@ public:
 
     // Plays the sound of Event when the settings' PlaySounds is on, its bit of SoundBitField is
     // set and its sound file exists.
-    void PlayEventSound(int Event);
+    void PlayEventSound(int Event) const;
     // Ends all queue and recursion state (the job's reset); with PlaySound the completion sound
     // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);

@@ -59,9 +59,9 @@ bool TransferIsBinary(const QString& LocalName)
 void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
 {
     if (Code == TSessionStep::Download)
-        FtpDownload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
     else if (Code == TSessionStep::Upload)
-        FtpUpload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
 }
 
 void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
@@ -76,11 +76,11 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
     const QString& path = Entry.Path;
     if (path.isEmpty())
         return false;
-    if (!AppSettings()->OverwritePrompt || Job.ReplaceAnswer() == ReplaceYesToAll)
+    if (!AppSettings()->OverwritePrompt || job_.ReplaceAnswer() == ReplaceYesToAll)
         return true;
-    if (Job.ReplaceAnswer() == ReplaceCancel)
+    if (job_.ReplaceAnswer() == ReplaceCancel)
         return false;
-    const bool multiple = Job.Queue().size() > 1;
+    const bool multiple = job_.Queue().size() > 1;
     int answer = 0;
     if (Code == TSessionStep::Download) {
         if (path.endsWith(QLatin1Char('/')))
@@ -95,18 +95,18 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         const QFileInfo local(path);
         if (local.isDir())
             return true;
-        const int remote = RemoteList.Count() > 1 ? RemoteList.IndexOfCaption(local.fileName()) : -1;
+        const int remote = remoteList_.Count() > 1 ? remoteList_.IndexOfCaption(local.fileName()) : -1;
         if (remote < 0 || !local.isFile())
             return true;
-        const TRemoteRow& row = RemoteList.Row(remote);
+        const TRemoteRow& row = remoteList_.Row(remote);
         answer = window_.TransferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
                                                 DateText(local), multiple);
     } else {
         return true;
     }
-    Job.SetReplaceAnswer(answer);
+    job_.SetReplaceAnswer(answer);
     // Cancel ends the transfer: no later file is sent and no later folder is made or entered.
     if (answer == ReplaceCancel)
-        Job.DropPending();
+        job_.DropPending();
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }

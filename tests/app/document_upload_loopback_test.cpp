@@ -58,7 +58,7 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         EXPECT_TRUE(TabModified());
         EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "x<p>old</p>");
         EXPECT_TRUE(Form->isVisible());
-        EXPECT_TRUE(Form->FtpClient().Connected());
+        EXPECT_TRUE(Form->Engine().Client().Connected());
     }
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
     EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
@@ -76,8 +76,8 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(EditRemote("index.html"));
     const QString copy = Document().FileName;
-    FtpDisconnect(Form->FtpClient());
-    ASSERT_TRUE(Settled([&] { return !Form->FtpClient().Connected(); }));
+    Form->Engine().Disconnect();
+    ASSERT_TRUE(Settled([&] { return !Form->Engine().Client().Connected(); }));
     StartLogin(*Form);
     ASSERT_TRUE(Listed("/"));
     ASSERT_TRUE(ChangeTo("/site/"));
@@ -112,7 +112,7 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
         // Answered while the upload's data moves.
-        const TFtpClient2& client = Form->FtpClient();
+        const TFtpClient2& client = Form->Engine().Client();
         EXPECT_TRUE(pumpUntil([&] {
             return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
         }));
@@ -122,9 +122,9 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     ASSERT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 60000)) << Status(3).toStdString();
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
     EXPECT_TRUE(ReadFile(account_.home + "/site/big.html") == "new " + page);
-    EXPECT_FALSE(Form->FtpClient().Connected());
+    EXPECT_FALSE(Form->Engine().Client().Connected());
     // QUIT went out once the server had confirmed the upload.
-    const QStringList& log = Form->Engine().Log.Lines();
+    const QStringList& log = Form->Engine().Log().Lines();
     const int stor = IndexOfLine(log, "> STOR ", 0);
     const int stored = IndexOfLine(log, "< 226", stor + 1);
     EXPECT_GT(stor, 0);

@@ -24,6 +24,7 @@
 #include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "support/scripted_prompts.h"
 #include "support/unprivileged.h"
 
@@ -226,7 +227,7 @@ TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsis
 TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)
 {
     ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    Form->Engine().State.CurrentRemoteFolder = "/www/";
+    TTestEngine::StateOf(Form->Engine()).CurrentRemoteFolder = "/www/";
     TScriptedPrompts prompts;
     prompts.Then(Type("bad:name")).Then(Type("what?")).Then(Type("page"));
     // Offline, the upload is refused after the naming.

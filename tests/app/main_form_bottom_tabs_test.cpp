@@ -25,6 +25,7 @@
 #include "settings/app_settings.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "support/scripted_prompts.h"
 
 #include <QAbstractItemView>
@@ -75,7 +76,7 @@ protected:
                      QByteArray::number(i) + "\r\n";
         const QString name = "cache" + QString::number(++cacheFiles_) + ".tmp";
         Tree.File(name, lines);
-        Form->Engine().State.AddDirResult(Folder, Tree.Path(name));
+        TTestEngine::StateOf(Form->Engine()).AddDirResult(Folder, Tree.Path(name));
     }
 
     TPTListView* History = nullptr;
@@ -163,8 +164,8 @@ TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
     QMenu* popLog = form.BottomTabs().popLog();
     const int before = log->count();
     EXPECT_EQ(log->item(before - 1)->text(), "Tarnwick Halyard FTP 5.2.0.0");
-    engine.Log.AddLogLine("! Session opened at noon");
-    engine.Log.AddLogLine("> USER anna");
+    engine.AddLogLine("! Session opened at noon");
+    engine.AddLogLine("> USER anna");
     ASSERT_EQ(log->count(), before + 2);
     EXPECT_EQ(log->currentRow(), before + 1);
 
@@ -192,7 +193,7 @@ TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
     AppSettings()->LogSave = false;
     popLog->actions()[3]->trigger();
     EXPECT_EQ(log->count(), 0);
-    EXPECT_TRUE(engine.Log.Lines().isEmpty());
+    EXPECT_TRUE(engine.Log().Lines().isEmpty());
     QFile file(TSessionLog::LogFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("> USER anna"));
@@ -363,8 +364,8 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[1].endsWith(" could not locate the server profile settings for 'fixture'."))
         << Messages[1].toStdString();
-    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
     EXPECT_FALSE(known->DateLastAccessed.isEmpty());
 }
 
@@ -444,8 +445,8 @@ TEST_F(BottomTabs, ARunningSearchIsStoppedBeforeAnotherBeforeTheCacheGoesAndAtCl
     EXPECT_EQ(Captions(Search), QStringList({"other0", "other1", "other2"}));
 
     form.BottomTabs().StartSearch("index", true, false);
-    const std::map<QString, QString> cache = form.Engine().State.GetDirResultList();
-    form.Engine().State.ClearListingCache();
+    const std::map<QString, QString> cache = form.Engine().State().GetDirResultList();
+    form.Engine().ClearListingCache();
     EXPECT_EQ(form.BottomTabs().SearchThread(), nullptr);
     for (const auto& [folder, file] : cache)
         EXPECT_FALSE(QFile::exists(file)) << folder.toStdString();

@@ -143,25 +143,25 @@ TEST_F(MainFormCommands, ReloadingTheSettingsShowsEachSiteOnce)
 
     MessageAnswer = mrNo;
     form.ExecuteAction("actHelpReloadAppSettings");
-    EXPECT_FALSE(form.Engine().Log.Lines().contains(logLine));
+    EXPECT_FALSE(form.Engine().Log().Lines().contains(logLine));
 
     MessageAnswer = mrYes;
     form.ExecuteAction("actHelpReloadAppSettings");
     EXPECT_EQ(Messages.last(), "Would you like to reload ALL application settings?");
     EXPECT_EQ(SiteNames(form), before);
     EXPECT_EQ(UploadProfiles()->Profiles()->Count(), 2);
-    EXPECT_EQ(form.Engine().Log.Lines().last(), logLine);
+    EXPECT_EQ(form.Engine().Log().Lines().last(), logLine);
 }
 
 TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.Engine().Log.AddLogLine("! an earlier line");
+    form.Engine().AddLogLine("! an earlier line");
     form.EditorArea().TempFiles().Add("/tmp/b~ED.html");
     form.EditorArea().TempFiles().Add("/tmp/a~ED.txt");
     MessageAnswer = mrYes;
     form.ExecuteAction("actHelpDumpEditedFiles");
-    const QStringList lines = form.Engine().Log.Lines();
+    const QStringList lines = form.Engine().Log().Lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("! Edited Files for the current application session - ")) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), QStringList({"/tmp/a~ED.txt", "/tmp/b~ED.html"}));
@@ -172,7 +172,7 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
     form.ExecuteAction("actHelpDumpDirResultList");
     EXPECT_EQ(Messages.last(),
               "The FtpClient client is currently offline and the DirResult Lookup List is unavailable.");
-    EXPECT_EQ(form.Engine().Log.Lines(), lines);
+    EXPECT_EQ(form.Engine().Log().Lines(), lines);
 }
 
 TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)

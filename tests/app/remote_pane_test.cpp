@@ -7,6 +7,7 @@
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
 #include "support/scripted_prompts.h"
+#include "support/test_engine.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -72,7 +73,7 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
     EXPECT_TRUE(form.RemotePane().aviSearch()->isVisible());
     ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 1);
     EXPECT_EQ(form.RemotePane().lvRemote()->View()->model()->index(0, 0).data().toString(), TRemoteListView::RetrievingText);
-    form.Engine().RemoteList.FillRemoteList({"drwxr-xr-x 2 u g 4096 Jan 01 2024 docs",
+    TTestEngine::RemoteListOf(form.Engine()).FillRemoteList({"drwxr-xr-x 2 u g 4096 Jan 01 2024 docs",
                                             "-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt"},
                                            false);
     form.RemoteListChanged();
@@ -90,7 +91,7 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
         return QToolTip::text();
     };
     EXPECT_EQ(hintAt(0), "Up One Level");
-    EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList.Row(2).TypeName() + "  \r\n Size: 10 bytes");
+    EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList().Row(2).TypeName() + "  \r\n Size: 10 bytes");
 }
 
 TEST_F(TMainFormTest, FilesDroppedWithoutASessionOpenTheConnectDialog)

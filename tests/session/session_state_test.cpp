@@ -31,7 +31,7 @@ TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
     job.SetRecursionBase("/a/");
     job.SetReplaceAnswer(ReplaceYesToAll);
     state.CurrentRemoteFolder = "/a/";
-    job.ListThen(TSessionStep::DownloadAll);
+    job.ListThen([] {});
 
     state.ResetTransferQueue(false, false);
 
@@ -44,7 +44,7 @@ TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
     EXPECT_EQ(job.ReplaceAnswer(), 0);
     // What the queue does not own stays.
     EXPECT_EQ(state.CurrentRemoteFolder, "/a/");
-    EXPECT_EQ(job.AfterListing(), TSessionStep::DownloadAll);
+    EXPECT_EQ(job.AfterListing(), TSessionStep::Completion);
     EXPECT_EQ(state.GetDirResultList().size(), 1u);
 }
 

@@ -94,11 +94,10 @@ void BoldRows(TPTListView* List, std::function<bool(const TListItem*)> Bold)
 } // namespace
 
 TBottomTabs::TBottomTabs(QWidget& Parent, QWidget& FontSource, TImageList& AppImages, TImageList& SystemImages,
-                         TSessionEngine& Engine, TFtpClient2& FtpClient, ILocalPane& LocalPane, IBottomTabsHost& Host)
+                         TSessionEngine& Engine, ILocalPane& LocalPane, IBottomTabsHost& Host)
     : appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      ftpClient_(FtpClient),
       localPane_(LocalPane),
       host_(Host),
       tabSet_(new TTabSet(AppImages, &Parent))
@@ -154,7 +153,7 @@ void TBottomTabs::CreateLists()
     searchResults_ = std::make_unique<TSearchResults>(
         *lvSearch_, [this](const QString& Text, int Panel) { host_.SetStatusText(Text, Panel); }, aviSearchLocal_);
     searchResults_->OnReadError = [this](const QString& Message) {
-        engine_.Log.AddLogLine(QStringLiteral("* ") + Message);
+        engine_.AddLogLine(QStringLiteral("* ") + Message);
     };
 
     lvHistory_->OnDblClick = [this](TObject*) { commands_->Execute(QStringLiteral("actViewHistoryItem")); };
@@ -223,7 +222,7 @@ void TBottomTabs::LogLinesRemoved(int Count)
 void TBottomTabs::CopyLog(bool Whole)
 {
     if (Whole) {
-        QApplication::clipboard()->setText(engine_.Log.Lines().join(QStringLiteral("\r\n")));
+        QApplication::clipboard()->setText(engine_.Log().Lines().join(QStringLiteral("\r\n")));
     } else if (QListWidgetItem* line = lbFtpDisplayLog_->currentItem(); line && line->isSelected()) {
         QApplication::clipboard()->setText(line->text());
     }
@@ -231,6 +230,6 @@ void TBottomTabs::CopyLog(bool Whole)
 
 void TBottomTabs::ClearLog()
 {
-    engine_.Log.SaveLogFile(true);
-    engine_.Log.Clear();
+    engine_.SaveLogFile(true);
+    engine_.ClearLog();
 }

@@ -33,7 +33,7 @@ public:
     // The tab set is made in Parent; its captions take the font of FontSource. AppImages are the
     // window's small pictures, SystemImages the system's (the search hits' icons).
     TBottomTabs(QWidget& Parent, QWidget& FontSource, TImageList& AppImages, TImageList& SystemImages,
-                TSessionEngine& Engine, TFtpClient2& FtpClient, ILocalPane& LocalPane, IBottomTabsHost& Host);
+                TSessionEngine& Engine, ILocalPane& LocalPane, IBottomTabsHost& Host);
     ~TBottomTabs() override;
 
     // Adds the part's actions to Commands with their handlers and update rules, and makes the
@@ -116,7 +116,6 @@ private:
     TImageList& appImages_;
     TImageList& systemImages_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
     ILocalPane& localPane_;
     IBottomTabsHost& host_;
     TCommandTable* commands_ = nullptr;

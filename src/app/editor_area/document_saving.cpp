@@ -132,14 +132,14 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    const TSessionJob& job = engine_.Job;
+    const TSessionJob& job = engine_.Job();
     if (!AppSettings()->OverwritePrompt)
         return true;
     if (job.ReplaceAnswer() == ReplaceCancel)
         return false;
     if (job.ReplaceAnswer() == ReplaceYesToAll)
         return true;
-    const TRemoteListModel& list = engine_.RemoteList;
+    const TRemoteListModel& list = engine_.RemoteList();
     const int row = list.IndexOfCaption(Name);
     if (row < 0)
         return true;
@@ -151,7 +151,7 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
                                                       FormatSizeKB(length),
                                                       FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(date)),
                                                       job.Queue().size() > 1);
-    engine_.Job.SetReplaceAnswer(answer);
+    engine_.SetReplaceAnswer(answer);
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }
 
@@ -165,7 +165,7 @@ void TEditorArea::SetDocumentName(int Index, const QString& NewName)
         // A new server document goes into the current folder.
         QString folder = ExtractRemoteDir(document->RemotePath);
         if (document->RemotePath.isEmpty()) {
-            folder = engine_.State.CurrentRemoteFolder;
+            folder = engine_.State().CurrentRemoteFolder;
             document->FileName = NewEditorCopy(NewName);
             tempFiles_.Add(document->FileName);
         }
@@ -189,12 +189,12 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
     bool result = false;
     // The end of a request that is still to be handled may start the session's next step: it goes
     // first, so that an upload finds the client as it will be.
-    engine_.Client.DeliverRequestEnds();
+    engine_.DeliverRequestEnds();
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;
     } else if (host_.IsConnected()) {
-        const QString current = engine_.State.CurrentRemoteFolder;
+        const QString current = engine_.State().CurrentRemoteFolder;
         const QString folder = ExtractRemoteDir(document->RemotePath);
         if (folder.compare(current, Qt::CaseInsensitive) == 0) {
             result = UploadDocument(*document);
@@ -206,14 +206,15 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
                 QStringLiteral("Make this the default"), MainFormRegKey, 8, RememberAnswerClick,
                 {mbYes, mbNo, mbCancel}, mtConfirmation, RememberedAnswerNames.value(8),
                 {QStringLiteral("&Original"), QStringLiteral("&Current"), QStringLiteral("Cancel")})) {
-            case mrYes:
-                if (MessageDlgRemember(
+            case mrYes: {
+                const bool changeFolder =
+                    MessageDlgRemember(
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
                         QStringLiteral("Make this the default"), MainFormRegKey, 9, RememberAnswerClick,
-                        {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
-                    engine_.Job.ChangeToUploadFolderAfterUpload();
-                result = UploadDocument(*document);
+                        {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes;
+                result = UploadDocument(*document, changeFolder);
                 break;
+            }
             case mrNo: {
                 // A declined replacement in the current folder saves nothing: the document stays
                 // modified and a close stops at it.
@@ -229,7 +230,7 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
             }
         }
     } else {
-        MessageDlg(Format(engine_.Client.Connected()
+        MessageDlg(Format(engine_.Client().Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
                           {ApplicationTitle()}),

@@ -15,54 +15,37 @@
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
 
-bool TEditorArea::UploadDocument(TFileObject& Document)
+bool TEditorArea::UploadDocument(TFileObject& Document, bool ThenChangeFolder)
 {
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
     upload_ = {&Document, false};
-    engine_.TransferFile(Document.FileName, Document.RemotePath, TSessionStep::Upload);
+    engine_.UploadDocument(Document.FileName, Document.RemotePath, ThenChangeFolder,
+                           [alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Failure) {
+                               if (const auto area = alive.lock())
+                                   (*area)->UploadEnded(Failure);
+                           });
     return true;
 }
 
-void TEditorArea::WatchDocumentUploads()
+void TEditorArea::UploadEnded(const QString& Failure)
 {
-    // The session handles the end of every request; the end of a document's upload is followed
-    // here as well.
-    TFtpClient2& client = engine_.Client;
-    boundRequestDone_ = client.OnRequestDone;
-    watchingUploads_ = true;
-    client.OnRequestDone = [this, &client, bound = boundRequestDone_](TObject* Sender, TFtpRequest RqType, win::WORD Error) {
-        // The session's handler may start the next request, which changes what the client says.
-        const TRequestEnd end{RqType, Error, client.LocalFileName(), client.StatusCode(),
-                              client.ErrorMessage().isEmpty() ? client.LastResponse() : client.ErrorMessage()};
-        if (bound)
-            bound(Sender, RqType, Error);
-        RequestEnded(end);
-    };
-}
-
-void TEditorArea::RequestEnded(const TRequestEnd& End)
-{
-    const bool idle = engine_.Client.State() == ftpReady;
     const bool closeWaited = CloseWaits();
     if (TFileObject* document = upload_.Document) {
-        // The transfer type changed first, and the session has gone on with the upload.
-        if (End.Request == ftpTypeSetAsync && End.Error == 0 && !idle)
-            return;
         const bool closeWhenSaved = upload_.CloseWhenSaved;
         upload_ = {};
         tabSetEdit_->Refresh();
-        const bool saved = End.Request == ftpPutAsync && End.LocalFile == document->FileName && End.Error == 0 &&
-                           (End.Reply == 226 || End.Reply == 250);
-        if (!saved)
-            UploadFailed(*document, End.Reason.isEmpty() ? QString::number(End.Error) : End.Reason);
+        if (!Failure.isEmpty())
+            UploadFailed(*document, Failure);
         else if (closeWhenSaved)
             CloseUploaded(*document);
     }
     if (closeAllWaits_) {
         // The session's next step (the listing after an upload) ends first.
-        if (idle)
-            win::PostMessage(handle_, WM_CONTINUE_CLOSING, 0, 0);
+        engine_.WhenIdle([alive = std::weak_ptr<TEditorArea*>(self_)] {
+            if (const auto area = alive.lock())
+                win::PostMessage((*area)->handle_, WM_CONTINUE_CLOSING, 0, 0);
+        });
         return;
     }
     if (closeWaited)

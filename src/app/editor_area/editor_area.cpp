@@ -62,14 +62,13 @@ TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Command
     CreateWidgets(Pages);
     CreateActions();
     CreateMenus();
-    engine_.State.SetEditorTempFiles(&tempFiles_);
+    engine_.SetEditorTempFiles(&tempFiles_);
 }
 
 TEditorArea::~TEditorArea()
 {
-    if (watchingUploads_)
-        engine_.Client.OnRequestDone = boundRequestDone_;
-    engine_.State.SetEditorTempFiles(nullptr);
+
+    engine_.SetEditorTempFiles(nullptr);
     FreeAllDocuments();
     SaveParserSettings(*ParserList());
     ParserList()->Clear();

@@ -91,9 +91,7 @@ public:
     // The temporary files of server documents, previews and pictures, deleted when the area goes.
     TEditorTempFiles& TempFiles() { return tempFiles_; }
 
-    // The start-up steps the window orders. Chains the client's request-done event (once the
-    // session engine has bound it) to follow the uploads of documents to their end.
-    void WatchDocumentUploads();
+    // The start-up steps the window orders.
     // The editor opens the extensions of the settings' document filters, and the file dialogs
     // offer them.
     void ApplyEditFileFilters();
@@ -220,18 +218,11 @@ private:
     void RemoveDocument(int Index);
 
     // Uploads (document_uploads.cpp).
-    // Writes the document's copy and starts its upload to its RemotePath, followed to its end.
-    bool UploadDocument(TFileObject& Document);
-    // What the client said about a request that ended, taken before the session started the next.
-    struct TRequestEnd {
-        TFtpRequest Request = ftpNone;
-        int Error = 0;
-        QString LocalFile;
-        int Reply = 0;
-        QString Reason;
-    };
-    // The end of each request, once the session has handled it: ends the watched upload.
-    void RequestEnded(const TRequestEnd& End);
+    // Writes the document's copy and starts its upload to its RemotePath, followed to its end
+    // (with ThenChangeFolder the session then changes into the folder it went to).
+    bool UploadDocument(TFileObject& Document, bool ThenChangeFolder = false);
+    // The end of the upload ("" when it succeeded, else why it failed).
+    void UploadEnded(const QString& Failure);
     // The document whose close waited for its upload closes, unless it was changed meanwhile.
     void CloseUploaded(TFileObject& Document);
     // The document counts as modified again, and the status bar and a message say why.
@@ -335,10 +326,9 @@ private:
     std::unique_ptr<TImageOpen> pendingImage_;
     // The code templates' text as loaded, to save them only when they changed.
     QByteArray savedTemplates_;
-    // The client's request-done handler before WatchDocumentUploads chained it; it is put back
-    // when the area goes.
-    std::function<void(TObject* Sender, TFtpRequest RqType, win::WORD Error)> boundRequestDone_;
-    bool watchingUploads_ = false;
+    // The session's completions run only while the area is there.
+    std::shared_ptr<TEditorArea*> self_ = std::make_shared<TEditorArea*>(this);
+
     // The upload of a server document's copy that runs (null: none; the client runs one request
     // at a time), and whether the document closes once it has succeeded.
     struct TDocumentUpload {

@@ -234,7 +234,7 @@ void TEditorArea::actEditNewExecute(bool InsertPage)
 
 void TEditorArea::actViewLogFileExecute()
 {
-    engine_.Log.SaveLogFile(true);
+    engine_.SaveLogFile(true);
     const QString path = TSessionLog::LogFilePath();
     host_.ShowEditTab();
     if (QFileInfo::exists(path)) {
@@ -242,5 +242,5 @@ void TEditorArea::actViewLogFileExecute()
         return;
     }
     if (AddDocument(path, PlainParserIndex(), QString()))
-        synMemo_->Lines().SetText(engine_.Log.Lines().join('\n'));
+        synMemo_->Lines().SetText(engine_.Log().Lines().join('\n'));
 }

@@ -65,10 +65,10 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
     if (Remote) {
         count = host_.RemoteSelCount();
         host_.SyncRemoteSelection();
-        if (const int focused = host_.RemoteFocusedRow(); focused >= 0 && focused < engine_.RemoteList.Count())
-            folder = engine_.RemoteList.Row(focused).IsFolder();
+        if (const int focused = host_.RemoteFocusedRow(); focused >= 0 && focused < engine_.RemoteList().Count())
+            folder = engine_.RemoteList().Row(focused).IsFolder();
         if (name.isEmpty())
-            name = engine_.RemoteList.GetSelectedRemoteFile();
+            name = engine_.RemoteList().GetSelectedRemoteFile();
     } else {
         count = host_.LocalSelCount();
         if (TPTShListData* data = host_.LocalFocusedEntry()) {

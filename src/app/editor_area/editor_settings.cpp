@@ -97,7 +97,7 @@ void TEditorArea::LoadCodeTemplates()
             for (TCodeTemplates* templates : LanguageTemplates())
                 templates->Assign(loaded);
         } catch (const Exception& E) {
-            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+            engine_.AddLogLine(QStringLiteral("* ") + E.Message);
         }
     }
     savedTemplates_ = loaded.ToText();
@@ -112,7 +112,7 @@ void TEditorArea::SaveCodeTemplates()
             templates->SaveToFile(CodeTemplatesPath());
         } catch (const Exception& E) {
             // The changed templates are not kept: the user is told, as of the other settings files.
-            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+            engine_.AddLogLine(QStringLiteral("* ") + E.Message);
             TApplication::ReportException(E);
         }
         return;

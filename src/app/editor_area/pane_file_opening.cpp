@@ -32,9 +32,9 @@ bool TEditorArea::CanEditSelection(int Pane, bool Images)
     switch (Pane) {
     case fkRemoteList: {
         const int focused = host_.RemoteFocusedRow();
-        if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList.Count())
+        if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList().Count())
             return false;
-        const TRemoteRow& row = engine_.RemoteList.Row(focused);
+        const TRemoteRow& row = engine_.RemoteList().Row(focused);
         return !row.IsFolder() && fits(row.Caption());
     }
     case fkLocalList: {
@@ -52,7 +52,7 @@ void TEditorArea::actFileEditExecute()
     const bool remote = host_.GetFocusedPaneKind() == fkRemoteList ||
                         (host_.GetFocusedPaneKind() != fkLocalList && host_.RemoteActive());
     if (remote) {
-        if (host_.RemoteFocusedRow() == 0 && engine_.RemoteList.Count() > 0 && engine_.RemoteList.Row(0).IsParent())
+        if (host_.RemoteFocusedRow() == 0 && engine_.RemoteList().Count() > 0 && engine_.RemoteList().Row(0).IsParent())
             return;
         if (host_.RemoteSelCount() >= 2) {
             MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
@@ -60,14 +60,14 @@ void TEditorArea::actFileEditExecute()
             return;
         }
         host_.SyncRemoteSelection();
-        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
-        const QString remotePath = engine_.State.CurrentRemoteFolder + name;
+        const QString name = engine_.RemoteList().GetSelectedRemoteFile();
+        const QString remotePath = engine_.State().CurrentRemoteFolder + name;
         if (const int open = IndexOfFileObjectByRemote(remotePath, tabSetEdit_->Tabs()); open >= 0 && !name.isEmpty()) {
             tabSetEdit_->SetTabIndex(open);
             return;
         }
-        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job.OpenAfterDownload())
+        engine_.SetOpenAfterDownload(!name.isEmpty());
+        if (engine_.Job().OpenAfterDownload())
             DownloadForEditor(name);
         return;
     }
@@ -85,7 +85,7 @@ void TEditorArea::DownloadForEditor(const QString& Name)
     GetFtpProgressDlgFrm()->Reset();
     const QString copy = NewEditorCopy(Name);
     tempFiles_.Add(copy);
-    engine_.DownloadFile(copy, Name, engine_.RemoteList.GetRemoteFileSize(Name));
+    engine_.DownloadFile(copy, Name, engine_.RemoteList().GetRemoteFileSize(Name));
 }
 
 void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
@@ -102,9 +102,9 @@ void TEditorArea::actFtpPreviewImageExecute()
 {
     if (host_.RemoteActive()) {
         host_.SyncRemoteSelection();
-        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
-        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job.OpenAfterDownload())
+        const QString name = engine_.RemoteList().GetSelectedRemoteFile();
+        engine_.SetOpenAfterDownload(!name.isEmpty());
+        if (engine_.Job().OpenAfterDownload())
             DownloadForEditor(name);
         return;
     }

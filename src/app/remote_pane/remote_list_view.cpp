@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QTreeView>
 
-TRemoteListView::TRemoteListView(TRemoteListModel& Model, TImageList& AppImages, QWidget* Parent)
-    : TPTListView(Parent), model_(Model), appImages_(AppImages)
+TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<void(const std::vector<int>&, int)> Select,
+                                 TImageList& AppImages, QWidget* Parent)
+    : TPTListView(Parent), model_(Model), select_(std::move(Select)), appImages_(AppImages)
 {
     setObjectName(QStringLiteral("lvRemote"));
     Name = objectName();
@@ -64,13 +65,12 @@ void TRemoteListView::SyncSelectionToModel()
 {
     if (retrieving_ || Count() != model_.Count())
         return;
-    for (int i = 0; i < model_.Count(); ++i)
-        if (model_.Row(i).Selected)
-            model_.SetSelected(i, false);
+    std::vector<int> rows;
     for (TListItem* item : SelectedItems())
-        model_.SetSelected(item->Index(), true);
+        rows.push_back(item->Index());
     TListItem* focused = ItemFocused();
-    model_.FocusedIndex = focused ? focused->Index() : -1;
+    select_(rows, focused ? focused->Index() : -1);
+
 }
 
 QString TRemoteListView::ItemText(TListItem& Item, int Column)

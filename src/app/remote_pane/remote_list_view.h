@@ -14,7 +14,9 @@ class TRemoteListModel;
 class TRemoteListView : public TPTListView {
     Q_OBJECT
 public:
-    TRemoteListView(TRemoteListModel& Model, TImageList& AppImages, QWidget* Parent = nullptr);
+    // Select hands the view's selection to the session (the selected rows, the focused row).
+    TRemoteListView(const TRemoteListModel& Model, std::function<void(const std::vector<int>&, int)> Select,
+                    TImageList& AppImages, QWidget* Parent = nullptr);
 
     static inline const QString RetrievingText = QStringLiteral("Retrieving directory listing...");
 
@@ -44,7 +46,9 @@ private:
     // Back from the placeholder display to the style parked in Tag.
     void EndRetrieving();
 
-    TRemoteListModel& model_;
+    const TRemoteListModel& model_;
+    std::function<void(const std::vector<int>&, int)> select_;
+
     TImageList& appImages_;
     bool retrieving_ = false;
 };

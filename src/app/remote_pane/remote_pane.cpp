@@ -14,7 +14,6 @@
 #include "app/view_style_menu.h"
 #include "dragdrop/drop_file_target.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "platform/rtl/format.h"
@@ -49,13 +48,12 @@ namespace {
 } // namespace
 
 TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                         TFtpClient2& FtpClient, ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
+                         ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
                          IRemotePaneHost& Host)
     : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
       appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      ftpClient_(FtpClient),
       localPane_(LocalPane),
       localDrags_(LocalDrags),
       host_(Host),
@@ -93,7 +91,10 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
     tvRemote_ = Named(new TPTTreeView(SplitterRemoteView_), QStringLiteral("tvRemote"));
     tvRemote_->Name = tvRemote_->objectName();
     tvRemote_->SetImages(&AppImages);
-    lvRemote_ = new TRemoteListView(engine_.RemoteList, AppImages, SplitterRemoteView_);
+    lvRemote_ = new TRemoteListView(
+        engine_.RemoteList(), [this](const std::vector<int>& Rows, int Focused) { engine_.SelectRemoteRows(Rows, Focused); },
+        AppImages, SplitterRemoteView_);
+
     view->addWidget(SplitterRemoteView_);
     for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite_, tbRemote_, cbRemoteFolders_})
         remote->addWidget(part);
@@ -129,7 +130,7 @@ void TRemotePane::CreateDirResultBox()
 
 void TRemotePane::BindList()
 {
-    lvRemote_->LogoShown = [this] { return !ftpClient_.Connected(); };
+    lvRemote_->LogoShown = [this] { return !engine_.Client().Connected(); };
     lvRemote_->OnDblClick = [this](TObject*) { lvRemoteDblClick(); };
     lvRemote_->OnColumnClick = [this](TObject*, int Column) { lvRemoteColumnClick(Column); };
     lvRemote_->OnEditing = [](TObject*, TListItem* Item, bool& AllowEdit) { AllowEdit = Item && Item->Index() > 0; };
@@ -173,8 +174,8 @@ void TRemotePane::ShowOffline(const QString& SiteName)
     ShowListingAnimation(false);
     siteTree_->ResetSiteNode(SiteName);
     cbRemoteFolders_->Clear();
-    engine_.RemoteList.ClearRemoteList();
     lvRemote_->ModelChanged();
+
     fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
     lvRemote_->View()->viewport()->update();
     ShowDirResult();
@@ -264,7 +265,7 @@ void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
     if (current - Index == 1)
         commands_->Execute(QStringLiteral("actFtpCDup"));
     else
-        FtpChangeDir(ftpClient_, QStringLiteral("../").repeated(current - Index));
+        engine_.ChangeFolder(QStringLiteral("../").repeated(current - Index));
     cbRemoteFolders_->Tag = Index;
 }
 
@@ -291,13 +292,13 @@ void TRemotePane::txtRemoteDirResultMouseDown()
 void TRemotePane::lvRemoteDblClick()
 {
     TListItem* item = lvRemote_->ItemFocused();
-    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList().Count())
         return;
-    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
     if (row.IsParent())
-        FtpChangeDirUp(ftpClient_);
+        engine_.ChangeFolderUp();
     else if (row.IsFolder())
-        FtpChangeDir(ftpClient_, row.Caption());
+        engine_.ChangeFolder(row.Caption());
     else
         commands_->Execute(QStringLiteral("actFtpGet"));
 }
@@ -312,22 +313,22 @@ void TRemotePane::lvRemoteColumnClick(int Column)
     lvRemote_->SetSortColumn(Column);
     const bool ascending = lvRemote_->SortDirection() == 1;
     lvRemote_->SyncSelectionToModel();
-    engine_.RemoteList.SortRemoteList(Column, ascending);
+    engine_.SortRemoteList(Column, ascending);
     lvRemote_->ModelChanged();
 }
 
 void TRemotePane::lvRemoteEdited(int Index, QString& NewName)
 {
-    if (Index <= 0 || Index >= engine_.RemoteList.Count())
+    if (Index <= 0 || Index >= engine_.RemoteList().Count())
         return;
-    const TRemoteRow& row = engine_.RemoteList.Row(Index);
+    const TRemoteRow& row = engine_.RemoteList().Row(Index);
     const QString oldName = row.Caption();
     QString name = NewName;
     // The caption shown stays the model's until the server confirms the rename.
     NewName = oldName;
     if (name == oldName || !engine_.CheckNewName(name, row.IsFolder() ? 1 : 0, true))
         return;
-    FtpRename(ftpClient_, name, oldName);
+    engine_.Rename(oldName, name);
 }
 
 int TRemotePane::FocusedRow() const
@@ -368,7 +369,7 @@ bool TRemotePane::FolderSelected() const
 {
     for (TListItem* item : lvRemote_->SelectedItems()) {
         const int index = item->Index();
-        if (index > 0 && index < engine_.RemoteList.Count() && engine_.RemoteList.Row(index).IsFolder())
+        if (index > 0 && index < engine_.RemoteList().Count() && engine_.RemoteList().Row(index).IsFolder())
             return true;
     }
     return false;
@@ -421,7 +422,7 @@ void TRemotePane::SaveSettings(TFtpAppSettings& Settings) const
 void TRemotePane::lvRemoteSelectItem()
 {
     lvRemote_->SyncSelectionToModel();
-    const TRemoteListModel& model = engine_.RemoteList;
+    const TRemoteListModel& model = engine_.RemoteList();
     if (lvRemote_->Retrieving() || model.Count() == 0)
         return;
     int selected = 0;
@@ -466,11 +467,11 @@ void TRemotePane::SummariseSelectionLater()
 QString TRemotePane::lvRemoteHint(const QPoint& Pos)
 {
     TListItem* item = lvRemote_->ItemAt(Pos);
-    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList().Count())
         return {};
     if (item->Index() == 0)
         return commands_->Action(QStringLiteral("actFtpCDup"))->text().remove('&');
-    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
     if (!row.Data || row.IsFolder())
         return {};
     return Format(QStringLiteral(" Type: %s  %s Size: %s"),

@@ -59,7 +59,7 @@ public:
     // system's (the list's and the combo's). LocalPane is where downloads go; LocalDrags tells
     // the local pane's own drags.
     TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                TFtpClient2& FtpClient, ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IRemotePaneHost& Host);
+                ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IRemotePaneHost& Host);
     ~TRemotePane() override;
 
     // Adds the pane's actions to Commands with their handlers and update rules, and the transfer
@@ -167,8 +167,8 @@ public:
     void StartRemoteDrag(QWidget* Source);
     static constexpr int RemoteDragThreshold = 20;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
-    // runs AfterListing (the job's step after the listing); true then, false otherwise.
-    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing);
+    // runs Then; true then, false otherwise.
+    bool ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then);
 
     // The tree's drag start, its menu and its label rename.
     void tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos);
@@ -218,7 +218,6 @@ private:
     TImageList& appImages_;
     TImageList& systemImages_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
     ILocalPane& localPane_;
     ILocalDragSource& localDrags_;
     IRemotePaneHost& host_;

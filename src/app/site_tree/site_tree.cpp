@@ -2,7 +2,6 @@
 #include "app/site_tree/site_tree.h"
 
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
@@ -67,12 +66,12 @@ bool TSiteTree::IsPlaceholder(const TTreeNode* Node) const
 
 bool TSiteTree::Connected() const
 {
-    return engine_.Client.Connected();
+    return engine_.Client().Connected();
 }
 
 bool TSiteTree::Ready() const
 {
-    const TFtpState state = engine_.Client.State();
+    const TFtpState state = engine_.Client().State();
     return state == ftpReady || state == ftpInternalReady;
 }
 
@@ -156,7 +155,7 @@ TTreeNode* TSiteTree::FindSiteNode(const QString& Name) const
 
 TTreeNode* TSiteTree::FindCurrentSiteNode() const
 {
-    return FindSiteNode(engine_.State.CurrentSiteName());
+    return FindSiteNode(engine_.State().CurrentSiteName());
 }
 
 TTreeNode* TSiteTree::GetSiteAncestor(TTreeNode* Node)
@@ -280,7 +279,7 @@ void TSiteTree::SyncSiteTree(const QTreeWidget& ManagerTree)
     quiet_ = wasQuiet;
     FillServersMenu();
     if (Connected())
-        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State.CurrentSiteName()));
+        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State().CurrentSiteName()));
 }
 
 void TSiteTree::ResetSiteNode(const QString& SiteName)
@@ -330,8 +329,8 @@ void TSiteTree::AddRemoteFolderNodes(TTreeNode* Node, const QString& ParentPath)
         tree_.DeleteChildren(Node);
     }
     if (Node->Count() == 0) {
-        const QString parent = ParentPath.isEmpty() ? engine_.State.CurrentRemoteFolder : ParentPath;
-        const TRemoteListModel& list = engine_.RemoteList;
+        const QString parent = ParentPath.isEmpty() ? engine_.State().CurrentRemoteFolder : ParentPath;
+        const TRemoteListModel& list = engine_.RemoteList();
         for (int i = 1; i < list.Count(); ++i) {
             const TRemoteRow& row = list.Row(i);
             if (!row.IsFolder() || row.IsParent())
@@ -346,7 +345,7 @@ void TSiteTree::AddRemoteFolderNodes(TTreeNode* Node, const QString& ParentPath)
 
 void TSiteTree::SyncRemoteTree()
 {
-    const QString folder = engine_.State.CurrentRemoteFolder;
+    const QString folder = engine_.State().CurrentRemoteFolder;
     TTreeNode* selected = tree_.Selected();
     if (!selected || selected == Root()) {
         if (TTreeNode* site = FindCurrentSiteNode()) {
@@ -386,8 +385,8 @@ bool TSiteTree::SelectSiteNode(const QString& Name)
 
 void TSiteTree::RemoteFolderCreated(const QString& Name)
 {
-    const QString path = engine_.State.CurrentRemoteFolder + Name + QLatin1Char('/');
-    TTreeNode* current = NodeOfPath(engine_.State.CurrentRemoteFolder);
+    const QString path = engine_.State().CurrentRemoteFolder + Name + QLatin1Char('/');
+    TTreeNode* current = NodeOfPath(engine_.State().CurrentRemoteFolder);
     if (!current || current != tree_.Selected() || NodeOfPath(path))
         return;
     RegisterPath(path, AddSiteNode(current, Name, -1, nullptr), false);
@@ -447,7 +446,7 @@ void TSiteTree::RemoteFolderRemoved(const QString& Path)
         if (IsFolderNode(parent->Item(i)) && parent->Item(i)->Text() == name) {
             const bool wasQuiet = std::exchange(quiet_, true);
             tree_.Delete(parent->Item(i));
-            if (parentPath == engine_.State.CurrentRemoteFolder)
+            if (parentPath == engine_.State().CurrentRemoteFolder)
                 parent->SetExpanded(true);
             quiet_ = wasQuiet;
             return;
@@ -488,7 +487,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
 {
     if (quiet_ || !Node || Node == Root() || IsPlaceholder(Node))
         return;
-    const TSessionState& state = engine_.State;
+    const TSessionState& state = engine_.State();
     if (!Connected()) {
         if (IsSiteNode(Node)) {
             // A new session: the folders of an earlier one are no more.
@@ -533,7 +532,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
     }
     if (Node != current) {
         const QString path = PathOfNode(Node);
-        FtpChangeDir(engine_.Client, path.isEmpty() ? state.CurrentRemoteFolder : path);
+        engine_.ChangeFolder(path.isEmpty() ? state.CurrentRemoteFolder : path);
     } else {
         AddRemoteFolderNodes(Node, {});
     }

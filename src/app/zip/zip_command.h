@@ -22,7 +22,7 @@ class TZipControl;
 class TZipCommand {
 public:
     // Adds the Make Zip actions to Commands with their handlers and update rules.
-    TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TFtpClient2& FtpClient, TRemoteListView& RemoteList,
+    TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TRemoteListView& RemoteList,
                 ILocalPane& LocalPane, IZipCommandHost& Host);
     ~TZipCommand();
 
@@ -47,7 +47,6 @@ private:
 
     TCommandTable& commands_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
     TRemoteListView& lvRemote_;
     ILocalPane& localPane_;
     IZipCommandHost& host_;

@@ -1,9 +1,8 @@
 // IZipCommandHost: what the Make Zip command asks of the window that holds it.
 #pragma once
 
-#include "session/session_job.h"
-
 #include <QString>
+#include <functional>
 
 class IZipCommandHost {
 public:
@@ -16,6 +15,6 @@ public:
     // Sets the text of a status bar panel.
     virtual void SetStatusText(const QString& Text, int Panel) = 0;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
-    // runs AfterListing (the job's step after the listing); true then, false otherwise.
-    virtual bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) = 0;
+    // runs Then; true then, false otherwise.
+    virtual bool ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then) = 0;
 };
