@@ -40,7 +40,6 @@ public:
     win::HWND Handle() override { return handle_; }
     ITransferUI& TransferUI() override { return transferUI_; }
     void CheckServerMenuItem(int) override {}
-    void ExecuteAction(const QString&) override {}
     bool SelectSiteNode(const QString&) override { return false; }
     void ShowOffline(const QString&) override {}
     void ShowListingAnimation(bool) override {}

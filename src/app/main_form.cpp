@@ -50,7 +50,7 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     // Remote entries are dragged onto the local pane and the editor.
     localPane_->BindRemoteDrags(*remotePane_);
     remotePane_->AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
-    remotePane_->BindSiteTree(*popToolbarServers, *this);
+    remotePane_->BindSiteTree(*popToolbarServers);
     remotePane_->BindZipCommand(*zipCommand_);
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();

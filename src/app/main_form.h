@@ -42,7 +42,6 @@ class QKeyEvent;
 constexpr unsigned WM_STARTUP = 1024 + 93;
 constexpr unsigned WM_CLOSE_AFTER_SESSION = 1024 + 92;
 
-
 class TTarnwickFTPApp : public QMainWindow,
                         public TComponent,
                         public ISessionWindow,
@@ -69,7 +68,7 @@ public:
     win::HWND Handle() override { return handle_; }
     ITransferUI& TransferUI() override;
     void CheckServerMenuItem(int Index) override;
-    void ExecuteAction(const QString& Name) override;
+    void ExecuteAction(const QString& Name);
     bool SelectSiteNode(const QString& Name) override;
     void ShowOffline(const QString& SiteName) override;
     void ShowListingAnimation(bool Show) override;

@@ -18,7 +18,6 @@
 #include "settings/forms/stream_position_form.h"
 #include "settings/upload_profiles.h"
 
-
 void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
 {
     if (UploadProfiles()->Profiles()->Count() == 0) {
@@ -38,8 +37,8 @@ void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
         remotePane_->SiteTree().SyncSiteTree(*dialog.tvServers);
     if (ConnectMode && result == 1) {
         const int index = dialog.GetSelectedItemIndex();
-        if (index >= 0 && engine_->ApplySiteProfile(index))
-            engine_->ConnectToSite();
+        if (index >= 0 && engine_->ApplySiteProfile(index) && !engine_->ConnectToSite())
+            actHelpAccWizardExecute();
     }
 }
 

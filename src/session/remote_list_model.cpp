@@ -65,7 +65,6 @@ void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
 }
 
 void TRemoteListModel::ClearRemoteList()
-
 {
     rows_.clear();
     RowsChanged();

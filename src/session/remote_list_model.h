@@ -70,7 +70,6 @@ public:
     // The rows Rows are the selected ones, and Focused the focused one (-1: none).
     void SetSelection(const std::vector<int>& Rows, int Focused);
 
-
     // No rows at all; the activity panel is emptied.
     void ClearRemoteList();
     // Fills the rows from the lines of a listing (FoldersOnly: files left out).

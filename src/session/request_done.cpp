@@ -75,7 +75,6 @@ void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
-
     StopRequestTimer();
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
@@ -141,10 +140,12 @@ void TSessionEngine::AskAnotherFolderName()
     const QString text =
         Format(QStringLiteral("The folder \"%s\" could not be created. Would you like to try another folder name?"),
                {LastComponent(client_.HostFileName())});
-    if (MessageDlg(text, mtInformation, {mbYes, mbNo}) == mrYes)
-        window_.ExecuteAction(QStringLiteral("actFtpMkd"));
-    else
+    if (MessageDlg(text, mtInformation, {mbYes, mbNo}) != mrYes) {
         state_.ResetTransferQueue(false, false);
+        return;
+    }
+    if (const QString name = PromptNewFolderName(); !name.isEmpty())
+        MakeFolder(name);
 }
 
 void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
@@ -492,7 +493,6 @@ void TSessionEngine::ListingFinished()
         if (const auto then = job_.TakeListingCompletion())
             then();
         break;
-
     default:
         break;
     }

@@ -14,7 +14,6 @@
 
 class IEditorTempFiles;
 class ILocalPane;
-
 class ISessionWindow;
 class TFtpClient2;
 
@@ -32,7 +31,6 @@ bool TransferIsBinary(const QString& LocalName);
 inline const QString DefaultAnonymousPassword = QStringLiteral("Wanderpost77@");
 // The window's message that shows the socket error box (wParam the error).
 constexpr unsigned WM_SOCKET_ERROR_BOX = 1024 + 39;
-
 
 // The only road to the client: every request the user can start is one of its commands, and each
 // command sets what follows its request inside the session. It drives the client through the
@@ -88,7 +86,6 @@ public:
     void AddLogLine(const QString& Text) { log_.AddLogLine(Text); }
     // The log's lines naming the Winsock version.
     void LogWinsockVersion();
-
     void ClearLog() { log_.Clear(); }
     bool SaveLogFile(bool Force) { return log_.SaveLogFile(Force); }
     // The listing cache goes (ClearListingCache of the state).
@@ -96,7 +93,6 @@ public:
     // The rows of the remote list the user selected, and the focused one (-1: none).
     void SelectRemoteRows(const std::vector<int>& Rows, int Focused) { remoteList_.SetSelection(Rows, Focused); }
     // The remote list is sorted by Column (SortRemoteList of the list model).
-
     void SortRemoteList(int Column, bool Ascending) { remoteList_.SortRemoteList(Column, Ascending); }
     // The program's temporary files that stand for server files (null: none).
     void SetEditorTempFiles(IEditorTempFiles* Files) { state_.SetEditorTempFiles(Files); }
@@ -111,17 +107,18 @@ public:
     // Then runs once the next listing is in.
     void ListThen(std::function<void()> Then) { job_.ListThen(std::move(Then)); }
 
-
     // Copies the server profile at Index and its firewall onto the client, asking for a missing
     // password; false when there is no such profile or the password prompt was cancelled (the
     // other settings are copied all the same).
     bool ApplySiteProfile(int Index);
     // Asks for a missing host name, the password when the profile does not keep it and the SOCKS
     // password when the firewall does not keep it, then logs and starts the connect request.
-    // Any cancel leaves the session offline without a message.
-    void ConnectToSite();
+    // Any cancel leaves the session offline without a message. False, with nothing done, when
+    // there are no server profiles at all: the caller offers the account wizard.
+    bool ConnectToSite();
     // A servers-menu item named Caption: while connected selects that site's node, else connects.
-    void ServerMenuItemClick(const QString& Caption);
+    // False when the item's profile could not be applied: the caller lets the user choose a site.
+    bool ServerMenuItemClick(const QString& Caption);
     // The site Name (a profile's ItemName) becomes the session's site; a name that differs from
     // the current one only in case keeps the current spelling, and "" leaves no site chosen.
     void SelectSite(const QString& Name);
@@ -200,8 +197,10 @@ public:
     // Deletes the remote entries Entries (full paths, folders with their contents), which the
     // user has confirmed.
     void Delete(std::vector<TQueueEntry> Entries);
-    // Local entries dropped on the remote list, on the row DropRow (-1: not on a row).
-    void RemoteListDrop(int DropRow);
+    // Local entries dropped on the remote list, on the row DropRow (-1: not on a row); on a
+    // folder's row they go into that folder. False, with nothing done, while offline: the caller
+    // connects.
+    bool RemoteListDrop(int DropRow);
 
     // A new remote name for the remote list (Kind 0 file, 1 folder): false, after a message, when
     // it is empty, holds a forbidden character, or names an existing row.
@@ -238,7 +237,6 @@ private:
     // The waiters for an idle client when it runs nothing, and those for the session's end.
     void RunIdleWaiters();
     void RunSessionEndWaiters();
-
     void RequestSucceeded(TFtpRequest RqType);
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
@@ -324,4 +322,3 @@ private:
     ISessionWindow& window_;
     ILocalPane& localPane_;
 };
-

@@ -228,7 +228,6 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
         afterListing_ = TSessionStep::None;
         listingCompletion_ = nullptr;
     }
-
     afterRequest_ = TSessionStep::None;
     if (!KeepFolderChange)
         pendingFolder_.clear();

@@ -188,7 +188,6 @@ private:
     int itemsLeftOut_ = 0;
     TSessionStep afterListing_ = TSessionStep::None;
     std::function<void()> listingCompletion_;
-
     TSessionStep afterRequest_ = TSessionStep::None;
     QString pendingFolder_;
     QString pendingCommandEntry_;

@@ -35,8 +35,6 @@ public:
     // Checks the servers-menu item of the profile at Index and makes it the default item; -1
     // unchecks every item and takes away the default mark.
     virtual void CheckServerMenuItem(int Index) = 0;
-    // Runs the window's action Name ("actFtpConnect", "actHelpAccWizard", ...).
-    virtual void ExecuteAction(const QString& Name) = 0;
     // Selects the site-tree node whose text equals Name ignoring case; false when there is none.
     // Selecting a site node ends the session and connects to that site.
     virtual bool SelectSiteNode(const QString& Name) = 0;

@@ -139,20 +139,18 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     return result;
 }
 
-void TSessionEngine::ConnectToSite()
+bool TSessionEngine::ConnectToSite()
 {
     pendingSiteNode_.clear();
-    if (UploadProfiles()->Profiles()->Count() == 0) {
-        window_.ExecuteAction(QStringLiteral("actHelpAccWizard"));
-        return;
-    }
+    if (UploadProfiles()->Profiles()->Count() == 0)
+        return false;
     TUploadProfileItem* profile = ProfileAt(ProfileIndex(state_.CurrentSiteName()));
     if (client_.HostName().trimmed().isEmpty()) {
         const auto host = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Invalid Hostname"),
                                      QStringLiteral("Please enter the name or address of the host to connect to "
                                                     "(for example ftp.example.com)."));
         if (!host)
-            return;
+            return true;
         client_.SetHostName(*host);
         if (profile)
             profile->HostName = *host;
@@ -161,7 +159,7 @@ void TSessionEngine::ConnectToSite()
         const auto password = AskTrimmed(window_.TransferUI(), true, QStringLiteral("Password Required"),
                                          Format(QStringLiteral("Please enter the login password for '%s'"), {client_.UserName()}));
         if (!password)
-            return;
+            return true;
         client_.SetPassWord(*password);
     }
     if (IsSocks(client_.ConnectionType())) {
@@ -170,25 +168,23 @@ void TSessionEngine::ConnectToSite()
             const auto password = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Password Required"),
                                              Format(QStringLiteral("Please enter the login password for '%s'"), {client_.SocksServer()}));
             if (!password)
-                return;
+                return true;
             client_.SetSocksPassword(*password);
         }
     }
     log_.AddLogLine(QStringLiteral("! Connecting to ") + client_.HostName() + QStringLiteral("..."));
     FtpConnect(client_);
+    return true;
 }
 
-void TSessionEngine::ServerMenuItemClick(const QString& Caption)
+bool TSessionEngine::ServerMenuItemClick(const QString& Caption)
 {
     if (client_.Connected()) {
         window_.SelectSiteNode(Caption);
-        return;
+        return true;
     }
     state_.currentSiteName_ = Caption;
-    if (ApplySiteProfile(ProfileIndex(Caption)))
-        ConnectToSite();
-    else
-        window_.ExecuteAction(QStringLiteral("actFtpConnect"));
+    return ApplySiteProfile(ProfileIndex(Caption)) && ConnectToSite();
 }
 
 void TSessionEngine::SelectSite(const QString& Name)
@@ -214,7 +210,6 @@ void TSessionEngine::SetOffline()
     captionsShown_ = false;
     remoteList_.ClearRemoteList();
     window_.ShowOffline(state_.CurrentSiteName());
-
     // Nothing is transferred once offline: the transfer window goes, with a Cancel clicked on it.
     window_.TransferUI().HideProgress();
     window_.TransferUI().ResetProgress();
@@ -240,7 +235,6 @@ void TSessionEngine::SessionEnded()
         RunSessionEndWaiters();
     else if (!pendingSiteNode_.isEmpty())
         window_.SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
-
 }
 
 void TSessionEngine::RetryLogin(TFtpRequest RqType)

@@ -426,26 +426,24 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
     }
 }
 
-void TSessionEngine::RemoteListDrop(int DropRow)
+bool TSessionEngine::RemoteListDrop(int DropRow)
 {
-    if (!client_.Connected()) {
-        window_.ExecuteAction(QStringLiteral("actFtpConnect"));
-        return;
-    }
+    if (!client_.Connected())
+        return false;
     if (client_.State() != ftpReady) {
         MessageDlg(QStringLiteral("The program is currently busy with an existing transfer. Please try again when the "
                                   "transfer is complete."),
                    mtInformation, {mbOK});
-        return;
+        return true;
     }
     if (DropRow >= 0 && DropRow < remoteList_.Count() && remoteList_.Row(DropRow).IsFolder()) {
         ChangeFolder(remoteList_.Row(DropRow).Caption(), [this] {
             const QStringList files = localPane_.SelectedEntries();
             UploadSelection(&files);
         });
-        return;
-
+        return true;
     }
     const QStringList files = localPane_.SelectedEntries();
     UploadSelection(&files);
+    return true;
 }

@@ -220,4 +220,3 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
     form.RemotePane().popTypeSetPopup();
     EXPECT_TRUE(items[0]->isChecked());
 }
-

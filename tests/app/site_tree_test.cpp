@@ -111,7 +111,7 @@ protected:
     TTestEngine Engine{Client, Window, Pane};
     TPTTreeView View;
     QMenu ServersMenu;
-    TSiteTree Sites{View, ServersMenu, Engine, Window};
+    TSiteTree Sites{View, ServersMenu, Engine, [this](const QString& Name) { Window.Actions.append(Name); }};
 };
 
 } // namespace

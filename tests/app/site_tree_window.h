@@ -19,7 +19,6 @@ public:
     win::HWND Handle() override { return nullptr; }
     ITransferUI& TransferUI() override { return Dialogs; }
     void CheckServerMenuItem(int Index) override { Tree->CheckServerMenuItem(Index); }
-    void ExecuteAction(const QString& Name) override { Actions.append(Name); }
     bool SelectSiteNode(const QString& Name) override { return Tree->SelectSiteNode(Name); }
     void ShowOffline(const QString& SiteName) override { Tree->ResetSiteNode(SiteName); }
     void ShowListingAnimation(bool) override {}

@@ -8,7 +8,6 @@
 
 #include "support/test_engine.h"
 
-
 #include <QLabel>
 #include <QProgressBar>
 

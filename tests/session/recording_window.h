@@ -23,7 +23,6 @@ public:
     win::HWND Handle() override { return handle_; }
     ITransferUI& TransferUI() override { return UI; }
     void CheckServerMenuItem(int Index) override { CheckedServer = Index; }
-    void ExecuteAction(const QString& Name) override { Actions.append(Name); }
     bool SelectSiteNode(const QString& Name) override
     {
         SelectedSites.append(Name);
@@ -61,7 +60,6 @@ public:
     int LocalFileCount = 0;
     QStringList LogLines;
     int CheckedServer = -2;
-    QStringList Actions;
     QStringList SelectedSites;
     QStringList OfflineShown;
     int RemoteRows = 0;

@@ -637,10 +637,12 @@ TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)
 
 TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
 {
-    Client.SetHostFileName("/home/taken");
-    for (const auto& [button, action] : {std::pair{"&Yes", QStringList{"actFtpMkd"}}, {"&No", QStringList{}}}) {
+    // A yes asks for the other name and makes that folder.
+    for (const auto& [button, requests] : {std::pair{"&Yes", QStringList{"MkdAsync other"}}, {"&No", QStringList{}}}) {
         SCOPED_TRACE(button);
-        Window.Actions.clear();
+        Client.SetHostFileName("/home/taken");
+        Client.Requests.clear();
+        Window.UI.Inputs = {"other"};
         Engine.Job().StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
         QString asked;
         TScriptedPrompts prompts;
@@ -651,9 +653,9 @@ TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
         Done(ftpMkdAsync, 521, 521, "521 \"taken\" exists");
         EXPECT_TRUE(asked.contains("The folder \"taken\" could not be created. Would you like to try another folder name?"))
             << asked.toStdString();
-        EXPECT_EQ(Window.Actions, action);
+        EXPECT_EQ(Client.Requests, requests);
         EXPECT_EQ(LastPanel3(), "* 521 \"taken\" exists");
-        EXPECT_EQ(Engine.Job().Queue().empty(), action.isEmpty());
+        EXPECT_EQ(Engine.Job().Queue().empty(), requests.isEmpty());
     }
 }
 

@@ -199,10 +199,9 @@ TEST_F(SiteConnection, ConnectToSiteAsksForAnUnsavedSocksPassword)
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
 }
 
-TEST_F(SiteConnection, ConnectToSiteWithoutProfilesRunsTheWizard)
+TEST_F(SiteConnection, ConnectToSiteWithoutProfilesLeavesTheWizardToTheCaller)
 {
-    Engine.ConnectToSite();
-    EXPECT_EQ(Window.Actions, QStringList{"actHelpAccWizard"});
+    EXPECT_FALSE(Engine.ConnectToSite());
     EXPECT_TRUE(Client.Requests.isEmpty());
 }
 

@@ -21,7 +21,6 @@ public:
     // through the client without a server profile.
     static TFtpClient2& ClientOf(TSessionEngine& Engine) { return const_cast<TFtpClient2&>(Engine.Client()); }
 
-
     static TSessionState& StateOf(TSessionEngine& Engine) { return Engine.*&TTestEngine::state_; }
     static TRemoteListModel& RemoteListOf(TSessionEngine& Engine) { return Engine.*&TTestEngine::remoteList_; }
 };

@@ -67,7 +67,6 @@ TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Command
 
 TEditorArea::~TEditorArea()
 {
-
     engine_.SetEditorTempFiles(nullptr);
     FreeAllDocuments();
     SaveParserSettings(*ParserList());

@@ -328,7 +328,6 @@ private:
     QByteArray savedTemplates_;
     // The session's completions run only while the area is there.
     std::shared_ptr<TEditorArea*> self_ = std::make_shared<TEditorArea*>(this);
-
     // The upload of a server document's copy that runs (null: none; the client runs one request
     // at a time), and whether the document closes once it has succeeded.
     struct TDocumentUpload {

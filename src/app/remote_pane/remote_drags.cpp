@@ -147,7 +147,8 @@ bool TRemotePane::lvRemoteDragOver(const QString& Source) const
 void TRemotePane::lvRemoteDragDrop(const QPoint& Pos)
 {
     const TListItem* row = lvRemote_->ItemAt(Pos);
-    engine_.RemoteListDrop(row ? row->Index() : -1);
+    if (!engine_.RemoteListDrop(row ? row->Index() : -1))
+        commands_->Execute(QStringLiteral("actFtpConnect"));
 }
 
 void TRemotePane::DropFileTargetDrop(const QStringList& Files)
@@ -165,7 +166,6 @@ bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, std::function<voi
     if (Folder.compare(engine_.State().CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
     engine_.ListThen(std::move(Then));
-
     // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
     if (TTreeNode* node = siteTree_->NodeOfPath(Folder))
         tvRemote_->SetSelected(node);

@@ -70,7 +70,6 @@ void TRemoteListView::SyncSelectionToModel()
         rows.push_back(item->Index());
     TListItem* focused = ItemFocused();
     select_(rows, focused ? focused->Index() : -1);
-
 }
 
 QString TRemoteListView::ItemText(TListItem& Item, int Column)

@@ -48,7 +48,6 @@ private:
 
     const TRemoteListModel& model_;
     std::function<void(const std::vector<int>&, int)> select_;
-
     TImageList& appImages_;
     bool retrieving_ = false;
 };

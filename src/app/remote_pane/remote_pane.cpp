@@ -94,7 +94,6 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
     lvRemote_ = new TRemoteListView(
         engine_.RemoteList(), [this](const std::vector<int>& Rows, int Focused) { engine_.SelectRemoteRows(Rows, Focused); },
         AppImages, SplitterRemoteView_);
-
     view->addWidget(SplitterRemoteView_);
     for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite_, tbRemote_, cbRemoteFolders_})
         remote->addWidget(part);
@@ -156,9 +155,10 @@ void TRemotePane::BindList()
     }
 }
 
-void TRemotePane::BindSiteTree(QMenu& ServersMenu, ISessionWindow& Window)
+void TRemotePane::BindSiteTree(QMenu& ServersMenu)
 {
-    siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_, Window);
+    siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_,
+                                           [this](const QString& Name) { commands_->Execute(Name); });
     BindTree();
 }
 
@@ -175,7 +175,6 @@ void TRemotePane::ShowOffline(const QString& SiteName)
     siteTree_->ResetSiteNode(SiteName);
     cbRemoteFolders_->Clear();
     lvRemote_->ModelChanged();
-
     fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
     lvRemote_->View()->viewport()->update();
     ShowDirResult();

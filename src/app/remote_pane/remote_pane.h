@@ -16,7 +16,6 @@
 
 class ILocalPane;
 class IRemotePaneHost;
-class ISessionWindow;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -68,7 +67,7 @@ public:
     // The list's menu popRemote, made of the command table's actions once they all exist.
     void CreateListMenu();
     // The tree tvRemote as the site tree, whose profiles ServersMenu lists too.
-    void BindSiteTree(QMenu& ServersMenu, ISessionWindow& Window);
+    void BindSiteTree(QMenu& ServersMenu);
     // The zip command whose folder the tree's menu sets.
     void BindZipCommand(TZipCommand& Zip);
     // A drag of the remote list dropped on Target runs Drop.

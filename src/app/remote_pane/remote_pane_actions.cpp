@@ -185,7 +185,6 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
             !engine_.CheckNewName(newName, folder ? 1 : 0, false))
             newName.clear();
         engine_.SetPermissions(caption, answer.Mode, attributes, newName);
-
     } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
         engine_.Rename(caption, newName);
     }

@@ -7,7 +7,6 @@
 #include "platform/ui/modal_results.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
-#include "session/session_window.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
 #include "shell/pt_tree_view.h"
@@ -33,8 +32,9 @@ QString WithTrailingSlash(const QString& Path)
 
 } // namespace
 
-TSiteTree::TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine, ISessionWindow& Window)
-    : tree_(Tree), serversMenu_(ServersMenu), engine_(Engine), window_(Window)
+TSiteTree::TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine,
+                     std::function<void(const QString& Name)> ExecuteAction)
+    : tree_(Tree), serversMenu_(ServersMenu), engine_(Engine), executeAction_(std::move(ExecuteAction))
 {
     tree_.OnChange = [this](TObject*, TTreeNode* Node) { tvRemoteChange(Node); };
     tree_.OnExpanding = [this](TObject*, TTreeNode* Node, bool& Allow) { tvRemoteExpanding(Node, Allow); };
@@ -187,7 +187,10 @@ void TSiteTree::FillServersMenu()
         QAction* item = serversMenu_.addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setCheckable(true);
         group->addAction(item);
-        QObject::connect(item, &QAction::triggered, &serversMenu_, [this, name] { engine_.ServerMenuItemClick(name); });
+        QObject::connect(item, &QAction::triggered, &serversMenu_, [this, name] {
+            if (!engine_.ServerMenuItemClick(name))
+                executeAction_(QStringLiteral("actFtpConnect"));
+        });
     }
 }
 
@@ -495,8 +498,8 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
             ForgetSession();
             quiet_ = wasQuiet;
             engine_.SelectSite(Node->Text());
-            if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())))
-                engine_.ConnectToSite();
+            if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !engine_.ConnectToSite())
+                executeAction_(QStringLiteral("actHelpAccWizard"));
         }
         return;
     }
@@ -520,7 +523,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
         engine_.ConnectAfterSession(site->Text());
         if (IsSiteNode(Node))
             engine_.SelectSite(Node->Text());
-        window_.ExecuteAction(QStringLiteral("actFtpQuit"));
+        executeAction_(QStringLiteral("actFtpQuit"));
         return;
     }
     if (IsSiteNode(Node))

@@ -133,8 +133,6 @@ void TZipCommand::actFtpZipDirTVExecute()
     // Another folder is listed first; the listing's end runs the Make Zip command.
     if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
         return;
-
-
     lvRemote_.ClearSelection();
     lvRemote_.SyncSelectionToModel();
     commands_.Execute(QStringLiteral("actToolbarRemoteMakeZip"));
