@@ -2,7 +2,7 @@
 // listings it was asked to show.
 #pragma once
 
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 // Transfers without a window: no bars, replace and remembered questions answered yes, prompts
@@ -24,29 +24,27 @@ public:
     }
     bool InputBox(const QString&, const QString&, QString&, bool) override { return false; }
     bool ConfirmRemembered(const QString&, const QString&) override { return true; }
+    void ReportSocketError(int) override {}
 };
 
-class TPlainWindow : public ISessionWindow {
+// The session's listeners showing nothing; the listings are counted by the tree's following them.
+class TPlainWindow : public IStatusLine, public ISessionTabs, public IRemoteListener {
 public:
-    TPlainWindow() : handle_(win::AllocateHWnd([](win::TMessage&) {})) {}
-    ~TPlainWindow() override { win::DeallocateHWnd(handle_); }
-
     void SetStatusText(const QString&, int) override {}
-    void ClearHistory() override {}
-    void StopSearch() override {}
-    int FileItemCount(bool) override { return 0; }
+    QString StatusText(int) const override { return {}; }
+
     void LogLineAdded(const QString&) override {}
     void LogLinesRemoved(int) override {}
-    win::HWND Handle() override { return handle_; }
-    ITransferUI& TransferUI() override { return transferUI_; }
+    void AddHistoryFolder(const QString&) override {}
+    void ClearHistory() override {}
+    void StopSearch() override {}
+
+    void ShowConnected(const QString&, const QString&) override {}
+    void ShowOffline(const QString&) override {}
     void CheckServerMenuItem(int) override {}
     bool SelectSiteNode(const QString&) override { return false; }
-    void ShowOffline(const QString&) override {}
-    void ShowListingAnimation(bool) override {}
-    int RemoteItemCount() override { return 0; }
-    void ShowConnected(const QString&, const QString&) override {}
-    void AddHistoryFolder(const QString&) override {}
     void SetRemoteFolderCombo(const QString&) override {}
+    void ShowListingAnimation(bool) override {}
     void ShowRetrievingListing() override {}
     void RemoteListChanged() override {}
     void ShowRemoteListSummary() override {}
@@ -54,11 +52,8 @@ public:
     void RemoteFolderCreated(const QString&) override {}
     void RemoteItemRenamed(const QString&, const QString&) override {}
     void RemoteFolderRemoved(const QString&) override {}
-    void OpenDownloadedFile(const QString&, const QString&) override {}
 
     int Listings = 0;
-
-private:
-    win::HWND handle_;
-    TPlainTransferUI transferUI_;
+    TPlainTransferUI TransferUI;
+    TSessionListeners Listeners{this, this, this, &TransferUI};
 };

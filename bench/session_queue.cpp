@@ -12,7 +12,6 @@
 #include "platform/widgets/platform_widgets_init.h"
 #include "session/local_pane.h"
 #include "session/session_engine.h"
-#include "session/session_window.h"
 #include "settings/app_settings.h"
 
 #include "../tests/support/vsftpd_config.h"
@@ -208,7 +207,7 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     TPlainPane pane;
     pane.Folder = Target;
     TFtpClient2 client;
-    TSessionEngine engine(client, window, pane);
+    TSessionEngine engine(client, window.Listeners, pane);
     engine.BindClientEvents();
     client.SetHostName(QStringLiteral("127.0.0.1"));
     client.SetPort(QString::number(Server.Port));

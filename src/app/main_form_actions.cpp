@@ -96,7 +96,7 @@ void TTarnwickFTPApp::CreateActions()
         commands_->Action(name)->setChecked(true);
     BindActions();
     BindUpdateRules();
-    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *remotePane_->lvRemote(), *localPane_, *this);
+    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *remotePane_, *localPane_, *StatusBarMain, *this);
     bottomTabs_->BindCommands(*commands_);
 }
 
@@ -142,7 +142,7 @@ void TTarnwickFTPApp::BindActions()
         if (RemoteActive()) {
             remotePane_->RenameFocused();
         } else {
-            ExecuteAction(QStringLiteral("actFileRenameLocal"));
+            Commands().Execute(QStringLiteral("actFileRenameLocal"));
         }
     });
     for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
@@ -243,5 +243,5 @@ bool TTarnwickFTPApp::RemoteActive() const
 
 void TTarnwickFTPApp::RouteToPane(const QString& RemoteTwin, const QString& LocalTwin)
 {
-    ExecuteAction(RemoteActive() ? RemoteTwin : LocalTwin);
+    Commands().Execute(RemoteActive() ? RemoteTwin : LocalTwin);
 }

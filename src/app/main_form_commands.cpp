@@ -21,7 +21,7 @@
 void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
 {
     if (UploadProfiles()->Profiles()->Count() == 0) {
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
+        Commands().Execute(QStringLiteral("actHelpAccWizard"));
         return;
     }
     Screen().SetCursor(crHourGlass);
@@ -55,7 +55,7 @@ void TTarnwickFTPApp::actViewServersExecute()
 void TTarnwickFTPApp::actFileOpenExecute()
 {
     TOpenDialog dialog;
-    dialog.InitialDir = CurrentFolder();
+    dialog.InitialDir = localPane_->CurrentFolder();
     dialog.Filter = EditorArea().EditFileFilter();
     dialog.Options = ofAllowMultiSelect | ofFileMustExist;
     if (dialog.Execute())
@@ -76,7 +76,7 @@ void TTarnwickFTPApp::actFtpTerminateExecute()
         engine_->Disconnect();
         return;
     }
-    SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {engine_->Client().HostName()}),
+    StatusBarMain->SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {engine_->Client().HostName()}),
                   3);
     engine_->SessionEnded();
 }

@@ -127,7 +127,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
         settings.ViewTrees = true;
         viewTrees->setVisible(true);
         if (!viewTrees->isChecked())
-            ExecuteAction(viewTrees->objectName());
+            Commands().Execute(viewTrees->objectName());
         break;
     case mrNo:
         settings.ViewTreesMni = false;

@@ -135,7 +135,7 @@ void TTarnwickFTPApp::LoadAppSettings()
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
     tabMainChange(tabMain->currentIndex());
     // After the tabs, so that a shown log is not covered by the editor's tab.
-    ExecuteAction(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
+    Commands().Execute(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
     remotePane_->ShowTransferMode();
     for (TToolBar* bar : {tbMain, localPane_->tbMyComputer(), remotePane_->tbRemote()})
         LoadToolBarOrDefaults(*bar);
@@ -229,9 +229,9 @@ void TTarnwickFTPApp::WMStartup()
     ImportPreviousVersionServers();
     remotePane_->SiteTree().BuildSiteTree();
     if (UploadProfiles()->Profiles()->Count() == 0)
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
+        Commands().Execute(QStringLiteral("actHelpAccWizard"));
     else if (AppSettings()->ConnectAtStart)
-        ExecuteAction(QStringLiteral("actToolbarConnect"));
+        Commands().Execute(QStringLiteral("actToolbarConnect"));
 }
 
 void TTarnwickFTPApp::showEvent(QShowEvent* Event)

@@ -8,7 +8,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
@@ -93,7 +93,7 @@ void TSessionEngine::ResetProgressCounters()
 
 void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
 {
-    ITransferUI& progress = window_.TransferUI();
+    ITransferUI& progress = transferUI();
     const TFtpRequest request = client_.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
     if (progress.StopRequested()) {
@@ -162,7 +162,7 @@ void TSessionEngine::FtpClientFtpDisplayStatusEx(const QString& Text)
 
 void TSessionEngine::FtpClientError(const QString& Text)
 {
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     client_.RequestTimer()->SetEnabled(false);
     const TFtpRequest request = client_.RequestType();
     // A login is asked for again only while its connection lasts: over a closed one the next try
@@ -175,7 +175,7 @@ void TSessionEngine::FtpClientError(const QString& Text)
     log_.AddLogLine(QStringLiteral("* ") + message);
     state_.SetStatusText(message, 3);
     state_.PlayEventSound(SoundError);
-    window_.ShowListingAnimation(false);
+    listeners_.Remote->ShowListingAnimation(false);
     // A refused request has no end event: a queue waiting for it goes.
     EndStalledQueue();
     if (!SessionSurvives(request))
@@ -192,8 +192,8 @@ void TSessionEngine::FtpClientTimeOut()
     // The engine has ended the request: nothing runs any more, so the queue and the pictures of
     // a running request go.
     state_.ResetTransferQueue(false, true);
-    window_.TransferUI().HideProgress();
-    window_.ShowListingAnimation(false);
+    transferUI().HideProgress();
+    listeners_.Remote->ShowListingAnimation(false);
 }
 
 void TSessionEngine::FtpClientDisplay(QString& Text)
@@ -230,7 +230,7 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
             message = QStringLiteral("Please check your internet connection.");
         if (!message.isEmpty())
             log_.AddLogLine(QStringLiteral("* ") + ErrorText(client_) + QLatin1Char(' ') + message);
-        win::PostMessage(window_.Handle(), WM_SOCKET_ERROR_BOX, win::WPARAM(Error), 0);
+        transferUI().ReportSocketError(Error);
         state_.SetStatusText(message, 3);
         return;
     }
@@ -238,7 +238,7 @@ void TSessionEngine::FtpClientSessionClosed(int Error)
         log_.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
                               {QStringLiteral("! "), client_.HostName(), FormatDurationMs(win::GetTickCount() - *started),
                                DateTimeToStr(Now())}));
-    if (window_.RemoteItemCount() > 0)
+    if (remoteList_.Count() > 0)
         SetOffline();
 }
 

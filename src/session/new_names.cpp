@@ -4,7 +4,7 @@
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 #include <functional>
@@ -51,7 +51,7 @@ bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name
 QString TSessionEngine::PromptNewFolderName()
 {
     QString name = QStringLiteral("folder");
-    if (!window_.TransferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
+    if (!transferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
         return QString();
     if (!name.isEmpty() && !CheckNewName(name, 1, false))
         return QString();

@@ -9,7 +9,7 @@
 #include "platform/ui/beep.h"
 #include "routines/size_texts.h"
 #include "session/session_log.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 
 #include <algorithm>
 
@@ -48,8 +48,8 @@ int SortRank(const TRemoteRow& Row)
 
 } // namespace
 
-TRemoteListModel::TRemoteListModel(ISessionWindow& Window, TSessionLog& Log)
-    : window_(Window), log_(Log)
+TRemoteListModel::TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log)
+    : listeners_(Listeners), log_(Log)
 {
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
@@ -70,7 +70,7 @@ void TRemoteListModel::ClearRemoteList()
     RowsChanged();
     types_.clear();
     FocusedIndex = -1;
-    window_.SetStatusText(QString(), 2);
+    listeners_.Status->SetStatusText(QString(), 2);
 }
 
 void TRemoteListModel::AddParentRow()
@@ -120,7 +120,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     if (ListingFormat == lfUnknown) {
         MessageBeep();
         const QString text = QStringLiteral("Unable to determine the remote host type directory listing");
-        window_.SetStatusText(text, 3);
+        listeners_.Status->SetStatusText(text, 3);
         log_.AddLogLine(QStringLiteral("* ") +
                         Format(QStringLiteral("%s. Only %s, %s, %s %s are currently supported."),
                                {text, ListingFormatName(lfStandardUnix), ListingFormatName(lfAppleUnix),

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-class ISessionWindow;
+struct TSessionListeners;
 class TListingFile;
 class TSessionLog;
 
@@ -56,7 +56,7 @@ struct TRemoteRow {
 // are never rows. Folders follow ".." in listing order, files come after them.
 class TRemoteListModel {
 public:
-    TRemoteListModel(ISessionWindow& Window, TSessionLog& Log);
+    TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log);
 
     // The listing format of the session (0 until a listing with lines was detected); reset when
     // the session ends.
@@ -115,7 +115,7 @@ private:
     // After any change of the rows or their captions.
     void RowsChanged() { captionRowsValid_ = false; }
 
-    ISessionWindow& window_;
+    const TSessionListeners& listeners_;
     TSessionLog& log_;
     std::vector<TRemoteRow> rows_;
     // The first row of each caption, made when first asked after a change: a queue looks up each

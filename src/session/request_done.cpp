@@ -10,7 +10,7 @@
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
@@ -101,7 +101,7 @@ void TSessionEngine::DownloadFailed()
     // A failed download leaves nothing that looks whole: the file it created goes, and an old file
     // it was to replace is still as it was. The zip's scratch folder holds only this session's
     // downloads, so what lies there under the name is what the failed one left.
-    job_.SetOpenAfterDownload(false);
+    job_.SetOpenAfterDownload(nullptr);
     const QString local = client_.LocalFileName();
     const bool created = !newDownload_.isEmpty() && local == newDownload_;
     newDownload_.clear();
@@ -126,7 +126,7 @@ void TSessionEngine::ListingFailed()
     // The folder was entered but not listed: the list shows none of its entries (the previous
     // folder's would pass for its own), only the way up, and stops saying it is being fetched.
     remoteList_.FillRemoteList({}, false);
-    window_.RemoteListChanged();
+    listeners_.Remote->RemoteListChanged();
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
@@ -170,8 +170,8 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     case 426:
         // Also the end of a request the client's timer aborted: nothing runs any more.
         ShowReplyText(RqType, Error);
-        window_.TransferUI().HideProgress();
-        window_.ShowListingAnimation(false);
+        transferUI().HideProgress();
+        listeners_.Remote->ShowListingAnimation(false);
         state_.ResetTransferQueue(false, false);
         return;
     case 521:
@@ -184,8 +184,8 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     default:
         break;
     }
-    window_.TransferUI().HideProgress();
-    window_.ShowListingAnimation(false);
+    transferUI().HideProgress();
+    listeners_.Remote->ShowListingAnimation(false);
     EndStalledQueue();
     if (Error > 1000 || LoginConnectionGone(client_, RqType, Error))
         SessionEnded();
@@ -200,7 +200,7 @@ void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
     if (job_.Recursing() || !job_.Queue().empty()) {
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
 }
@@ -230,7 +230,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
         job_.KeepRefusal(refusal);
         job_.DropMissingFolderAfterListing(client_.HostDirName());
@@ -266,8 +266,8 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         state_.SetStatusText(reply, 3);
         [[fallthrough]];
     default:
-        window_.TransferUI().HideProgress();
-        window_.ShowListingAnimation(false);
+        transferUI().HideProgress();
+        listeners_.Remote->ShowListingAnimation(false);
         EndStalledQueue();
         return;
     }
@@ -332,7 +332,7 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         state_.SetStatusText(QStringLiteral("Successfully created \"") + LastComponent(client_.HostFileName()) +
                                 QStringLiteral("\" remote folder"),
                             3);
-        window_.RemoteFolderCreated(LastComponent(client_.HostFileName()));
+        listeners_.Remote->RemoteFolderCreated(LastComponent(client_.HostFileName()));
         if (job_.QueueStep() == TSessionStep::Upload) {
             if (job_.Recursing())
                 FtpChangeDir(client_, LastComponent(client_.HostFileName()));
@@ -397,7 +397,7 @@ void TSessionEngine::ShowSessionCaptions()
 {
     captionsShown_ = true;
     const QString title = Application ? Application->Title() : QString();
-    window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, state_.CurrentSiteName(), client_.HostName()}),
+    listeners_.Remote->ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, state_.CurrentSiteName(), client_.HostName()}),
                           Format(QStringLiteral("Connected to %s (%s)"), {state_.CurrentSiteName(), client_.HostName()}));
 }
 
@@ -422,7 +422,7 @@ void TSessionEngine::AfterCurrentFolderReply()
 {
     const QString folder = FolderWithSlashes(client_.DirResult());
     state_.CurrentRemoteFolder = folder;
-    window_.AddHistoryFolder(folder);
+    listeners_.Tabs->AddHistoryFolder(folder);
     state_.SetStatusText(Format(QStringLiteral("Current Directory is %s"), {folder}), 3);
     if (client_.Tag == TagLogin)
         FtpSystem(client_);
@@ -443,15 +443,15 @@ void TSessionEngine::AfterSystemReply()
 
 void TSessionEngine::ListCurrentFolder()
 {
-    window_.SetRemoteFolderCombo(state_.CurrentRemoteFolder);
+    listeners_.Remote->SetRemoteFolderCombo(state_.CurrentRemoteFolder);
     client_.SetHostDirName(state_.CurrentRemoteFolder);
-    window_.ShowRetrievingListing();
+    listeners_.Remote->ShowRetrievingListing();
     const QString tempFolder = win::GetTempPath();
     const QString cacheFile = tempFolder.isEmpty() ? QString() : win::GetTempFileName(tempFolder, QStringLiteral("HFT"));
     if (cacheFile.isEmpty()) {
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The listing of %s cannot be kept: no file can be made in the temporary folder."),
                                                      {state_.CurrentRemoteFolder}));
-        window_.ShowListingAnimation(false);
+        listeners_.Remote->ShowListingAnimation(false);
         return;
     }
     state_.AddDirResult(state_.CurrentRemoteFolder, cacheFile);
@@ -464,8 +464,8 @@ void TSessionEngine::ListingFinished()
     const auto cached = state_.GetDirResultList().find(state_.CurrentRemoteFolder);
     if (cached != state_.GetDirResultList().end())
         remoteList_.LoadListingFile(cached->second);
-    window_.RemoteListChanged();
-    window_.ShowListingAnimation(false);
+    listeners_.Remote->RemoteListChanged();
+    listeners_.Remote->ShowListingAnimation(false);
     // The listing that ends a deletion or follows a refused folder change would else hide that
     // the server refused it (a read-only account, a folder without permission): the refusal
     // stays in view, and the entries stay in the list.
@@ -473,14 +473,14 @@ void TSessionEngine::ListingFinished()
     state_.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {state_.CurrentRemoteFolder})
                                           : refusal,
                         3);
-    window_.SyncRemoteTree(state_.CurrentRemoteFolder);
+    listeners_.Remote->SyncRemoteTree(state_.CurrentRemoteFolder);
     if (!TransferComplete(reply)) {
         // The listing may be cut short: the session ends rather than work from it.
         FtpDisconnect(client_);
         return;
     }
     if (job_.Recursing()) {
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         RecursionAfterListing();
     }
     switch (job_.TakeAfterListing()) {
@@ -504,7 +504,7 @@ void TSessionEngine::ListingFinished()
         if (ExtractRemoteDir(missing) == state_.CurrentRemoteFolder) {
             const int row = remoteList_.IndexOfCaption(ExtractRemoteName(missing));
             if (row <= 0 || !remoteList_.Row(row).IsFolder())
-                window_.RemoteFolderRemoved(job_.MissingFolder());
+                listeners_.Remote->RemoteFolderRemoved(job_.MissingFolder());
         }
     }
 }
@@ -521,7 +521,7 @@ void TSessionEngine::RenameCompleted()
 {
     const QString oldPath = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
     const QString newPath = RemotePathIn(state_.CurrentRemoteFolder, client_.LocalFileName());
-    window_.RemoteItemRenamed(oldPath, newPath);
+    listeners_.Remote->RemoteItemRenamed(oldPath, newPath);
     // The list shows the current folder only: a rename elsewhere (from the tree) leaves it as it
     // is, and an entry moved out of the current folder leaves the list.
     if (ExtractRemoteDir(oldPath) != state_.CurrentRemoteFolder)
@@ -530,7 +530,7 @@ void TSessionEngine::RenameCompleted()
         remoteList_.RenameCaption(LastComponent(oldPath), LastComponent(newPath));
     else
         remoteList_.RemoveCaption(LastComponent(oldPath));
-    window_.RemoteListChanged();
+    listeners_.Remote->RemoteListChanged();
 }
 
 void TSessionEngine::PermissionCommandEnded(int Error)

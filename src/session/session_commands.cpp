@@ -127,3 +127,8 @@ void TSessionEngine::LogWinsockVersion()
     for (int i = 0; i < lines.Count(); ++i)
         log_.AddLogLine(lines.Strings(i));
 }
+
+bool TSessionEngine::Ready() const
+{
+    return client_.Connected() && client_.State() == ftpReady;
+}

@@ -5,6 +5,7 @@
 #include "platform/rtl/exception.h"
 #include "session/remote_list_model.h"
 #include "session/session_job.h"
+#include "session/session_listeners.h"
 #include "session/session_log.h"
 #include "session/session_state.h"
 
@@ -14,7 +15,7 @@
 
 class IEditorTempFiles;
 class ILocalPane;
-class ISessionWindow;
+class ITransferUI;
 class TFtpClient2;
 
 // A dialogue line with the argument of a PASS command replaced by " (hidden)": the line is cut
@@ -29,16 +30,19 @@ bool TransferIsBinary(const QString& LocalName);
 
 // The default password of anonymous logins when the settings' e-mail address has no "@".
 inline const QString DefaultAnonymousPassword = QStringLiteral("Wanderpost77@");
-// The window's message that shows the socket error box (wParam the error).
-constexpr unsigned WM_SOCKET_ERROR_BOX = 1024 + 39;
 
 // The only road to the client: every request the user can start is one of its commands, and each
 // command sets what follows its request inside the session. It drives the client through the
-// request wrappers, its properties and its events; reaches the window through ISessionWindow and
-// the local pane through ILocalPane. GUI thread only.
+// request wrappers, its properties and its events; tells the status line, the bottom tabs and the
+// remote pane through its listeners, and reaches the local pane through ILocalPane. GUI thread
+// only.
 class TSessionEngine {
 public:
-    TSessionEngine(TFtpClient2& Client, ISessionWindow& Window, ILocalPane& LocalPane);
+    TSessionEngine(TFtpClient2& Client, const TSessionListeners& Listeners, ILocalPane& LocalPane);
+    // The window's listeners, wired once the parts that implement them are built.
+    void Listen(const TSessionListeners& Listeners) { listeners_ = Listeners; }
+    // The client is connected and runs no request.
+    bool Ready() const;
 
     // What the session works with, to read. Only the session's commands change them.
     const TFtpClient2& Client() const { return client_; }
@@ -96,8 +100,12 @@ public:
     void SortRemoteList(int Column, bool Ascending) { remoteList_.SortRemoteList(Column, Ascending); }
     // The program's temporary files that stand for server files (null: none).
     void SetEditorTempFiles(IEditorTempFiles* Files) { state_.SetEditorTempFiles(Files); }
-    // The next download the user starts opens its file once it has ended (Open), or not.
-    void SetOpenAfterDownload(bool Open) { job_.SetOpenAfterDownload(Open); }
+    // Open opens the file of the next download once it has ended (its local and its remote name);
+    // null for none.
+    void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open)
+    {
+        job_.SetOpenAfterDownload(std::move(Open));
+    }
     // The replace question's answer of the next queue.
     void SetReplaceAnswer(int Answer) { job_.SetReplaceAnswer(Answer); }
     // Once the next listing is in (the first of the next session, when one is still to start),
@@ -213,6 +221,10 @@ public:
     // The size of the file the running download fetches, noted when it starts.
     qint64 DownloadSize = 0;
 
+private:
+    // Declared before the parts that tell the listeners.
+    TSessionListeners listeners_;
+
 protected:
     // A session test reaches these to set up the middle of a session; nothing else does.
     TFtpClient2& client_;
@@ -319,6 +331,6 @@ private:
     std::vector<std::function<void()>> idleWaiters_;
     // Run once the session is over (Disconnect).
     std::vector<std::function<void()>> sessionEndWaiters_;
-    ISessionWindow& window_;
+    ITransferUI& transferUI() { return *listeners_.Transfers; }
     ILocalPane& localPane_;
 };

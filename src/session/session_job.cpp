@@ -77,9 +77,9 @@ void TSessionJob::ChangeToUploadFolderAfterUpload()
     afterRequest_ = TSessionStep::ChangeToUploadFolder;
 }
 
-void TSessionJob::SetOpenAfterDownload(bool Open)
+void TSessionJob::SetOpenAfterDownload(std::function<void(const QString&, const QString&)> Open)
 {
-    openAfterDownload_ = Open;
+    openDownload_ = std::move(Open);
 }
 
 void TSessionJob::ForgetPendingFolder()
@@ -211,7 +211,7 @@ void TSessionJob::Abandon()
     recursing_ = false;
     completion_ = nullptr;
     baseFolder_.clear();
-    openAfterDownload_ = false;
+    openDownload_ = nullptr;
     pendingFolder_.clear();
     ForgetPermissionCommand();
 }
@@ -221,7 +221,7 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
     qCDebug(lcSessionJob) << "offline";
     Reset();
     completion_ = nullptr;
-    openAfterDownload_ = false;
+    openDownload_ = nullptr;
     missingFolder_.clear();
     refusal_.clear();
     if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder) {

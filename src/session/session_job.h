@@ -98,7 +98,7 @@ public:
     // The remote folder found missing, which leaves the tree after the listing.
     const QString& MissingFolder() const { return missingFolder_; }
     // The end of the download opens the downloaded file.
-    bool OpenAfterDownload() const { return openAfterDownload_; }
+    bool OpenAfterDownload() const { return bool(openDownload_); }
 
     // The window's requests: the step after the next listing (with the folder to change into, or
     // the permission command's entry), the change into the folder of the upload that ends next, the
@@ -109,7 +109,11 @@ public:
     void ChangeFolderAfterListing(const QString& Folder);
     void FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName);
     void ChangeToUploadFolderAfterUpload();
-    void SetOpenAfterDownload(bool Open);
+    // Open opens the file of the download that ends next (its local and its remote name); null
+    // for none.
+    void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open);
+    // The opener of the download, taken.
+    std::function<void(const QString&, const QString&)> TakeDownloadOpener() { return std::exchange(openDownload_, nullptr); }
     void ForgetPendingFolder();
 
     // The engine's changes as it works the queue.
@@ -194,6 +198,6 @@ private:
     QString pendingAttributes_;
     QString pendingRenameTarget_;
     QString missingFolder_;
-    bool openAfterDownload_ = false;
+    std::function<void(const QString&, const QString&)> openDownload_;
     QString refusal_;
 };

@@ -5,7 +5,7 @@
 #include "platform/rtl/format.h"
 #include "routines/password_scrambling.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
@@ -71,8 +71,9 @@ bool AskPassword(ITransferUI& UI, TFtpClient2& Client)
 
 } // namespace
 
-TSessionEngine::TSessionEngine(TFtpClient2& AClient, ISessionWindow& Window, ILocalPane& LocalPane)
-    : client_(AClient), state_(Window, job_), log_(Window), remoteList_(Window, log_), window_(Window), localPane_(LocalPane)
+TSessionEngine::TSessionEngine(TFtpClient2& AClient, const TSessionListeners& Listeners, ILocalPane& LocalPane)
+    : listeners_(Listeners), client_(AClient), state_(listeners_, job_), log_(listeners_), remoteList_(listeners_, log_),
+      localPane_(LocalPane)
 {
 }
 
@@ -105,7 +106,7 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     bool result = true;
     if (client_.PassWord().isEmpty()) {
         QString answer;
-        if (window_.TransferUI().InputBox(
+        if (transferUI().InputBox(
                 QStringLiteral("Invalid Password"),
                 Format(QStringLiteral("Re-enter the login password for user '%s'"), {profile->Username}), answer, true)) {
             client_.SetPassWord(answer);
@@ -134,7 +135,7 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     }
     if (result) {
         state_.currentSiteName_ = profile->ItemName;
-        window_.CheckServerMenuItem(Index);
+        listeners_.Remote->CheckServerMenuItem(Index);
     }
     return result;
 }
@@ -146,7 +147,7 @@ bool TSessionEngine::ConnectToSite()
         return false;
     TUploadProfileItem* profile = ProfileAt(ProfileIndex(state_.CurrentSiteName()));
     if (client_.HostName().trimmed().isEmpty()) {
-        const auto host = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Invalid Hostname"),
+        const auto host = AskTrimmed(transferUI(), false, QStringLiteral("Invalid Hostname"),
                                      QStringLiteral("Please enter the name or address of the host to connect to "
                                                     "(for example ftp.example.com)."));
         if (!host)
@@ -156,7 +157,7 @@ bool TSessionEngine::ConnectToSite()
             profile->HostName = *host;
     }
     if (profile && !profile->SavePassword) {
-        const auto password = AskTrimmed(window_.TransferUI(), true, QStringLiteral("Password Required"),
+        const auto password = AskTrimmed(transferUI(), true, QStringLiteral("Password Required"),
                                          Format(QStringLiteral("Please enter the login password for '%s'"), {client_.UserName()}));
         if (!password)
             return true;
@@ -165,7 +166,7 @@ bool TSessionEngine::ConnectToSite()
     if (IsSocks(client_.ConnectionType())) {
         TFirewallItem* firewall = profile ? FirewallNamed(profile->Firewall) : nullptr;
         if (firewall && !firewall->SavePassword) {
-            const auto password = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Password Required"),
+            const auto password = AskTrimmed(transferUI(), false, QStringLiteral("Password Required"),
                                              Format(QStringLiteral("Please enter the login password for '%s'"), {client_.SocksServer()}));
             if (!password)
                 return true;
@@ -180,7 +181,7 @@ bool TSessionEngine::ConnectToSite()
 bool TSessionEngine::ServerMenuItemClick(const QString& Caption)
 {
     if (client_.Connected()) {
-        window_.SelectSiteNode(Caption);
+        listeners_.Remote->SelectSiteNode(Caption);
         return true;
     }
     state_.currentSiteName_ = Caption;
@@ -209,24 +210,24 @@ void TSessionEngine::SetOffline()
 {
     captionsShown_ = false;
     remoteList_.ClearRemoteList();
-    window_.ShowOffline(state_.CurrentSiteName());
+    listeners_.Remote->ShowOffline(state_.CurrentSiteName());
     // Nothing is transferred once offline: the transfer window goes, with a Cancel clicked on it.
-    window_.TransferUI().HideProgress();
-    window_.TransferUI().ResetProgress();
+    transferUI().HideProgress();
+    transferUI().ResetProgress();
     state_.CurrentRemoteFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
     job_.GoOffline(!pendingSiteNode_.isEmpty());
     log_.SaveLogFile(false);
     state_.ClearListingCache();
-    window_.CheckServerMenuItem(-1);
+    listeners_.Remote->CheckServerMenuItem(-1);
 }
 
 void TSessionEngine::SessionEnded()
 {
     if (client_.StatusCode() == 221)
         state_.SetStatusText(Format(QStringLiteral("Disconnected from %s"), {client_.HostName()}), 3);
-    if (window_.RemoteItemCount() > 0)
+    if (remoteList_.Count() > 0)
         SetOffline();
     state_.ResetTransferQueue(true, false);
     FtpAbort(client_);
@@ -234,7 +235,7 @@ void TSessionEngine::SessionEnded()
     if (!sessionEndWaiters_.empty())
         RunSessionEndWaiters();
     else if (!pendingSiteNode_.isEmpty())
-        window_.SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
+        listeners_.Remote->SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
 }
 
 void TSessionEngine::RetryLogin(TFtpRequest RqType)
@@ -244,13 +245,13 @@ void TSessionEngine::RetryLogin(TFtpRequest RqType)
     bool answered = false;
     if (RqType == ftpUserAsync) {
         state_.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Username"), client_.HostName()}), 3);
-        answered = AskUserName(window_.TransferUI(), client_);
+        answered = AskUserName(transferUI(), client_);
     } else if (RqType == ftpPassAsync) {
         state_.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Password"), client_.HostName()}), 3);
-        answered = AskPassword(window_.TransferUI(), client_);
+        answered = AskPassword(transferUI(), client_);
     } else if (RqType == ftpConnectAsync) {
         state_.SetStatusText(Format(QStringLiteral("Invalid login information for %s"), {client_.HostName()}), 3);
-        answered = client_.UserName().isEmpty() ? AskUserName(window_.TransferUI(), client_) : AskPassword(window_.TransferUI(), client_);
+        answered = client_.UserName().isEmpty() ? AskUserName(transferUI(), client_) : AskPassword(transferUI(), client_);
     }
     if (answered) {
         if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(state_.CurrentSiteName()))) {

@@ -6,7 +6,7 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
@@ -89,7 +89,7 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         const QFileInfo local(LocalPathInFolder(localPane_.CurrentFolder(), name, false));
         if (!local.isFile())
             return true;
-        answer = window_.TransferUI().ConfirmReplace(name, SizeText(local), DateText(local), SizeText(Entry),
+        answer = transferUI().ConfirmReplace(name, SizeText(local), DateText(local), SizeText(Entry),
                                                      DateText(Entry), multiple);
     } else if (Code == TSessionStep::Upload) {
         const QFileInfo local(path);
@@ -99,7 +99,7 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         if (remote < 0 || !local.isFile())
             return true;
         const TRemoteRow& row = remoteList_.Row(remote);
-        answer = window_.TransferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
+        answer = transferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
                                                 DateText(local), multiple);
     } else {
         return true;

@@ -7,7 +7,7 @@
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 bool TSessionEngine::AskRecursion(bool Local)
 {
     const QString value = Local ? QStringLiteral("HideLocalRecurseDlg") : QStringLiteral("HideFTPRecurseDlg");
-    return window_.TransferUI().ConfirmRemembered(
+    return transferUI().ConfirmRemembered(
         QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"), value);
 }
 
@@ -117,10 +117,10 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
         job_.SetRecursionBase(localPane_.CurrentFolder());
         job_.RecordRecursionFolder(state_.CurrentRemoteFolder, localPane_.CurrentFolder());
     } else {
-        state_.ShowMultiProgress(int(job_.Queue().size()), true, true);
+        state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
     if (!ContinueQueue()) {
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
     return true;
@@ -152,10 +152,10 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
         job_.SetRecursionBase(localPane_.CurrentFolder());
         job_.RecordRecursionFolder(state_.CurrentRemoteFolder, QFileInfo(job_.RecursionBaseFolder()).canonicalFilePath());
     } else {
-        state_.ShowMultiProgress(int(job_.Queue().size()), true, false);
+        state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
     if (!ContinueQueue()) {
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
     return true;
@@ -209,9 +209,9 @@ bool TSessionEngine::DownloadNextQueued()
         }
         job_.PopFront();
         if (!job_.Queue().empty())
-            window_.TransferUI().StepMultiProgress();
+            transferUI().StepMultiProgress();
     }
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     return false;
 }
 
@@ -232,9 +232,9 @@ bool TSessionEngine::UploadNextQueued()
         }
         job_.PopFront();
         if (!job_.Queue().empty() && info.exists())
-            window_.TransferUI().StepMultiProgress();
+            transferUI().StepMultiProgress();
     }
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     return false;
 }
 
@@ -287,7 +287,7 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
         return false;
     if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
-        window_.TransferUI().HideProgress();
+        transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
         return true;
     }
@@ -334,8 +334,7 @@ void TSessionEngine::RecursionAfterListing()
             remoteList_.CollectAllItems(queue, state_.CurrentRemoteFolder);
         job_.FolderListed(std::move(queue));
         state_.ShowMultiProgress(int(job_.Queue().size()),
-                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile,
-                                code != TSessionStep::Upload);
+                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile);
     }
     if (!ContinueQueue())
         QueueDone(code);
@@ -364,7 +363,7 @@ void TSessionEngine::AdvanceQueue(TSessionStep Kind)
     job_.PopFront();
     // A deletion shows no file count.
     if (!job_.Queue().empty() && Kind != TSessionStep::DeleteFolder)
-        window_.TransferUI().StepMultiProgress();
+        transferUI().StepMultiProgress();
     if (!ContinueQueue())
         QueueDone(Kind);
 }
@@ -376,29 +375,27 @@ void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
         const QString path = queue.front().Path;
         if (ExtractRemoteDir(path) == state_.CurrentRemoteFolder) {
             remoteList_.RemoveCaption(ExtractRemoteName(path));
-            window_.RemoteListChanged();
+            listeners_.Remote->RemoteListChanged();
         }
         if (Folder)
-            window_.RemoteFolderRemoved(path);
+            listeners_.Remote->RemoteFolderRemoved(path);
     }
     AdvanceQueue(TSessionStep::DeleteFolder);
 }
 
 void TSessionEngine::QueueDone(TSessionStep Kind)
 {
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     const bool recursing = job_.Recursing();
     switch (Kind) {
     case TSessionStep::Download:
-        if (job_.OpenAfterDownload()) {
-            job_.SetOpenAfterDownload(false);
-            window_.OpenDownloadedFile(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        }
+        if (const auto open = job_.TakeDownloadOpener())
+            open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
         state_.PlayEventSound(SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
-            window_.ShowRemoteListSummary();
+            listeners_.Remote->ShowRemoteListSummary();
         if (recursing || job_.CompletionPending())
             state_.ResetTransferQueue(true, false);
         break;

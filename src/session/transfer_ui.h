@@ -43,4 +43,7 @@ public:
     // Asks Msg with yes and no and a "Do not ask again" box whose tick is remembered under the
     // main window's answer ValueName (then yes comes back without a question); true for yes.
     virtual bool ConfirmRemembered(const QString& Msg, const QString& ValueName) = 0;
+    // The connection ended with the socket error Error: a message says so once the event that
+    // reported it has been handled (the errors without a message of their own show none).
+    virtual void ReportSocketError(int Error) = 0;
 };

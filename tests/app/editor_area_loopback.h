@@ -101,7 +101,7 @@ protected:
     {
         if (!SelectRemote(Caption))
             return false;
-        Form->ExecuteAction("actFtpEdit");
+        Form->Commands().Execute("actFtpEdit");
         return Settled([&] { return Area().TabSetEdit()->Tabs().Count() == 1; });
     }
     // A step that keeps what the dialog says in Question and clicks Button.

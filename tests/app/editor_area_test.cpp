@@ -209,7 +209,7 @@ TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsis
                 });
             }
             Messages.clear();
-            Form->ExecuteAction(action);
+            Form->Commands().Execute(action);
             EXPECT_EQ(prompts.Shown(), 1);
             EXPECT_EQ(Messages.size(), cancel ? 0 : 1);
             const TFileObject& document = *Area().GetDocument(-1);
@@ -391,7 +391,7 @@ TEST_F(EditorAreaTest, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
         name->setText(Tree.Path("notes"));
         Dialog.accept();
     });
-    Form->ExecuteAction("actFileSaveAs");
+    Form->Commands().Execute("actFileSaveAs");
     ASSERT_EQ(offered.size(), 8);
     EXPECT_EQ(offered[0].left(offered[0].indexOf(" (")), "Web Documents");
     EXPECT_EQ(offered[2], "Object Pascal Documents (*.pas *.dpr *.inc)");
@@ -433,7 +433,7 @@ TEST_F(EditorAreaTest, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNo
                 ->setText(Tree.Path(QStringLiteral("doc%1").arg(c.Filter)));
             Dialog.accept();
         });
-        Form->ExecuteAction("actFileSaveAs");
+        Form->Commands().Execute("actFileSaveAs");
         EXPECT_EQ(Area().GetDocument(-1)->FileName.toStdString(), Tree.Path(c.Saved).toStdString())
             << c.Filter;
     }
@@ -718,7 +718,7 @@ TEST_F(EditorAreaTest, ASaveOntoAPipeIsRefusedWithAMessageAndTheDocumentStaysMod
     const QString name = Tree.Path("page.txt");
     ASSERT_TRUE(QFile::remove(name));
     ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
-    Form->ExecuteAction("actEditSave");
+    Form->Commands().Execute("actEditSave");
     EXPECT_EQ(Messages, QStringList({QStringLiteral("Cannot save to \"%1\": it is a named pipe, not a plain file.").arg(name)}));
     EXPECT_TRUE(Area().SynMemo()->Modified());
     EXPECT_TRUE(Area().GetDocument(-1)->Modified);

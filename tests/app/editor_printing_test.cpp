@@ -67,11 +67,11 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
         Click("&No")(Dialog);
     });
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     EXPECT_TRUE(question.contains("Would you like to print the current document 'doc.txt'?")) << question.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdf.Path()));
 
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     ASSERT_TRUE(QFileInfo::exists(pdf.Path()));
     EXPECT_GE(pdf.Pages(), 2);
     const QString info = ProgramOutput("pdfinfo", {pdf.Path()});
@@ -90,7 +90,7 @@ TEST_F(EditorPrinting, APrinterThatFailsIsNotReportedAsPrinting)
     TTarnwickFTPApp& form = FormWithDocument(3);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     EXPECT_EQ(Messages, QStringList{"The printer cannot start the document"});
     EXPECT_FALSE(form.StatusBarMain->PanelText(3).contains("sent to the printer"))
         << form.StatusBarMain->PanelText(3).toStdString();
@@ -106,7 +106,7 @@ TEST_F(EditorPrinting, TheMarginsAreMeasuredFromTheEdgesOfThePaper)
     ASSERT_EQ(form.EditorArea().PageSetup().MarginTop, 1000);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     // The words of the first page with their boxes in points.
     const QString words = ProgramOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf.Path(), "-"});
     const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re");
@@ -127,7 +127,7 @@ TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
     form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintPreview");
+    form.Commands().Execute("actEditPrintPreview");
     TEditorArea& area = form.EditorArea();
     EXPECT_GE(area.PreviewPrinter()->PageCount(), 2);
     EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
@@ -147,7 +147,7 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
     form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintPreview");
+    form.Commands().Execute("actEditPrintPreview");
     area.PreviewPrinter()->PrintPages(0, 0);
     const QString text = pdf.Text(1);
     EXPECT_TRUE(text.contains("/www/page.html")) << text.toStdString();
@@ -162,7 +162,7 @@ TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)
     setup.MarginLeft = 750;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintSetup");
+    form.Commands().Execute("actEditPrintSetup");
     EXPECT_EQ(prompts.Shown(), 1);
     EXPECT_EQ(setup.MarginLeft, 750);
 }
@@ -172,7 +172,7 @@ TEST_F(EditorPrinting, FindStartsWithTheSelectedText)
     TTarnwickFTPApp& form = FormWithDocument(3);
     form.ShowEditTab();
     form.EditorArea().SynMemo()->SelectAll();
-    form.ExecuteAction("actEditReplace");
+    form.Commands().Execute("actEditReplace");
     TEdReplFrm* dialog = GetEdReplFrm();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Mode(), TEdReplFrm::fmReplace);

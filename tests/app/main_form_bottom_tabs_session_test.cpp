@@ -136,7 +136,7 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     form.BottomTabs().AddBookmark("/docs/", true);
     form.Engine().SelectSite({});
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
     EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
     EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
@@ -165,7 +165,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     // Another host, answered No: nothing changes.
     MessageAnswer = 7;
     FocusRow(form.BottomTabs().lvBookmarks(), 3);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0],
               "The bookmark 'Other: docs' is located on a different remote site (other.invalid) than the \r\n"
@@ -180,7 +180,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
 
     // The same host: the session changes into the folder.
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/two/"));
     EXPECT_EQ(Messages.size(), 1);
 
@@ -191,7 +191,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     engine.SelectSite("loopback");
     MessageAnswer = 6;
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 2);
     ASSERT_TRUE(ReadyIn("/docs/"));
     EXPECT_EQ(form.Engine().Client().HostName(), "localhost");

@@ -135,7 +135,7 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
 
     // The caption names the site while connected and is the program's title again offline.
     EXPECT_TRUE(form.windowTitle().startsWith(Application->Title() + " - ")) << form.windowTitle().toStdString();
-    form.ExecuteAction("actFtpQuit");
+    form.Commands().Execute("actFtpQuit");
     EXPECT_TRUE(pumpUntil([&] { return form.RemotePane().fraRemoteSite()->Caption() == "Offline"; }, 10000));
     EXPECT_EQ(form.windowTitle(), Application->Title());
 }
@@ -171,7 +171,7 @@ TEST_F(MainFormSession, RenamingTheConnectedProfileRenamesTheCaptions)
         manager->tvServers->topLevelItem(0)->child(0)->setText(0, "renamed");
         Click("OK")(Dialog);
     });
-    Form->ExecuteAction("actViewServers");
+    Form->Commands().Execute("actViewServers");
     EXPECT_EQ(Form->windowTitle(), Application->Title() + " - renamed (127.0.0.1)");
     EXPECT_EQ(Form->RemotePane().fraRemoteSite()->Caption(), "Connected to renamed (127.0.0.1)");
 }
@@ -188,7 +188,7 @@ TEST_F(MainFormSession, PropertiesChangeTheModeOnTheServer)
         dialog.txtNumeric->setText("755");
         dialog.btnOk->click();
     });
-    Form->ExecuteAction("actToolbarRemoteProperties");
+    Form->Commands().Execute("actToolbarRemoteProperties");
     ASSERT_EQ(prompts.Shown(), 1);
     EXPECT_TRUE(Form->Engine().Log().Lines().contains("> SITE CHMOD 755 a.txt"));
     const QFile::Permissions expected = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -246,7 +246,7 @@ TEST_F(MainFormSession, PropertiesRenameWithTheModeAndTheListShowsTheServersMode
             dialog.txtNumeric->setText("755");
             dialog.btnOk->click();
         });
-        Form->ExecuteAction("actToolbarRemoteProperties");
+        Form->Commands().Execute("actToolbarRemoteProperties");
         ASSERT_EQ(prompts.Shown(), 1);
         ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
         EXPECT_FALSE(QFileInfo::exists(account_.home + '/' + c.name));
@@ -274,7 +274,7 @@ TEST_F(MainFormSession, PropertiesRenameAloneSendsNoMode)
             static_cast<TFtpPropertiesDlgFrm&>(Dialog).txtFilename->setText(renamed);
             static_cast<TFtpPropertiesDlgFrm&>(Dialog).btnOk->click();
         });
-        Form->ExecuteAction("actToolbarRemoteProperties");
+        Form->Commands().Execute("actToolbarRemoteProperties");
         ASSERT_EQ(prompts.Shown(), 1);
         ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
     }
@@ -290,7 +290,7 @@ TEST_F(MainFormSession, DeletesTheSelectedFileOnceConfirmed)
     {
         TScriptedPrompts prompts;
         prompts.Then(Click("&No"));
-        Form->ExecuteAction("actToolbarDelete");
+        Form->Commands().Execute("actToolbarDelete");
         EXPECT_EQ(prompts.Shown(), 1);
     }
     EXPECT_TRUE(QFile::exists(account_.home + "/b.txt"));
@@ -301,7 +301,7 @@ TEST_F(MainFormSession, DeletesTheSelectedFileOnceConfirmed)
         said = static_cast<TConfirmDeleteDlgFrm&>(Dialog).Label1->text();
         Click("&Yes")(Dialog);
     });
-    Form->ExecuteAction("actToolbarDelete");
+    Form->Commands().Execute("actToolbarDelete");
     EXPECT_EQ(said, "Are you sure you want to permanently delete 'b.txt'?");
     EXPECT_TRUE(Settled([&] { return !QFile::exists(account_.home + "/b.txt") && Row("b.txt") < 0; }));
     EXPECT_TRUE(QFile::exists(account_.home + "/a.txt"));
@@ -328,7 +328,7 @@ TEST_F(MainFormSession, TerminateWhileARequestRunsAnsweredNoChangesNothing)
     ASSERT_TRUE(Connect());
     MessageAnswer = mrNo;
     Form->Engine().ChangeFolder("docs");
-    Form->ExecuteAction("actFtpTerminate");
+    Form->Commands().Execute("actFtpTerminate");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("An active session is still open."));
     EXPECT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));

@@ -141,7 +141,7 @@ protected:
     {
         Form->Commands().UpdateActions();
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
-        Form->ExecuteAction("actToolbarRemoteMakeZip");
+        Form->Commands().Execute("actToolbarRemoteMakeZip");
         ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
                               30000));
         QApplication::processEvents();
@@ -299,7 +299,7 @@ TEST_F(MainFormZip, FromTheTreeListsAnotherFolderFirst)
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&No"));
     Form->ZipCommand().SetZipTreeFolder("/x/");
-    Form->ExecuteAction("actFtpZipDirTV");
+    Form->Commands().Execute("actFtpZipDirTV");
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
     EXPECT_EQ(Form->Engine().State().CurrentRemoteFolder, "/x/");
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();

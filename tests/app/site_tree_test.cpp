@@ -108,7 +108,7 @@ protected:
     TRecordingFtpClient Client;
     TNoLocalPane Pane;
     TSiteTreeWindow Window;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
     TPTTreeView View;
     QMenu ServersMenu;
     TSiteTree Sites{View, ServersMenu, Engine, [this](const QString& Name) { Window.Actions.append(Name); }};

@@ -29,7 +29,7 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 TEST(HidePassword, CutsThePasswordOfEveryPassCommand)
@@ -109,7 +109,7 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
 {
     Client.SetRequestType(ftpNone);
     Client.SetStatusCode(226);
-    Window.RemoteRows = 3;
+    Engine.RemoteList().FillRemoteList({"-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt"}, false);
     Window.UI.Visible = Window.UI.Stop = Window.UI.Abort = true;
     Client.OnSessionClosed(&Client, 10054);
     Deliver();
@@ -119,7 +119,7 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
                                          "connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.Panels[3].last(), "The internet connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.OfflineShown.size(), 1u);
-    EXPECT_EQ(Window.Messages, std::vector<unsigned>{1024 + 39});
+    EXPECT_EQ(Window.UI.SocketErrors, std::vector<int>{10054});
 }
 
 // The connect time runs from the server's greeting; a connection closed before any greeting (a
@@ -235,7 +235,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Engine.Job().SetRecursing(true);
     Engine.Job().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
     Engine.Job().SetRecursionBase("/base/");
-    Engine.Job().SetOpenAfterDownload(true);
+    Engine.Job().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
     Engine.Job().FollowPermissionCommand("old", "-rwx------", "new");
     Engine.Job().ChangeFolderAfterListing("/p/");
     Engine.ConnectAfterSession("site");

@@ -21,8 +21,8 @@ protected:
         return captions;
     }
 
-    TSessionLog Log{Window};
-    TRemoteListModel Model{Window, Log};
+    TSessionLog Log{Window.Listeners};
+    TRemoteListModel Model{Window.Listeners, Log};
 };
 
 const QStringList UnixListing = {

@@ -55,7 +55,7 @@ protected:
     TRecordingSoundPlayer Player;
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 // One finished request and what follows it.

@@ -123,7 +123,7 @@ protected:
     TRecordingSoundPlayer Player;
     TFtpClient2 Client;
     TRecordingLocalPane Pane;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
     FtpAccount Account;
     QString Home;
 };

@@ -24,7 +24,7 @@ void Touch(const QString& File)
 TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
 {
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     job.StartQueue(TSessionStep::Download, {{"/a/x", false}, {"/a/d/", true}}, true);
     job.EnterFolder("/a/", "/tmp", "/a/d/", "/tmp/d");
     state.AddDirResult("/a/", "cache");
@@ -65,7 +65,7 @@ TEST_F(SessionState, ResetTransferQueueReleasesAWaitingActionOnce)
     for (const Case& c : {Case{true, false, 1, false}, Case{true, true, 0, true}, Case{false, false, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " keep " << c.keepPending);
         TSessionJob job;
-        TSessionState state(Window, job);
+        TSessionState state(Window.Listeners, job);
         int runs = 0;
         if (c.pending)
             job.WhenQueueDone([&] {
@@ -89,7 +89,7 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
     Settings().SoundGet = Tree.Path("get.wav");
     Touch(Tree.Path("get.wav"));
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
 
     struct Case {
         bool playSounds;
@@ -130,7 +130,7 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     } keeper;
     keeper.File = "/tmp/~ED1.html";
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     const QString tempFolder = win::GetTempPath();
     ASSERT_FALSE(tempFolder.isEmpty());
     const QString cacheA = win::GetTempFileName(tempFolder, "HFT");
@@ -161,7 +161,7 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
 TEST_F(SessionState, ListingCacheKeepsOneFilePerFolderComparedWithCase)
 {
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     const QString first = Tree.Path("first.tmp");
     const QString second = Tree.Path("second.tmp");
     const QString other = Tree.Path("other.tmp");

@@ -51,7 +51,7 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)

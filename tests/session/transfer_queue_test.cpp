@@ -40,7 +40,7 @@ TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
 {
     TRecordingFtpClient client;
     TRecordingLocalPane pane;
-    TTestEngine engine(client, Window, pane);
+    TTestEngine engine(client, Window.Listeners, pane);
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
@@ -76,7 +76,7 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TTestEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 
     // Path as the queue holds it: a file of the remote list "/r/" with its size and date.
     TQueueEntry Queued(const QString& Path) const

@@ -14,6 +14,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
+#include "session/session_listeners.h"
 
 bool TEditorArea::UploadDocument(TFileObject& Document, bool ThenChangeFolder)
 {
@@ -73,7 +74,7 @@ void TEditorArea::UploadFailed(TFileObject& Document, const QString& Reason)
         synMemo_->SetModified(true);
     tabSetEdit_->Refresh();
     const QString name = ExtractRemoteName(Document.RemotePath);
-    host_.SetStatusText(Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), name, Reason}), 3);
+    status_.SetStatusText(Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), name, Reason}), 3);
     MessageDlg(Format(QStringLiteral("The upload of '%s' failed: %s\r\nThe document stays open with its changes."),
                       {name, Reason}),
                mtError, {mbOK});

@@ -54,8 +54,10 @@ QString TabCaption(const TFileObject& Document)
 } // namespace
 
 TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine,
-                         const TImageList& Images, const TImageList& SystemImages, IEditorHost& Host)
-    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages), host_(Host),
+                         const TImageList& Images, const TImageList& SystemImages, TRemotePane& RemotePane,
+                         TLocalPane& LocalPane, IStatusLine& Status, IEditorHost& Host)
+    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages),
+      remotePane_(RemotePane), localPane_(LocalPane), status_(Status), host_(Host),
       tempFiles_([this](const QString& File) { return IndexOfFileObjectByName(File, tabSetEdit_->Tabs()) >= 0; })
 {
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });

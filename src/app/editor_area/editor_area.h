@@ -20,6 +20,7 @@
 #include <vector>
 
 class IEditorHost;
+class IStatusLine;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -35,7 +36,9 @@ class TDropFileTarget;
 class TEditFrame;
 class TFileObject;
 class TImageList;
+class TLocalPane;
 class TPreviewPrinter;
+class TRemotePane;
 class TSessionEngine;
 class TSyntaxMemo;
 class TSyntaxMemoParser;
@@ -56,9 +59,11 @@ public:
     // Builds the panel pnlEdit inside Pages (the window puts it on the bottom area's first page),
     // the parsers and the Edit menu, and adds and binds the editor's actions in Commands. Window
     // is the parent of the dialogs and menus; Images the program's small pictures, SystemImages
-    // the system's (the image viewer's file icon).
+    // the system's (the image viewer's file icon). The panes' focused entries and selections are
+    // what "edit the selected file" and a drag onto the editor take; Status is the status line.
     TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine, const TImageList& Images,
-                const TImageList& SystemImages, IEditorHost& Host);
+                const TImageList& SystemImages, TRemotePane& RemotePane, TLocalPane& LocalPane, IStatusLine& Status,
+                IEditorHost& Host);
     // Frees the documents without a question, saves the parsers' settings, and goes with its
     // widgets and menus.
     ~TEditorArea() override;
@@ -292,6 +297,9 @@ private:
     TSessionEngine& engine_;
     const TImageList& images_;
     const TImageList& systemImages_;
+    TRemotePane& remotePane_;
+    TLocalPane& localPane_;
+    IStatusLine& status_;
     IEditorHost& host_;
     win::HWND handle_ = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/local_pane/local_pane.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/html/edit_page_frm.h"
 #include "editor/document/memo_strings.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
 #include "session/session_engine.h"
+#include "session/session_listeners.h"
 #include "settings/app_settings.h"
 
 #include <QFileInfo>
@@ -38,9 +40,9 @@ bool TEditorArea::OpenDocument(const QString& FileName, const QString& RemotePat
         ParserIndexForFileDef(RemotePath.isEmpty() ? FileName : RemotePath.mid(RemotePath.lastIndexOf('/') + 1));
     if (parserIndex == -1)
         return false;
-    host_.SetStatusText(QStringLiteral("Loading document..."), 2);
+    status_.SetStatusText(QStringLiteral("Loading document..."), 2);
     AddDocument(FileName, parserIndex, RemotePath);
-    host_.SetStatusText(QString(), 2);
+    status_.SetStatusText(QString(), 2);
     // The opened document is typed into at once (and the Edit menu serves it).
     synMemo_->setFocus();
     return true;
@@ -204,7 +206,7 @@ void TEditorArea::WarnUnableToOpen(const QString& FileName)
 
 void TEditorArea::actEditOpenExecute()
 {
-    dlgOpen_->InitialDir = host_.CurrentFolder();
+    dlgOpen_->InitialDir = localPane_.CurrentFolder();
     dlgOpen_->FilterIndex = 1;
     if (!dlgOpen_->Execute())
         return;

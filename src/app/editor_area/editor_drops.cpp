@@ -3,8 +3,10 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
 #include "app/remembered_answers.h"
+#include "app/remote_pane/remote_pane.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -33,7 +35,7 @@ void TEditorArea::BindEditorDrops()
 {
     // The local list's own drag brings its selection as files: it opens as the list's entry.
     synMemo_->OnFilesDropped = [this](TObject*, const QStringList& Files) {
-        if (host_.LocalDragRunning())
+        if (localPane_.LocalDragRunning())
             HandlePaneDrop(false, QString());
         else
             SynMemoFilesDropped(Files);
@@ -46,7 +48,7 @@ void TEditorArea::BindEditorDrops()
         }
     };
     dropFileTargetEdit_->OnDrop = [this](TObject*, TShiftState, QPoint, win::DWORD&) {
-        if (host_.LocalDragRunning()) {
+        if (localPane_.LocalDragRunning()) {
             HandlePaneDrop(false, QString());
             return;
         }
@@ -63,15 +65,15 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
     int count = 0;
     bool folder = false;
     if (Remote) {
-        count = host_.RemoteSelCount();
-        host_.SyncRemoteSelection();
-        if (const int focused = host_.RemoteFocusedRow(); focused >= 0 && focused < engine_.RemoteList().Count())
+        count = remotePane_.SelCount();
+        remotePane_.SyncSelectionToModel();
+        if (const int focused = remotePane_.FocusedRow(); focused >= 0 && focused < engine_.RemoteList().Count())
             folder = engine_.RemoteList().Row(focused).IsFolder();
         if (name.isEmpty())
             name = engine_.RemoteList().GetSelectedRemoteFile();
     } else {
-        count = host_.LocalSelCount();
-        if (TPTShListData* data = host_.LocalFocusedEntry()) {
+        count = localPane_.SelCount();
+        if (TPTShListData* data = localPane_.FocusedEntry()) {
             name = data->GetPath();
             folder = data->IsFolder();
         }

@@ -71,7 +71,7 @@ void TEditorArea::actEditPrintExecute()
     const TPrintTitle title(*synMemo_, GetDocument(-1));
     try {
         synMemo_->Print();
-        host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
+        status_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
     } catch (const EPrinter& E) {
         MessageDlg(E.Message, mtError, {mbOK});
     }

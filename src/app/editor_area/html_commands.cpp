@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/local_pane/local_pane.h"
 #include "dialogs/html/edit_page_frm.h"
 #include "dialogs/html/edit_page_frm2.h"
 #include "editor/document/memo_strings.h"
@@ -86,7 +87,7 @@ void TEditorArea::actEditFontColorExecute(bool FontTag)
 void TEditorArea::actEditImageExecute(bool Image)
 {
     QString html;
-    TEditPageFrm::Execute(Image ? 2 : 1, Image ? host_.CurrentFolder() : EditorSelText(), html);
+    TEditPageFrm::Execute(Image ? 2 : 1, Image ? localPane_.CurrentFolder() : EditorSelText(), html);
     if (!html.isEmpty())
         InsertEditorText(html);
     synMemo_->setFocus();

@@ -5,7 +5,9 @@
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/image_open.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
+#include "app/remote_pane/remote_pane.h"
 #include "dialogs/ftp_progress_dlg.h"
 #include "dialogs/html/image_view_frm.h"
 #include "editor/file_object.h"
@@ -31,14 +33,14 @@ bool TEditorArea::CanEditSelection(int Pane, bool Images)
     };
     switch (Pane) {
     case fkRemoteList: {
-        const int focused = host_.RemoteFocusedRow();
+        const int focused = remotePane_.FocusedRow();
         if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList().Count())
             return false;
         const TRemoteRow& row = engine_.RemoteList().Row(focused);
         return !row.IsFolder() && fits(row.Caption());
     }
     case fkLocalList: {
-        TPTShListData* data = host_.LocalFocusedEntry();
+        TPTShListData* data = localPane_.FocusedEntry();
         return data && data->IsFileSystem() && !data->IsFolder() && !data->IsLink() && fits(data->GetPath());
     }
     default:
@@ -52,31 +54,31 @@ void TEditorArea::actFileEditExecute()
     const bool remote = host_.GetFocusedPaneKind() == fkRemoteList ||
                         (host_.GetFocusedPaneKind() != fkLocalList && host_.RemoteActive());
     if (remote) {
-        if (host_.RemoteFocusedRow() == 0 && engine_.RemoteList().Count() > 0 && engine_.RemoteList().Row(0).IsParent())
+        if (remotePane_.FocusedRow() == 0 && engine_.RemoteList().Count() > 0 && engine_.RemoteList().Row(0).IsParent())
             return;
-        if (host_.RemoteSelCount() >= 2) {
+        if (remotePane_.SelCount() >= 2) {
             MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
                        mtInformation, {mbOK});
             return;
         }
-        host_.SyncRemoteSelection();
+        remotePane_.SyncSelectionToModel();
         const QString name = engine_.RemoteList().GetSelectedRemoteFile();
         const QString remotePath = engine_.State().CurrentRemoteFolder + name;
         if (const int open = IndexOfFileObjectByRemote(remotePath, tabSetEdit_->Tabs()); open >= 0 && !name.isEmpty()) {
             tabSetEdit_->SetTabIndex(open);
             return;
         }
-        engine_.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job().OpenAfterDownload())
+        engine_.SetOpenAfterDownload(nullptr);
+        if (!name.isEmpty())
             DownloadForEditor(name);
         return;
     }
-    if (host_.LocalSelCount() >= 2) {
+    if (localPane_.SelCount() >= 2) {
         MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
                    mtInformation, {mbOK});
         return;
     }
-    if (TPTShListData* data = host_.LocalFocusedEntry())
+    if (TPTShListData* data = localPane_.FocusedEntry())
         OpenDocument(data->GetPath(), QString());
 }
 
@@ -85,6 +87,10 @@ void TEditorArea::DownloadForEditor(const QString& Name)
     GetFtpProgressDlgFrm()->Reset();
     const QString copy = NewEditorCopy(Name);
     tempFiles_.Add(copy);
+    engine_.SetOpenAfterDownload([alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Local, const QString& Remote) {
+        if (const auto area = alive.lock())
+            (*area)->OpenDownloadedFile(Local, Remote);
+    });
     engine_.DownloadFile(copy, Name, engine_.RemoteList().GetRemoteFileSize(Name));
 }
 
@@ -101,14 +107,14 @@ void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& Re
 void TEditorArea::actFtpPreviewImageExecute()
 {
     if (host_.RemoteActive()) {
-        host_.SyncRemoteSelection();
+        remotePane_.SyncSelectionToModel();
         const QString name = engine_.RemoteList().GetSelectedRemoteFile();
-        engine_.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job().OpenAfterDownload())
+        engine_.SetOpenAfterDownload(nullptr);
+        if (!name.isEmpty())
             DownloadForEditor(name);
         return;
     }
-    if (TPTShListData* data = host_.LocalFocusedEntry())
+    if (TPTShListData* data = localPane_.FocusedEntry())
         ShowImageViewer(data->GetPath(), QString(), false);
 }
 

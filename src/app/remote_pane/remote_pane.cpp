@@ -22,6 +22,7 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "routines/string_routines.h"
+#include "session/session_listeners.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "shell/image_combo.h"
@@ -49,13 +50,14 @@ namespace {
 
 TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
                          ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
-                         IRemotePaneHost& Host)
+                         IStatusLine& Status, IRemotePaneHost& Host)
     : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
       appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
       localPane_(LocalPane),
       localDrags_(LocalDrags),
+      status_(Status),
       host_(Host),
       pnlRemote_(std::make_unique<QWidget>(&Parent))
 {
@@ -165,55 +167,6 @@ void TRemotePane::BindSiteTree(QMenu& ServersMenu)
 void TRemotePane::BindZipCommand(TZipCommand& Zip)
 {
     zipCommand_ = &Zip;
-}
-
-// What the session shows.
-
-void TRemotePane::ShowOffline(const QString& SiteName)
-{
-    ShowListingAnimation(false);
-    siteTree_->ResetSiteNode(SiteName);
-    cbRemoteFolders_->Clear();
-    lvRemote_->ModelChanged();
-    fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
-    lvRemote_->View()->viewport()->update();
-    ShowDirResult();
-}
-
-void TRemotePane::ShowListingAnimation(bool Show)
-{
-    if (Show) {
-        const QRect list = lvRemote_->geometry();
-        aviSearch_->move(list.left() + (list.width() - aviSearch_->width()) / 2,
-                         list.top() + (list.height() - aviSearch_->height()) / 2);
-        aviSearch_->raise();
-    }
-    aviSearch_->setVisible(Show);
-}
-
-void TRemotePane::SetCaption(const QString& Caption)
-{
-    fraRemoteSite_->SetCaption(Caption);
-}
-
-void TRemotePane::ShowRetrievingListing()
-{
-    lvRemote_->ShowRetrieving();
-    ShowListingAnimation(true);
-}
-
-void TRemotePane::RemoteListChanged()
-{
-    ShowListingAnimation(false);
-    lvRemote_->ModelChanged();
-    lvRemoteSelectItem();
-    ShowDirResult();
-}
-
-void TRemotePane::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
-{
-    siteTree_->RemoteItemRenamed(OldPath, NewPath);
-    TreeRenameCompleted();
 }
 
 // The folder combo and its box.
@@ -449,7 +402,7 @@ void TRemotePane::lvRemoteSelectItem()
                       {model.Row(focused).TypeName(), FormatByteSize(TRemoteListModel::GetRemoteItemSize(model.Row(focused)))});
     else
         text = Format(QStringLiteral("%d object(s) selected "), {1});
-    host_.SetStatusText(text, 2);
+    status_.SetStatusText(text, 2);
 }
 
 void TRemotePane::SummariseSelectionLater()

@@ -6,6 +6,7 @@
 
 #include "app/pane_drags.h"
 #include "session/session_job.h"
+#include "session/session_listeners.h"
 
 #include <QObject>
 #include <QPoint>
@@ -52,13 +53,13 @@ TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue);
 // window shows, the window adds the pane's commands (BindCommands), its list menu
 // (CreateListMenu), the site tree (BindSiteTree) and the zip command its tree menu offers
 // (BindZipCommand). GUI thread only.
-class TRemotePane : public QObject, public IRemoteDragSource {
+class TRemotePane : public QObject, public IRemoteDragSource, public IRemoteListener {
 public:
     // The pane is made in Parent; AppImages are the window's small pictures, SystemImages the
     // system's (the list's and the combo's). LocalPane is where downloads go; LocalDrags tells
     // the local pane's own drags.
     TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IRemotePaneHost& Host);
+                ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host);
     ~TRemotePane() override;
 
     // Adds the pane's actions to Commands with their handlers and update rules, and the transfer
@@ -97,22 +98,24 @@ public:
     int SystemFolderClosed = 0;
     int SystemFolderOpen = 0;
 
-    // What the session shows in the pane: offline (the site's node reset, the combo and the list
-    // emptied); the listing animation; the site's caption; a listing being fetched; the list's
-    // rows changed.
-    void ShowOffline(const QString& SiteName);
-    void ShowListingAnimation(bool Show);
-    void SetCaption(const QString& Caption);
-    void ShowRetrievingListing();
-    void RemoteListChanged();
+    // IRemoteListener: what the session shows in the pane (remote_pane_session.cpp).
+    void ShowConnected(const QString& WindowCaption, const QString& FrameCaption) override;
+    void ShowOffline(const QString& SiteName) override;
+    void CheckServerMenuItem(int Index) override;
+    bool SelectSiteNode(const QString& Name) override;
+    void SetRemoteFolderCombo(const QString& Folder) override;
+    void ShowListingAnimation(bool Show) override;
+    void ShowRetrievingListing() override;
+    void RemoteListChanged() override;
+    void ShowRemoteListSummary() override { lvRemoteSelectItem(); }
+    void SyncRemoteTree(const QString& Folder) override;
+    void RemoteFolderCreated(const QString& Name) override;
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override;
+    void RemoteFolderRemoved(const QString& Path) override;
     // The list's selection summary in the status bar's panel 2.
     void lvRemoteSelectItem();
-    // The combo spells Folder, a row per path component.
-    void SetRemoteFolderCombo(const QString& Folder);
     // The path the combo spells, with a trailing "/" ("" when it is empty).
     QString GetRemoteComboPath() const;
-    // The remote entry OldPath was renamed to NewPath (full paths): the tree follows.
-    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath);
 
     // The list: the row of its focused item (-1: none), how many rows are selected, its selection
     // handed to the session's list model, every row selected, a rename of the focused entry.
@@ -219,6 +222,7 @@ private:
     TSessionEngine& engine_;
     ILocalPane& localPane_;
     ILocalDragSource& localDrags_;
+    IStatusLine& status_;
     IRemotePaneHost& host_;
     TCommandTable* commands_ = nullptr;
     TZipCommand* zipCommand_ = nullptr;

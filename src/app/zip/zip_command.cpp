@@ -4,6 +4,7 @@
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/zip/zip_command_host.h"
 #include "app/remembered_answers.h"
 #include "dialogs/basic_progress_frm.h"
@@ -16,6 +17,7 @@
 #include "routines/file_routines.h"
 #include "routines/registry_helpers.h"
 #include "routines/shell_routines.h"
+#include "session/session_listeners.h"
 #include "session/local_pane.h"
 #include "session/session_engine.h"
 #include "session/zip_archive.h"
@@ -41,11 +43,13 @@ int RememberedIndex(const QString& ValueName)
 } // namespace
 
 TZipCommand::TZipCommand(TCommandTable& Commands, TSessionEngine& Engine,
-                         TRemoteListView& RemoteList, ILocalPane& LocalPane, IZipCommandHost& Host)
+                         TRemotePane& RemotePane, ILocalPane& LocalPane, IStatusLine& Status, IZipCommandHost& Host)
     : commands_(Commands),
       engine_(Engine),
-      lvRemote_(RemoteList),
+      remotePane_(RemotePane),
+      lvRemote_(*RemotePane.lvRemote()),
       localPane_(LocalPane),
+      status_(Status),
       host_(Host),
       xZip_(std::make_unique<TZipControl>())
 {
@@ -131,7 +135,7 @@ void TZipCommand::actFtpZipDirTVExecute()
     const QString folder = ZipTreeFolder_;
     ZipTreeFolder_.clear();
     // Another folder is listed first; the listing's end runs the Make Zip command.
-    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
+    if (folder.isEmpty() || remotePane_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
         return;
     lvRemote_.ClearSelection();
     lvRemote_.SyncSelectionToModel();
@@ -149,7 +153,7 @@ void TZipCommand::PackZipFolder()
         DeleteFolderFiles(scratch, false);
         const QString message = Format(QStringLiteral("%s found that there were no files to zip."), {ProductTitle()});
         engine_.State().PlayEventSound(SoundError);
-        host_.SetStatusText(message, 3);
+        status_.SetStatusText(message, 3);
         engine_.AddLogLine(QStringLiteral("* ") + message);
         return;
     }
@@ -171,7 +175,7 @@ void TZipCommand::PackZipFolder()
         const QString archive = zip.ZipFilename;
         const QString without = QStringLiteral("%sArchived %s without %d remote item(s) that could not be downloaded.");
         engine_.State().PlayEventSound(SoundError);
-        host_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
+        status_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
         engine_.AddLogLine(Format(without, {QStringLiteral("* "), archive, leftOut}));
         MessageDlg(Format(QStringLiteral("The zip file %s holds the current remote folder (%s) without %d item(s) that "
                                          "could not be downloaded.\r\nThe log names them."),
@@ -184,7 +188,7 @@ void TZipCommand::PackZipFolder()
         const QString archive = zip.ZipFilename;
         const QString successful = QStringLiteral("Successful");
         const QString archived = QStringLiteral("%s%sly archived %s");
-        host_.SetStatusText(Format(archived, {QString(), successful, QFileInfo(archive).fileName()}), 3);
+        status_.SetStatusText(Format(archived, {QString(), successful, QFileInfo(archive).fileName()}), 3);
         engine_.AddLogLine(Format(archived, {QStringLiteral("! "), successful, archive}));
         const QString valueName = QStringLiteral("HideZipSuccessDlg");
         MessageDlgRemember(Format(QStringLiteral("%sly archived the current remote folder (%s) \r\nto the zip file %s."),
