@@ -150,7 +150,6 @@ void TTarnwickFTPApp::BindActions()
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            remotePane_->SyncSelectionToModel();
             engine_->DownloadSelection(nullptr, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})

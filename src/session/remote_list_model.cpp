@@ -54,14 +54,20 @@ TRemoteListModel::TRemoteListModel(const TSessionListeners& Listeners, TSessionL
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
 
+void TRemoteListModel::SetSelected(int Index, bool Selected)
+{
+    if (!Selected)
+        selected_.erase(Index);
+    else if (Index >= 0 && Index < Count())
+        selected_.insert(Index);
+}
+
 void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
 {
-    for (TRemoteRow& row : rows_)
-        row.Selected = false;
+    selected_.clear();
     for (const int index : Rows)
-        if (index >= 0 && index < Count())
-            rows_[size_t(index)].Selected = true;
-    FocusedIndex = Focused;
+        SetSelected(index, true);
+    focused_ = Focused;
 }
 
 void TRemoteListModel::ClearRemoteList()
@@ -69,7 +75,7 @@ void TRemoteListModel::ClearRemoteList()
     rows_.clear();
     RowsChanged();
     types_.clear();
-    FocusedIndex = -1;
+    ClearSelection();
     listeners_.Status->SetStatusText(QString(), 2);
 }
 
@@ -198,15 +204,14 @@ void TRemoteListModel::SortRemoteList(int Column, bool Ascending)
         return CompareRemoteItems(A, B, Column, Ascending);
     });
     RowsChanged();
+    ClearSelection();
 }
 
 QString TRemoteListModel::GetSelectedRemoteFile() const
 {
-    int index = FocusedIndex;
-    if (index < 0) {
-        const auto selected = std::find_if(rows_.begin(), rows_.end(), [](const TRemoteRow& R) { return R.Selected; });
-        index = selected == rows_.end() ? -1 : int(selected - rows_.begin());
-    }
+    int index = focused_;
+    if (index < 0)
+        index = selected_.empty() ? -1 : *selected_.begin();
     return index >= 0 && index < Count() && !rows_[size_t(index)].IsFolder() ? rows_[size_t(index)].Caption() : QString();
 }
 
@@ -247,6 +252,7 @@ void TRemoteListModel::RemoveCaption(const QString& Name)
     if (const int index = IndexOfCaption(Name); index > 0) {
         rows_.erase(rows_.begin() + index);
         RowsChanged();
+        ClearSelection();
     }
 }
 
@@ -284,16 +290,11 @@ void TRemoteListModel::CollectSelection(std::vector<TQueueEntry>& Queue, const Q
 {
     if (Clear)
         Queue.clear();
-    std::vector<int> selected;
-    for (int i = 0; i < Count(); ++i) {
-        if (rows_[size_t(i)].Selected)
-            selected.push_back(i);
-    }
-    if (selected.size() < 2) {
-        Collect(Queue, Prefix, FocusedIndex >= 0 ? FocusedIndex : selected.empty() ? -1 : selected[0]);
+    if (selected_.size() < 2) {
+        Collect(Queue, Prefix, focused_ >= 0 ? focused_ : selected_.empty() ? -1 : *selected_.begin());
         return;
     }
-    for (int index : selected)
+    for (const int index : selected_)
         Collect(Queue, Prefix, index);
 }
 

@@ -500,7 +500,7 @@ TEST_F(RequestDone, AListingCacheFileThatCannotBeMadeEndsTheListingDisplay)
 TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
 {
     Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
-    Engine.RemoteList().FocusedIndex = 1;
+    Engine.RemoteList().SetFocused(1);
     Engine.Job().FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
     Client.SetLocalFileName("SITE CHMOD 644 old.txt");
     Done(ftpQuoteAsync, 0, 200);
@@ -540,7 +540,7 @@ TEST_F(RequestDone, APermissionCommandSetsTheModeOnlyWhenTakenAndTheRenameFollow
                                           "-rw-------   1 u g     3000 Jan 15 10:30 old.txt",
                                           "-rw-------   1 u g     3000 Jan 15 10:30 other.txt"},
                                          false);
-        Engine.RemoteList().FocusedIndex = Engine.RemoteList().IndexOfCaption("other.txt");
+        Engine.RemoteList().SetFocused(Engine.RemoteList().IndexOfCaption("other.txt"));
         const int row = Engine.RemoteList().IndexOfCaption(c.entry);
         const QString before = Engine.RemoteList().Row(row).Data->Attributes;
         const QString after = before.left(1) + "rwxr-xr-x";

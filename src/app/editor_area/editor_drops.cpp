@@ -66,7 +66,6 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
     bool folder = false;
     if (Remote) {
         count = remotePane_.SelCount();
-        remotePane_.SyncSelectionToModel();
         if (const int focused = remotePane_.FocusedRow(); focused >= 0 && focused < engine_.RemoteList().Count())
             folder = engine_.RemoteList().Row(focused).IsFolder();
         if (name.isEmpty())

@@ -61,7 +61,6 @@ void TEditorArea::actFileEditExecute()
                        mtInformation, {mbOK});
             return;
         }
-        remotePane_.SyncSelectionToModel();
         const QString name = engine_.RemoteList().GetSelectedRemoteFile();
         const QString remotePath = engine_.State().CurrentRemoteFolder + name;
         if (const int open = IndexOfFileObjectByRemote(remotePath, tabSetEdit_->Tabs()); open >= 0 && !name.isEmpty()) {
@@ -107,7 +106,6 @@ void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& Re
 void TEditorArea::actFtpPreviewImageExecute()
 {
     if (host_.RemoteActive()) {
-        remotePane_.SyncSelectionToModel();
         const QString name = engine_.RemoteList().GetSelectedRemoteFile();
         engine_.SetOpenAfterDownload(nullptr);
         if (!name.isEmpty())

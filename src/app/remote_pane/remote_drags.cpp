@@ -99,7 +99,6 @@ void TRemotePane::AcceptListDrags(QWidget& Target, std::function<void()> Drop)
 
 void TRemotePane::StartRemoteDrag(QWidget* Source)
 {
-    lvRemote_->SyncSelectionToModel();
     auto* drag = new QDrag(Source);
     auto* data = new QMimeData;
     data->setData(RemoteItemsFormat, Source->objectName().toUtf8());
@@ -135,7 +134,6 @@ void TRemotePane::DownloadDrag(const QString& Source)
         lvRemote_->View()->setFocus();
         commands_->Execute(QStringLiteral("actFileSelectAll"));
     }
-    lvRemote_->SyncSelectionToModel();
     engine_.DownloadSelection(nullptr, false, QString());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QTreeView>
 
@@ -26,6 +27,9 @@ TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<vo
         AddColumn(column);
     }
     Logo = LogoImage();
+    QItemSelectionModel* selection = View()->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { HandOverSelection(); });
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { HandOverSelection(); });
 }
 
 void TRemoteListView::ModelChanged()
@@ -61,7 +65,7 @@ void TRemoteListView::ResetItems(int Count)
     AddRows(Count);
 }
 
-void TRemoteListView::SyncSelectionToModel()
+void TRemoteListView::HandOverSelection()
 {
     if (retrieving_ || Count() != model_.Count())
         return;

@@ -26,9 +26,6 @@ public:
     // The placeholder row while a listing is fetched.
     void ShowRetrieving();
     bool Retrieving() const { return retrieving_; }
-    // Copies the view's selection and focused row into the model, where the transfer queue and
-    // the commands read them.
-    void SyncSelectionToModel();
 
     // The logo is drawn while the list is empty and LogoShown answers true.
     std::function<bool()> LogoShown;
@@ -45,6 +42,9 @@ private:
     void ResetItems(int Count);
     // Back from the placeholder display to the style parked in Tag.
     void EndRetrieving();
+    // Hands the view's selection and focused row to the session's model, where the transfer
+    // queue and the commands read them: on every change of either.
+    void HandOverSelection();
 
     const TRemoteListModel& model_;
     std::function<void(const std::vector<int>&, int)> select_;

@@ -264,7 +264,6 @@ void TRemotePane::lvRemoteColumnClick(int Column)
         lvRemote_->SetSortDirection(lvRemote_->SortDirection() == 1 ? 0 : 1);
     lvRemote_->SetSortColumn(Column);
     const bool ascending = lvRemote_->SortDirection() == 1;
-    lvRemote_->SyncSelectionToModel();
     engine_.SortRemoteList(Column, ascending);
     lvRemote_->ModelChanged();
 }
@@ -294,15 +293,9 @@ int TRemotePane::SelCount() const
     return lvRemote_->SelCount();
 }
 
-void TRemotePane::SyncSelectionToModel()
-{
-    lvRemote_->SyncSelectionToModel();
-}
-
 void TRemotePane::SelectAll()
 {
     lvRemote_->View()->selectAll();
-    lvRemote_->SyncSelectionToModel();
 }
 
 void TRemotePane::RenameFocused()
@@ -373,7 +366,6 @@ void TRemotePane::SaveSettings(TFtpAppSettings& Settings) const
 
 void TRemotePane::lvRemoteSelectItem()
 {
-    lvRemote_->SyncSelectionToModel();
     const TRemoteListModel& model = engine_.RemoteList();
     if (lvRemote_->Retrieving() || model.Count() == 0)
         return;
@@ -382,17 +374,17 @@ void TRemotePane::lvRemoteSelectItem()
     qint64 totalSize = 0;
     for (int i = 0; i < model.Count(); ++i) {
         const TRemoteRow& row = model.Row(i);
-        if (row.Selected && i > 0)
+        if (model.IsSelected(i) && i > 0)
             ++selected;
         if (i > 0 && row.Data && !row.IsFolder()) {
             const qint64 size = TRemoteListModel::GetRemoteItemSize(row);
             totalSize += size;
-            if (row.Selected)
+            if (model.IsSelected(i))
                 selectedSize += size;
         }
     }
     QString text;
-    const int focused = model.FocusedIndex;
+    const int focused = model.FocusedIndex();
     if (selected < 1)
         text = Format(QStringLiteral("%d object(s) ") + QStringLiteral("%s"), {model.Count() - 1, FormatByteSize(totalSize)});
     else if (selected > 1)

@@ -117,11 +117,10 @@ public:
     // The path the combo spells, with a trailing "/" ("" when it is empty).
     QString GetRemoteComboPath() const;
 
-    // The list: the row of its focused item (-1: none), how many rows are selected, its selection
-    // handed to the session's list model, every row selected, a rename of the focused entry.
+    // The list: the row of its focused item (-1: none), how many rows are selected, every row
+    // selected, a rename of the focused entry. Its selection is the session's list model's.
     int FocusedRow() const;
     int SelCount() const;
-    void SyncSelectionToModel();
     void SelectAll();
     void RenameFocused();
     // A real entry (not "..") is focused while a session is ready and no listing is fetched.

@@ -195,7 +195,6 @@ void TRemotePane::actToolbarRemoteDelExecute()
     if (lvRemote_->IsEditing())
         return;
     host_.FocusListPane(true);
-    lvRemote_->SyncSelectionToModel();
     std::vector<TQueueEntry> queue;
     engine_.RemoteList().CollectSelection(queue, engine_.State().CurrentRemoteFolder, true);
     if (queue.empty())

@@ -119,7 +119,6 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
     }
     const QString scratch = scratch_.Path();
     ZipReturnFolder_ = returnFolder;
-    lvRemote_.SyncSelectionToModel();
     // The selected entries, or the whole folder when none is selected.
     std::vector<TQueueEntry> selection;
     if (!wholeFolder)
@@ -138,7 +137,6 @@ void TZipCommand::actFtpZipDirTVExecute()
     if (folder.isEmpty() || remotePane_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
         return;
     lvRemote_.ClearSelection();
-    lvRemote_.SyncSelectionToModel();
     commands_.Execute(QStringLiteral("actToolbarRemoteMakeZip"));
 }
 
