@@ -5,6 +5,7 @@
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/html_commands.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/language/custom_syntax_memo_parser.h"
@@ -246,7 +247,7 @@ TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
 {
     AppSettings()->HTMLUpperCase = true;
     ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    Area().actEditBoldExecute(56);
+    Area().Html().InsertTag(56);
     EXPECT_EQ(FirstLine(), "<B></B>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 3);
     Area().SynMemo()->SetSelText("bold");
@@ -254,14 +255,14 @@ TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
 
     Area().SynMemo()->SelectAll();
     Area().SynMemo()->ClearSelection();
-    Area().actEditBoldExecute(59);
+    Area().Html().InsertTag(59);
     EXPECT_EQ(FirstLine(), "<BR>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 4);
 
     // A selection goes between the tags.
     Area().SynMemo()->SelectAll();
     AppSettings()->HTMLUpperCase = false;
-    Area().FontSize11Click(1);
+    Area().Html().InsertDiv(1);
     EXPECT_EQ(FirstLine(), "<div align=\"center\"><BR></div>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 24);
 }
@@ -273,9 +274,9 @@ TEST_F(EditorAreaTest, OneUndoTakesBackAnInsertionOverASelection)
         const char* What;
         std::function<void()> Insert;
     } cases[] = {
-        {"bold", [this] { Area().actEditBoldExecute(56); }},
-        {"line break", [this] { Area().actEditBoldExecute(59); }},
-        {"div", [this] { Area().FontSize11Click(1); }},
+        {"bold", [this] { Area().Html().InsertTag(56); }},
+        {"line break", [this] { Area().Html().InsertTag(59); }},
+        {"div", [this] { Area().Html().InsertDiv(1); }},
     };
     int documents = 0;
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/page_setup.h"
+#include "app/editor_area/print_commands.h"
 #include "app/status_bar_main.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/pdf_printer.h"
@@ -102,8 +103,8 @@ TEST_F(EditorPrinting, TheMarginsAreMeasuredFromTheEdgesOfThePaper)
 {
     TPdfPrinter pdf;
     TTarnwickFTPApp& form = FormWithDocument(3);
-    ASSERT_EQ(form.EditorArea().PageSetup().MarginLeft, 1000);
-    ASSERT_EQ(form.EditorArea().PageSetup().MarginTop, 1000);
+    ASSERT_EQ(form.EditorArea().Printing().PageSetup().MarginLeft, 1000);
+    ASSERT_EQ(form.EditorArea().Printing().PageSetup().MarginTop, 1000);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
     form.Commands().Execute("actEditPrint");
@@ -129,8 +130,8 @@ TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
     form.Commands().Execute("actEditPrintPreview");
     TEditorArea& area = form.EditorArea();
-    EXPECT_GE(area.PreviewPrinter()->PageCount(), 2);
-    EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
+    EXPECT_GE(area.Printing().PreviewPrinter()->PageCount(), 2);
+    EXPECT_DOUBLE_EQ(area.Printing().PreviewPrinter()->TextOptions().MarginLeft, area.Printing().PageSetup().MarginLeft / 1000.0);
 }
 
 // The pages of the preview head a server document with its remote path, not with the name of its
@@ -148,7 +149,7 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
     form.Commands().Execute("actEditPrintPreview");
-    area.PreviewPrinter()->PrintPages(0, 0);
+    area.Printing().PreviewPrinter()->PrintPages(0, 0);
     const QString text = pdf.Text(1);
     EXPECT_TRUE(text.contains("/www/page.html")) << text.toStdString();
     EXPECT_FALSE(text.contains("~ED12")) << text.toStdString();
@@ -158,7 +159,7 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
 TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)
 {
     TTarnwickFTPApp& form = MakeForm();
-    TPageSetup& setup = form.EditorArea().PageSetup();
+    TPageSetup& setup = form.EditorArea().Printing().PageSetup();
     setup.MarginLeft = 750;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });

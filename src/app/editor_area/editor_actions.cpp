@@ -6,12 +6,16 @@
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/html_commands.h"
+#include "app/editor_area/print_commands.h"
+#include "dialogs/ed_repl_frm.h"
 #include "editor/document/memo_strings.h"
 #include "editor/document/undo_stack.h"
 #include "editor/file_object.h"
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
+#include "platform/rtl/ansi_codec.h"
 #include "platform/ui/action_list.h"
 
 #include <QApplication>
@@ -158,20 +162,11 @@ void TEditorArea::BindActions()
         synMemo_->PasteFromClipboard();
         synMemo_->setFocus();
     });
-    for (const char* name : {"actEditBold", "actEditUnderline", "actEditItalic", "actEditBreak", "actEditParag"})
-        on(name, [this, name] { actEditBoldExecute(commands_.Action(name)->ImageIndex); });
-    on("actEditDiv", [] {});
-    on("actEditColor", [this] { actEditFontColorExecute(false); });
-    on("actEditFontColor", [this] { actEditFontColorExecute(true); });
-    on("actEditImage", [this] { actEditImageExecute(true); });
-    on("actEditLink", [this] { actEditImageExecute(false); });
-    on("actEditFont", [this] { actEditFontExecute(); });
-    on("actEditPreview", [this] { actEditPreviewExecute(); });
+    // The HTML and the print commands bind their own actions.
+    const auto shown = [this] { return GetDocument(-1); };
+    html_ = std::make_unique<THtmlCommands>(window_, *synMemo_, commands_, localPane_, shown, tempFiles_);
+    print_ = std::make_unique<TPrintCommands>(window_, *synMemo_, commands_, shown, status_, host_);
     on("actFtpPreviewImage", [this] { actFtpPreviewImageExecute(); });
-    // Printing and find.
-    on("actEditPrint", [this] { actEditPrintExecute(); });
-    on("actEditPrintSetup", [this] { actEditPrintSetupExecute(); });
-    on("actEditPrintPreview", [this] { actEditPrintPreviewExecute(); });
     on("actEditFind", [this] { actEditFindExecute(false); });
     on("actEditReplace", [this] { actEditFindExecute(true); });
     on("actCodeTemplate", [this] { EditOptionsPages(1 << ppTEMPLATES); });
@@ -230,4 +225,13 @@ void TEditorArea::actEditUndoExecute(bool Undo)
     synMemo_->Lines().BeginUpdate();
     synMemo_->UndoRedoTo(walk.Node);
     synMemo_->Lines().EndUpdate();
+}
+
+void TEditorArea::actEditFindExecute(bool Replace)
+{
+    if (!synMemo_->isVisible())
+        return;
+    host_.ShowEditTab();
+    GetEdReplFrm()->Execute(DecodeAnsi(QByteArray::fromStdString(synMemo_->GetSelText())), synMemo_,
+                            Replace ? TEdReplFrm::fmReplace : TEdReplFrm::fmFind);
 }

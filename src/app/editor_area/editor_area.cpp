@@ -126,10 +126,6 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     dropFileTargetEdit_ = new TDropFileTarget(this);
     dropFileTargetEdit_->Dragtypes = DragTypeBit(dtCopy);
 
-    // The preview turns its pages as the printer is turned when it is asked for; the printer
-    // (and the print system behind it) is not loaded before.
-    pageSetup_ = TPageSetup();
-    previewPrinter_ = new TPreviewPrinter(this);
 
     // Their filters are the settings' document filters (ApplyEditFileFilters).
     dlgSave_ = new TAgSaveDialog(this);

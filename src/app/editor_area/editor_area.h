@@ -6,7 +6,6 @@
 #pragma once
 
 #include "app/editor_area/editor_temp_files.h"
-#include "app/editor_area/page_setup.h"
 #include "editor/language/custom_syntax_memo_parser.h"
 #include "ftp/client/ftp_types.h"
 #include "platform/messages/messages.h"
@@ -37,7 +36,8 @@ class TEditFrame;
 class TFileObject;
 class TImageList;
 class TLocalPane;
-class TPreviewPrinter;
+class THtmlCommands;
+class TPrintCommands;
 class TRemotePane;
 class TSessionEngine;
 class TSyntaxMemo;
@@ -77,10 +77,9 @@ public:
     QLabel* fraHFTP() const { return fraHFTP_; }
     TSyntaxMemoParser* parserHTML() const { return parserHTML_; }
     TSyntaxMemoParser* parserSQL() const { return parserSQL_; }
-    // The page setup printing uses; and the print preview's printer, turned as the default
-    // printer.
-    TPageSetup& PageSetup() { return pageSetup_; }
-    TPreviewPrinter* PreviewPrinter() const { return previewPrinter_; }
+    // The HTML commands and the print commands on the editor.
+    THtmlCommands& Html() const { return *html_; }
+    TPrintCommands& Printing() const { return *print_; }
     // The menu bar's Edit menu (enabled while the editor has the focus on its page), its
     // "Highlighting" menu with one radio item per parser, the alignments of the div command, and
     // the other ways of saving (the drop-down of the save command's buttons).
@@ -154,10 +153,6 @@ public:
 
     // Undo or redo to the next block boundary of the undo log.
     void actEditUndoExecute(bool Undo);
-    // The HTML insertions: the tag pair of an ImageIndex (56 b, 57 u, 58 i, 59 br, 60 p), and a
-    // div of an alignment (0 left, 1 center, 2 right).
-    void actEditBoldExecute(int ImageIndex);
-    void FontSize11Click(int Tag);
     // Makes the Highlighting menu's items (on first use) and checks the current document's.
     void mniEditHighlighterClick();
     // The width of tab Index of TabSetEdit.
@@ -249,18 +244,6 @@ private:
     void ImageOpenMessage();
     void ShowImageViewer(const QString& LocalFile, const QString& RemotePath, bool IsRemote);
 
-    // The HTML commands (html_commands.cpp).
-    // Replaces the editor's selection with Text, and the selection as text.
-    void InsertEditorText(const QString& Text);
-    QString EditorSelText();
-    // Replaces the selection with Open, the selection and Close; the caret stands before Close.
-    void InsertAround(const QString& Open, const QString& Close);
-    // A colour (with FontTag a FONT pair), the page dialog's image or link, the Font Wizard, and
-    // the document shown in the browser.
-    void actEditFontColorExecute(bool FontTag);
-    void actEditImageExecute(bool Image);
-    void actEditFontExecute();
-    void actEditPreviewExecute();
 
     // The menus (editor_menus.cpp).
     // The Edit menu is enabled while the editor has the focus with its tabs shown on the first
@@ -275,12 +258,6 @@ private:
     void EditorOptions1Click();
     void EditOptionsPages(TPropEdPages Pages);
 
-    // Printing and find (editor_printing.cpp).
-    // The name the print question gives the current document.
-    QString PrintDocumentName() const;
-    void actEditPrintExecute();
-    void actEditPrintSetupExecute();
-    void actEditPrintPreviewExecute();
     // The find dialog on the editor, in replace mode with Replace.
     void actEditFindExecute(bool Replace);
 
@@ -321,8 +298,7 @@ private:
     TSyntaxMemoParser* parserVB_ = nullptr;
     TSyntaxMemoParser* parserJava_ = nullptr;
     TSyntaxMemoParser* parserSQL_ = nullptr;
-    TPageSetup pageSetup_;
-    TPreviewPrinter* previewPrinter_ = nullptr;
+
     // New documents made in this run: the next is "Untitled" + the counter after raising it.
     int untitledCounter_ = 0;
     // The save dialog of the local save-as; its tag is the filter the user last picked (0-based).
@@ -356,4 +332,7 @@ private:
     std::unique_ptr<QMenu> popSave_;
     std::unique_ptr<QMenu> mniEditHighlighter_;
     std::unique_ptr<QMenu> mnuEdit_;
+    // The command sets on the editor; they go before the panel that holds it.
+    std::unique_ptr<THtmlCommands> html_;
+    std::unique_ptr<TPrintCommands> print_;
 };

@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/local_pane/local_pane.h"
 #include "dialogs/ag_file_dialogs.h"
@@ -224,7 +225,7 @@ void TEditorArea::actEditNewExecute(bool InsertPage)
         return;
     AddDocument(QString(), WebParserIndex(), QString());
     if (InsertPage)
-        InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
+        html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     TSyntaxMemoStrings& lines = synMemo_->Lines();
     for (int i = 1; i < lines.Count(); ++i)
         if (lines.Strings(i).contains(QStringLiteral("<BODY"), Qt::CaseInsensitive)) {

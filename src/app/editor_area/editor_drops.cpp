@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
 #include "app/remembered_answers.h"
@@ -126,7 +127,7 @@ void TEditorArea::HandleFileDrop(const QString& FileName, bool IsHtml)
             {QStringLiteral("As &Link"), QStringLiteral("&Open"), QStringLiteral("Cancel")})) {
         case mrYes: {
             const QString closing = QStringLiteral("</a>");
-            InsertEditorText(ConvertTagCase(Format(QStringLiteral("<a href=\"%s\">"), {bare}) + closing,
+            html_->InsertText(ConvertTagCase(Format(QStringLiteral("<a href=\"%s\">"), {bare}) + closing,
                                             AppSettings()->HTMLUpperCase));
             synMemo_->SetSelStart(synMemo_->GetSelStart() - int(closing.size()));
             synMemo_->setFocus();

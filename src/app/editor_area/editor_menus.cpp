@@ -5,6 +5,7 @@
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "editor/file_object.h"
 #include "editor/language/sm_settings.h"
@@ -36,7 +37,7 @@ void TEditorArea::CreateMenus()
     const char* const aligns[] = {"Align &Left", "Align &Center", "Align &Right"};
     for (int tag = 0; tag < 3; ++tag) {
         QAction* item = popDiv_->addAction(QString::fromLatin1(aligns[tag]));
-        QObject::connect(item, &QAction::triggered, item, [this, tag] { FontSize11Click(tag); });
+        QObject::connect(item, &QAction::triggered, item, [this, tag] { html_->InsertDiv(tag); });
     }
     commands_.Action("actEditDiv")->HelpContext = static_cast<QObject*>(popDiv_.get());
 

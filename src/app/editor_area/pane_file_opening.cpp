@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/image_open.h"
 #include "app/local_pane/local_pane.h"
@@ -160,7 +161,7 @@ void TEditorArea::ShowImageViewer(const QString& LocalFile, const QString& Remot
         actEditNewExecute(true);
     } else {
         synMemo_->ClearSelection();
-        InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
+        html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     }
     synMemo_->setFocus();
 }
