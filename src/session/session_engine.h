@@ -161,6 +161,10 @@ public:
     // "yes to all", nothing to replace, or the user's yes; the job keeps the answer ("cancel"
     // skips every later file).
     bool ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code);
+    // The same for the editor's document saved into the current remote folder as Name, its text
+    // Size bytes long and dated Date: true when no row of the list has that name or the user's
+    // answer (or a remembered one) allows the replacement.
+    bool ConfirmDocumentOverwrite(const QString& Name, qint64 Size, const QDateTime& Date);
 
     // The client's events (bound by BindClientEvents, or called by the window).
     void BindClientEvents();
@@ -243,6 +247,10 @@ private:
         int Reply;
         QString Reason;
     };
+    // The replace question, asked here alone: the prompt setting and a remembered answer decide
+    // first, then Existing fills the four texts of the files (false: nothing is replaced), and
+    // the answer is kept for the rest of the queue.
+    bool AskReplace(const QString& Name, const std::function<bool(QString&, QString&, QString&, QString&)>& Existing);
     // The session's own steps at the end of a request: what follows it, and what a failure means.
     void TakeRequestEnd(TFtpRequest RqType, int Error);
     void DocumentUploadEnded(const TRequestEnd& End);

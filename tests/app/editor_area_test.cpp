@@ -287,7 +287,7 @@ TEST_F(EditorAreaTest, OneUndoTakesBackAnInsertionOverASelection)
         Area().SynMemo()->SetSelection(4, 14);
         c.Insert();
         EXPECT_NE(Text(), before);
-        Area().actEditUndoExecute(true);
+        Area().SynMemo()->UndoRedoBlock(true);
         EXPECT_EQ(Text(), before);
     }
 }
@@ -515,12 +515,12 @@ TEST_F(EditorAreaTest, UndoAndRedoGoByWholeSteps)
     Area().SynMemo()->SetSelStart(0);
     Area().SynMemo()->SetSelText("one ");
     Area().SynMemo()->SetSelText("two ");
-    Area().actEditUndoExecute(true);
+    Area().SynMemo()->UndoRedoBlock(true);
     EXPECT_EQ(FirstLine(), "one text");
-    Area().actEditUndoExecute(true);
+    Area().SynMemo()->UndoRedoBlock(true);
     EXPECT_EQ(FirstLine(), "text");
     EXPECT_FALSE(Area().SynMemo()->Modified());
-    Area().actEditUndoExecute(false);
+    Area().SynMemo()->UndoRedoBlock(false);
     EXPECT_EQ(FirstLine(), "one text");
 }
 

@@ -4,9 +4,9 @@
 #include "session_fixture.h"
 #include "support/pump.h"
 #include "support/recording_ftp_client.h"
+#include "support/test_engine.h"
 #include "support/tick_count_scope.h"
 
-#include "support/test_engine.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -6,10 +6,10 @@
 #include "support/recording_sound_player.h"
 #include "support/scripted_prompts.h"
 #include "support/tcp_peer.h"
+#include "support/test_engine.h"
 
 #include "platform/system/temp_files.h"
 #include "routines/password_scrambling.h"
-#include "support/test_engine.h"
 #include "settings/upload_profiles.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The session log: trimming past 501 lines, the log file written once per line, the thread.
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "session_fixture.h"
 
 #include "platform/system/program_folder.h"

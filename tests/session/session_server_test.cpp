@@ -8,11 +8,11 @@
 #include "support/recording_sound_player.h"
 #include "support/scripted_server.h"
 #include "support/server_required.h"
+#include "support/test_engine.h"
 #include "support/vsftpd_write_fixture.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
-#include "support/test_engine.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,9 +3,9 @@
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
+#include "support/test_engine.h"
 
 #include "routines/password_scrambling.h"
-#include "support/test_engine.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
 

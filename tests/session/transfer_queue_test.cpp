@@ -4,10 +4,10 @@
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
 #include "support/scripted_prompts.h"
+#include "support/test_engine.h"
 
 #include "platform/rtl/date_time.h"
 #include "routines/size_texts.h"
-#include "support/test_engine.h"
 
 #include <QFileInfo>
 
@@ -90,6 +90,25 @@ protected:
         return {Path, Path.endsWith('/')};
     }
 };
+
+// The editor's document saved into the current folder meets the same question, with the size of
+// its text; a name the list does not have asks nothing.
+TEST_F(ConfirmOverwrite, ADocumentSavedOverARowMeetsTheSameQuestion)
+{
+    const QDateTime saved(QDate(2024, 3, 1), QTime(9, 5));
+    EXPECT_TRUE(Engine.ConfirmDocumentOverwrite("new.html", 2048, saved));
+    EXPECT_TRUE(Window.UI.Replaced.isEmpty());
+    Window.UI.ReplaceAnswers = {ReplaceNo};
+    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    ASSERT_EQ(Window.UI.Replaced.size(), 1);
+    EXPECT_TRUE(Window.UI.Replaced[0].startsWith("same.txt|" + Engine.RemoteList().Row(Engine.RemoteList().IndexOfCaption("same.txt")).SizeText() + "|"));
+    EXPECT_TRUE(Window.UI.Replaced[0].contains("|" + FormatSizeKB(2048) + "|")) << Window.UI.Replaced[0].toStdString();
+    EXPECT_EQ(Engine.Job().ReplaceAnswer(), ReplaceNo);
+    // A cancel given before is kept: no question, no replacement.
+    Engine.Job().SetReplaceAnswer(ReplaceCancel);
+    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    EXPECT_EQ(Window.UI.Replaced.size(), 1);
+}
 
 // The queues and name checks over the same folders and remote list.
 using Queues = ConfirmOverwrite;

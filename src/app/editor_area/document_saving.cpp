@@ -6,13 +6,11 @@
 #include "app/editor_area/editor_tab_set.h"
 #include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
-#include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/input_box.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/rtl/date_time.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/format.h"
@@ -23,7 +21,6 @@
 #include "routines/name_checks.h"
 #include "routines/path_routines.h"
 #include "routines/registry_helpers.h"
-#include "routines/size_texts.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "settings/forms/remembered_dialogs.h"
@@ -132,27 +129,10 @@ bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    const TSessionJob& job = engine_.Job();
-    if (!AppSettings()->OverwritePrompt)
-        return true;
-    if (job.ReplaceAnswer() == ReplaceCancel)
-        return false;
-    if (job.ReplaceAnswer() == ReplaceYesToAll)
-        return true;
-    const TRemoteListModel& list = engine_.RemoteList();
-    const int row = list.IndexOfCaption(Name);
-    if (row < 0)
-        return true;
     // The new file is the editor's text, dated as its local copy.
-    const int length = synMemo_->GetTextLen();
     const QFileInfo local(document->FileName);
-    const QDateTime date = local.isFile() ? local.lastModified() : QDateTime::currentDateTime();
-    const int answer = TConfirmReplaceDlgFrm::Execute(Name, list.Row(row).SizeText(), list.Row(row).DateText(),
-                                                      FormatSizeKB(length),
-                                                      FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(date)),
-                                                      job.Queue().size() > 1);
-    engine_.SetReplaceAnswer(answer);
-    return answer == ReplaceYes || answer == ReplaceYesToAll;
+    return engine_.ConfirmDocumentOverwrite(Name, synMemo_->GetTextLen(),
+                                            local.isFile() ? local.lastModified() : QDateTime::currentDateTime());
 }
 
 void TEditorArea::SetDocumentName(int Index, const QString& NewName)

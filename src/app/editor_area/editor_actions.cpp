@@ -10,7 +10,6 @@
 #include "app/editor_area/print_commands.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/document/memo_strings.h"
-#include "editor/document/undo_stack.h"
 #include "editor/file_object.h"
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
@@ -95,10 +94,10 @@ void TEditorArea::CreateActions()
     commands_.SetShortcut("actCodeTemplate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
     BindActions();
     BindUpdateRules();
-    // Editor command 41 is undo, 42 redo: they run as the window's commands, by blocks.
+    // Editor command 41 is undo, 42 redo: they go by blocks, as the Edit menu's commands do.
     synMemo_->OnCommandRecognised = [this](TObject*, int& Command) {
         if (Command == 41 || Command == 42) {
-            actEditUndoExecute(Command == 41);
+            synMemo_->UndoRedoBlock(Command == 41);
             Command = -1;
         }
     };
@@ -145,8 +144,8 @@ void TEditorArea::BindActions()
     on("actEditCloseAll", [this] { CloseAllDocuments(); });
     on("actViewLogFile", [this] { actViewLogFileExecute(); });
     // The editing commands.
-    on("actEditUndo", [this] { actEditUndoExecute(true); });
-    on("actEditRedo", [this] { actEditUndoExecute(false); });
+    on("actEditUndo", [this] { synMemo_->UndoRedoBlock(true); });
+    on("actEditRedo", [this] { synMemo_->UndoRedoBlock(false); });
     on("actEditCopy", [this] {
         synMemo_->CopyToClipboard();
         synMemo_->setFocus();
@@ -204,27 +203,6 @@ void TEditorArea::BindUpdateRules()
         }
         return enabled;
     });
-}
-
-void TEditorArea::actEditUndoExecute(bool Undo)
-{
-    TUndoStack* log = synMemo_->GetUndoStack();
-    if (!log)
-        return;
-    TUndoWalkResult walk;
-    log->Enumerate(uwStart, walk);
-    // A run of typing or of key commands goes back (or forward) as one: the peek names the block
-    // that comes next, and neighbouring blocks of those kinds are taken with it.
-    int request = Undo ? uwPrevious : uwNext;
-    if (log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk) != 0 &&
-        (walk.BlockID == ubTyping || walk.BlockID == ubKeyCommand))
-        request |= uwMerge;
-    log->Enumerate(request, walk);
-    if (!walk.Node)
-        return;
-    synMemo_->Lines().BeginUpdate();
-    synMemo_->UndoRedoTo(walk.Node);
-    synMemo_->Lines().EndUpdate();
 }
 
 void TEditorArea::actEditFindExecute(bool Replace)

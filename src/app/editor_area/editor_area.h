@@ -151,8 +151,6 @@ public:
     // Saves the log and opens its file in a tab (a new document of its lines when it has none).
     void actViewLogFileExecute();
 
-    // Undo or redo to the next block boundary of the undo log.
-    void actEditUndoExecute(bool Undo);
     // Makes the Highlighting menu's items (on first use) and checks the current document's.
     void mniEditHighlighterClick();
     // The width of tab Index of TabSetEdit.
