@@ -89,3 +89,31 @@ struct TSessionListeners {
     // wired.
     static TSessionListeners Quiet();
 };
+
+// Listeners that show nothing: those the session has until the window's are wired, and the base of
+// listeners that follow only part of what the session tells.
+class TQuietListeners : public IStatusLine, public ISessionTabs, public IRemoteListener {
+public:
+    void SetStatusText(const QString&, int) override {}
+    QString StatusText(int) const override { return {}; }
+
+    void LogLineAdded(const QString&) override {}
+    void LogLinesRemoved(int) override {}
+    void AddHistoryFolder(const QString&) override {}
+    void ClearHistory() override {}
+    void StopSearch() override {}
+
+    void ShowConnected(const QString&, const QString&) override {}
+    void ShowOffline(const QString&) override {}
+    void CheckServerMenuItem(int) override {}
+    bool SelectSiteNode(const QString&) override { return false; }
+    void SetRemoteFolderCombo(const QString&) override {}
+    void ShowListingAnimation(bool) override {}
+    void ShowRetrievingListing() override {}
+    void RemoteListChanged() override {}
+    void ShowRemoteListSummary() override {}
+    void SyncRemoteTree(const QString&) override {}
+    void RemoteFolderCreated(const QString&) override {}
+    void RemoteItemRenamed(const QString&, const QString&) override {}
+    void RemoteFolderRemoved(const QString&) override {}
+};

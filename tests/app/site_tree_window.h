@@ -9,26 +9,11 @@
 
 #include <QStringList>
 
-class TSiteTreeWindow : public IStatusLine, public ISessionTabs, public IRemoteListener {
+class TSiteTreeWindow : public TQuietListeners {
 public:
-    void SetStatusText(const QString&, int) override {}
-    QString StatusText(int) const override { return {}; }
-
-    void LogLineAdded(const QString&) override {}
-    void LogLinesRemoved(int) override {}
-    void AddHistoryFolder(const QString&) override {}
-    void ClearHistory() override {}
-    void StopSearch() override {}
-
-    void ShowConnected(const QString&, const QString&) override {}
     void ShowOffline(const QString& SiteName) override { Tree->ResetSiteNode(SiteName); }
     void CheckServerMenuItem(int Index) override { Tree->CheckServerMenuItem(Index); }
     bool SelectSiteNode(const QString& Name) override { return Tree->SelectSiteNode(Name); }
-    void SetRemoteFolderCombo(const QString&) override {}
-    void ShowListingAnimation(bool) override {}
-    void ShowRetrievingListing() override {}
-    void RemoteListChanged() override {}
-    void ShowRemoteListSummary() override {}
     void SyncRemoteTree(const QString&) override { Tree->SyncRemoteTree(); }
     void RemoteFolderCreated(const QString& Name) override { Tree->RemoteFolderCreated(Name); }
     void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override
