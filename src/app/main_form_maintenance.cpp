@@ -79,7 +79,7 @@ void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First,
 
 void TTarnwickFTPApp::actHelpDumpEditedFilesExecute()
 {
-    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->TempFiles().Files());
+    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->Documents().TempFiles().Files());
 }
 
 void TTarnwickFTPApp::actHelpDumpDirResultListExecute()

@@ -258,12 +258,12 @@ bool TTarnwickFTPApp::FormCloseQuery()
     if (sessionEndClose_)
         return true;
     // A shut-down that completes the current task is under way already.
-    if (shutDown_->Waiting() || !editorArea_->CloseAllDocuments())
+    if (shutDown_->Waiting() || !editorArea_->Documents().CloseAllDocuments())
         return false;
     if (!engine_->Client().Connected())
         return true;
     // A Return keeps a running request (a document's upload among them) going.
-    switch (ShowCloseAppDlg(!IsConnected() || editorArea_->CloseWaits())) {
+    switch (ShowCloseAppDlg(!IsConnected() || editorArea_->Documents().CloseWaits())) {
     case 1:
         // The running request ends first; the end of the session then closes the window.
         shutDown_->Start();
@@ -272,7 +272,7 @@ bool TTarnwickFTPApp::FormCloseQuery()
         engine_->Abort();
         return true;
     default:
-        editorArea_->CancelWaitingClose();
+        editorArea_->Documents().CancelWaitingClose();
         return false;
     }
 }

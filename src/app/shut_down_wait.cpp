@@ -40,7 +40,7 @@ void TShutDownWait::Continue()
         return;
     // Ends still to be handled go first: they may start the task's next step (and come back here).
     engine_.DeliverRequestEnds();
-    if (!waiting_ || quitting_ || editor_.CloseWaits())
+    if (!waiting_ || quitting_ || editor_.Documents().CloseWaits())
         return;
     // A document stayed open: its upload failed, or the user kept it.
     if (editor_.TabSetEdit()->Tabs().Count() > 0) {

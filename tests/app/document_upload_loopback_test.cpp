@@ -19,7 +19,7 @@ protected:
             Press(Qt::Key_Return)(Dialog);
         };
     }
-    bool TabModified() { return Area().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
+    bool TabModified() { return Area().Documents().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
 };
 
 TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAndAfterItFailed)
@@ -34,8 +34,8 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         const char* Closing;
         std::function<bool()> Close;
     } cases[] = {
-        {"its tab", [&] { return Area().CloseDocument(-1); }},
-        {"all documents", [&] { return Area().CloseAllDocuments(); }},
+        {"its tab", [&] { return Area().Documents().CloseDocument(-1); }},
+        {"all documents", [&] { return Area().Documents().CloseAllDocuments(); }},
         {"the window", [&] {
              TScriptedPrompts prompts;
              prompts.Then(ReturnToShutDown(choice));
@@ -49,7 +49,7 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         EXPECT_TRUE(c.Close());
         // The upload runs: the document is open and shown modified.
         EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
-        EXPECT_TRUE(Area().ShownModified(0));
+        EXPECT_TRUE(Area().Documents().ShownModified(0));
         ASSERT_TRUE(Settled([&] { return Messages.size() == 2; })) << Messages.join('\n').toStdString();
         EXPECT_EQ(Messages[0], "Would you like to save changes to 'index.html'?");
         EXPECT_TRUE(Messages[1].startsWith("The upload of 'index.html' failed: 550 ")) << Messages[1].toStdString();
@@ -83,7 +83,7 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     ASSERT_TRUE(ChangeTo("/site/"));
     // The going offline and the login cleared the listing cache, not the document's copy.
     EXPECT_TRUE(QFileInfo::exists(copy));
-    EXPECT_TRUE(Area().TempFiles().Contains(copy));
+    EXPECT_TRUE(Area().Documents().TempFiles().Contains(copy));
 
     Messages.clear();
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("x"));
@@ -93,7 +93,7 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     EXPECT_TRUE(TabModified());
     // Closing asks.
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Area().CloseDocument(-1));
+    EXPECT_FALSE(Area().Documents().CloseDocument(-1));
     EXPECT_EQ(Messages.last(), "Would you like to save changes to 'index.html'?");
 }
 

@@ -143,5 +143,5 @@ protected:
     // The text of status-bar panel Panel.
     QString Status(int Panel) const { return Form->StatusBarMain->PanelText(Panel); }
     TEditorArea& Area() { return Form->EditorArea(); }
-    TFileObject& Document() { return *Area().GetDocument(-1); }
+    TFileObject& Document() { return *Area().Documents().GetDocument(-1); }
 };

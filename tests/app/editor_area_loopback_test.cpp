@@ -113,7 +113,7 @@ TEST_F(EditorAreaLoopback, ADeclinedReplacementKeepsTheDocumentModified)
 
     // A close stops at the unsaved document.
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Area().CloseAllDocuments());
+    EXPECT_FALSE(Area().Documents().CloseAllDocuments());
     EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
 }
 

@@ -52,7 +52,7 @@ protected:
         form.resize(900, 640);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_TRUE(form.EditorArea().OpenDocument(Tree.Path("doc.txt"), QString()));
+        EXPECT_TRUE(form.EditorArea().Documents().OpenDocument(Tree.Path("doc.txt"), QString()));
         return form;
     }
 };
@@ -144,7 +144,7 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TEditorArea& area = form.EditorArea();
-    ASSERT_TRUE(area.OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
+    ASSERT_TRUE(area.Documents().OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
     form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });

@@ -157,8 +157,8 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
 {
     TTarnwickFTPApp& form = MakeForm();
     form.Engine().AddLogLine("! an earlier line");
-    form.EditorArea().TempFiles().Add("/tmp/b~ED.html");
-    form.EditorArea().TempFiles().Add("/tmp/a~ED.txt");
+    form.EditorArea().Documents().TempFiles().Add("/tmp/b~ED.html");
+    form.EditorArea().Documents().TempFiles().Add("/tmp/a~ED.txt");
     MessageAnswer = mrYes;
     form.Commands().Execute("actHelpDumpEditedFiles");
     const QStringList lines = form.Engine().Log().Lines();

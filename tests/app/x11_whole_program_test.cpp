@@ -456,7 +456,7 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     SelectRemote({"index.html"});
     ClickButton("actToolBarEdit");
     ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
-    TFileObject& document = *form_->EditorArea().GetDocument(-1);
+    TFileObject& document = *form_->EditorArea().Documents().GetDocument(-1);
     EXPECT_EQ(document.RemotePath, "/site/index.html");
     EXPECT_EQ(QFileInfo(document.FileName).absolutePath() + '/', GetTempFolder());
     EXPECT_TRUE(QFileInfo(document.FileName).fileName().startsWith("~ED"));

@@ -1,6 +1,6 @@
-// TEditorArea: saving the editor's documents, to the local disk or to the server through their
+// TDocumentSet: saving the editor's documents, to the local disk or to the server through their
 // "~ED" copies.
-#include "app/editor_area/editor_area.h"
+#include "app/editor_area/document_set.h"
 
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
@@ -28,27 +28,27 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-QString TEditorArea::NewEditorCopy(const QString& RemoteName)
+QString TDocumentSet::NewEditorCopy(const QString& RemoteName)
 {
     // The copy takes the remote name's extension, so that programs that open it by type see it.
     const QString extension = ExtractFileExt(RemoteName);
     return extension.size() > 1 ? MakeTempFileWithExt(QStringLiteral("~ED"), extension, false) : MakeEditorTempFile();
 }
 
-void TEditorArea::SyncModified()
+void TDocumentSet::SyncModified()
 {
     if (TFileObject* document = GetDocument(-1))
-        document->Modified = synMemo_->Modified();
+        document->Modified = editor_.Modified();
 }
 
-bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
+bool TDocumentSet::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
         return false;
     // The document to save is the one the editor shows.
     if (Index >= 0)
-        tabSetEdit_->SetTabIndex(Index);
+        tabs_.SetTabIndex(Index);
     const QString display = document->IsRemote ? ExtractRemoteName(document->RemotePath) : document->FileName;
     bool save = NoPrompt;
     if (!NoPrompt && document->Modified) {
@@ -103,7 +103,7 @@ bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPr
     }
 }
 
-void TEditorArea::SaveToLocalFile(bool RevealEditor)
+void TDocumentSet::SaveToLocalFile(bool RevealEditor)
 {
     SyncModified();
     TFileObject* document = GetDocument(-1);
@@ -124,18 +124,18 @@ void TEditorArea::SaveToLocalFile(bool RevealEditor)
     }
 }
 
-bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
+bool TDocumentSet::ReplaceCheck(int Index, const QString& Name)
 {
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
     // The new file is the editor's text, dated as its local copy.
     const QFileInfo local(document->FileName);
-    return engine_.ConfirmDocumentOverwrite(Name, synMemo_->GetTextLen(),
+    return engine_.ConfirmDocumentOverwrite(Name, editor_.GetTextLen(),
                                             local.isFile() ? local.lastModified() : QDateTime::currentDateTime());
 }
 
-void TEditorArea::SetDocumentName(int Index, const QString& NewName)
+void TDocumentSet::SetDocumentName(int Index, const QString& NewName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -152,16 +152,16 @@ void TEditorArea::SetDocumentName(int Index, const QString& NewName)
         document->RemotePath = folder + NewName;
     } else {
         document->FileName = NewName;
-        tabSetEdit_->Tabs().SetStrings(Index < 0 ? tabSetEdit_->TabIndex() : Index, NewName);
+        tabs_.Tabs().SetStrings(Index < 0 ? tabs_.TabIndex() : Index, NewName);
         document->RemotePath.clear();
     }
     // The editor keeps the shown document's name: parking it takes the name from there.
     if (document == GetDocument(-1))
-        synMemo_->Title = document->FileName;
-    UpdateEditCaption();
+        editor_.Title = document->FileName;
+    view_.UpdateEditCaption();
 }
 
-bool TEditorArea::WriteDocument(int Index, const QString& FileName)
+bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -213,20 +213,20 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
         MessageDlg(Format(engine_.Client().Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
-                          {ApplicationTitle()}),
+                          {(Application ? Application->Title() : QString())}),
                    mtInformation, {mbOK});
         return false;
     }
     if (result)
-        SetDocumentParser(ParserForFile(document->IsRemote ? document->RemotePath : document->FileName));
-    UpdateEditCaption();
+        view_.SetDocumentParser(ParserForFile(document->IsRemote ? document->RemotePath : document->FileName));
+    view_.UpdateEditCaption();
     return result;
 }
 
-void TEditorArea::SaveText(TFileObject& Document, const QString& FileName)
+void TDocumentSet::SaveText(TFileObject& Document, const QString& FileName)
 {
-    Document.SaveToFile(FileName, *synMemo_);
-    synMemo_->Title = FileName;
-    synMemo_->SetModified(false);
+    Document.SaveToFile(FileName, editor_);
+    editor_.Title = FileName;
+    editor_.SetModified(false);
     Document.Modified = false;
 }

@@ -113,24 +113,24 @@ void TEditorArea::BindActions()
     on("actEditOpen", [this] { actEditOpenExecute(); });
     on("actEditNew", [this] { actEditNewExecute(true); });
     on("actEditSave", [this] {
-        SyncModified();
-        const TFileObject* document = GetDocument(-1);
+        documents_->SyncModified();
+        const TFileObject* document = documents_->GetDocument(-1);
         if (!document)
             return;
         if (document->IsRemote)
-            SaveDocument(-1, false, true, true);
+            documents_->SaveDocument(-1, false, true, true);
         else
-            SaveDocument(-1, document->Untitled, false, document->Modified);
+            documents_->SaveDocument(-1, document->Untitled, false, document->Modified);
     });
     on("actFileSaveRemote", [this] {
-        SyncModified();
+        documents_->SyncModified();
         host_.RevealEditWindow();
-        SaveDocument(-1, true, true, true);
+        documents_->SaveDocument(-1, true, true, true);
     });
-    on("actFileSaveLocal", [this] { SaveToLocalFile(false); });
-    on("actFileSaveAs", [this] { SaveToLocalFile(true); });
+    on("actFileSaveLocal", [this] { documents_->SaveToLocalFile(false); });
+    on("actFileSaveAs", [this] { documents_->SaveToLocalFile(true); });
     on("actToolbarSaveWeb", [this] {
-        if (const TFileObject* document = GetDocument(-1))
+        if (const TFileObject* document = documents_->GetDocument(-1))
             commands_.Execute(document->IsRemote ? QStringLiteral("actEditSave") : QStringLiteral("actFileSaveRemote"));
     });
     on("actEditCloseDoc", [this] {
@@ -138,10 +138,10 @@ void TEditorArea::BindActions()
         if (index == -1)
             index = tabSetEdit_->TabIndex();
         tabSetEdit_->SetTabIndex(index);
-        CloseDocument(index);
+        documents_->CloseDocument(index);
         popTabEditTag_ = -1;
     });
-    on("actEditCloseAll", [this] { CloseAllDocuments(); });
+    on("actEditCloseAll", [this] { documents_->CloseAllDocuments(); });
     on("actViewLogFile", [this] { actViewLogFileExecute(); });
     // The editing commands.
     on("actEditUndo", [this] { synMemo_->UndoRedoBlock(true); });
@@ -157,13 +157,13 @@ void TEditorArea::BindActions()
     });
     on("actEditPaste", [this] {
         if (synMemo_->isHidden())
-            AddDocument(QString(), WebParserIndex(), QString());
+            documents_->AddDocument(QString(), WebParserIndex(), QString());
         synMemo_->PasteFromClipboard();
         synMemo_->setFocus();
     });
     // The HTML and the print commands bind their own actions.
-    const auto shown = [this] { return GetDocument(-1); };
-    html_ = std::make_unique<THtmlCommands>(window_, *synMemo_, commands_, localPane_, shown, tempFiles_);
+    const auto shown = [this] { return documents_->GetDocument(-1); };
+    html_ = std::make_unique<THtmlCommands>(window_, *synMemo_, commands_, localPane_, shown, documents_->TempFiles());
     print_ = std::make_unique<TPrintCommands>(window_, *synMemo_, commands_, shown, status_, host_);
     on("actFtpPreviewImage", [this] { actFtpPreviewImageExecute(); });
     on("actEditFind", [this] { actEditFindExecute(false); });
@@ -181,7 +181,7 @@ void TEditorArea::BindUpdateRules()
     commands_.Rule({"actFileSaveRemote", "actToolbarSaveWeb"},
                    [this, visibleEditor](TAction*) { return host_.IsConnected() && visibleEditor(); });
     commands_.Rule({"actEditCopy", "actEditCut"},
-                   [this](TAction*) { return GetDocument(-1) && synMemo_->GetSelLength() >= 1; });
+                   [this](TAction*) { return documents_->GetDocument(-1) && synMemo_->GetSelLength() >= 1; });
     commands_.Rule({"actEditPaste"}, [](TAction*) {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         return data && data->hasText();
@@ -189,7 +189,7 @@ void TEditorArea::BindUpdateRules()
     // Undo and redo also keep the Edit menu's enabling and the current document's modified flag
     // in step with the editor.
     commands_.Rule({"actEditUndo", "actEditRedo"}, [this](TAction* Sender) {
-        const bool document = GetDocument(-1) != nullptr;
+        const bool document = documents_->GetDocument(-1) != nullptr;
         bool enabled;
         if (Sender == commands_.Action("actEditUndo")) {
             enabled = document && synMemo_->Modified();
@@ -197,7 +197,7 @@ void TEditorArea::BindUpdateRules()
         } else {
             enabled = document && synMemo_->Perform(sm::SM_CANREDO, 0, 0) != 0;
         }
-        if (TFileObject* current = GetDocument(-1); current && current->Modified != synMemo_->Modified()) {
+        if (TFileObject* current = documents_->GetDocument(-1); current && current->Modified != synMemo_->Modified()) {
             current->Modified = synMemo_->Modified();
             UpdateEditCaption();
         }

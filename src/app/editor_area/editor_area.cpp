@@ -57,20 +57,18 @@ TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Command
                          const TImageList& Images, const TImageList& SystemImages, TRemotePane& RemotePane,
                          TLocalPane& LocalPane, IStatusLine& Status, IEditorHost& Host)
     : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages),
-      remotePane_(RemotePane), localPane_(LocalPane), status_(Status), host_(Host),
-      tempFiles_([this](const QString& File) { return IndexOfFileObjectByName(File, tabSetEdit_->Tabs()) >= 0; })
+      remotePane_(RemotePane), localPane_(LocalPane), status_(Status), host_(Host)
 {
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     CreateWidgets(Pages);
+    documents_ = std::make_unique<TDocumentSet>(*synMemo_, *tabSetEdit_, engine_, status_, host_, *this);
     CreateActions();
     CreateMenus();
-    engine_.SetEditorTempFiles(&tempFiles_);
 }
 
 TEditorArea::~TEditorArea()
 {
-    engine_.SetEditorTempFiles(nullptr);
-    FreeAllDocuments();
+    documents_->FreeAllDocuments();
     SaveParserSettings(*ParserList());
     ParserList()->Clear();
     dropFileTargetEdit_->Unregister();
@@ -95,7 +93,7 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     synMemo_->Name = synMemo_->objectName();
     tabSetEdit_ = new TTabSetEdit(panel);
     tabSetEdit_->setObjectName(QStringLiteral("TabSetEdit"));
-    tabSetEdit_->OnChange = [this](int NewTab) { TabSetEditChange(NewTab); };
+    tabSetEdit_->OnChange = [this](int NewTab) { documents_->TabChanging(NewTab); };
     tabSetEdit_->OnChanged = [this] { UpdateEditCaption(); };
     tabSetEdit_->OnMeasureTab = [this](int Index) { return TabSetEditMeasureTab(Index); };
     tabSetEdit_->OnDrawTab = [this](QPainter& Canvas, int Index, const QRect& Rect, bool Selected) {
@@ -126,12 +124,7 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     dropFileTargetEdit_ = new TDropFileTarget(this);
     dropFileTargetEdit_->Dragtypes = DragTypeBit(dtCopy);
 
-
-    // Their filters are the settings' document filters (ApplyEditFileFilters).
-    dlgSave_ = new TAgSaveDialog(this);
-    dlgSave_->FilterIndex = 1;
-    dlgSave_->Options = ofOverwritePrompt;
-    dlgSave_->OnTypeChange = [this](TObject*) { dlgSaveTag_ = dlgSave_->FilterIndex - 1; };
+    // Its filters are the settings' document filters (ApplyEditFileFilters).
     dlgOpen_ = new TAgOpenDialog(this);
 }
 
@@ -139,8 +132,6 @@ void TEditorArea::WndProc(win::TMessage& Message)
 {
     if (Message.Msg == WM_IMAGE_OPEN)
         ImageOpenMessage();
-    else if (Message.Msg == WM_CONTINUE_CLOSING)
-        ContinueClosing();
 }
 
 QString TEditorArea::ApplicationTitle()
@@ -154,7 +145,7 @@ void TEditorArea::SetDocumentParser(TCustomSyntaxMemoParser* Parser)
         return;
     synMemo_->SetParser(1, Parser);
     synMemo_->SetActiveParser(1);
-    if (TFileObject* document = GetDocument(-1))
+    if (TFileObject* document = documents_->GetDocument(-1))
         document->ParserName = Parser->Settings().Name;
 }
 
@@ -191,7 +182,7 @@ void TEditorArea::ShowEditor(bool HasDocuments)
 
 void TEditorArea::UpdateEditCaption()
 {
-    const TFileObject* document = GetDocument(-1);
+    const TFileObject* document = documents_->GetDocument(-1);
     if (!document) {
         lblEdit_->SetCaption(QStringLiteral("Click the New button to create a new document"));
     } else {
@@ -213,7 +204,7 @@ void TEditorArea::UpdateEditCaption()
 
 void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
 {
-    const TFileObject* document = GetDocument(-1);
+    const TFileObject* document = documents_->GetDocument(-1);
     int image = NoDocumentImage;
     if (document && synMemo_->Tag != 3)
         image = document->IsRemote ? ServerDocumentImage : LocalDocumentImage;
@@ -223,7 +214,7 @@ void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
 
 int TEditorArea::TabSetEditMeasureTab(int Index)
 {
-    const TFileObject* document = GetDocument(Index);
+    const TFileObject* document = documents_->GetDocument(Index);
     if (!document)
         return 0;
     QFont font = tabSetEdit_->font();
@@ -232,7 +223,7 @@ int TEditorArea::TabSetEditMeasureTab(int Index)
     const int imageWidth = images_.Width();
     if (document->IsRemote)
         width += imageWidth;
-    const bool modified = ShownModified(Index);
+    const bool modified = documents_->ShownModified(Index);
     width += modified ? imageWidth + 3 : 6;
     if (Screen().PixelsPerInch() > 96) {
         width += 9;
@@ -244,7 +235,7 @@ int TEditorArea::TabSetEditMeasureTab(int Index)
 
 void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
 {
-    const TFileObject* document = GetDocument(Index);
+    const TFileObject* document = documents_->GetDocument(Index);
     if (!document)
         return;
     QFont font = tabSetEdit_->font();
@@ -255,7 +246,7 @@ void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Re
     const int imageWidth = images_.Width();
     const int textY = Rect.top() + (Rect.height() - metrics.height()) / 2 - 1;
     int textX;
-    if (ShownModified(Index)) {
+    if (documents_->ShownModified(Index)) {
         Canvas.setPen(ModifiedColour);
         const QImage mark = images_.GetImage(ModifiedMark);
         Canvas.drawImage(Rect.left(), Rect.top() + (Rect.height() - mark.height()) / 2, mark);

@@ -5,7 +5,7 @@
 // Edit menu, the pictures handed to the image viewer, and what is dropped on the editor.
 #pragma once
 
-#include "app/editor_area/editor_temp_files.h"
+#include "app/editor_area/document_set.h"
 #include "editor/language/custom_syntax_memo_parser.h"
 #include "ftp/client/ftp_types.h"
 #include "platform/messages/messages.h"
@@ -47,14 +47,11 @@ struct TImageOpen;
 
 // Hands the pending image to the viewer once the event that downloaded it has returned.
 constexpr unsigned WM_IMAGE_OPEN = 1024 + 37;
-// Goes on closing all documents once the upload of the one that stopped it has succeeded and the
-// client is idle.
-constexpr unsigned WM_CONTINUE_CLOSING = 1024 + 38;
 
 // The window makes it once its own actions and the bottom tabs' are made (the editor's actions
 // follow theirs in the action lists), gives it the page of the bottom area its panel goes in, and
 // destroys it before it saves its own settings. GUI thread only.
-class TEditorArea : public TComponent {
+class TEditorArea : public TComponent, public IDocumentView {
 public:
     // Builds the panel pnlEdit inside Pages (the window puts it on the bottom area's first page),
     // the parsers and the Edit menu, and adds and binds the editor's actions in Commands. Window
@@ -92,8 +89,8 @@ public:
     const QString& EditFileFilter() const { return editFileFilter_; }
     // The message target of WM_IMAGE_OPEN.
     win::HWND Handle() const { return handle_; }
-    // The temporary files of server documents, previews and pictures, deleted when the area goes.
-    TEditorTempFiles& TempFiles() { return tempFiles_; }
+    // The documents the editor shows, with their files, saving and uploads.
+    TDocumentSet& Documents() const { return *documents_; }
 
     // The start-up steps the window orders.
     // The editor opens the extensions of the settings' document filters, and the file dialogs
@@ -112,37 +109,12 @@ public:
     void LoadCodeTemplates();
     void SaveCodeTemplates();
 
-    // Switches the area between the editor with its tabs and the hint.
-    void ShowEditor(bool HasDocuments);
+    // IDocumentView: the area between the editor with its tabs and the hint; the frame naming
+    // the current document; the parser of the current document.
+    void ShowEditor(bool HasDocuments) override;
+    void UpdateEditCaption() override;
+    void SetDocumentParser(TCustomSyntaxMemoParser* Parser) override;
 
-    // The document of tab Index (-1: the current tab); null when there is none.
-    TFileObject* GetDocument(int Index) const;
-    // Opens a local file, or the downloaded copy of the server file RemotePath; false when the
-    // file is missing or no parser fits it. A document already open only has its tab selected.
-    bool OpenDocument(const QString& FileName, const QString& RemotePath);
-    // A new tab for FileName ("" makes "Untitled<n>") with the parser at ParserIndex; null when
-    // that document is open already (its tab is selected instead).
-    TFileObject* AddDocument(const QString& FileName, int ParserIndex, const QString& RemotePath);
-    // The one save routine behind every save command and the close prompt (Index -1: the current
-    // tab): asks whether to save a modified document unless NoPrompt, asks a name when AskName or
-    // the document is untitled (a remote name when it is or goes ToServer), then writes it. False
-    // when the user cancelled anywhere.
-    bool SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt);
-    // Closes tab Index (-1: the current one) after the save question; false when cancelled. A
-    // server document whose upload runs (or was just started by the question) stays open until
-    // the upload has succeeded, and closes then unless it was changed meanwhile (CloseWaits).
-    bool CloseDocument(int Index);
-    // Closes every tab from the last to the first; false at the first cancel (the window's close
-    // query stops there). One that waits for its upload stops the loop, which goes on once that
-    // document has closed.
-    bool CloseAllDocuments();
-    // A close waits for the upload of a document; it ends (the host hears WaitingCloseEnded) when
-    // the closing has gone on, or when the upload failed and the document stays open.
-    bool CloseWaits() const { return upload_.CloseWhenSaved || closeAllWaits_; }
-    // The window's close gave up: the documents stay open (a running upload goes on).
-    void CancelWaitingClose();
-    // Tab Index shows its document as modified: changed since it was saved, or its upload runs.
-    bool ShownModified(int Index) const;
     // Opens the cached listing FileName as a new plain-text document.
     void OpenCachedListing(const QString& FileName);
     // A file the session downloaded for editing: a picture goes to the image viewer, anything
@@ -177,56 +149,15 @@ private:
     static QString ApplicationTitle();
 
     // The area (editor_area.cpp).
-    void UpdateEditCaption();
     void lblEditPaint(QPainter& Canvas, const QRect& Rect);
     void TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
-    // Applies Parser to the editor and names it in the current document (null does nothing).
-    void SetDocumentParser(TCustomSyntaxMemoParser* Parser);
 
     // Documents (editor_documents.cpp).
-    void TabSetEditChange(int NewTab);
-    // Frees every document without a question.
-    void FreeAllDocuments();
     // The editor's page shown, and the local file FileName opened there.
     void OpenLocalDocument(const QString& FileName);
     void WarnUnableToOpen(const QString& FileName);
     void actEditOpenExecute();
     void actEditNewExecute(bool InsertPage);
-
-    // Saving (document_saving.cpp).
-    // A new "~ED" copy in the private temporary folder with the extension of RemoteName.
-    static QString NewEditorCopy(const QString& RemoteName);
-    // The current document's flag mirrors the editor's.
-    void SyncModified();
-    // True when the server save-as may go on with the remote name Name (no replacement, or the
-    // user allowed it).
-    bool ReplaceCheck(int Index, const QString& Name);
-    // Writes a local document to FileName, or uploads a server document (into its own folder or,
-    // when the user chooses, the current one). False when cancelled, offline or busy.
-    bool WriteDocument(int Index, const QString& FileName);
-    // Names a document after a save-as: a server document keeps its folder (the current one for
-    // a new server document, which gets a "~ED" copy), a local one becomes NewName.
-    void SetDocumentName(int Index, const QString& NewName);
-    // Writes the shown document's text to FileName and marks it saved.
-    void SaveText(TFileObject& Document, const QString& FileName);
-    // Saves the shown document to a local file the user names (RevealEditor: the editor shows
-    // first); a save that does not happen leaves it as it was, a server document included.
-    void SaveToLocalFile(bool RevealEditor);
-    // The tab of Index goes with its document, without a question.
-    void RemoveDocument(int Index);
-
-    // Uploads (document_uploads.cpp).
-    // Writes the document's copy and starts its upload to its RemotePath, followed to its end
-    // (with ThenChangeFolder the session then changes into the folder it went to).
-    bool UploadDocument(TFileObject& Document, bool ThenChangeFolder = false);
-    // The end of the upload ("" when it succeeded, else why it failed).
-    void UploadEnded(const QString& Failure);
-    // The document whose close waited for its upload closes, unless it was changed meanwhile.
-    void CloseUploaded(TFileObject& Document);
-    // The document counts as modified again, and the status bar and a message say why.
-    void UploadFailed(TFileObject& Document, const QString& Reason);
-    // Closing all documents goes on (WM_CONTINUE_CLOSING).
-    void ContinueClosing();
 
     // The panes' files (pane_file_opening.cpp).
     // The selected file of Pane (a TFocusedKind: the remote or the local list) can be edited
@@ -297,11 +228,6 @@ private:
     TSyntaxMemoParser* parserJava_ = nullptr;
     TSyntaxMemoParser* parserSQL_ = nullptr;
 
-    // New documents made in this run: the next is "Untitled" + the counter after raising it.
-    int untitledCounter_ = 0;
-    // The save dialog of the local save-as; its tag is the filter the user last picked (0-based).
-    TAgSaveDialog* dlgSave_ = nullptr;
-    int dlgSaveTag_ = 0;
     TAgOpenDialog* dlgOpen_ = nullptr;
     QString editFileFilter_;
     // The picture the viewer shows next (deferred), null when none waits.
@@ -310,18 +236,6 @@ private:
     QByteArray savedTemplates_;
     // The session's completions run only while the area is there.
     std::shared_ptr<TEditorArea*> self_ = std::make_shared<TEditorArea*>(this);
-    // The upload of a server document's copy that runs (null: none; the client runs one request
-    // at a time), and whether the document closes once it has succeeded.
-    struct TDocumentUpload {
-        TFileObject* Document = nullptr;
-        bool CloseWhenSaved = false;
-    };
-    TDocumentUpload upload_;
-    // Closing all documents stopped at the upload's document and goes on after it.
-    bool closeAllWaits_ = false;
-    // Constructed before any document opens and destroyed after they are freed.
-    TEditorTempFiles tempFiles_;
-
     // The panel and the menus go with the area (before the window's own children), the menus
     // first.
     std::unique_ptr<QWidget> pnlEdit_;
@@ -333,4 +247,6 @@ private:
     // The command sets on the editor; they go before the panel that holds it.
     std::unique_ptr<THtmlCommands> html_;
     std::unique_ptr<TPrintCommands> print_;
+    // The documents; they go before the editor and the tabs that show them.
+    std::unique_ptr<TDocumentSet> documents_;
 };

@@ -37,7 +37,7 @@ void TEditorArea::ApplyEditFileFilters()
     editFileFilter_ = BuildFileFilter(filters);
     // The editor's dialogs list the same filters, so that the save dialog's choice names the
     // filter whose default extension a bare name gets.
-    dlgSave_->Filter = editFileFilter_;
+    documents_->SetFileFilter(editFileFilter_);
     dlgOpen_->Filter = editFileFilter_;
 }
 

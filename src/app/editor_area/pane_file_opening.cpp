@@ -79,14 +79,14 @@ void TEditorArea::actFileEditExecute()
         return;
     }
     if (TPTShListData* data = localPane_.FocusedEntry())
-        OpenDocument(data->GetPath(), QString());
+        documents_->OpenDocument(data->GetPath(), QString());
 }
 
 void TEditorArea::DownloadForEditor(const QString& Name)
 {
     GetFtpProgressDlgFrm()->Reset();
-    const QString copy = NewEditorCopy(Name);
-    tempFiles_.Add(copy);
+    const QString copy = TDocumentSet::NewEditorCopy(Name);
+    documents_->TempFiles().Add(copy);
     engine_.SetOpenAfterDownload([alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Local, const QString& Remote) {
         if (const auto area = alive.lock())
             (*area)->OpenDownloadedFile(Local, Remote);
@@ -100,7 +100,7 @@ void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& Re
         OpenImage(LocalName, RemoteName, true, true);
         return;
     }
-    if (!OpenDocument(LocalName, RemoteName))
+    if (!documents_->OpenDocument(LocalName, RemoteName))
         WarnUnableToOpen(LocalName);
 }
 
@@ -129,7 +129,7 @@ void TEditorArea::OpenImage(const QString& LocalFile, const QString& RemotePath,
     pendingImage_->RemotePath = RemotePath;
     pendingImage_->IsRemote = !RemotePath.isEmpty();
     if (pendingImage_->IsRemote)
-        tempFiles_.Add(LocalFile);
+        documents_->TempFiles().Add(LocalFile);
     Screen().SetCursor(crAppStart);
     win::PostMessage(handle_, WM_IMAGE_OPEN, 0, 0);
 }
