@@ -4,6 +4,7 @@
 
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/editor_area/document_tabs.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/html_commands.h"
 #include "editor/file_object.h"
@@ -482,12 +483,12 @@ TEST_F(EditorAreaTest, TabsWidenAboveNinetySixPixelsPerInch)
     ASSERT_TRUE(Area().Documents().OpenDocument(File("b.txt", "b\n"), QString()));
     Area().Documents().GetDocument(0)->Modified = true;
     Screen().SetPixelsPerInch(96);
-    const int plain = Area().TabSetEditMeasureTab(0);
-    const int selected = Area().TabSetEditMeasureTab(1);
+    const int plain = Area().DocumentTabs().MeasureTab(0);
+    const int selected = Area().DocumentTabs().MeasureTab(1);
     Screen().SetPixelsPerInch(120);
     // A modified tab that is not the current one grows by 6 more.
-    EXPECT_EQ(Area().TabSetEditMeasureTab(0), plain + 9 + 6);
-    EXPECT_EQ(Area().TabSetEditMeasureTab(1), selected + 9);
+    EXPECT_EQ(Area().DocumentTabs().MeasureTab(0), plain + 9 + 6);
+    EXPECT_EQ(Area().DocumentTabs().MeasureTab(1), selected + 9);
 }
 
 TEST_F(EditorAreaTest, TheParsersAreNamedByTheFileFiltersAndOfferedInTheHighlightingMenu)

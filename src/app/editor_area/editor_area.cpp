@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/commands/command_table.h"
+#include "app/editor_area/document_tabs.h"
 #include "app/editor_area/edit_frame.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
@@ -33,23 +34,12 @@
 
 namespace {
 
-// The pictures of the editor area in the small image list: a modified document's mark, a server
-// document's mark (the connection's picture), and the kinds the frame shows (no document, local,
-// server).
-constexpr int ModifiedMark = 2;
-constexpr int ServerMark = 6;
+// The pictures of the kinds of document the frame shows in the small image list (no document,
+// local, server).
 constexpr int NoDocumentImage = 12;
 constexpr int LocalDocumentImage = 44;
 constexpr int ServerDocumentImage = 6;
-// A modified tab's text colour.
-const QColor ModifiedColour(0xFF, 0x00, 0xFF);
 
-// The name a tab shows: the remote name of a server document, else the file name.
-QString TabCaption(const TFileObject& Document)
-{
-    const QString path = Document.IsRemote ? Document.RemotePath : Document.FileName;
-    return path.mid(path.lastIndexOf('/') + 1);
-}
 
 } // namespace
 
@@ -62,6 +52,7 @@ TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Command
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     CreateWidgets(Pages);
     documents_ = std::make_unique<TDocumentSet>(*synMemo_, *tabSetEdit_, engine_, status_, host_, *this);
+    documentTabs_ = std::make_unique<TDocumentTabs>(*tabSetEdit_, *documents_, images_, window_);
     CreateActions();
     CreateMenus();
 }
@@ -95,10 +86,6 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     tabSetEdit_->setObjectName(QStringLiteral("TabSetEdit"));
     tabSetEdit_->OnChange = [this](int NewTab) { documents_->TabChanging(NewTab); };
     tabSetEdit_->OnChanged = [this] { UpdateEditCaption(); };
-    tabSetEdit_->OnMeasureTab = [this](int Index) { return TabSetEditMeasureTab(Index); };
-    tabSetEdit_->OnDrawTab = [this](QPainter& Canvas, int Index, const QRect& Rect, bool Selected) {
-        TabSetEditDrawTab(Canvas, Index, Rect, Selected);
-    };
     bevEdit_ = new QFrame(panel);
     bevEdit_->setObjectName(QStringLiteral("bevEdit"));
     bevEdit_->setFrameShape(QFrame::HLine);
@@ -212,55 +199,3 @@ void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
     Canvas.drawImage(2, Rect.top() + (Rect.height() - picture.height()) / 2, picture);
 }
 
-int TEditorArea::TabSetEditMeasureTab(int Index)
-{
-    const TFileObject* document = documents_->GetDocument(Index);
-    if (!document)
-        return 0;
-    QFont font = tabSetEdit_->font();
-    font.setBold(Index == tabSetEdit_->TabIndex());
-    int width = QFontMetrics(font).horizontalAdvance(TabCaption(*document));
-    const int imageWidth = images_.Width();
-    if (document->IsRemote)
-        width += imageWidth;
-    const bool modified = documents_->ShownModified(Index);
-    width += modified ? imageWidth + 3 : 6;
-    if (Screen().PixelsPerInch() > 96) {
-        width += 9;
-        if (modified && Index != tabSetEdit_->TabIndex())
-            width += 6;
-    }
-    return width;
-}
-
-void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
-{
-    const TFileObject* document = documents_->GetDocument(Index);
-    if (!document)
-        return;
-    QFont font = tabSetEdit_->font();
-    font.setBold(Selected);
-    Canvas.setFont(font);
-    const QString text = TabCaption(*document);
-    const QFontMetrics metrics(font);
-    const int imageWidth = images_.Width();
-    const int textY = Rect.top() + (Rect.height() - metrics.height()) / 2 - 1;
-    int textX;
-    if (documents_->ShownModified(Index)) {
-        Canvas.setPen(ModifiedColour);
-        const QImage mark = images_.GetImage(ModifiedMark);
-        Canvas.drawImage(Rect.left(), Rect.top() + (Rect.height() - mark.height()) / 2, mark);
-        textX = Rect.left() + imageWidth;
-    } else {
-        Canvas.setPen(window_.palette().color(QPalette::WindowText));
-        textX = Rect.left() + (Rect.width() - metrics.horizontalAdvance(text)) / 2 + 2;
-        if (Selected || document->IsRemote)
-            textX = Rect.left() + 4;
-    }
-    if (document->IsRemote) {
-        const QImage mark = images_.GetImage(ServerMark);
-        const int x = Rect.right() - imageWidth + (Selected ? 0 : 2);
-        Canvas.drawImage(x, Rect.top() + (Rect.height() - mark.height()) / 2, mark);
-    }
-    Canvas.drawText(QPoint(textX, textY + metrics.ascent()), text);
-}

@@ -31,6 +31,7 @@ class TAgSaveDialog;
 class TCodeTemplates;
 class TCommandTable;
 class TCustomSyntaxMemoParser;
+class TDocumentTabs;
 class TDropFileTarget;
 class TEditFrame;
 class TFileObject;
@@ -91,6 +92,8 @@ public:
     win::HWND Handle() const { return handle_; }
     // The documents the editor shows, with their files, saving and uploads.
     TDocumentSet& Documents() const { return *documents_; }
+    // The tab view of the documents.
+    TDocumentTabs& DocumentTabs() const { return *documentTabs_; }
 
     // The start-up steps the window orders.
     // The editor opens the extensions of the settings' document filters, and the file dialogs
@@ -125,8 +128,6 @@ public:
 
     // Makes the Highlighting menu's items (on first use) and checks the current document's.
     void mniEditHighlighterClick();
-    // The width of tab Index of TabSetEdit.
-    int TabSetEditMeasureTab(int Index);
 
     // Drops: the selection of a pane (the remote list when Remote, else the local list) dragged
     // onto the editor, files from another program on the editor, and files on the empty area.
@@ -150,7 +151,6 @@ private:
 
     // The area (editor_area.cpp).
     void lblEditPaint(QPainter& Canvas, const QRect& Rect);
-    void TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
 
     // Documents (editor_documents.cpp).
     // The editor's page shown, and the local file FileName opened there.
@@ -249,4 +249,5 @@ private:
     std::unique_ptr<TPrintCommands> print_;
     // The documents; they go before the editor and the tabs that show them.
     std::unique_ptr<TDocumentSet> documents_;
+    std::unique_ptr<TDocumentTabs> documentTabs_;
 };
