@@ -90,8 +90,3 @@ void TTarnwickFTPApp::WndProc(win::TMessage& Message)
         break;
     }
 }
-
-QString TTarnwickFTPApp::ApplicationTitle()
-{
-    return Application ? Application->Title() : QString();
-}

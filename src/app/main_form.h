@@ -154,8 +154,6 @@ private:
     void StatusBarMainDrawPanel(QPainter& Painter, int Panel, const QRect& Rect);
     void StatusBarMainMouseMove(const QPoint& Pos);
 
-    // The program's title, the window's caption while offline.
-    static QString ApplicationTitle();
     // Start-up and shut-down (main_form_startup.cpp).
     void FormCreate();
     void LoadAppSettings();

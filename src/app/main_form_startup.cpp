@@ -1,6 +1,7 @@
 // TTarnwickFTPApp: creation, the settings applied at start, the start-up work, and the way out
 // (close query, close, destruction) with what is saved.
 #include "app/bottom_tabs/bottom_tabs.h"
+#include "app/application_title.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
 #include "app/app_images.h"

@@ -1,5 +1,6 @@
 // TBottomTabs: the bookmark list: its rows, and making, opening, editing and deleting bookmarks.
 #include "app/bottom_tabs/bottom_tabs.h"
+#include "app/application_title.h"
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/bottom_tabs/new_bookmark.h"
 #include "app/commands/command_table.h"
@@ -144,7 +145,7 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
     TTreeNode* site = siteTree_->FindSiteNode(Bookmark.Host);
     if (!site) {
         MessageDlg(Format(QStringLiteral("%s could not locate the server profile settings for '%s'."),
-                          {Application ? Application->Title() : QString(), Bookmark.Host}),
+                          {ApplicationTitle(), Bookmark.Host}),
                    mtInformation, {mbOK});
         return;
     }

@@ -2,6 +2,7 @@
 // "~ED" copies.
 #include "app/editor_area/document_set.h"
 
+#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/remembered_answers.h"
@@ -213,7 +214,7 @@ bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
         MessageDlg(Format(engine_.Client().Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
-                          {(Application ? Application->Title() : QString())}),
+                          {ApplicationTitle()}),
                    mtInformation, {mbOK});
         return false;
     }

@@ -121,11 +121,6 @@ void TEditorArea::WndProc(win::TMessage& Message)
         ImageOpenMessage();
 }
 
-QString TEditorArea::ApplicationTitle()
-{
-    return Application ? Application->Title() : QString();
-}
-
 void TEditorArea::SetDocumentParser(TCustomSyntaxMemoParser* Parser)
 {
     if (!Parser)

@@ -146,8 +146,6 @@ private:
     void CreateMenus();
     void CreateEditMenu();
     void WndProc(win::TMessage& Message);
-    // The program's title, as the messages name it.
-    static QString ApplicationTitle();
 
     // The area (editor_area.cpp).
     void lblEditPaint(QPainter& Canvas, const QRect& Rect);
@@ -178,13 +176,7 @@ private:
     // The Edit menu is enabled while the editor has the focus with its tabs shown on the first
     // page of the bottom area.
     void UpdateEditMenu();
-    // A bookmark item of the Edit menu, whose caption ends in the bookmark's number: sets that
-    // bookmark at the caret, or with Go jumps to it.
-    void BookmarkClick(const QString& Caption, bool Go);
-    // Sets bookmark N (0..9) at the caret, or with Go jumps to it when it is set.
-    void SetEditorBookmark(int N, bool Go);
-    // The active parser's options dialog with all its pages, or with the Pages of a set.
-    void EditorOptions1Click();
+    // The active parser's options dialog with the Pages of a set.
     void EditOptionsPages(TPropEdPages Pages);
 
     // The find dialog on the editor, in replace mode with Replace.

@@ -2,6 +2,7 @@
 // documents, the log file and cached listings as documents.
 #include "app/editor_area/editor_area.h"
 
+#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"

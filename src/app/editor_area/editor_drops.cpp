@@ -2,6 +2,7 @@
 // entries of a pane, and files from other programs.
 #include "app/editor_area/editor_area.h"
 
+#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/html_commands.h"
 #include "app/local_pane/local_pane.h"

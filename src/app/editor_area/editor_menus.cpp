@@ -65,7 +65,13 @@ void TEditorArea::CreateEditMenu()
         for (int n = 0; n <= 9; ++n) {
             QAction* item = menu->addAction(QStringLiteral("Bookmark &%1").arg(n));
             item->setObjectName(QStringLiteral("Bookmark%1%2").arg(n).arg(Go ? 1 : 2));
-            QObject::connect(item, &QAction::triggered, item, [this, item, Go] { BookmarkClick(item->text(), Go); });
+            QObject::connect(item, &QAction::triggered, item, [this, n, Go] {
+                int line = 0, column = 0;
+                if (!Go)
+                    synMemo_->SetBookmark(n, -1, -1);
+                else if (synMemo_->GetBookmarkPos(n, line, column))
+                    synMemo_->GotoBookmark(n);
+            });
         }
         return menu;
     };
@@ -96,7 +102,7 @@ void TEditorArea::CreateEditMenu()
               {"", mniEditHighlighter_.get()}});
     QAction* options = edit->addAction(QStringLiteral("Editor &Options..."));
     options->setObjectName(QStringLiteral("EditorOptions1"));
-    QObject::connect(options, &QAction::triggered, options, [this] { EditorOptions1Click(); });
+    QObject::connect(options, &QAction::triggered, options, [this] { EditOptionsPages(AllPropEdPages); });
     edit->addAction(commands_.Action("actCodeTemplate"));
 }
 
@@ -134,29 +140,6 @@ void TEditorArea::mniEditHighlighterClick()
         const auto* parser = static_cast<TCustomSyntaxMemoParser*>(item->data().value<void*>());
         item->setChecked(document && parser && parser->Settings().Name == document->ParserName);
     }
-}
-
-void TEditorArea::BookmarkClick(const QString& Caption, bool Go)
-{
-    // The caption ends in the bookmark's number.
-    if (!Caption.isEmpty())
-        SetEditorBookmark(Caption.back().digitValue(), Go);
-}
-
-void TEditorArea::SetEditorBookmark(int N, bool Go)
-{
-    if (N < 0 || N > 9)
-        return;
-    int line = 0, column = 0;
-    if (!Go)
-        synMemo_->SetBookmark(N, -1, -1);
-    else if (synMemo_->GetBookmarkPos(N, line, column))
-        synMemo_->GotoBookmark(N);
-}
-
-void TEditorArea::EditorOptions1Click()
-{
-    EditOptionsPages(AllPropEdPages);
 }
 
 void TEditorArea::EditOptionsPages(TPropEdPages Pages)
