@@ -8,6 +8,7 @@
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/pane_frame.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
@@ -48,10 +49,9 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     CreateToolBars();
     CreateMenus();
     // Remote entries are dragged onto the local pane and the editor.
-    localPane_->BindRemoteDrags(*remotePane_);
-    remotePane_->AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
-    remotePane_->BindSiteTree(*popToolbarServers);
-    remotePane_->BindZipCommand(*zipCommand_);
+    localPane_->BindRemoteDrags(remotePane_->Drags());
+    remotePane_->Drags().AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
+    remotePane_->BindSiteTree(*popToolbarServers, *zipCommand_);
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();
     shutDown_ = std::make_unique<TShutDownWait>(*engine_, *editorArea_, handle_);

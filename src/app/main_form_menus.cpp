@@ -1,6 +1,7 @@
 // TTarnwickFTPApp: the menu bar with the tool bars' menu.
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
+#include "app/dir_result_box.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
@@ -111,7 +112,7 @@ void TTarnwickFTPApp::CreateMenus()
 void TTarnwickFTPApp::LayoutDirResultBox(bool Remote)
 {
     if (Remote)
-        remotePane_->LayoutDirResultBox();
+        remotePane_->DirResultBox().Layout();
     else
-        localPane_->LayoutDirResultBox();
+        localPane_->DirResultBox().Layout();
 }

@@ -7,8 +7,10 @@
 #include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
+#include "app/dir_result_box.h"
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "app/settings_migration.h"
 #include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
@@ -137,11 +139,11 @@ void TTarnwickFTPApp::LoadAppSettings()
     tabMainChange(tabMain->currentIndex());
     // After the tabs, so that a shown log is not covered by the editor's tab.
     Commands().Execute(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
-    remotePane_->ShowTransferMode();
+    remotePane_->TransferMode().ShowTransferMode();
     for (TToolBar* bar : {tbMain, localPane_->tbMyComputer(), remotePane_->tbRemote()})
         LoadToolBarOrDefaults(*bar);
-    localPane_->ShowDirResult();
-    remotePane_->ShowDirResult();
+    localPane_->DirResultBox().Show();
+    remotePane_->DirResultBox().Show();
     editorArea_->LoadCodeTemplates();
 }
 
