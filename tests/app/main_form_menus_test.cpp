@@ -9,6 +9,7 @@
 #include "app/remote_pane/transfer_mode_button.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
+#include "app/toolbars/toolbars_view_menu.h"
 #include "editor/syntax_memo.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
@@ -260,9 +261,9 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     TTarnwickFTPApp& form = MakeForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const auto item = [&form](const char* Name) { return form.Toolbars1->findChild<QAction*>(Name); };
+    const auto item = [&form](const char* Name) { return form.ToolbarsViewMenu->Toolbars1->findChild<QAction*>(Name); };
     form.tbMain->SetToolbarVisible(false);
-    Q_EMIT form.Toolbars1->aboutToShow();
+    Q_EMIT form.ToolbarsViewMenu->Toolbars1->aboutToShow();
     EXPECT_FALSE(item("MainToolbar1")->isChecked());
     EXPECT_TRUE(item("MyComputer1")->isChecked());
     EXPECT_TRUE(item("MySite1")->isChecked());
@@ -276,7 +277,7 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     EXPECT_EQ(form.RemotePane().DirResultBox().Box()->y(), form.RemotePane().cbRemoteFolders()->y() + 3);
     item("MainToolbar1")->trigger();
     EXPECT_TRUE(form.tbMain->Container()->isVisible());
-    Q_EMIT form.Toolbars1->aboutToShow();
+    Q_EMIT form.ToolbarsViewMenu->Toolbars1->aboutToShow();
     EXPECT_TRUE(item("MainToolbar1")->isChecked());
     EXPECT_FALSE(item("MySite1")->isChecked());
 }
