@@ -7,7 +7,9 @@
 // Each client's wall time and its own CPU time (ours: this process; curl and lftp: the child
 // process) are measured; every case runs --repeat times in turn and the fastest run of each client
 // counts. At the end of each case the ratios are printed: throughput ours/curl (curl's wall time
-// over ours) and CPU ours/curl, and the same against lftp.
+// over ours) and CPU ours/curl, and the same against lftp. Beside our client a 20 ms heartbeat
+// timer runs on the same thread, as a window's timers would: the longest gap between two of its
+// ticks (the worst of all runs) says how long the thread went without answering while data moved.
 //
 // Usage: bench_ftp_transfer [--size-mib N] [--repeat N] [--files N] [--server pyftpdlib|vsftpd|both]
 #include "ftp/client/ftp_client.h"
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -47,9 +50,35 @@ struct Options {
 };
 
 struct Measure {
-    double wall = 0; // seconds
-    double cpu = 0;  // seconds of the client's own processor time
+    double wall = 0;  // seconds
+    double cpu = 0;   // seconds of the client's own processor time
+    double stall = 0; // milliseconds: the longest gap between two heartbeats (ours only)
     bool ok = false;
+};
+
+// The heartbeat beside our client: a 20 ms timer on the client's thread that keeps the longest
+// gap between its ticks.
+class Heartbeat {
+public:
+    static constexpr int PeriodMs = 20;
+
+    Heartbeat()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
+            since_.restart();
+        });
+        since_.start();
+        timer_.start(PeriodMs);
+    }
+    // The longest gap so far, the time since the last tick included.
+    double LongestGapMs() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longest_ = 0;
 };
 
 // The server under test, with the local folder that is the FTP root of its user.
@@ -182,6 +211,7 @@ public:
         QElapsedTimer wall;
         const double cpu0 = ProcessCpu();
         wall.start();
+        const Heartbeat heartbeat;
         const auto request = [this](void (TFtpClient::*method)()) {
             result_ = -1;
             (client_.*method)();
@@ -193,6 +223,7 @@ public:
                work(client_, request) && request(&TFtpClient::QuitAsync);
         m.wall = double(wall.nsecsElapsed()) / 1e9;
         m.cpu = ProcessCpu() - cpu0;
+        m.stall = heartbeat.LongestGapMs();
         if (!m.ok) {
             std::fprintf(stderr, "ours: %s\n",
                          qPrintable(client_.ErrorMessage() + " " + client_.LastResponse()));
@@ -277,6 +308,7 @@ struct Result {
             best.wall = m.wall;
         if (!best.ok || m.cpu < best.cpu)
             best.cpu = m.cpu;
+        best.stall = std::max(best.stall, m.stall); // the worst run
         best.ok = true;
     }
 };
@@ -286,14 +318,18 @@ void Report(const QString& title, qint64 bytes, int files,
             const std::vector<std::pair<QString, Result>>& results)
 {
     std::printf("\n%s\n", qPrintable(title));
-    std::printf("  %-6s %9s %9s %10s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file");
+    std::printf("  %-6s %9s %9s %10s %14s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file",
+                "longest gap ms");
     for (const auto& [name, r] : results) {
         if (!r.best.ok) {
             std::printf("  %-6s failed\n", qPrintable(name));
             continue;
         }
         const double rate = bytes ? double(bytes) / (1 << 20) / r.best.wall : r.best.wall * 1000 / files;
-        std::printf("  %-6s %9.3f %9.3f %10.1f\n", qPrintable(name), r.best.wall, r.best.cpu, rate);
+        std::printf("  %-6s %9.3f %9.3f %10.1f", qPrintable(name), r.best.wall, r.best.cpu, rate);
+        if (&r == &results[0].second)
+            std::printf(" %14.1f", r.best.stall);
+        std::printf("\n");
     }
     const Measure& ours = results[0].second.best;
     for (std::size_t i = 1; i < results.size(); ++i) {
