@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FtpException : public Exception {
@@ -218,6 +219,8 @@ protected:
 
     virtual void WndProc(win::TMessage& MsgRec);
     virtual void HandleBackGroundException(Exception& E);
+    // OnCommand, then the command is shown and sent. A name's byte 255 goes the way the server
+    // reads it: the first command of a connection that holds one asks the server first.
     virtual void SendCommand(const QString& Cmd);
     virtual void TriggerDisplay(const QString& Msg);
     virtual void TriggerError(const QString& Msg);
@@ -446,7 +449,22 @@ private:
         return [this, M](TObject*, win::WORD Error) { RunContinuation([&] { (this->*M)(Error); }); };
     }
 
+    // Shows Command and sends Line, its bytes, with a byte 255 doubled where the server wants it.
+    void SendLine(const QString& Command, QByteArray Line);
+    // Asks how the server reads byte 255 before Command (whose bytes are Line) goes out.
+    void AskHowByte255IsRead(const QString& Command, const QByteArray& Line);
+    // The answer came: the command that waited goes out.
+    void Byte255Answered();
+
     TFtpReplyReader FReader;
+    // How the server reads a byte 255 in a command, learned once per connection: doubled, as
+    // Telnet wants it (proftpd), or as it is (vsftpd, pyftpdlib).
+    enum TByte255Reading : unsigned char { b255Unknown, b255Doubled, b255AsItIs };
+    TByte255Reading FByte255 = b255Unknown;
+    bool FProbing = false; // the question is out
+    // The command that waits for the answer, with its bytes; none once the request was given up.
+    std::optional<QString> FCommandAfterProbe;
+    QByteArray FLineAfterProbe;
     // The ends of requests posted but not handed to OnRequestDone yet, oldest first.
     struct TRequestEnd {
         TFtpRequest Request;

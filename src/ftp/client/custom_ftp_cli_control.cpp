@@ -19,6 +19,8 @@ void TCustomFtpCli::OpenAsync()
         FRequestType = ftpOpenAsync;
     FRequestDoneFlag = false;
     FReader.Clear();
+    FByte255 = b255Unknown;
+    FProbing = false;
     FSizedFile.clear();
     FRequestResult = 0;
     // Until the banner has come, a closing connection fails the open.
@@ -81,6 +83,14 @@ void TCustomFtpCli::HandleReplyLine(const TFtpReplyLine& Line)
 {
     FLastResponse = DecodeName(Line.Text);
     Fire(OnResponse, this);
+    // The answer to how byte 255 is read comes before the reply of the command that waits for it.
+    if (FProbing && FState != ftpWaitingBanner) {
+        if (Line.Final) {
+            FStatusCode = Line.Code;
+            Byte255Answered();
+        }
+        return;
+    }
     switch (FState) {
     case ftpWaitingBanner:
         TriggerDisplay(QStringLiteral("< ") + FLastResponse);
@@ -183,7 +193,8 @@ void TCustomFtpCli::AbortAndQuitAsync()
     ++FTransferId;
     FTransfer.Aborted = true;
     // The server answers for the transfer first, if its command went out.
-    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied;
+    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
+    FCommandAfterProbe.reset();
     SetPhase(ftpTransferEnded);
     CloseLocalStream();
     FResumeAt = 0;
@@ -219,6 +230,7 @@ void TCustomFtpCli::AbortAsync()
     const bool WasLookingUp = FState == ftpDnsLookup;
     // A transfer event or timer still under way belongs to the aborted transfer.
     ++FTransferId;
+    FProbing = false;
     SetState(ftpAbort);
     CloseLocalStream();
     if (WasLookingUp)

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -418,13 +419,14 @@ QString MissingServers()
     return ::testing::AssertionSuccess();
 }
 
-// A name with byte 255 (Telnet's IAC) goes to the server doubled, as the protocol wants it: a
-// server that reads the control connection as Telnet (proftpd) stores the file under its own name,
-// not under a name it cut. vsftpd and pyftpdlib read no Telnet and keep both bytes: the name comes
-// back the same way, so the file goes up and down whole (the line printed shows the name stored).
+// A name with byte 255 (Telnet's IAC) round-trips on every server: proftpd reads the control
+// connection as Telnet and gets the byte doubled, vsftpd and pyftpdlib read bytes as they are and
+// get it alone. The file goes up and down whole under its own name, and a folder of such a name
+// is entered and named as the current folder.
 TEST(FtpTransferServer, ANameWithByte255IsStoredAndFetchedUnderThatName)
 {
     const QByteArray name = "bad-\xff\xfe.txt";
+    const QByteArray folder = "ffdir-\xff\xfe-d";
     const QByteArray content = "the file whose name holds 255";
     const QList<ServerFolder> folders = WritableFolders();
     HFTP_NEED_SERVER(HaveWritableServers(folders), MissingServers().toStdString());
@@ -438,19 +440,23 @@ TEST(FtpTransferServer, ANameWithByte255IsStoredAndFetchedUnderThatName)
         c.SetLocalFileName(localFile);
         c.SetHostFileName(f.remote + DecodeName(name));
         EXPECT_EQ(rc.Run([&] { c.PutAsync(); }), 0);
-        const QList<QByteArray> stored = NamesIn(f.local);
-        ASSERT_EQ(stored.size(), 1);
-        if (QLatin1String(f.server) == QLatin1String("proftpd")) {
-            EXPECT_EQ(stored.first(), name);
-        } else {
-            std::printf("%s stored the name as %s\n", f.server, stored.first().toHex(' ').constData());
-        }
-        EXPECT_EQ(ReadBytesNamed(EncodeName(f.local) + "/" + stored.first()), content);
+        EXPECT_EQ(NamesIn(f.local), QList<QByteArray>{name});
+        EXPECT_EQ(ReadBytesNamed(EncodeName(f.local) + "/" + name), content);
 
         const QString fetched = f.local + "-fetched";
         c.SetLocalFileName(fetched);
         EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0);
         EXPECT_EQ(ReadFile(fetched), content);
+
+        // pyftpdlib cannot put such a name into a reply, and its reply to CWD holds the folder.
+        if (QLatin1String(f.server) != QLatin1String("pyftpdlib")) {
+            ASSERT_EQ(::mkdir((EncodeName(f.local) + "/" + folder).constData(), 0777), 0);
+            c.SetHostDirName(f.remote + DecodeName(folder));
+            EXPECT_EQ(rc.Run([&] { c.CwdAsync(); }), 0) << c.ErrorMessage().toStdString();
+            EXPECT_EQ(rc.Run([&] { c.PwdAsync(); }), 0);
+            EXPECT_TRUE(EncodeName(c.DirResult()).endsWith("/" + folder)) << c.DirResult().toStdString();
+        }
+        EXPECT_EQ(rc.log.filter("> NO[IAC WONT ECHO]OP").size(), 1);
         EXPECT_EQ(rc.Run([&] { c.QuitAsync(); }), 0);
     }
 }
