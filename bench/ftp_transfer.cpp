@@ -11,6 +11,9 @@
 // timer runs on the same thread, as a window's timers would: the longest gap between two of its
 // ticks (the worst of all runs) says how long the thread went without answering while data moved.
 //
+// Downloads are written into the temporary folder: TMPDIR=/dev/shm keeps the disk out of the
+// measure.
+//
 // Usage: bench_ftp_transfer [--size-mib N] [--repeat N] [--files N] [--server pyftpdlib|vsftpd|both]
 #include "ftp/client/ftp_client.h"
 #include "platform/platform_init.h"
@@ -275,6 +278,7 @@ QString Url(const Server& server, const QString& name)
         .arg(server.remotePrefix, name);
 }
 
+// local: the file to upload, or the file to download into.
 QStringList Curl(const Server& server, bool passive, bool upload, const QString& local, const QString& name)
 {
     QStringList args{QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("-S"),
@@ -284,7 +288,7 @@ QStringList Curl(const Server& server, bool passive, bool upload, const QString&
     if (upload)
         args << QStringLiteral("-T") << local;
     else
-        args << QStringLiteral("-o") << QStringLiteral("/dev/null");
+        args << QStringLiteral("-o") << local;
     return args << Url(server, name);
 }
 
@@ -373,6 +377,9 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                QFile::encodeName(server.root + QStringLiteral("/big.bin")).constData()) != 0)
         QFile::copy(big, server.root + QStringLiteral("/big.bin"));
 
+    // Downloads go into a file of the work folder (on a tmpfs when TMPDIR names one, so that the
+    // disk does not set the pace), removed after each run.
+    const QString downloaded = work + QStringLiteral("/down.bin");
     OurClient ours(server);
     for (const bool upload : {false, true}) {
         for (const bool passive : {true, false}) {
@@ -381,7 +388,7 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                 const QString target = QStringLiteral("up-%1.bin").arg(r);
                 mine.Add(ours.Run(passive, [&](TFtpClient& c, const auto& request) {
                     c.SetHostFileName(server.remotePrefix + (upload ? target : QStringLiteral("big.bin")));
-                    c.SetLocalFileName(upload ? big : QStringLiteral("/dev/null"));
+                    c.SetLocalFileName(upload ? big : downloaded);
                     if (!request(upload ? &TFtpClient::PutAsync : &TFtpClient::GetAsync))
                         return false;
                     // A size that differs means the data was changed on the way (an ASCII transfer).
@@ -393,14 +400,17 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                     return false;
                 }));
                 QFile::remove(server.root + "/" + target);
-                curl.Add(RunProgram(
-                    Curl(server, passive, upload, big, upload ? target : QStringLiteral("big.bin"))));
+                QFile::remove(downloaded);
+                curl.Add(RunProgram(Curl(server, passive, upload, upload ? big : downloaded,
+                                         upload ? target : QStringLiteral("big.bin"))));
                 QFile::remove(server.root + "/" + target);
+                QFile::remove(downloaded);
                 lftp.Add(RunProgram(
                     Lftp(server, passive,
                          upload ? QStringLiteral("put %1 -o %2%3").arg(big, server.remotePrefix, target)
-                                : QStringLiteral("get %1big.bin -o /dev/null").arg(server.remotePrefix))));
+                                : QStringLiteral("get %1big.bin -o %2").arg(server.remotePrefix, downloaded))));
                 QFile::remove(server.root + "/" + target);
+                QFile::remove(downloaded);
             }
             Report(QStringLiteral("%1: %2 %3 MiB, %4")
                        .arg(server.name, upload ? "STOR" : "RETR")
