@@ -232,6 +232,8 @@ void TCustomFtpCli::TriggerRequestDone(WORD Error)
     SetState(ftpReady);
     if (FDataSocket->State() != wsClosed)
         FDataSocket->Close();
+    // A download that did not succeed (a lost connection ends it here) leaves no file behind.
+    CloseLocalStream();
     if (FHighLevelFlag && FStatusCodeSave >= 0) {
         FLastResponse = FLastResponseSave;
         FStatusCode = FStatusCodeSave;
@@ -361,12 +363,22 @@ void TCustomFtpCli::CloseLocalStream()
 {
     FTransfer.LocalStream.reset();
     FTransfer.LocalFileWanted = false;
-    // A download's file that was not kept: what came into a file of its own stays for a resume.
+    // A download's file that was not kept: a new one goes, a resumed one keeps what came.
     if (const std::unique_ptr<TDownloadFile> File = std::move(FTransfer.LocalFile)) {
-        if (const qint64 Held = File->Discard(); Held >= 0)
+        qint64 Size = 0;
+        switch (File->Discard(&Size)) {
+        case TDownloadFile::dsIncompleteKept:
             TriggerDisplay(QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
                                .arg(File->FileName())
-                               .arg(Held));
+                               .arg(Size));
+            break;
+        case TDownloadFile::dsRemoved:
+            TriggerDisplay(QStringLiteral("! The incomplete file \"%1\" is removed (%2 bytes had come).")
+                               .arg(File->FileName())
+                               .arg(Size));
+            break;
+        case TDownloadFile::dsNothing: break;
+        }
     }
 }
 

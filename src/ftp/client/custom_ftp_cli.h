@@ -38,7 +38,12 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 //
 // Transfers: byte counts, offsets and sizes are 64-bit. A download creates (or opens) its local
 // file only once the server has accepted the command or sent data, so a refused download leaves
-// an existing file untouched. With Binary false, line ends are converted as on Unix: CR LF to LF
+// an existing file untouched. A download that fails, whatever failed (the server, the connection,
+// the local file, an abort), leaves the local folder as it was: a file it created is removed, a
+// file it was to replace stays as it was; only a resumed file keeps what came. It ends with the
+// failure's code, and ErrorMessage, LastResponse and StatusCode tell the cause (not the server's
+// 226 to a file that came short). A file is short when it ends before every size known of it:
+// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply. With Binary false, line ends are converted as on Unix: CR LF to LF
 // into a local file, LF to CR LF from one (progress counts the bytes on the wire); a transfer keeps
 // the type it started with. A transfer ends with an error when its data connection may not have
 // brought everything: the control connection lost before the data connection ended, an upload
@@ -118,6 +123,16 @@ public:
     // Offset at which the next transfer starts, in the local file and on the server.
     qint64 ResumeAt() const { return FResumeAt; }
     void SetResumeAt(qint64 Value) { FResumeAt = Value; }
+    // The size of the file HostFileName names as the caller knows it (from a listing), -1 when
+    // not known. The next download of that file (its RETR) is judged by it too: in binary mode a
+    // download whose file ends before every size known fails (426, "Transfer incomplete: <got>
+    // of <size> bytes received."); in ASCII mode, whose line ends change the count, it is only
+    // logged. The size serves that one download.
+    void SetKnownFileSize(qint64 Size)
+    {
+        FKnownSize = Size;
+        FKnownSizeFile = FHostFileName;
+    }
     // Bytes received or sent by the running (or last) transfer.
     qint64 ByteCount() const { return FTransfer.ByteCount; }
     // Where the running (or last) transfer stands.
@@ -137,7 +152,7 @@ public:
     // QuitAsync, but a running transfer is aborted first: its data connection closes, ABOR goes
     // out and the server's replies to the transfer and to ABOR are read, then QUIT follows. One
     // OnRequestDone ends it all, with ftpQuitAsync; the transfer reports no end of its own (a
-    // download keeps what came, as a failed one does; the server may keep part of an upload).
+    // download leaves what a failed one leaves; the server may keep part of an upload).
     void AbortAndQuitAsync();
     virtual void SizeAsync();
     virtual void MkdAsync();
@@ -152,7 +167,8 @@ public:
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();
-    // Stops whatever runs: no ABOR, both connections closed, state Ready on return.
+    // Stops whatever runs: no ABOR, both connections closed, state Ready on return. A running
+    // transfer ends with 426 "Operation aborted.".
     virtual void AbortAsync();
     // Raises now the OnRequestDone of a request that has ended but whose posted event has not been
     // handled yet (the client is Ready meanwhile). Every request method does this before it
@@ -304,6 +320,9 @@ protected:
     qint64 FSizeResult = 0;
     // The file whose size FSizeResult is, as long as no command since could have changed it.
     QString FSizedFile;
+    // The size the caller knows of a file, for its next download.
+    qint64 FKnownSize = -1;
+    QString FKnownSizeFile;
     QString FDirResult;
 
     QString FHostName;
@@ -400,18 +419,27 @@ private:
     void TransferReplied();
     // Ends a transfer once both its final reply and the close of its data connection came.
     void TryToFinish();
+    // Judges a download that the server ended well by the sizes known of its file.
+    void JudgeReceive();
+    // A resumed download whose reply's count could mean either: SIZE tells the whole size, and
+    // the download is judged again.
+    void AskSizeForJudgement();
+    // Ends the transfer with FRequestResult: a download that succeeded takes its name.
+    void EndTransfer();
+    // Records a failure the client finds itself: Text is ErrorMessage and LastResponse, Code
+    // StatusCode and the request's result.
+    void SetFailure(int Code, const QString& Text);
     // Ends a transfer whose reply was not the expected one, logging Notice when it is not empty.
     void TransferFailed(const QString& Notice = {});
     // The first reply to a transfer's command, shown: 150 or 125 sets the transfer running (true);
     // any other fails it.
     bool TransferCommandAccepted();
     // Runs Body, which works on the local file of a receive; false when the file failed, which
-    // has then stopped the transfer (StopReceive with Code 0).
+    // has then stopped the transfer with 426 and the cause ("426 Cannot write to file ...").
     bool WithLocalFile(const std::function<void()>& Body);
     // Stops a receive that cannot succeed: its data connection closes and what it wrote goes
-    // (a resumed file stays as it was). Once the server's final reply to the command has come
-    // (so that the next command reads its own reply), the request ends with Code and Text, or,
-    // for Code 0 (the local file failed), through the error path with Text.
+    // (a resumed file keeps it). Once the server's final reply to the command has come (so that
+    // the next command reads its own reply), the request ends with Code and Text.
     void StopReceive(int Code, const QString& Text);
     void StoppedReceiveReply();
     void EndStoppedReceive();

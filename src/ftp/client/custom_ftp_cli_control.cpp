@@ -228,6 +228,9 @@ void TCustomFtpCli::AborReplied()
 void TCustomFtpCli::AbortAsync()
 {
     const bool WasLookingUp = FState == ftpDnsLookup;
+    // An aborted transfer has failed, also where no reply recorded a failure.
+    if (TransferRunning() && FRequestResult == 0)
+        SetFailure(426, QStringLiteral("426 Operation aborted."));
     // A transfer event or timer still under way belongs to the aborted transfer.
     ++FTransferId;
     FProbing = false;

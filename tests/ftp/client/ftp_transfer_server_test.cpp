@@ -238,8 +238,9 @@ TEST(FtpTransferServer, ResumesBothWays)
     }
 }
 
-// A fresh download stopped part way keeps what came, and a resume brings the rest.
-TEST(FtpTransferServer, AStoppedDownloadKeepsWhatCameForAResume)
+// A fresh download stopped part way leaves no file; a resume of the part a file holds brings the
+// rest.
+TEST(FtpTransferServer, AStoppedDownloadLeavesNoFileAndAResumeBringsTheRest)
 {
     PyFtpServer* server = PyFtpServer::Instance();
     HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
@@ -252,17 +253,15 @@ TEST(FtpTransferServer, AStoppedDownloadKeepsWhatCameForAResume)
     c.SetLocalFileName(s.Local("big"));
     c.OnProgress = [&](TObject*, qint64 count, bool& abort) { abort = count > 0; };
     EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 426);
-    const QByteArray partial = ReadFile(s.Local("big"));
-    ASSERT_GT(partial.size(), 0);
-    ASSERT_LT(partial.size(), content.size());
-    EXPECT_EQ(partial, content.left(partial.size()));
-    EXPECT_TRUE(s.rc.log.contains(
-        QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.").arg(s.Local("big")).arg(partial.size())))
+    EXPECT_FALSE(QFile::exists(s.Local("big")));
+    EXPECT_EQ(s.rc.log.filter(QStringLiteral("! The incomplete file \"%1\" is removed").arg(s.Local("big"))).size(), 1)
         << s.rc.log.join('\n').toStdString();
 
     c.OnProgress = nullptr;
+    const qint64 part = 3 * FtpReceiveBufferSize + 1;
+    WriteFile(s.Local("big"), content.left(part));
     EXPECT_EQ(s.Run([&] { c.RestGetAsync(); }), 0);
-    EXPECT_TRUE(s.rc.log.contains(QStringLiteral("> REST %1").arg(partial.size())));
+    EXPECT_TRUE(s.rc.log.contains(QStringLiteral("> REST %1").arg(part)));
     EXPECT_EQ(FileSha256(s.Local("big")), Sha256(content));
     EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
 }
@@ -505,6 +504,8 @@ private:
     rlimit old_{};
 };
 
+// A local file that cannot take the data ends the download with 426 and the cause, not with the
+// server's 226, and leaves no new file; the next requests read their own replies.
 TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextRequestWorks)
 {
     PyFtpServer* server = PyFtpServer::Instance();
@@ -528,24 +529,19 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
         ASSERT_TRUE(s.Connect());
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(passive ? "passive, " : "active, ") + k.what);
-            errors.clear();
-            s.rc.done.clear();
             c.SetHostFileName("f");
             c.SetLocalFileName(k.local);
             {
                 FileSizeLimit limit(k.limit);
-                c.GetAsync();
-                ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }));
+                EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 426);
             }
-            EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot write to file \"%1\". %2").arg(k.local, k.cause)});
-            EXPECT_TRUE(s.rc.done.isEmpty());
+            const QString cause = QStringLiteral("426 Cannot write to file \"%1\". %2").arg(k.local, k.cause);
+            EXPECT_EQ(c.ErrorMessage(), cause);
+            EXPECT_EQ(c.LastResponse(), cause);
+            EXPECT_EQ(c.StatusCode(), 426);
             EXPECT_EQ(c.State(), ftpReady);
             if (k.local != "/dev/full") {
-                // What fit stays, for a resume.
-                const QByteArray kept = ReadFile(k.local);
-                EXPECT_GT(kept.size(), 0);
-                EXPECT_LE(kept.size(), qsizetype(k.limit));
-                EXPECT_EQ(kept, content.left(kept.size()));
+                EXPECT_FALSE(QFile::exists(k.local));
             }
             // The next requests read their own replies.
             EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);
@@ -553,8 +549,8 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
             c.SetLocalFileName(s.Local("f"));
             EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 0);
             EXPECT_EQ(Sha256(ReadFile(s.Local("f"))), Sha256(content));
-            EXPECT_TRUE(errors.size() == 1) << errors.join('\n').toStdString();
         }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
     }
 }
