@@ -355,7 +355,13 @@ void TCustomFtpCli::TimeOutRequest(const QString& Text)
 void TCustomFtpCli::DropDataConnection()
 {
     FDataSocket->OnSessionClosed = nullptr;
-    if (FDataSocket->State() != wsClosed)
+    if (FDataSocket->State() == wsClosed)
+        return;
+    // An upload's connection is reset: closed in order, it would bring the server what the
+    // buffers hold and then its end, and the server would take the cut file for a whole one.
+    if (FTransfer.Upload && !FTransfer.DataClosed)
+        FDataSocket->Abort();
+    else
         FDataSocket->Close();
 }
 

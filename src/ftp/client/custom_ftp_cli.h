@@ -43,7 +43,12 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // file it was to replace stays as it was; only a resumed file keeps what came. It ends with the
 // failure's code, and ErrorMessage, LastResponse and StatusCode tell the cause (not the server's
 // 226 to a file that came short). A file is short when it ends before every size known of it:
-// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply. With Binary false, line ends are converted as on Unix: CR LF to LF
+// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply.
+// Progress counts the bytes handed to the data socket (received, for a download); while an
+// upload's bytes are on their way to the server, progress also comes every quarter second (until
+// nothing more has reached the server for ten seconds). An upload stopped from the progress
+// handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
+// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line ends are converted as on Unix: CR LF to LF
 // into a local file, LF to CR LF from one (progress counts the bytes on the wire); a transfer keeps
 // the type it started with. A transfer ends with an error when its data connection may not have
 // brought everything: the control connection lost before the data connection ended, an upload
@@ -167,8 +172,8 @@ public:
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();
-    // Stops whatever runs: no ABOR, both connections closed, state Ready on return. A running
-    // transfer ends with 426 "Operation aborted.".
+    // Stops whatever runs: no ABOR, both connections closed (an upload's data connection reset),
+    // state Ready on return. A running transfer ends with 426 "Operation aborted.".
     virtual void AbortAsync();
     // Raises now the OnRequestDone of a request that has ended but whose posted event has not been
     // handled yet (the client is Ready meanwhile). Every request method does this before it
@@ -285,7 +290,8 @@ protected:
     // is then ready for a new connect) and OnRequestDone follows with 426 and Text as
     // ErrorMessage and LastResponse.
     void TimeOutRequest(const QString& Text);
-    // Closes the data socket (listening or connected) without its close reaching the transfer.
+    // Closes the data socket (listening or connected) without its close reaching the transfer; an
+    // upload's connection is reset, so that nothing more of it reaches the server.
     void DropDataConnection();
     void CloseLocalStream();
     // The file-open share flag of ShareMode (fmShareCompat ... fmShareDenyNone).
@@ -354,8 +360,9 @@ protected:
     // The transfer in progress (or the last one), reset when a transfer starts.
     TFtpTransfer FTransfer;
     qint64 FResumeAt = 0;
-    // After ABOR: the aborted transfer's final reply has not come yet.
+    // After ABOR: the aborted transfer's final reply has not come yet, and what follows the answers.
     bool FAborWaitsForTransferReply = false;
+    TFtpNextProc FAfterAbor;
     // The server connected to the listening data socket before the transfer step was ready for it.
     bool FDataConnectionWaiting = false;
     quint32 FTransferId = 0; // tells a late timer of an earlier transfer from the running one
@@ -370,6 +377,9 @@ private:
     void BannerReceived(int Code);
     // A transfer's command went out and its request has not ended.
     bool TransferRunning() const;
+    // ABOR for the running transfer; Then runs once the server has answered for the transfer (if
+    // its command went out) and for ABOR.
+    void AbortWithAbor(const TFtpNextProc& Then);
     // The reply handler while an aborted transfer's replies and ABOR's come.
     void AborReplied();
     // The reply handler of ExecAsync.
@@ -463,9 +473,20 @@ private:
     void SendReply2();
     void SendDataClosed(win::WORD Error);
     void SendNextChunk(win::WORD Error);
-    // The end of the file was sent: the data connection closes (delayed) once the system's send
-    // queue has drained, or 100 ms after Since (a tick count), whichever comes first.
+    // The end of the file was handed to the socket (at Since, a tick count): the data connection
+    // closes (delayed) once the socket's and the system's send queues have drained.
     void CloseWhenSent(std::uint32_t Since);
+    // The bytes of the running upload that have reached the server: handed to the data socket,
+    // less what its queue and the system still hold.
+    qint64 UploadBytesDelivered() const;
+    // While an upload runs, progress comes every quarter second, also when no chunk is read (the
+    // system's buffers can hold a whole file), until nothing more reached the server for ten
+    // seconds; then only when more does.
+    void ScheduleUploadTick();
+    // The progress handler asked to stop an upload: the data connection is reset (what the
+    // buffers hold never reaches the server), ABOR goes out, and once the server has answered the
+    // request ends with 426 "Upload cancelled: <n> bytes reached the server.".
+    void CancelUpload();
     // WM_FTP_SENDDATA: the first chunk of an active upload, once both the server's answer and its
     // connection have come (whichever came second posted it).
     void StartSending(win::WPARAM TransferId);

@@ -192,10 +192,6 @@ void TCustomFtpCli::AbortAndQuitAsync()
     TriggerDisplay(QStringLiteral("! Transfer aborted before QUIT"));
     ++FTransferId;
     FTransfer.Aborted = true;
-    // The server answers for the transfer first, if its command went out.
-    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
-    FCommandAfterProbe.reset();
-    SetPhase(ftpTransferEnded);
     CloseLocalStream();
     FResumeAt = 0;
     // What remains of the request is the quit.
@@ -205,9 +201,22 @@ void TCustomFtpCli::AbortAndQuitAsync()
     FRequestType = ftpQuitAsync;
     FFctPrv = ftpFctQuit;
     FErrorMessage.clear();
+    AbortWithAbor([this] {
+        SetState(ftpInternalReady);
+        QuitAsync();
+    });
+    SetPhase(ftpTransferEnded);
+    DropDataConnection();
+}
+
+void TCustomFtpCli::AbortWithAbor(const TFtpNextProc& Then)
+{
+    // The server answers for the transfer first, if its command went out.
+    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
+    FCommandAfterProbe.reset();
+    FAfterAbor = Then;
     AwaitReply([this] { AborReplied(); });
     SendCommand(QStringLiteral("ABOR"));
-    DropDataConnection();
 }
 
 void TCustomFtpCli::AborReplied()
@@ -221,8 +230,8 @@ void TCustomFtpCli::AborReplied()
         AwaitReply([this] { AborReplied(); });
         return;
     }
-    SetState(ftpInternalReady);
-    QuitAsync();
+    const TFtpNextProc Then = std::exchange(FAfterAbor, nullptr);
+    Then();
 }
 
 void TCustomFtpCli::AbortAsync()
@@ -240,8 +249,7 @@ void TCustomFtpCli::AbortAsync()
         FControlSocket->CancelDnsLookup();
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();
-    if (FDataSocket->State() != wsClosed)
-        FDataSocket->Close();
+    DropDataConnection();
     FConnected = false;
     SetState(ftpReady);
 }

@@ -111,6 +111,10 @@ bool TCustomFtpCli::ProgressGoesOn()
         return false;
     if (!Abort)
         return true;
+    if (FTransfer.Upload) {
+        CancelUpload();
+        return false;
+    }
     TriggerDisplay(QStringLiteral("! Abort requested"));
     FTransfer.Aborted = true;
     FDataSocket->Close();

@@ -41,7 +41,9 @@ struct TFtpTransfer {
     QString RemoteName;
     qint64 ResumeAt = 0; // the offset the transfer started at
     bool Binary = true; // the type the transfer started with
-    qint64 ByteCount = 0;
+    qint64 ByteCount = 0; // received, or handed to the data socket
+    qint64 Delivered = 0;          // the bytes of an upload that had reached the server at the last look
+    std::uint32_t DeliveredAt = 0; // when that count last grew (a tick count)
     std::uint32_t StartTime = 0;
     std::uint32_t StopTime = 0;
     int DataError = 0; // the error the data socket reported

@@ -264,8 +264,7 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
     } cases[] = {
         {"cancelled before it starts", "data", true, false, 426, "! 426 Transmit cancelled by application"},
         {"empty file", "", false, false, 0, "! 0 bytes received/sent in 0 seconds"},
-        {"aborted by progress, server answers 226", Pattern(3 * FtpSendChunkSize), false, true, 426,
-         "! Abort requested"},
+        {"cancelled by progress", Pattern(3 * FtpSendChunkSize), false, true, 426, "! Abort requested"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,8 +276,14 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
             fake.Passive();
             fake.AcceptData();
             fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
-            fake.ReadData(&received);
-            fake.control.Send("226 Stored\r\n");
+            if (c.abortOnProgress) {
+                // The rest never comes: the client resets the connection and asks to abort.
+                fake.ReadDataToReset(&received);
+                fake.control.ExpectLine("ABOR").Send("426 Transfer aborted.\r\n226 ABOR command successful.\r\n");
+            } else {
+                fake.ReadData(&received);
+                fake.control.Send("226 Stored\r\n");
+            }
         }
         fake.control.AwaitClose();
         ASSERT_TRUE(fake.Open());
@@ -296,6 +301,14 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
         EXPECT_TRUE(fake.rc.log.filter(c.notice).size() == 1) << fake.rc.log.join('\n').toStdString();
         if (c.cancel) {
             EXPECT_EQ(client.ErrorMessage(), "426 Transmit cancelled by application");
+        }
+        if (c.abortOnProgress) {
+            static const QRegularExpression cancelled("^426 Upload cancelled: (\\d+) bytes reached the server\\.$");
+            const QRegularExpressionMatch match = cancelled.match(client.ErrorMessage());
+            ASSERT_TRUE(match.hasMatch()) << client.ErrorMessage().toStdString();
+            EXPECT_LE(match.captured(1).toLongLong(), c.content.size());
+            EXPECT_EQ(client.LastResponse(), client.ErrorMessage());
+            EXPECT_TRUE(fake.rc.log.contains("! " + client.ErrorMessage().mid(4)));
         }
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
@@ -821,7 +834,9 @@ TEST(FtpTransferFake, QuitWaitsForARunningTransferOrAbortsItFirst)
             FakeFtp fake;
             QByteArray received;
             StartPassiveTransfer(fake, upload);
-            if (upload)
+            if (upload && abortFirst)
+                fake.ReadDataToReset(&received);
+            else if (upload)
                 fake.ReadData(&received);
             else if (abortFirst)
                 fake.SendData(content.left(FtpReceiveBufferSize + 1000)); // two reads' worth; the rest never goes

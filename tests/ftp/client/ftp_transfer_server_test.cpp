@@ -13,6 +13,7 @@
 #include "platform/system/name_encoding.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 #include <dirent.h>
@@ -553,6 +554,45 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
     }
+}
+
+// A server that reads slowly: the system's buffers take much of the file at once, and progress
+// goes on while they empty. A cancel then resets the data connection, so that what they hold never
+// reaches the server, sends ABOR, and says how much reached it.
+TEST(FtpTransferServer, AnUploadTheServerReadsSlowlyReportsProgressAndIsCancelledAtOnce)
+{
+    PyFtpServer* server = PyFtpServer::Instance();
+    HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
+    const QByteArray content = Pattern(3 << 20, 3);
+    ServerSession s(*server, true);
+    server->ThrottleUploads(s.account, 256 * 1024);
+    TFtpClient& c = s.rc.client;
+    ASSERT_TRUE(s.Connect());
+    WriteFile(s.Local("up"), content);
+    c.SetHostFileName("up");
+    c.SetLocalFileName(s.Local("up"));
+    // Cancelled at the first progress that comes once the server has a third of the file: long
+    // after the whole file was handed to the socket, so only the looks at what reached the
+    // server bring it.
+    c.OnProgress = [&](TObject*, qint64 count, bool& abort) {
+        abort = QFileInfo(s.Remote("up")).size() >= content.size() / 3;
+        s.progress << count;
+    };
+    EXPECT_EQ(s.Run([&] { c.PutAsync(); }), 426);
+    static const QRegularExpression cancelled("^426 Upload cancelled: (\\d+) bytes reached the server\\.$");
+    const QRegularExpressionMatch match = cancelled.match(c.ErrorMessage());
+    ASSERT_TRUE(match.hasMatch()) << c.ErrorMessage().toStdString();
+    const qint64 reached = match.captured(1).toLongLong();
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, content.size());
+    EXPECT_TRUE(s.rc.log.contains("> ABOR")) << s.rc.log.join('\n').toStdString();
+    // The server keeps what it read, no byte more than reached it.
+    const QByteArray stored = ReadFile(s.Remote("up"));
+    EXPECT_LE(stored.size(), reached);
+    EXPECT_EQ(stored, content.left(stored.size()));
+    // The connection goes on.
+    EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);
+    EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
 }
 
 TEST(FtpTransferServer, EveryDataConnectionGoesThroughSocks)
