@@ -8,9 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+
+// The compressors' nice value (on Linux a thread's own).
+constexpr int CompressorNice = 5;
 
 // Pieces deflated or being deflated ahead of the one the writer takes, per thread.
 constexpr std::size_t PiecesAheadPerThread = 3;
@@ -137,6 +141,9 @@ void TDeflatePipeline::PieceDone(std::size_t File)
 
 void TDeflatePipeline::Work(int Level)
 {
+    // Below the GUI thread, which shows the progress: on a busy machine the compressors wait
+    // rather than the window.
+    ::setpriority(PRIO_PROCESS, ::gettid(), CompressorNice);
     z_stream stream{};
     const bool ready = deflateInit2(&stream, Level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     QByteArray buffer(PieceBytes, Qt::Uninitialized);

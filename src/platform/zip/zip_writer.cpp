@@ -171,7 +171,8 @@ TZipWriteResult WriteZipArchive(const QString& ZipFilename, const std::vector<TZ
     if (!Comment.isEmpty() &&
         zip_set_archive_comment(archive, Comment.constData(), zip_uint16_t(Comment.size())) != 0)
         return Failure(archive);
-    TDeflatePipeline pipeline(Files, DeflateLevel, QThread::idealThreadCount());
+    // A processor is left to the GUI thread and to this one, which hands libzip the data.
+    TDeflatePipeline pipeline(Files, DeflateLevel, QThread::idealThreadCount() - 1);
     for (std::size_t index = 0; index < Files.size(); ++index) {
         const TZipSourceFile& file = Files[index];
         auto* state = new TFileSource{&file, index, &pipeline, &Observer, index + 1 == Files.size(), {}, 0, 0, 0, false, {}};
