@@ -118,6 +118,14 @@ TDeflatePipeline::TPiece TDeflatePipeline::Take(std::size_t File)
     return piece;
 }
 
+void TDeflatePipeline::GiveBack(QByteArray Deflated)
+{
+    if (Deflated.capacity() == 0)
+        return;
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(Deflated));
+}
+
 int TDeflatePipeline::Open(std::size_t File, int& Error)
 {
     TOpenFile& file = open_[File];
@@ -149,15 +157,20 @@ void TDeflatePipeline::Work(int Level)
     QByteArray buffer(PieceBytes, Qt::Uninitialized);
     for (;;) {
         std::size_t index;
+        auto piece = std::make_unique<TPiece>();
         {
             std::unique_lock lock(mutex_);
             workReady_.wait(lock, [this] { return stop_ || nextJob_ >= jobs_.size() || nextJob_ < taken_ + ahead_; });
             if (stop_ || nextJob_ >= jobs_.size())
                 break;
             index = nextJob_++;
+            if (!spare_.empty()) {
+                piece->Deflated = std::move(spare_.back());
+                spare_.pop_back();
+                piece->Deflated.truncate(0);
+            }
         }
         const TJob& job = jobs_[index];
-        auto piece = std::make_unique<TPiece>();
         piece->Last = job.Last;
         piece->Crc = std::uint32_t(crc32(0, nullptr, 0));
         const int fd = Open(job.File, piece->Errno);

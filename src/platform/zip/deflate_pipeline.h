@@ -44,6 +44,9 @@ public:
     // to its last piece; taking a later file drops what is left of those before it. A file asked
     // for again after its last piece gives a last piece failed with EINVAL.
     TPiece Take(std::size_t File);
+    // The data of a piece taken, handed over: its memory serves a later piece, so the pipeline
+    // runs on the same few blocks instead of new memory for every piece.
+    void GiveBack(QByteArray Deflated);
 
 private:
     struct TJob {
@@ -71,6 +74,7 @@ private:
     std::size_t nextJob_ = 0; // the next job a thread starts
     std::size_t taken_ = 0;   // the next job handed out
     std::vector<std::unique_ptr<TPiece>> done_;
+    std::vector<QByteArray> spare_;
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };

@@ -45,6 +45,7 @@ zip_int64_t SourceFailed(TFileSource& source, int zipError, int systemError)
 // Takes the file's next piece: its bytes count as read.
 void TakePiece(TFileSource& source)
 {
+    source.Pipeline->GiveBack(std::move(source.Piece.Deflated));
     source.Piece = source.Pipeline->Take(source.Index);
     source.Given = 0;
     source.Crc = std::uint32_t(crc32_combine(source.Crc, source.Piece.Crc, source.Piece.Read));
@@ -97,6 +98,7 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         return 0;
     case ZIP_SOURCE_READ: return ReadDeflated(source, data, len);
     case ZIP_SOURCE_CLOSE:
+        source.Pipeline->GiveBack(std::move(source.Piece.Deflated));
         source.Piece = {};
         source.Observer->FileClosed(*source.File);
         return 0;
