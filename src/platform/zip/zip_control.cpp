@@ -5,7 +5,6 @@
 
 #include "platform/rtl/events.h"
 #include "platform/system/name_encoding.h"
-#include "platform/threads/short_time_slices.h"
 #include "platform/threads/thread.h"
 #include "platform/zip/busy_loop.h"
 #include "platform/zip/zip_event_queue.h"
@@ -150,9 +149,6 @@ int TZipControl::Zip()
         delivery.start();
         worker.OnTerminate = [&loop](TObject*) { loop.Quit(); };
         worker.Start();
-        // Asked for after the worker started, which keeps its own: the window's turns come
-        // promptly while the compressors keep the processors busy.
-        TShortTimeSlices promptTurns;
         loop.Run();
         worker.WaitFor();
         worker.Events.Deliver();
