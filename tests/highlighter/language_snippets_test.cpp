@@ -91,6 +91,23 @@ TEST_F(LanguageSnippets, WebPages)
               {">", Tag},
               {"&amp;", Entity}}},
             {"<p title=\"\">x</p>", {{"\"\"", Value}, {">", Tag}, {"x", Text}}},
+            // A quote opens a value only after "=": a stray one is plain text, and the tag ends at its
+            // ">" as before.
+            {"<td width=\"50%\"\">cell</td>\n<p>next</p>",
+             {{"<td ", Tag},
+              {"width", Attribute},
+              {"=", Tag},
+              {"\"50%\"", Value},
+              {"\"", Text},
+              {">", Tag},
+              {"cell", Text},
+              {"</td>", Tag},
+              {"<p>", Tag},
+              {"next", Text}}},
+            {"<p class='a''>x</p> <i \"b\" c=\"d\">e</i>\n<p>next</p>",
+             {{"'a'", Value}, {"'", Text}, {">", Tag}, {"x", Text}, {"<i ", Tag}, {"\"", Text}, {"b", Attribute},
+              {"\"", Text}, {"c", Attribute}, {"\"d\"", Value}, {">", Tag}, {"e", Text}, {"<p>", Tag},
+              {"next", Text}}},
             // A template literal is a string: its words are no keywords and its "//" opens no comment.
             {"<script>\n"
              "const url = `https://example.com/${page}`;\n"
