@@ -98,13 +98,14 @@ TEST_F(LanguageDriver, AScriptBlockTypedIntoAPageColoursItsLinesAsScript)
 
     Replace(*memo, 0, 0, "<script>\r");
     EXPECT_EQ(LineSpans(*memo, html, 0), (std::vector<TSpan>{{Tag, "<script>"}, {Script, "\r"}}));
-    // The script runs on to the end of the page: its tags are script text now, and its line
-    // comment ends with "-->".
+    // The script runs on to the end of the page: its tags are script text now (a "/" after "<"
+    // opens a regular expression, which the line end closes), and its line comment ends with "-->".
     EXPECT_EQ(LineSpans(*memo, html, 1), (std::vector<TSpan>{{Script, "<p "},
                                                               {Reserved, "class"},
                                                               {Script, "="},
                                                               {String, "\"a\""},
-                                                              {Script, ">x &amp; y</p>\r"}}));
+                                                              {Script, ">x &amp; y<"},
+                                                              {String, "/p>\r"}}));
     EXPECT_EQ(LineSpans(*memo, html, 2), (std::vector<TSpan>{{Reserved, "var"},
                                                               {Script, " n = "},
                                                               {String, "'if'"},
@@ -285,7 +286,8 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
         }
         memo->ThreadedHighlightLength = 200;
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
-        EXPECT_GE(memo->LastHighlightParts(), 2);
+        // A language that pushes states is read by one continuous run.
+        EXPECT_EQ(memo->LastHighlightParts() >= 2, parser.NewTokenizer() != nullptr);
         const std::string replaced = AllText(*memo);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->Undo();

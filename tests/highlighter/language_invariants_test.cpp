@@ -1,7 +1,7 @@
 // What every language parser keeps to over any text: its samples, the system's headers and web
-// pages, and random bytes. Tokens are at least one character long and cover the text, nothing is
-// raised, and a scan resumed where the editor resumes one (the start of a run of equal tokens
-// whose token is an anchor) gives the tokens a scan from the start gave there.
+// pages, and random bytes, also in a script block. Tokens are at least one character long and
+// cover the text, nothing is raised, and a scan resumed where the editor resumes one (the start of
+// a run of equal tokens whose token is an anchor) gives the tokens a scan from the start gave there.
 #include "editor/document/ed_stream.h"
 #include "editor/document/memo_core.h"
 #include "editor/document/text_store.h"
@@ -125,8 +125,11 @@ TEST_F(LanguageInvariants, HoldOverRandomBytes)
         for (char& c : text) {
             c = random() % 8 == 0 ? char(1 + random() % 255) : meaningful[random() % meaningful.size()];
         }
-        for (TSyntaxMemoParser* parser : parsers_)
+        // Also inside a script block, where literals and their code push states and pop them.
+        for (TSyntaxMemoParser* parser : parsers_) {
             CheckText(*parser, text, "random text " + std::to_string(n));
+            CheckText(*parser, "<script>" + text, "random script " + std::to_string(n));
+        }
     }
 }
 

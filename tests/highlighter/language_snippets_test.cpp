@@ -108,7 +108,8 @@ TEST_F(LanguageSnippets, WebPages)
              {{"'a'", Value}, {"'", Text}, {">", Tag}, {"x", Text}, {"<i ", Tag}, {"\"", Text}, {"b", Attribute},
               {"\"", Text}, {"c", Attribute}, {"\"d\"", Value}, {">", Tag}, {"e", Text}, {"<p>", Tag},
               {"next", Text}}},
-            // A template literal is a string: its words are no keywords and its "//" opens no comment.
+            // A template literal is a string: its words are no keywords and its "//" opens no comment;
+            // the code of its "${ }" is code.
             {"<script>\n"
              "const url = `https://example.com/${page}`;\n"
              "const row = `<div class=\"row\">\n"
@@ -118,10 +119,14 @@ TEST_F(LanguageSnippets, WebPages)
              "</script>\n"
              "<p>after</p>",
              {{"const", Reserved},
-              {"`https://example.com/${page}`", String},
+              {"`https://example.com/", String},
+              {"${page}", Script},
+              {"`", String},
               {";", Script},
               {"const", Reserved},
-              {"`<div class=\"row\">\n  ${name} // var\n</div>`", String},
+              {"`<div class=\"row\">\n  ", String},
+              {"${name}", Script},
+              {" // var\n</div>`", String},
               {";\n", Script},
               {"if", Reserved},
               {"'a'", String},
@@ -139,6 +144,40 @@ TEST_F(LanguageSnippets, WebPages)
             // A literal left open ends with its script block.
             {"<script>var s = `open\n</script>\n<p>x</p>",
              {{"`open\n", String}, {"</script>", Tag}, {"<p>", Tag}, {"x", Text}}},
+            // Literals nest inside the code of "${ }", braces inside that code are code, and the
+            // literal goes on after them, also over line ends.
+            {"<script>\nt = `a ${f(`b ${c} d`)} e ${ {k: 1}.k } f\n${\n  g\n} h`; n = 2;\n</script>\n<p>x</p>",
+             {{"`a ", String},
+              {"${f(", Script},
+              {"`b ", String},
+              {"${c}", Script},
+              {" d`", String},
+              {")}", Script},
+              {" e ", String},
+              {"${ {k: ", Script},
+              {"1", Number},
+              {"}.k }", Script},
+              {" f\n", String},
+              {"${\n  g\n}", Script},
+              {" h`", String},
+              {"; n = ", Script},
+              {"2", Number},
+              {"</script>", Tag},
+              {"x", Text}}},
+            // A back quote or a slash in a regular expression opens nothing; where a value has just
+            // ended a slash divides.
+            {"<script>\nr = /`/g; c = /[/`]+/; s = `x`; q = (a) / b / 2;\nif (/a/.test(s)) k = 1;\n</script>",
+             {{"/`/g", String},
+              {"; c = ", Script},
+              {"/[/`]+/", String},
+              {"; s = ", Script},
+              {"`x`", String},
+              {"; q = (a) / b / ", Script},
+              {"2", Number},
+              {"if", Reserved},
+              {" (", Script},
+              {"/a/", String},
+              {".test(s)) k = ", Script}}},
         });
 }
 
