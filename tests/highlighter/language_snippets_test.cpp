@@ -274,6 +274,13 @@ TEST_F(LanguageSnippets, JavaSources)
               {"0x1e", Number},
               {"-", Symbol},
               {"5", Number}}},
+            // A text block is one string, in which a "/*" opens no comment and an escaped quote
+            // closes nothing.
+            {"String s = \"\"\"\n  /* no comment */ \\\"\"\" still\n  \"\" text\n  \"\"\"; int x; /* c */",
+             {{"\"\"\"\n  /* no comment */ \\\"\"\" still\n  \"\" text\n  \"\"\"", String},
+              {";", Symbol},
+              {"int", Reserved},
+              {"/* c */", Comment}}},
             // The script serves JavaScript as well.
             {"function f(a) { return typeof a === 'undefined' ? undefined : a; }",
              {{"function", Reserved},
