@@ -218,6 +218,13 @@ TEST_F(LanguageSnippets, CAndCppSources)
               {"#endif ", Directive},
               {"/* _NET_IF_H */", Comment},
               {"char", Reserved}}},
+            // A "//" comment that ends in a backslash goes on on the next line, in a directive too.
+            {"x = 1; // a comment \\\n   goes on\nint x;\n#define A 1 // note \\\n more\nint y;",
+             {{"// a comment \\\n   goes on", Comment},
+              {"int", Reserved},
+              {"#define A 1 ", Directive},
+              {"// note \\\n more", Comment},
+              {"int", Reserved}}},
             // The later keywords of C and C++.
             {"constexpr auto n = nullptr; static_assert(noexcept(f()));",
              {{"constexpr", Reserved},
