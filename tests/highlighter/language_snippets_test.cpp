@@ -225,6 +225,17 @@ TEST_F(LanguageSnippets, CAndCppSources)
               {"#define A 1 ", Directive},
               {"// note \\\n more", Comment},
               {"int", Reserved}}},
+            // Raw strings keep their quotes, backslashes and line ends; one with a delimiter is not
+            // closed by ")" and a quote alone.
+            {"auto s = R\"(a \"quoted\" \\ line\nnext)\"; auto t = u8R\"xy(a )\" b\n c)xy\"; long w = LR\"(\")\";",
+             {{"R\"(a \"quoted\" \\ line\nnext)\"", String},
+              {";", Symbol},
+              {"auto", Reserved},
+              {"u8R\"xy(a )\" b\n c)xy\"", String},
+              {";", Symbol},
+              {"long", Reserved},
+              {"LR\"(\")\"", String},
+              {";", Symbol}}},
             // The later keywords of C and C++.
             {"constexpr auto n = nullptr; static_assert(noexcept(f()));",
              {{"constexpr", Reserved},
