@@ -452,6 +452,8 @@ void TCustomSyntaxMemo::SetTokenBytes(std::span<const std::uint8_t> Buffer, cons
         if (!line->Tokens)
             line->Tokens = std::make_unique<std::uint8_t[]>(length);
         std::copy_n(Buffer.data() + at, length, line->Tokens.get());
+        // Tokens given from outside say nothing of the state the line ends in.
+        line->State = nullptr;
         line->Flags |= lfRepaint;
         at += length;
         if (line == last)

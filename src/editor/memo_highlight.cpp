@@ -1,18 +1,19 @@
 // The highlighting driver: after an edit it runs the active parser over as few lines as it can
-// and writes one token byte per character into the line records.
+// and writes one token byte per character into the line records, and the state each line ends
+// in.
 //
-// A run starts one line before the first changed line, or further back where the stored tokens
-// show a place the parser can resume from (a run of an anchor state's token), always scans the
-// changed line, and ends at the first later line whose tokens come out unchanged, unless the
-// parser is in a state that binds lines together or a token runs on past the line end. A token
-// that opens a container is scanned once more from its start with the container's states.
+// A run starts one line before the first changed line (further back where a line before it has
+// no tokens or no state), resumed in the state the line before it ended in, always scans the
+// changed line, and ends at the first line from the changed one on that ends in the state it
+// ended in before: the lines after it read as they did. A token that opens a container is scanned
+// once more from its start with the container's states.
 //
 // A run writes at most HighlightSliceLines lines in one go. The rest follows from the event loop,
 // slice by slice, as long as nothing else changed the text or used a parser meanwhile; otherwise
 // the line the run had reached stays marked and a later run starts there afresh. A parser that
-// can returns a long token (a comment opened and left open up to the end of the text) in pieces,
-// so that a slice does not read on to the token's end. The token bytes come out as one whole run
-// would leave them.
+// can returns a long token (a comment opened and left open up to the end of the text) line by
+// line, so that a slice does not read on to the token's end. The token bytes come out as one
+// whole run would leave them.
 #include "editor/highlight_run.h"
 
 #include "platform/rtl/application.h"

@@ -1,5 +1,5 @@
 // The language parsers in the editor: what the highlighting driver leaves after edits (comments
-// opened and closed, a comment left open read in pieces, a script block typed into a web page,
+// opened and closed, a comment left open read line by line, a script block typed into a web page,
 // replacements and their undo, also read on several threads, random edits of each language's
 // sample) is what a fresh editor colours the same text with.
 // HFTP_RANDOM_CASES sets the number of edit scripts per language (default 2).
@@ -174,9 +174,9 @@ TEST_F(LanguageDriver, ACommentOpenedAndClosedByEditsRecoloursTheLinesAfterIt)
     }
 }
 
-// A comment left open runs to the end of the text as one token: a run in slices reads it in
-// pieces, and whatever happens between them the colours end as a full pass gives them.
-TEST_F(LanguageDriver, ACommentLeftOpenIsReadInPiecesAndEndsAsAFullPass)
+// A comment left open runs to the end of the text as one token: a run in slices reads it a line at
+// a time, and whatever happens between them the colours end as a full pass gives them.
+TEST_F(LanguageDriver, ACommentLeftOpenIsReadLineByLineAndEndsAsAFullPass)
 {
     struct TBetween {
         const char* Name;
@@ -198,22 +198,49 @@ TEST_F(LanguageDriver, ACommentLeftOpenIsReadInPiecesAndEndsAsAFullPass)
             text += language.Line;
         const int line = int(language.Line.size());
         for (const TBetween& between : betweens) {
-            for (const int piece : {1, 2, 3, 7, 40}) {
-                SCOPED_TRACE(std::string(language.Parser) + " " + language.Open + ", " + between.Name + ", pieces of " +
-                             std::to_string(piece));
+            for (const int slice : {2, 4, 7}) {
+                SCOPED_TRACE(std::string(language.Parser) + " " + language.Open + ", " + between.Name + ", slices of " +
+                             std::to_string(slice));
                 auto memo = Memo(parser, text);
-                memo->HighlightSliceLines = 4;
-                memo->HighlightPieceLength = piece;
+                memo->HighlightSliceLines = slice;
                 Replace(*memo, 2 * line, 2 * line, language.Open);
                 ASSERT_TRUE(memo->HighlightingPending());
-                // Pascal's "{" comment ends at the first "}" by its body's rule: it is read whole.
-                EXPECT_EQ(parser.TokenPaused(), language.Open != "{");
+                EXPECT_TRUE(parser.TokenPaused());
                 if (between.Edit)
                     between.Edit(*memo, language, line);
                 ASSERT_TRUE(pumpUntil([&] { return !memo->HighlightingPending(); }));
                 EXPECT_EQ(Styles(*memo, parser), FullPass(parser, AllText(*memo)));
             }
         }
+    }
+}
+
+// Typing inside a construct that runs on for many lines reads the line before and the typed one:
+// the typed line ends in the state it ended in before.
+TEST_F(LanguageDriver, TypingInsideALongConstructReadsTwoLines)
+{
+    const struct {
+        const char* Name;
+        const char* Parser;
+        std::string Text;
+    } cases[] = {
+        {"a comment left open", "parserHTML", "<p>x</p>\r<!-- open\r"},
+        {"a tag over many lines", "parserHTML", "<td\r"},
+        {"a template literal's code", "parserHTML", "<script>\rs = `a ${ f(\r"},
+        {"a raw string", "parserANSIC", "auto s = R\"x(\r"},
+        {"a text block", "parserJava", "String s = \"\"\"\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSyntaxMemoParser& parser = Parser(c.Parser);
+        std::string text = c.Text;
+        for (int i = 0; i < 200; ++i)
+            text += "  word=\"value\" &amp; more\r";
+        auto memo = Memo(parser, text);
+        const int at = memo->LineIndex(100) + 4;
+        Replace(*memo, at, at, "z");
+        EXPECT_EQ(memo->HighlightedLines(), 2);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, AllText(*memo)));
     }
 }
 
@@ -242,8 +269,8 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
 }
 
 // Every line of the text, of N rows, changed by one replacement: the lines are read on several
-// threads, each part from the states a text starts in, and put right where a part began inside a
-// comment or a script, or where the edit changes how the lines after it read.
+// threads, each part from the state its line before ended in before the edit, and put right
+// where the edit changes how the lines after it read.
 TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
 {
     const auto rows = [](int N, const std::string& Row) {
@@ -286,8 +313,7 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
         }
         memo->ThreadedHighlightLength = 200;
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
-        // A language that pushes states is read by one continuous run.
-        EXPECT_EQ(memo->LastHighlightParts() >= 2, parser.NewTokenizer() != nullptr);
+        EXPECT_GE(memo->LastHighlightParts(), 2);
         const std::string replaced = AllText(*memo);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->Undo();
@@ -306,20 +332,32 @@ QByteArray SampleText(const char* Name)
     return file.readAll();
 }
 
+// A sample of each language, by its parser's name.
+std::vector<std::pair<const char*, std::string>> LanguageSamples()
+{
+    return {{"parserHTML", SampleText("sample.html").toStdString()},
+            {"parserPlainText", SampleText("sample.txt").toStdString()},
+            {"parserPascal", SampleText("sample.pas").toStdString()},
+            {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
+                            "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
+                            "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line \\\n  goes on\n"
+                            "  auto s = R\"x(raw )\" \\\n  text)x\";\n  return 0;\n}\n"},
+            {"parserVB", SampleText("sample.bas").toStdString()},
+            {"parserJava", SampleText("Sample.java").toStdString()},
+            {"parserSQL", SampleText("sample.sql").toStdString()}};
+}
+
+std::vector<std::uint8_t> TokenBytes(TCustomSyntaxMemo& Memo)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(Memo.TextLength()));
+    Memo.GetTokenBytes(bytes, nullptr);
+    return bytes;
+}
+
 TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
 {
-    const std::vector<std::pair<const char*, std::string>> samples{
-        {"parserHTML", SampleText("sample.html").toStdString()},
-        {"parserPlainText", SampleText("sample.txt").toStdString()},
-        {"parserPascal", SampleText("sample.pas").toStdString()},
-        {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
-                        "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
-                        "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line\n  return 0;\n}\n"},
-        {"parserVB", SampleText("sample.bas").toStdString()},
-        {"parserJava", SampleText("Sample.java").toStdString()},
-        {"parserSQL", SampleText("sample.sql").toStdString()}};
     const int scripts = randomCaseCount(2);
-    for (const auto& entry : samples) {
+    for (const auto& entry : LanguageSamples()) {
         // A plain reference: clang 14 cannot capture structured bindings in lambdas.
         const std::string& sample = entry.second;
         TSyntaxMemoParser& parser = Parser(entry.first);
@@ -352,6 +390,47 @@ TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
                                         << differs.first - styles.begin() << " in\n"
                                         << text;
             }
+        }
+    }
+}
+
+// Replacements everywhere in many copies of each language's sample are read in parts on several
+// threads, each part resumed in the state its line before ended in; what they leave, and what
+// their undo and redo leave, is what one continuous run over the same text gives.
+TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
+{
+    const int scripts = randomCaseCount(2);
+    for (const auto& entry : LanguageSamples()) {
+        const std::string& sample = entry.second;
+        TSyntaxMemoParser& parser = Parser(entry.first);
+        std::string text;
+        for (int i = 0; i < 12; ++i)
+            text += sample;
+        for (int seed = 0; seed < scripts; ++seed) {
+            std::mt19937 random{unsigned(seed)};
+            const auto below = [&](int Limit) { return Limit <= 0 ? 0 : int(random() % unsigned(Limit)); };
+            const auto piece = [&](int Shortest, int Longest) {
+                const int at = below(int(sample.size()));
+                return sample.substr(std::size_t(at), std::size_t(Shortest + below(Longest - Shortest + 1)));
+            };
+            auto memo = Memo(parser, text);
+            memo->ThreadedHighlightLength = 200;
+            int threaded = 0;
+            for (int step = 0; step < 8; ++step) {
+                // The first replacement changes nearly every line.
+                switch (step == 0 ? 2 : below(4)) {
+                case 0: memo->Undo(); break;
+                case 1: memo->Redo(); break;
+                default:
+                    memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, piece(0, 12), step == 0 ? " " : piece(1, 3));
+                    break;
+                }
+                threaded += memo->LastHighlightParts() >= 2;
+                const std::string now = AllText(*memo);
+                ASSERT_EQ(TokenBytes(*memo), TokenBytes(*Memo(parser, now)))
+                    << entry.first << " seed " << seed << " step " << step;
+            }
+            EXPECT_GT(threaded, 0) << entry.first << " seed " << seed;
         }
     }
 }

@@ -340,9 +340,9 @@ TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
     EXPECT_EQ(tokens[0], 91);
 }
 
-// A language that pushes and pops states carries its stack from line to line, which a part read
-// on its own can't know: such an edit is read by one continuous run, as a whole pass reads it.
-TEST_F(Tokenizer, ALanguageWithAStateStackIsReadOnTheEditorsThread)
+// A language that pushes and pops states carries its stack from line to line: a part read on its
+// own resumes with the stack its line before ended with, and reads as a whole pass reads it.
+TEST_F(Tokenizer, ALanguageWithAStateStackIsReadInPartsWithItsStack)
 {
     using T = TStateTransition;
     b.Single(30, "(");
@@ -358,7 +358,7 @@ TEST_F(Tokenizer, ALanguageWithAStateStackIsReadOnTheEditorsThread)
     memo.SetText(text);
     memo.ThreadedHighlightLength = 200;
     ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "c", "b"), 401);
-    EXPECT_EQ(memo.LastHighlightParts(), 0);
+    EXPECT_GE(memo.LastHighlightParts(), 2);
     TCustomSyntaxMemo fresh;
     fresh.SetParser(1, &parser);
     fresh.SetText(memo.TextStore().GetText(0, memo.TextLength()));

@@ -44,6 +44,7 @@ void TTextStore::FreeChain()
     staleFrom_ = 0;
     top_ = lastLocated_ = {};
     highlightFrom_ = nullptr;
+    lineStates_.Clear();
 }
 
 // --- chain upkeep ---
@@ -437,8 +438,10 @@ void TTextStore::ClearHighlighting()
 {
     for (TLineRecord* line = first_; line; line = line->Next) {
         line->Tokens.reset();
+        line->State = nullptr;
         line->Flags |= lfHighlightIncomplete;
     }
+    lineStates_.Clear();
     ++changes_;
     highlightFrom_ = first_;
 }

@@ -7,6 +7,7 @@
 #include "editor/document/breakpoints.h"
 #include "editor/document/line_block.h"
 #include "editor/document/line_record.h"
+#include "editor/document/line_state.h"
 #include "editor/document/marks.h"
 #include "editor/document/prefix_sums.h"
 #include "editor/document/undo_stack.h"
@@ -110,9 +111,11 @@ public:
     // The first line the highlighter must look at again; edits set it when it is unset.
     TLineRecord* HighlightFrom() const { return highlightFrom_; }
     void SetHighlightFrom(TLineRecord* Line) { highlightFrom_ = Line; }
-    // Frees every line's token bytes, marks every line for highlighting and starts the
+    // Frees every line's token bytes and state, marks every line for highlighting and starts the
     // highlighter at the first line.
     void ClearHighlighting();
+    // The states the lines end in, kept once each.
+    TLineStates& LineStates() { return lineStates_; }
 
     // The undo log; may be detached (null). Attaching returns the log that was attached.
     TUndoStack* UndoLog() const { return undoLog_.get(); }
@@ -217,6 +220,7 @@ private:
     mutable std::vector<int> recountLines_; // RebuildIndex's counts, kept to save allocating them
     mutable std::vector<int> recountChars_;
     TLineRecord* highlightFrom_ = nullptr;
+    TLineStates lineStates_;
     unsigned changes_ = 0;
     std::array<std::uint16_t, 10> bookmarkColumns_{};
     std::unique_ptr<TUndoStack> undoLog_;
