@@ -110,8 +110,10 @@ TEditResult TTextStore::Insert(int Pos, std::string_view Text, int VisibleLines)
         lastLocated_ = {result.First, target.Index, target.Start};
     }
 
-    // Highlighting restarts at the new text and runs over the next screenful.
-    OweHighlighting(result.First, VisibleLines + 2);
+    // Highlighting restarts at the new text. New records move the lines below them: the next
+    // screenful is drawn again. A record changed in place moves nothing, and is drawn again alone.
+    if (!inPlace)
+        OweHighlighting(result.First, VisibleLines + 2);
     if (!highlightFrom_)
         highlightFrom_ = result.First;
     return result;

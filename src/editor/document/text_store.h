@@ -88,8 +88,9 @@ public:
     void WriteText(TStream& Stream, int Start, int End, TLineEnds Ends);
 
     // Inserts characters in the store's form (CR line ends, no LF) at Pos, which is clamped to the
-    // text. The records that get new text are flagged for repaint and highlighting, and so are the
-    // following ones up to VisibleLines + 2 records in all; named bookmarks and marks move.
+    // text. The records that get new text are flagged for repaint and highlighting, and, when new
+    // records came in, so are the following ones up to VisibleLines + 2 records in all; named
+    // bookmarks and marks move.
     TEditResult Insert(int Pos, std::string_view Text, int VisibleLines);
     // Removes the characters from Start to End (ordered and clamped); named bookmarks and marks
     // follow, and an emptied store clears its named bookmarks.
