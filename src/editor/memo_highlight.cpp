@@ -58,7 +58,10 @@ void TCustomSyntaxMemo::HighlightAll()
     if (!first)
         return;
     const bool whole = std::exchange(wholeRuns_, true);
-    HighlightFrom(first);
+    // A text without tokens (a document loaded, a parser installed) is read in parts on several
+    // threads when it is long enough.
+    if (!HighlightOnThreads(first, nullptr))
+        HighlightFrom(first);
     DrainHighlightBacklog();
     wholeRuns_ = whole;
 }

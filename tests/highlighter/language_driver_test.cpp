@@ -394,9 +394,10 @@ TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
     }
 }
 
-// Replacements everywhere in many copies of each language's sample are read in parts on several
-// threads, each part resumed in the state its line before ended in; what they leave, and what
-// their undo and redo leave, is what one continuous run over the same text gives.
+// Many copies of each language's sample, loaded, and replacements everywhere in them are read in
+// parts on several threads, each part resumed in the state its line before ended in; what they
+// leave, and what the replacements' undo and redo leave, is what one continuous run over the same
+// text gives.
 TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
 {
     const int scripts = randomCaseCount(2);
@@ -413,8 +414,13 @@ TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
                 const int at = below(int(sample.size()));
                 return sample.substr(std::size_t(at), std::size_t(Shortest + below(Longest - Shortest + 1)));
             };
-            auto memo = Memo(parser, text);
+            // The text loaded is read in parts already.
+            auto memo = std::make_unique<TCustomSyntaxMemo>();
+            memo->SetParser(1, &parser);
             memo->ThreadedHighlightLength = 200;
+            memo->SetText(text);
+            EXPECT_GE(memo->LastHighlightParts(), 2);
+            ASSERT_EQ(TokenBytes(*memo), TokenBytes(*Memo(parser, text))) << entry.first;
             int threaded = 0;
             for (int step = 0; step < 8; ++step) {
                 // The first replacement changes nearly every line.

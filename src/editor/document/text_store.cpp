@@ -4,6 +4,7 @@
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 
 std::optional<TLineEnds> FirstLineEnd(std::string_view Text)
@@ -51,7 +52,7 @@ void TTextStore::FreeChain()
 
 TLineRecord* TTextStore::NewRecord(std::string_view Text)
 {
-    auto* record = new TLineRecord;
+    auto* record = new (recordPool_.Allocate()) TLineRecord;
     record->Text.assign(Text);
     if (Text.find('\t') != std::string_view::npos)
         record->Flags |= lfHasTab;

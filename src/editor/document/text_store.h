@@ -9,6 +9,7 @@
 #include "editor/document/line_record.h"
 #include "editor/document/line_state.h"
 #include "editor/document/marks.h"
+#include "editor/document/node_pool.h"
 #include "editor/document/prefix_sums.h"
 #include "editor/document/undo_stack.h"
 
@@ -169,7 +170,14 @@ private:
     void Discard(TLineRecord* Record);
     // Links Record in the place of Old, which leaves the chain: one record rebuilt in place.
     void Replace(TLineRecord* Old, TLineRecord* Record);
-    static void FreeRecord(TLineRecord* Record) { delete Record; }
+    // Frees a record that has left the chain (nothing for null).
+    void FreeRecord(TLineRecord* Record)
+    {
+        if (!Record)
+            return;
+        Record->~TLineRecord();
+        recordPool_.Free(Record);
+    }
     void CountLength(int Length, int Delta);
     // The line index follows every record that enters or leaves the chain, and every change of
     // a record's length in place (Resized).
@@ -192,6 +200,9 @@ private:
     int MaxRecordLength() const;
     void FreeChain();
 
+    // The records come from a pool of the store's own: a document loaded makes one per line, and
+    // made side by side they are walked in the order they lie in memory.
+    TNodePool<sizeof(TLineRecord), alignof(TLineRecord)> recordPool_;
     TLineRecord* first_ = nullptr;
     TLineRecord* last_ = nullptr;
     int lineCount_ = 0;
