@@ -662,6 +662,8 @@ public:
     void HighlightAll();
     // Takes the run waiting between slices, and every run it left for later, to its end now.
     void FinishHighlighting();
+    // Reads the lines in view that have no tokens yet (see memo_highlight.cpp).
+    void HighlightView();
     // Runs the active parser from the store's first line to highlight as far as the lines end in
     // other states than they did (see memo_highlight.cpp), HighlightSliceLines lines at a time: the rest follows from
     // the event loop. Never pumps events: while the parser is busy with another run, the start
@@ -703,6 +705,9 @@ private:
     void FeedFontBack();
     // The first line marked as where highlighting starts.
     TLineRecord* MarkedLine() const;
+    // Runs the highlighter from Line, and on to every later line before End (null: the end of
+    // the text) that has no tokens or is marked, in slices.
+    void SweepFrom(TLineRecord* Line, TLineRecord* End);
     // Goes on with the run left between slices, or runs the highlighter from the first line
     // still marked, once the events now waiting have been handled.
     void PostRun();
@@ -746,4 +751,7 @@ private:
     bool highlightBacklog_ = false;
     // Runs go on to their end in one go (for the exports).
     bool wholeRuns_ = false;
+    // The next run sweeps up to sweepEnd_ (see SweepFrom).
+    bool sweepNext_ = false;
+    TLineRecord* sweepEnd_ = nullptr;
 };

@@ -32,18 +32,17 @@ public:
     // tokens or no state to resume in, and resumes the tokenizer in the state of the line before.
     void Start(TLineRecord* First)
     {
-        line_ = First;
-        counter_ = 0;
-        if (line_->Prev) {
-            line_ = line_->Prev;
-            counter_ = -1;
-        }
-        while (line_->Prev && !(line_->Prev->Tokens && line_->Prev->State)) {
-            line_ = line_->Prev;
-            --counter_;
-        }
         memo_.FireTokenSeen(-1, -1, -1);
-        StartAt(line_, memo_.TextStore().StartOf(line_), line_->Prev ? line_->Prev->State : nullptr);
+        Begin(First);
+    }
+
+    // Where the run would end, it goes on instead at the next line before End (null: the end of
+    // the text) that has no tokens or is marked as where highlighting starts, as a new run would
+    // start there; it ends when there is none.
+    void SweepTo(TLineRecord* End)
+    {
+        sweeps_ = true;
+        sweepEnd_ = End;
     }
 
     // Starts at the beginning of Line, whose first character is at LineStart, resumed in State
@@ -51,6 +50,7 @@ public:
     void StartAt(TLineRecord* Line, int LineStart, const TLineState* State)
     {
         line_ = Line;
+        offset_ = 0;
         stream_.SetRange(line_, 0, LineStart);
         TakeLine();
         // A handler of the token event sees every token whole.
@@ -92,6 +92,38 @@ public:
     int SliceLines() const { return sliceLines_; }
 
 private:
+    void Begin(TLineRecord* First)
+    {
+        line_ = First;
+        counter_ = 0;
+        if (line_->Prev) {
+            line_ = line_->Prev;
+            counter_ = -1;
+        }
+        while (line_->Prev && !(line_->Prev->Tokens && line_->Prev->State)) {
+            line_ = line_->Prev;
+            --counter_;
+        }
+        StartAt(line_, memo_.TextStore().StartOf(line_), line_->Prev ? line_->Prev->State : nullptr);
+    }
+
+    // The next line the sweep reads, after the current one; null when there is none. The lines
+    // passed over count against the slice's lines, many to one.
+    TLineRecord* NextToSweep()
+    {
+        if (sweptPastEnd_)
+            return nullptr;
+        int passed = 0;
+        for (TLineRecord* line = line_->Next; line && line != sweepEnd_; line = line->Next) {
+            if (!line->Tokens || (line->Flags & lfNeedsHighlight)) {
+                sliceLines_ += passed / LinesPassedPerLineRead;
+                return line;
+            }
+            ++passed;
+        }
+        return nullptr;
+    }
+
     // The buffer the current line's new tokens go into, holding its tokens as they were.
     void TakeLine()
     {
@@ -240,12 +272,20 @@ private:
         line_->State = now;
         std::uint32_t& flags = line_->SettledFlags();
         flags = (flags & ~(lfNeedsHighlight | lfHighlightIncomplete)) | lfRepaint;
+        if (stop_ && sweeps_) {
+            if (TLineRecord* next = NextToSweep()) {
+                stop_ = false;
+                Begin(next);
+            }
+            return;
+        }
         if (stop_)
             return;
         if (line_->Next == end_) {
             stop_ = true;
             return;
         }
+        sweptPastEnd_ = sweptPastEnd_ || (sweeps_ && line_->Next == sweepEnd_);
         line_ = line_->Next;
         offset_ = 0;
         ++counter_;
@@ -261,6 +301,11 @@ private:
     // up to there instead of stopping where the lines end as they ended before.
     TLineRecord* const end_ = nullptr;
     const bool rewrites_ = false;
+    // A sweep goes on up to sweepEnd_ (null: the end of the text).
+    bool sweeps_ = false;
+    TLineRecord* sweepEnd_ = nullptr;
+    bool sweptPastEnd_ = false;
+    static constexpr int LinesPassedPerLineRead = 256;
     TLineRecord* line_ = nullptr;
     // The current line's new tokens.
     std::vector<std::uint8_t> new_;

@@ -52,6 +52,13 @@ void TCustomSyntaxMemo::HighlightFrom(TLineRecord* Line)
     RunHighlighter();
 }
 
+void TCustomSyntaxMemo::SweepFrom(TLineRecord* Line, TLineRecord* End)
+{
+    sweepNext_ = true;
+    sweepEnd_ = End;
+    HighlightFrom(Line);
+}
+
 void TCustomSyntaxMemo::HighlightAll()
 {
     TLineRecord* first = TextStore().FirstLine();
@@ -86,7 +93,7 @@ void TCustomSyntaxMemo::DrainHighlightBacklog()
         if (!marked)
             return;
         const unsigned changes = TextStore().Changes();
-        HighlightFrom(marked);
+        SweepFrom(marked, nullptr);
         if (TextStore().Changes() == changes && !slicedRun_ && !(CurrentParser() && CurrentParser()->Busy()))
             marked->Flags &= ~lfNeedsHighlight;
     }
@@ -109,6 +116,7 @@ void TCustomSyntaxMemo::RunHighlighter()
     TTextStore& store = TextStore();
     TLineRecord* first = store.HighlightFrom();
     store.SetHighlightFrom(nullptr);
+    const bool sweeps = std::exchange(sweepNext_, false);
     highlightedLines_ = 0;
     if (!ready_)
         return;
@@ -124,6 +132,8 @@ void TCustomSyntaxMemo::RunHighlighter()
         return;
     }
     slicedRun_.reset(new THighlightRun(*this, *parser));
+    if (sweeps)
+        slicedRun_->SweepTo(sweepEnd_);
     try {
         slicedRun_->Start(first);
     } catch (...) {
@@ -202,9 +212,12 @@ void TCustomSyntaxMemo::PostRun()
             DropSlicedRun();
             TLineRecord* marked = nullptr;
             if (!TextStore().HighlightFrom()) {
+                // A run left lines behind: it went on to the end of the text, and so does this one.
                 marked = MarkedLine();
                 highlightBacklog_ = marked != nullptr;
                 TextStore().SetHighlightFrom(marked);
+                sweepNext_ = marked != nullptr;
+                sweepEnd_ = nullptr;
             }
             const unsigned changes = TextStore().Changes();
             RunHighlighter();
@@ -213,6 +226,40 @@ void TCustomSyntaxMemo::PostRun()
                 marked->Flags &= ~lfNeedsHighlight;
         });
     });
+}
+
+// The lines in view that have no tokens yet (a large edit's, whose run goes on in idle time) are
+// read before they are painted, resumed in the state the line before them ends in, or ended in
+// before the edit. Where that state turns out otherwise, the run going on in idle time reads them
+// again when it gets there. A handler of the token event sees every token once, from that run.
+void TCustomSyntaxMemo::HighlightView()
+{
+    TCustomSyntaxMemoParser* parser = CurrentParser();
+    if (!ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy() || TextStore().LineCount() == 0)
+        return;
+    int start = 0;
+    TLineRecord* line = TextStore().TopLineRecord(&start);
+    int rows = VisibleLines + 1;
+    for (; line && rows > 0 && line->Tokens; --rows) {
+        start += line->Length();
+        line = line->Next;
+    }
+    if (!line || rows == 0)
+        return;
+    TLineRecord* end = line;
+    for (; end && rows > 0; --rows)
+        end = end->Next;
+    const std::unique_ptr<TTokenizer> tokenizer = parser->NewTokenizer();
+    if (!tokenizer)
+        return;
+    TEdStream stream(this);
+    THighlightRun run(*this, *parser, *tokenizer, stream, end);
+    run.StartAt(line, start, line->Prev ? line->Prev->State : nullptr);
+    try {
+        run.Continue(0);
+    } catch (...) {
+        // The run going on in idle time meets the failure again and reports it.
+    }
 }
 
 TLineRecord* TCustomSyntaxMemo::MarkedLine() const

@@ -244,6 +244,40 @@ TEST_F(LanguageDriver, TypingInsideALongConstructReadsTwoLines)
     }
 }
 
+// A replacement on many lines reads a slice of them at once and the rest in idle time. The lines
+// in view are read before they are painted, from the state the line before them ended in before
+// the edit, and read again by the run in idle time where that state turns out otherwise; whoever
+// reads the tokens meanwhile reads the final ones.
+TEST_F(LanguageDriver, ALargeEditIsReadInIdleTimeAndTheLinesInViewBeforeTheyArePainted)
+{
+    TSyntaxMemoParser& html = Parser("parserHTML");
+    std::string page;
+    for (int i = 0; i < 2000; ++i)
+        page += "<tr><td>a &amp; b</td><td><a href=\"x\">y</a></td></tr>\r";
+    for (const char* replacement : {"<TD>", "<!--"}) {
+        SCOPED_TRACE(replacement);
+        TCustomSyntaxMemo memo;
+        memo.SetParser(1, &html);
+        memo.resize(600, 300);
+        memo.show();
+        memo.SetText(page);
+        memo.HighlightSliceLines = 50;
+        ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, replacement, "<td>"), 4000);
+        ASSERT_TRUE(memo.HighlightingPending());
+        // The view shows the last replacement, which the run has not reached.
+        TLineRecord* top = memo.TextStore().TopLineRecord();
+        ASSERT_GT(memo.TopLine(), 1000);
+        EXPECT_FALSE(top->Tokens);
+        memo.viewport()->grab();
+        TLineRecord* line = top;
+        for (int row = 0; row < memo.VisibleLines && line; ++row, line = line->Next)
+            EXPECT_TRUE(line->Tokens) << "row " << row;
+        EXPECT_TRUE(memo.HighlightingPending());
+        const std::string replaced = AllText(memo);
+        EXPECT_EQ(Styles(memo, html), FullPass(html, replaced));
+    }
+}
+
 TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
 {
     TSyntaxMemoParser& html = Parser("parserHTML");
@@ -268,10 +302,11 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
     EXPECT_EQ(Styles(*memo, html), FullPass(html, replaced));
 }
 
-// Every line of the text, of N rows, changed by one replacement: the lines are read on several
-// threads, each part from the state its line before ended in before the edit, and put right
-// where the edit changes how the lines after it read.
-TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
+// A text loaded is read on several threads, each part from where a text starts, and put right
+// where a part began inside a comment or a script; so is the text that a replacement on every line
+// of it leaves. The replacement, its undo and its redo leave what they do not read at once for
+// idle time, and end as a full pass colours their text.
+TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass)
 {
     const auto rows = [](int N, const std::string& Row) {
         std::string text;
@@ -307,14 +342,19 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
             memo->SetWrapAtColumn(c.WrapColumn);
             memo->SetWordWrap(true);
         }
+        memo->ThreadedHighlightLength = 200;
         memo->SetText(c.Text);
         if (c.WrapColumn > 0) { // the lines are wrapped into several records each
             ASSERT_GT(memo->LineCount(), 2 * std::count(c.Text.begin(), c.Text.end(), '\r'));
         }
-        memo->ThreadedHighlightLength = 200;
-        ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         EXPECT_GE(memo->LastHighlightParts(), 2);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, c.Text));
+        ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         const std::string replaced = AllText(*memo);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
+        memo->ClearHighlighting();
+        memo->HighlightAll();
+        EXPECT_GE(memo->LastHighlightParts(), 2);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->Undo();
         EXPECT_EQ(AllText(*memo), c.Text);
@@ -394,10 +434,10 @@ TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
     }
 }
 
-// Many copies of each language's sample, loaded, and replacements everywhere in them are read in
-// parts on several threads, each part resumed in the state its line before ended in; what they
-// leave, and what the replacements' undo and redo leave, is what one continuous run over the same
-// text gives.
+// Many copies of each language's sample are read in parts on several threads, each part resumed
+// in the state its line before ended in, when they are loaded and after each of a series of random
+// replacements everywhere, undos and redos; what the parts leave, and what the edits leave, is what
+// one continuous run over the same text gives.
 TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
 {
     const int scripts = randomCaseCount(2);
@@ -414,29 +454,27 @@ TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
                 const int at = below(int(sample.size()));
                 return sample.substr(std::size_t(at), std::size_t(Shortest + below(Longest - Shortest + 1)));
             };
-            // The text loaded is read in parts already.
             auto memo = std::make_unique<TCustomSyntaxMemo>();
             memo->SetParser(1, &parser);
             memo->ThreadedHighlightLength = 200;
             memo->SetText(text);
             EXPECT_GE(memo->LastHighlightParts(), 2);
             ASSERT_EQ(TokenBytes(*memo), TokenBytes(*Memo(parser, text))) << entry.first;
-            int threaded = 0;
             for (int step = 0; step < 8; ++step) {
-                // The first replacement changes nearly every line.
-                switch (step == 0 ? 2 : below(4)) {
+                switch (below(4)) {
                 case 0: memo->Undo(); break;
                 case 1: memo->Redo(); break;
-                default:
-                    memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, piece(0, 12), step == 0 ? " " : piece(1, 3));
-                    break;
+                default: memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, piece(0, 12), piece(1, 3)); break;
                 }
-                threaded += memo->LastHighlightParts() >= 2;
                 const std::string now = AllText(*memo);
-                ASSERT_EQ(TokenBytes(*memo), TokenBytes(*Memo(parser, now)))
-                    << entry.first << " seed " << seed << " step " << step;
+                const std::vector<std::uint8_t> continuous = TokenBytes(*Memo(parser, now));
+                ASSERT_EQ(TokenBytes(*memo), continuous) << entry.first << " seed " << seed << " step " << step;
+                memo->ClearHighlighting();
+                memo->HighlightAll();
+                EXPECT_GE(memo->LastHighlightParts(), 2);
+                ASSERT_EQ(TokenBytes(*memo), continuous)
+                    << entry.first << " seed " << seed << " step " << step << ", read in parts";
             }
-            EXPECT_GT(threaded, 0) << entry.first << " seed " << seed;
         }
     }
 }
