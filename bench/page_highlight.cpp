@@ -3,7 +3,8 @@
 // kate-syntax-highlighter colouring the same file as HTML into /dev/null (when it is installed).
 // Each is run Rounds times, ours and the peer's in turn, each in a process of its own started for
 // it, as the peer is; the medians of the wall times, their ratio, our peak resident memory, and
-// the load average before and after.
+// the load average before and after. Beside ours, apart, the same load into an editor without a
+// parser: what building the text store takes of it.
 //   build/bench_page_highlight [size in MB] [rounds]
 #include "editor/document/text_store.h"
 #include "editor/language/sm_settings.h"
@@ -56,7 +57,8 @@ int HighlightedLines(TSyntaxMemo& Memo)
     return lines;
 }
 
-// One load in this process: prints the milliseconds it took, then what it made of the page.
+// One load in this process: prints the milliseconds it took and those of the same load without a
+// parser, then what it made of the page.
 int LoadOnce(const QString& File)
 {
     TComponent owner;
@@ -67,7 +69,13 @@ int LoadOnce(const QString& File)
     QElapsedTimer timer;
     timer.start();
     memo.LoadFromFile(File);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    const double highlighted = double(timer.nsecsElapsed()) / 1e6;
+    {
+        TSyntaxMemo plain;
+        timer.restart();
+        plain.LoadFromFile(File);
+    }
+    std::printf("%.3f %.3f\n", highlighted, double(timer.nsecsElapsed()) / 1e6);
     std::printf("ours: %d characters, %d lines, %d of them highlighted by \"%s\", in %d parts; peak %.0f MiB "
                 "(%.0f MiB before loading)\n",
                 memo.TextLength(), memo.LineCount(), HighlightedLines(memo),
@@ -113,13 +121,16 @@ int main(int argc, char** argv)
     }
     const QString peer = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
     std::vector<double> ours;
+    std::vector<double> store;
     std::vector<double> theirs;
     for (int round = 0; round < rounds; ++round) {
         // Our time is the load's own, taken in the child, without starting the process.
         QByteArray report;
         Run(QCoreApplication::applicationFilePath(), {QStringLiteral("--load"), file}, &report);
         const qsizetype firstLine = report.indexOf('\n');
-        ours.push_back(report.left(firstLine).toDouble());
+        const QList<QByteArray> times = report.left(firstLine).split(' ');
+        ours.push_back(times.value(0).toDouble());
+        store.push_back(times.value(1).toDouble());
         if (round == 0)
             std::printf("%s", report.mid(firstLine + 1).constData());
         if (!peer.isEmpty()) {
@@ -133,6 +144,7 @@ int main(int argc, char** argv)
     else
         std::printf("  kate-syntax-highlighter %.1f ms  ratio %.2f (goal <= 0.2)\n", Median(theirs),
                     Median(ours) / Median(theirs));
+    std::printf("  of which the text store alone (the same load without a parser) %.1f ms\n", Median(store));
     PrintLoad("after");
     return 0;
 }
