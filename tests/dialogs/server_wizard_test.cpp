@@ -89,7 +89,7 @@ protected:
         UploadProfiles(1);
         Firewalls(1);
         scope_.Reload();
-        return ReadHiveText(scope_.FileText());
+        return ReadHiveText(scope_.FileText()).Root;
     }
     void TearDown() override
     {
