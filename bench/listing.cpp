@@ -183,8 +183,8 @@ int FillRemoteList(int argc, char** argv)
     initPlatform();
     initShell();
     TPlainWindow window;
-    TSessionLog log(window);
-    TRemoteListModel model(window, log);
+    TSessionLog log(window.Listeners);
+    TRemoteListModel model(window.Listeners, log);
     const double start = CpuSeconds();
     model.LoadListingFile(QString::fromLocal8Bit(argv[2]));
     std::printf("%.4f %d\n", CpuSeconds() - start, model.Count());

@@ -2,64 +2,26 @@
 // listings it was asked to show.
 #pragma once
 
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 // Transfers without a window: no bars, replace and remembered questions answered yes, prompts
 // cancelled.
-class TPlainTransferUI : public ITransferUI {
+class TPlainTransferUI : public TQuietTransferUI {
 public:
-    void HideProgress() override {}
-    void ResetProgress() override {}
-    void StartMultiProgress(int, bool) override {}
-    void StepMultiProgress() override {}
-    void SetTransferInfo(const TTransferInfo&) override {}
-    void SetFileProgress(int, const QString&) override {}
-    bool StopRequested() override { return false; }
-    void ClearStopRequest() override {}
-    bool TakeAbortRequest() override { return false; }
     int ConfirmReplace(const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
     {
         return 6;
     }
-    bool InputBox(const QString&, const QString&, QString&, bool) override { return false; }
     bool ConfirmRemembered(const QString&, const QString&) override { return true; }
 };
 
-class TPlainWindow : public ISessionWindow {
+// The session's listeners showing nothing; the listings are counted by the tree's following them.
+class TPlainWindow : public TQuietListeners {
 public:
-    TPlainWindow() : handle_(win::AllocateHWnd([](win::TMessage&) {})) {}
-    ~TPlainWindow() override { win::DeallocateHWnd(handle_); }
-
-    void SetStatusText(const QString&, int) override {}
-    void ClearHistory() override {}
-    void StopSearch() override {}
-    int FileItemCount(bool) override { return 0; }
-    void LogLineAdded(const QString&) override {}
-    void LogLinesRemoved(int) override {}
-    win::HWND Handle() override { return handle_; }
-    ITransferUI& TransferUI() override { return transferUI_; }
-    void CheckServerMenuItem(int) override {}
-    void ExecuteAction(const QString&) override {}
-    bool SelectSiteNode(const QString&) override { return false; }
-    void ShowOffline(const QString&) override {}
-    void ShowListingAnimation(bool) override {}
-    int RemoteItemCount() override { return 0; }
-    void ShowConnected(const QString&, const QString&) override {}
-    void AddHistoryFolder(const QString&) override {}
-    void SetRemoteFolderCombo(const QString&) override {}
-    void ShowRetrievingListing() override {}
-    void RemoteListChanged() override {}
-    void ShowRemoteListSummary() override {}
     void SyncRemoteTree(const QString&) override { ++Listings; }
-    void RemoteFolderCreated(const QString&) override {}
-    void RemoteItemRenamed(const QString&, const QString&) override {}
-    void RemoteFolderRemoved(const QString&) override {}
-    void OpenDownloadedFile(const QString&, const QString&) override {}
 
     int Listings = 0;
-
-private:
-    win::HWND handle_;
-    TPlainTransferUI transferUI_;
+    TPlainTransferUI TransferUI;
+    TSessionListeners Listeners{this, this, this, &TransferUI};
 };

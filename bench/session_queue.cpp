@@ -12,7 +12,6 @@
 #include "platform/widgets/platform_widgets_init.h"
 #include "session/local_pane.h"
 #include "session/session_engine.h"
-#include "session/session_window.h"
 #include "settings/app_settings.h"
 
 #include "../tests/support/vsftpd_config.h"
@@ -208,7 +207,7 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     TPlainPane pane;
     pane.Folder = Target;
     TFtpClient2 client;
-    TSessionEngine engine(client, window, pane);
+    TSessionEngine engine(client, window.Listeners, pane);
     engine.BindClientEvents();
     client.SetHostName(QStringLiteral("127.0.0.1"));
     client.SetPort(QString::number(Server.Port));
@@ -223,21 +222,21 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     if (!RunUntil([&] { return window.Listings > 0 && client.State() == ftpReady; }))
         return false;
     if (!Server.RemoteFolder.isEmpty()) {
-        FtpChangeDir(client, Server.RemoteFolder);
+        engine.ChangeFolder(Server.RemoteFolder);
         if (!RunUntil([&] { return window.Listings > 1 && client.State() == ftpReady; }))
             return false;
     }
-    const int row = engine.RemoteList.IndexOfCaption(QStringLiteral("tree"));
+    const int row = engine.RemoteList().IndexOfCaption(QStringLiteral("tree"));
     if (row <= 0)
         return false;
-    engine.RemoteList.SetSelected(row, true);
+    engine.SelectRemoteRows({row}, -1);
     if (!engine.DownloadSelection(nullptr, true, QString()))
         return false;
-    if (!RunUntil([&] { return engine.Job.QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
+    if (!RunUntil([&] { return engine.Job().QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
         return false;
     Wall = double(wall.nsecsElapsed()) / 1e9;
     Cpu = ProcessCpu() - cpu0;
-    FtpDisconnect(client);
+    engine.Disconnect();
     RunUntil([&] { return !client.Connected(); });
     return true;
 }

@@ -5,8 +5,51 @@
 #include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/ftp_progress_dlg.h"
 #include "dialogs/input_box.h"
+#include "platform/ui/message_dialogs.h"
+#include "platform/winsock/winsock.h"
 #include "routines/registry_helpers.h"
 #include "settings/forms/remembered_dialogs.h"
+
+namespace {
+
+// The message that shows the socket error's box (wParam the error).
+constexpr unsigned WM_SOCKET_ERROR_BOX = 1024 + 39;
+
+void ShowSocketErrorBox(int Error)
+{
+    switch (Error) {
+    case win::WSAECONNABORTED:
+    case win::WSAECONNRESET:
+        MessageDlg(QStringLiteral("The internet connection has been dropped. Please check your network connection."),
+                   mtInformation, {mbOK});
+        break;
+    case win::WSAHOST_NOT_FOUND:
+        MessageDlg(QStringLiteral("Please check your internet connection."), mtInformation, {mbOK});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+TDialogTransferUI::TDialogTransferUI()
+    : handle_(win::AllocateHWnd([](win::TMessage& Message) {
+          if (Message.Msg == WM_SOCKET_ERROR_BOX)
+              ShowSocketErrorBox(int(Message.WParam));
+      }))
+{
+}
+
+TDialogTransferUI::~TDialogTransferUI()
+{
+    win::DeallocateHWnd(handle_);
+}
+
+void TDialogTransferUI::ReportSocketError(int Error)
+{
+    win::PostMessage(handle_, WM_SOCKET_ERROR_BOX, win::WPARAM(Error), 0);
+}
 
 void TDialogTransferUI::HideProgress()
 {

@@ -11,7 +11,6 @@
 #include "platform/messages/messages.h"
 #include "platform/rtl/object.h"
 #include "session/session_state.h"
-#include "session/session_window.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,6 +23,7 @@ class QTabBar;
 class TBottomTabs;
 class TActionList;
 class TCommandTable;
+class TDialogTransferUI;
 class TEditorArea;
 class TFtpClient2;
 class TImageList;
@@ -37,12 +37,14 @@ class TToolBar;
 class TToolbarMenu;
 class QKeyEvent;
 
-// The window's private messages beyond those the session engine posts.
+// The window's private messages beyond those the session engine posts: the start-up work once
+// the window is first shown, and the close once the session a shut-down ended is over.
 constexpr unsigned WM_STARTUP = 1024 + 93;
+constexpr unsigned WM_CLOSE_AFTER_SESSION = 1024 + 92;
 
 class TTarnwickFTPApp : public QMainWindow,
                         public TComponent,
-                        public ISessionWindow,
+
                         public ILocalPaneHost,
                         public IRemotePaneHost,
                         public IBottomTabsHost,
@@ -55,34 +57,8 @@ public:
     explicit TTarnwickFTPApp(TComponent* AOwner = nullptr);
     ~TTarnwickFTPApp() override;
 
-    // ISessionWindow.
-    void SetStatusText(const QString& Text, int Panel) override;
-    QString StatusText(int Panel) const override;
-    void ClearHistory() override;
-    void StopSearch() override;
-    int FileItemCount(bool Remote) override;
-    void LogLineAdded(const QString& Line) override;
-    void LogLinesRemoved(int Count) override;
+    // ILocalPaneHost: the window's message target.
     win::HWND Handle() override { return handle_; }
-    ITransferUI& TransferUI() override;
-    void CheckServerMenuItem(int Index) override;
-    void ExecuteAction(const QString& Name) override;
-    bool SelectSiteNode(const QString& Name) override;
-    void ShowOffline(const QString& SiteName) override;
-    void ShowListingAnimation(bool Show) override;
-    int RemoteItemCount() override;
-    void ShowConnected(const QString& WindowCaption, const QString& FrameCaption) override;
-    void AddHistoryFolder(const QString& Folder) override;
-    void SetRemoteFolderCombo(const QString& Folder) override;
-    void ShowRetrievingListing() override;
-    void RemoteListChanged() override;
-    void ShowRemoteListSummary() override;
-    void SyncRemoteTree(const QString& Folder) override;
-    void RemoteFolderCreated(const QString& Name) override;
-    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override;
-    void RemoteFolderRemoved(const QString& Path) override;
-    void OpenDownloadedFile(const QString& LocalName, const QString& RemoteName) override;
-
     // The local pane (shell combo, tree and list).
     TLocalPane& LocalPane() const { return *localPane_; }
     // The remote pane (folder combo, site tree and remote list).
@@ -107,13 +83,6 @@ public:
     // IEditorHost (the pane commands and the bottom area).
     int GetFocusedPaneKind() const override;
     void FocusPane(int Pane) override;
-    int RemoteFocusedRow() const override;
-    int RemoteSelCount() const override;
-    void SyncRemoteSelection() override;
-    TPTShListData* LocalFocusedEntry() const override;
-    int LocalSelCount() const override;
-    QString CurrentFolder() override;
-    bool LocalDragRunning() const override;
     void ShowEditTab() override;
     void RevealEditWindow() override;
     bool EditPageCurrent() const override;
@@ -128,7 +97,6 @@ public:
     bool IsConnected() const override;
 
     TSessionEngine& Engine() { return *engine_; }
-    TFtpClient2& FtpClient() { return *FtpClient_; }
 
     // The form's components, by the names the program gives them.
     TImageList* ImageListSm;
@@ -159,8 +127,7 @@ public:
     void MySite1Click(QAction* Item);
     void Toolbars1Click();
     static constexpr int MinimumFormHeight = 300;
-    // IZipCommandHost: the remote pane lists Folder first.
-    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing) override;
+
 
 private:
     // The menu bar (main_form_menus.cpp).
@@ -187,8 +154,6 @@ private:
     void StatusBarMainDrawPanel(QPainter& Painter, int Panel, const QRect& Rect);
     void StatusBarMainMouseMove(const QPoint& Pos);
 
-    // The program's title, the window's caption while offline.
-    static QString ApplicationTitle();
     // Start-up and shut-down (main_form_startup.cpp).
     void FormCreate();
     void LoadAppSettings();
@@ -259,6 +224,8 @@ private:
     std::unique_ptr<TBottomTabs> bottomTabs_;
     std::unique_ptr<TZipCommand> zipCommand_;
     std::unique_ptr<TFtpClient2> FtpClient_;
+    // The transfer window and the prompts of the session.
+    std::unique_ptr<TDialogTransferUI> transferUI_;
     std::unique_ptr<TSessionEngine> engine_;
     // The panes go before the session engine, whose list model the remote list shows to its end.
     std::unique_ptr<TLocalPane> localPane_;

@@ -11,7 +11,6 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
@@ -97,7 +96,7 @@ void TTarnwickFTPApp::CreateActions()
         commands_->Action(name)->setChecked(true);
     BindActions();
     BindUpdateRules();
-    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *FtpClient_, *remotePane_->lvRemote(), *localPane_, *this);
+    zipCommand_ = std::make_unique<TZipCommand>(*commands_, *engine_, *remotePane_, *localPane_, *StatusBarMain, *this);
     bottomTabs_->BindCommands(*commands_);
 }
 
@@ -109,15 +108,15 @@ void TTarnwickFTPApp::BindActions()
     // The session.
     on("actFtpConnect", [this] { actFtpConnectExecute(); });
     on("actToolbarConnect", [this] { actFtpConnectExecute(); });
-    on("actFtpQuit", [this] { FtpDisconnect(*FtpClient_); });
+    on("actFtpQuit", [this] { engine_->Disconnect(); });
     on("actFtpTerminate", [this] { actFtpTerminateExecute(); });
     on("actToolbarDisconnect", [this] { actFtpTerminateExecute(); });
     on("actFtpPwd", [this, ready] {
         if (ready())
-            FtpPrintWorkingDir(*FtpClient_);
+            engine_->PrintWorkingFolder();
     });
-    on("actFtpTypeSetBinary", [this] { FtpSetTransferType(*FtpClient_, true, -1); });
-    on("actFtpTypeSetAscii", [this] { FtpSetTransferType(*FtpClient_, false, -1); });
+    on("actFtpTypeSetBinary", [this] { engine_->SetTransferType(true); });
+    on("actFtpTypeSetAscii", [this] { engine_->SetTransferType(false); });
     on("actFtpQuote", [this] { actFtpQuoteExecute(); });
     on("actHelpAccWizard", [this] { actHelpAccWizardExecute(); });
     on("actToolbarServerWizard", [this] { actHelpAccWizardExecute(); });
@@ -143,7 +142,7 @@ void TTarnwickFTPApp::BindActions()
         if (RemoteActive()) {
             remotePane_->RenameFocused();
         } else {
-            ExecuteAction(QStringLiteral("actFileRenameLocal"));
+            Commands().Execute(QStringLiteral("actFileRenameLocal"));
         }
     });
     for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
@@ -151,7 +150,6 @@ void TTarnwickFTPApp::BindActions()
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            remotePane_->SyncSelectionToModel();
             engine_->DownloadSelection(nullptr, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
@@ -198,7 +196,7 @@ void TTarnwickFTPApp::BindUpdateRules()
     const auto rule = [this](std::initializer_list<const char*> Names, std::function<bool(TAction*)> Enabled) {
         Commands().Rule(Names, std::move(Enabled));
     };
-    const auto connected = [this] { return FtpClient_->Connected(); };
+    const auto connected = [this] { return engine_->Client().Connected(); };
     const auto remoteItem = [this] { return remotePane_->EntryFocused(); };
     const auto localItem = [this] { return localPane_->ItemFocused(); };
     rule({"actFtpConnect", "actToolbarConnect"}, [connected](TAction*) { return !connected(); });
@@ -234,7 +232,7 @@ void TTarnwickFTPApp::BindUpdateRules()
 
 bool TTarnwickFTPApp::IsConnected() const
 {
-    return FtpClient_->Connected() && FtpClient_->State() == ftpReady;
+    return engine_->Client().Connected() && engine_->Client().State() == ftpReady;
 }
 
 bool TTarnwickFTPApp::RemoteActive() const
@@ -244,5 +242,5 @@ bool TTarnwickFTPApp::RemoteActive() const
 
 void TTarnwickFTPApp::RouteToPane(const QString& RemoteTwin, const QString& LocalTwin)
 {
-    ExecuteAction(RemoteActive() ? RemoteTwin : LocalTwin);
+    Commands().Execute(RemoteActive() ? RemoteTwin : LocalTwin);
 }

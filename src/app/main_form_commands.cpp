@@ -8,7 +8,6 @@
 #include "dialogs/sites/server_edit_frm.h"
 #include "dialogs/wizard/wizard_class_factory.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
@@ -19,18 +18,17 @@
 #include "settings/forms/stream_position_form.h"
 #include "settings/upload_profiles.h"
 
-
 void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
 {
     if (UploadProfiles()->Profiles()->Count() == 0) {
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
+        Commands().Execute(QStringLiteral("actHelpAccWizard"));
         return;
     }
     Screen().SetCursor(crHourGlass);
     TServerEditFrm dialog(nullptr, DialogKey(QStringLiteral("Servers")));
     dialog.ConnectMode = ConnectMode;
-    dialog.InUse = FtpClient_->Connected();
-    dialog.InUseName = engine_->State.CurrentSiteName();
+    dialog.InUse = engine_->Client().Connected();
+    dialog.InUseName = engine_->State().CurrentSiteName();
     dialog.LoadTreeBranch(UploadProfiles()->Profiles(), nullptr);
     dialog.FillComboWithItems(dialog.cbFirewall, Firewalls()->Firewalls());
     Screen().SetCursor(crDefault);
@@ -39,8 +37,8 @@ void TTarnwickFTPApp::OpenSiteManager(bool ConnectMode)
         remotePane_->SiteTree().SyncSiteTree(*dialog.tvServers);
     if (ConnectMode && result == 1) {
         const int index = dialog.GetSelectedItemIndex();
-        if (index >= 0 && engine_->ApplySiteProfile(index))
-            engine_->ConnectToSite();
+        if (index >= 0 && engine_->ApplySiteProfile(index) && !engine_->ConnectToSite())
+            actHelpAccWizardExecute();
     }
 }
 
@@ -57,7 +55,7 @@ void TTarnwickFTPApp::actViewServersExecute()
 void TTarnwickFTPApp::actFileOpenExecute()
 {
     TOpenDialog dialog;
-    dialog.InitialDir = CurrentFolder();
+    dialog.InitialDir = localPane_->CurrentFolder();
     dialog.Filter = EditorArea().EditFileFilter();
     dialog.Options = ofAllowMultiSelect | ofFileMustExist;
     if (dialog.Execute())
@@ -67,7 +65,7 @@ void TTarnwickFTPApp::actFileOpenExecute()
 void TTarnwickFTPApp::actFtpTerminateExecute()
 {
     if (IsConnected()) {
-        FtpDisconnect(*FtpClient_);
+        engine_->Disconnect();
         return;
     }
     if (MessageDlg(QStringLiteral("An active session is still open. Any transfers still open will be terminated, possibly "
@@ -75,10 +73,10 @@ void TTarnwickFTPApp::actFtpTerminateExecute()
                    mtWarning, {mbYes, mbNo}) != mrYes)
         return;
     if (IsConnected()) {
-        FtpDisconnect(*FtpClient_);
+        engine_->Disconnect();
         return;
     }
-    SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {FtpClient_->HostName()}),
+    StatusBarMain->SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {engine_->Client().HostName()}),
                   3);
     engine_->SessionEnded();
 }
@@ -88,7 +86,7 @@ void TTarnwickFTPApp::actFtpQuoteExecute()
     QString command;
     if (InputBoxPos(QStringLiteral("Send FTP Quote Command"), QStringLiteral("Type the name of the command you want to execute"),
                     command, 4))
-        FtpSendCommand(*FtpClient_, command);
+        engine_->Quote(command);
 }
 
 void TTarnwickFTPApp::actHelpAccWizardExecute()

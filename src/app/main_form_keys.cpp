@@ -63,7 +63,7 @@ void TTarnwickFTPApp::keyPressEvent(QKeyEvent* Event)
     const QKeySequence typed(QKeyCombination(Event->modifiers() & ~Qt::KeypadModifier, Qt::Key(Event->key())));
     if (TAction* action = commands_->ForShortcut(typed)) {
         Event->accept();
-        ExecuteAction(action->objectName());
+        Commands().Execute(action->objectName());
         return;
     }
     QMainWindow::keyPressEvent(Event);
@@ -99,7 +99,7 @@ bool TTarnwickFTPApp::KeyShortCutRouting(QKeyEvent& Event)
     case Qt::Key_F2:
         // A focused tree edits its own label; elsewhere the rename command of the active pane.
         if (!remotePane_->TreeHasFocus(focus) && !localPane_->TreeHasFocus(focus))
-            runInstead(Qt::Key_F2, [this] { ExecuteAction(QStringLiteral("actFtpRen")); });
+            runInstead(Qt::Key_F2, [this] { Commands().Execute(QStringLiteral("actFtpRen")); });
         Event.accept();
         return true;
     default:

@@ -3,6 +3,7 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
+#include "app/dialog_transfer_ui.h"
 #include "app/layout_helpers.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
@@ -46,10 +47,13 @@ void TTarnwickFTPApp::CreateComponents()
     SplitterHrz = Named(new QSplitter(Qt::Horizontal, SplitterVert), QStringLiteral("SplitterHrz"));
     SplitterHrz->setChildrenCollapsible(false);
     SplitterVert->addWidget(SplitterHrz);
+    // The status line the parts write to comes first; it sits below them.
+    CreateStatusBar();
     CreatePanes();
     CreateBottomArea();
-    CreateStatusBar();
     clientLayout->addWidget(StatusBarMain);
+    // The session tells the parts just built what happened.
+    engine_->Listen({StatusBarMain, bottomTabs_.get(), remotePane_.get(), transferUI_.get()});
     SplitterVert->setStretchFactor(0, 1);
     SplitterVert->setStretchFactor(1, 0);
     // When the window's size changes the remote pane takes the difference; the local pane and the
@@ -63,17 +67,19 @@ void TTarnwickFTPApp::CreateComponents()
 
 void TTarnwickFTPApp::CreatePanes()
 {
-    localPane_ = std::make_unique<TLocalPane>(*SplitterHrz, *ImageListSm, *this);
+    localPane_ = std::make_unique<TLocalPane>(*SplitterHrz, *ImageListSm, *StatusBarMain, *this);
     SplitterHrz->addWidget(localPane_->pnlMyComputer());
-    // The session engine goes to the local pane's folders and shows its list in the remote pane.
-    engine_ = std::make_unique<TSessionEngine>(*FtpClient_, *this, *localPane_);
+    // The session engine goes to the local pane's folders and shows its list in the remote pane;
+    // its listeners are wired once the parts that implement them are built.
+    transferUI_ = std::make_unique<TDialogTransferUI>();
+    engine_ = std::make_unique<TSessionEngine>(*FtpClient_, TSessionListeners::Quiet(), *localPane_);
 
     // The system's small list draws the remote rows and the combo's folders.
     SystemImagesSm = new TImageList(this);
     SystemImagesSm->ShareImages = true;
     SystemImagesSm->SetHandle(win::SystemImageList(false));
-    remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *FtpClient_,
-                                                *localPane_, *localPane_, *this);
+    remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *localPane_,
+                                                *localPane_, *StatusBarMain, *this);
     SplitterHrz->addWidget(remotePane_->pnlRemote());
 }
 
@@ -90,7 +96,7 @@ void TTarnwickFTPApp::CreateBottomArea()
     tabMainPages = new QStackedWidget(tabMainPanel);
     // The editor area inserts its page at index 0 once it is made.
     bottomTabs_ = std::make_unique<TBottomTabs>(*tabMainPages, *tabMain, *ImageListSm, *SystemImagesSm, *engine_,
-                                                *FtpClient_, *localPane_, *this);
+                                                *localPane_, *StatusBarMain, *this);
     tabMainPages->addWidget(bottomTabs_->TabSet());
     layout->addWidget(tabMainPages, 1);
     layout->addWidget(tabMain);

@@ -10,7 +10,6 @@
 #include "dialogs/product_title.h"
 #include "editor/parser_repository.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/action_list.h"
@@ -44,8 +43,8 @@ void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
     if (MessageDlg(QStringLiteral("Would you like to reload ALL application settings?"), mtInformation, {mbYes, mbNo}) ==
         mrNo)
         return;
-    if (FtpClient_->Connected())
-        FtpAbort(*FtpClient_);
+    if (engine_->Client().Connected())
+        engine_->Abort();
     engine_->SetOffline();
     // Each collection is emptied before it loads, so nothing shows twice.
     AppSettings()->Load();
@@ -60,7 +59,7 @@ void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
     tree.setUpdatesEnabled(false);
     remotePane_->SiteTree().BuildSiteTree();
     tree.setUpdatesEnabled(true);
-    engine_->Log.AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
+    engine_->AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
 }
 
 void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First, const QStringList& Lines)
@@ -70,40 +69,40 @@ void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First,
         return;
     bottomTabs_->ShowInfoTab(TBottomTabs::InfoTabLog);
     // The log's own lines go to its file (when it is kept) before the list takes their place.
-    engine_->Log.SaveLogFile(false);
-    engine_->Log.Clear();
-    engine_->Log.AddLogLine(QStringLiteral("! ") + ListName +
+    engine_->SaveLogFile(false);
+    engine_->ClearLog();
+    engine_->AddLogLine(QStringLiteral("! ") + ListName +
                             Format(QStringLiteral(" for the current application session - %s"), {First}));
     for (const QString& line : Lines)
-        engine_->Log.AddLogLine(line);
+        engine_->AddLogLine(line);
 }
 
 void TTarnwickFTPApp::actHelpDumpEditedFilesExecute()
 {
-    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->TempFiles().Files());
+    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->Documents().TempFiles().Files());
 }
 
 void TTarnwickFTPApp::actHelpDumpDirResultListExecute()
 {
     const QString listName = QStringLiteral("DirResult Lookup List");
-    if (!FtpClient_->Connected()) {
+    if (!engine_->Client().Connected()) {
         MessageDlg(Format(QStringLiteral("The FtpClient client is currently offline and the %s is unavailable."), {listName}),
                    mtInformation, {mbOK});
         return;
     }
     QStringList lines;
-    for (const auto& [folder, file] : engine_->State.GetDirResultList())
+    for (const auto& [folder, file] : engine_->State().GetDirResultList())
         lines += folder + QLatin1Char('=') + file;
-    DumpIntoLog(listName, FtpClient_->HostName(), lines);
+    DumpIntoLog(listName, engine_->Client().HostName(), lines);
 }
 
 void TTarnwickFTPApp::actHelpShowViewDirListExecute()
 {
-    const QString folder = engine_->State.CurrentRemoteFolder;
+    const QString folder = engine_->State().CurrentRemoteFolder;
     if (MessageDlg(Format(QStringLiteral("Would you like to view the directory listings for '%s'?"), {folder}),
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    const auto& cache = engine_->State.GetDirResultList();
+    const auto& cache = engine_->State().GetDirResultList();
     const auto cached = cache.find(folder);
     if (cached == cache.end()) {
         MessageDlg(Format(QStringLiteral("Unable to locate the directory listing file for '%s'."), {folder}), mtError, {mbOK});
@@ -128,7 +127,7 @@ void TTarnwickFTPApp::actHelpShowTreeViewExecute()
         settings.ViewTrees = true;
         viewTrees->setVisible(true);
         if (!viewTrees->isChecked())
-            ExecuteAction(viewTrees->objectName());
+            Commands().Execute(viewTrees->objectName());
         break;
     case mrNo:
         settings.ViewTreesMni = false;

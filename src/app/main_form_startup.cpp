@@ -1,6 +1,7 @@
 // TTarnwickFTPApp: creation, the settings applied at start, the start-up work, and the way out
 // (close query, close, destruction) with what is saved.
 #include "app/bottom_tabs/bottom_tabs.h"
+#include "app/application_title.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
 #include "app/app_images.h"
@@ -16,7 +17,6 @@
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/list_box_hrz.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
@@ -86,11 +86,9 @@ void TTarnwickFTPApp::FormCreate()
     Commands().Action(QStringLiteral("actToolbarConnect"))->HelpContext = static_cast<QObject*>(popToolbarServers);
     LoadAppSettings();
     editorArea_->ShowEditor(false);
-    TStringList lines;
-    AddWinsockVersion(lines);
-    for (int i = 0; i < lines.Count(); ++i)
-        engine_->Log.AddLogLine(lines.Strings(i));
-    engine_->Log.AddLogLine((Application ? Application->Title() : QString()) + QStringLiteral(".0.0"));
+    engine_->LogWinsockVersion();
+    engine_->AddLogLine(
+(Application ? Application->Title() : QString()) + QStringLiteral(".0.0"));
 }
 
 void TTarnwickFTPApp::LoadAppSettings()
@@ -138,7 +136,7 @@ void TTarnwickFTPApp::LoadAppSettings()
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
     tabMainChange(tabMain->currentIndex());
     // After the tabs, so that a shown log is not covered by the editor's tab.
-    ExecuteAction(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
+    Commands().Execute(settings.ViewLog ? QStringLiteral("actViewLog") : QStringLiteral("actViewEditWindow"));
     remotePane_->ShowTransferMode();
     for (TToolBar* bar : {tbMain, localPane_->tbMyComputer(), remotePane_->tbRemote()})
         LoadToolBarOrDefaults(*bar);
@@ -232,9 +230,9 @@ void TTarnwickFTPApp::WMStartup()
     ImportPreviousVersionServers();
     remotePane_->SiteTree().BuildSiteTree();
     if (UploadProfiles()->Profiles()->Count() == 0)
-        ExecuteAction(QStringLiteral("actHelpAccWizard"));
+        Commands().Execute(QStringLiteral("actHelpAccWizard"));
     else if (AppSettings()->ConnectAtStart)
-        ExecuteAction(QStringLiteral("actToolbarConnect"));
+        Commands().Execute(QStringLiteral("actToolbarConnect"));
 }
 
 void TTarnwickFTPApp::showEvent(QShowEvent* Event)
@@ -261,21 +259,21 @@ bool TTarnwickFTPApp::FormCloseQuery()
     if (sessionEndClose_)
         return true;
     // A shut-down that completes the current task is under way already.
-    if (shutDown_->Waiting() || !editorArea_->CloseAllDocuments())
+    if (shutDown_->Waiting() || !editorArea_->Documents().CloseAllDocuments())
         return false;
-    if (!FtpClient_->Connected())
+    if (!engine_->Client().Connected())
         return true;
     // A Return keeps a running request (a document's upload among them) going.
-    switch (ShowCloseAppDlg(!IsConnected() || editorArea_->CloseWaits())) {
+    switch (ShowCloseAppDlg(!IsConnected() || editorArea_->Documents().CloseWaits())) {
     case 1:
         // The running request ends first; the end of the session then closes the window.
         shutDown_->Start();
         return false;
     case 2:
-        FtpAbort(*FtpClient_);
+        engine_->Abort();
         return true;
     default:
-        editorArea_->CancelWaitingClose();
+        editorArea_->Documents().CancelWaitingClose();
         return false;
     }
 }
@@ -299,7 +297,7 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 void TTarnwickFTPApp::FormDestroy()
 {
     shutDown_.reset();
-    engine_->State.ClearListingCache();
+    engine_->ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();

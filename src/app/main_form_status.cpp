@@ -18,8 +18,8 @@ const QString HintOffline = QStringLiteral("Not connected: use Connect to open a
 
 void TTarnwickFTPApp::StatusBarMainDrawPanel(QPainter& Painter, int Panel, const QRect& Rect)
 {
-    const TFtpState state = FtpClient_->State();
-    const bool connected = FtpClient_->Connected();
+    const TFtpState state = engine_->Client().State();
+    const bool connected = engine_->Client().Connected();
     if (Panel == 0) {
         const bool open = connected && (state == ftpReady || state == ftpInternalReady || state == ftpDnsLookup ||
                                         state == ftpConnected || state == ftpWaitingBanner || state == ftpBusy);
@@ -45,5 +45,5 @@ void TTarnwickFTPApp::StatusBarMainDrawPanel(QPainter& Painter, int Panel, const
 void TTarnwickFTPApp::StatusBarMainMouseMove(const QPoint& Pos)
 {
     const bool overText = Pos.y() >= 2 && Pos.y() <= 18;
-    StatusBarMain->setToolTip(overText ? (FtpClient_->Connected() ? HintConnected : HintOffline) : QString());
+    StatusBarMain->setToolTip(overText ? (engine_->Client().Connected() ? HintConnected : HintOffline) : QString());
 }

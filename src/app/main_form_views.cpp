@@ -74,7 +74,7 @@ void TTarnwickFTPApp::ShowEditWindow(bool Visible)
 void TTarnwickFTPApp::RevealEditWindow()
 {
     if (tabMainPanel->isHidden())
-        ExecuteAction(QStringLiteral("actViewEditWindow"));
+        Commands().Execute(QStringLiteral("actViewEditWindow"));
 }
 
 bool TTarnwickFTPApp::EditPageCurrent() const
@@ -164,11 +164,11 @@ void TTarnwickFTPApp::DeleteInPane()
         break;
     case fkRemoteList:
         FocusPane(pkRemote);
-        ExecuteAction(QStringLiteral("actToolbarRemoteDel"));
+        Commands().Execute(QStringLiteral("actToolbarRemoteDel"));
         break;
     case fkBookmarks:
         FocusPane(pkBookmarks);
-        ExecuteAction(QStringLiteral("actFileDeleteBookmark"));
+        Commands().Execute(QStringLiteral("actFileDeleteBookmark"));
         break;
     default:
         break;

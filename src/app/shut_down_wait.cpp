@@ -3,24 +3,27 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/main_form.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/string_list.h"
 #include "session/session_engine.h"
 
-TShutDownWait::TShutDownWait(TFtpClient2& Client, TEditorArea& Editor, win::HWND Window)
-    : client_(Client), editor_(Editor), window_(Window), bound_(Client.OnRequestDone)
+namespace {
+
+// Runs Step on the wait while it is there.
+std::function<void()> WhileThere(const std::shared_ptr<TShutDownWait*>& Self, void (*Step)(TShutDownWait&))
 {
-    client_.OnRequestDone = [this](TObject* Sender, TFtpRequest RqType, win::WORD Error) {
-        if (bound_)
-            bound_(Sender, RqType, Error);
-        RequestEnded();
+    return [alive = std::weak_ptr<TShutDownWait*>(Self), Step] {
+        if (const auto wait = alive.lock())
+            Step(**wait);
     };
 }
 
-TShutDownWait::~TShutDownWait()
+} // namespace
+
+TShutDownWait::TShutDownWait(TSessionEngine& Engine, TEditorArea& Editor, win::HWND Window)
+    : engine_(Engine), editor_(Editor), window_(Window)
 {
-    client_.OnRequestDone = bound_;
 }
 
 void TShutDownWait::Start()
@@ -31,36 +34,28 @@ void TShutDownWait::Start()
     Continue();
 }
 
-void TShutDownWait::RequestEnded()
-{
-    if (!quitting_) {
-        Continue();
-        return;
-    }
-    // The session is over, by its QUIT or by the loss of the connection.
-    if (!client_.Connected() && !closePosted_) {
-        closePosted_ = true;
-        win::PostMessage(window_, WM_CLOSE_AFTER_SESSION, 0, 0);
-    }
-}
-
 void TShutDownWait::Continue()
 {
     if (!waiting_ || quitting_)
         return;
     // Ends still to be handled go first: they may start the task's next step (and come back here).
-    client_.DeliverRequestEnds();
-    if (!waiting_ || quitting_ || editor_.CloseWaits())
+    engine_.DeliverRequestEnds();
+    if (!waiting_ || quitting_ || editor_.Documents().CloseWaits())
         return;
     // A document stayed open: its upload failed, or the user kept it.
     if (editor_.TabSetEdit()->Tabs().Count() > 0) {
         waiting_ = false;
         return;
     }
-    if (client_.Connected() && client_.State() != ftpReady)
+    const TFtpClient2& client = engine_.Client();
+    if (client.Connected() && client.State() != ftpReady) {
+        engine_.WhenIdle(WhileThere(self_, [](TShutDownWait& Wait) { Wait.Continue(); }));
         return;
+    }
     quitting_ = true;
-    // The session's end closes the window as well (its Tag).
-    client_.Tag = TagCloseWindow;
-    FtpDisconnect(client_);
+    // The session is over, by its QUIT or by the loss of the connection: the window closes.
+    engine_.Disconnect(WhileThere(self_, [](TShutDownWait& Wait) {
+        if (!std::exchange(Wait.closePosted_, true))
+            win::PostMessage(Wait.window_, WM_CLOSE_AFTER_SESSION, 0, 0);
+    }));
 }

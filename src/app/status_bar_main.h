@@ -1,6 +1,8 @@
 // TStatusBarMain: the main window's status bar of four owner-drawn panels.
 #pragma once
 
+#include "session/session_listeners.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -9,10 +11,15 @@ class QPainter;
 
 // Panel 0 is narrow and fixed, panel 1 fixed, panel 2 takes half the bar less the first two
 // (Resize), panel 3 the rest. Every panel is drawn by OnDrawPanel; the bar draws only the bevels.
-class TStatusBarMain : public QWidget {
+// It is the session's status line, and the parts' as well.
+class TStatusBarMain : public QWidget, public IStatusLine {
     Q_OBJECT
 public:
     explicit TStatusBarMain(QWidget* Parent = nullptr);
+
+    // IStatusLine: the panels by number.
+    void SetStatusText(const QString& Text, int Panel) override { SetPanelText(Panel, Text); }
+    QString StatusText(int Panel) const override { return PanelText(Panel); }
 
     static constexpr int PanelCount = 4;
     QString PanelText(int Panel) const { return texts_.value(Panel); }

@@ -8,7 +8,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
@@ -71,17 +71,17 @@ QString HidePassword(const QString& Line)
 
 void TSessionEngine::BindClientEvents()
 {
-    Client.OnProgress = [this](TObject*, qint64 Count, bool& Abort) { FtpClientProgress(Count, Abort); };
-    Client.OnFtpDisplayStatusEx = [this](TObject*, QString& Text) { FtpClientFtpDisplayStatusEx(Text); };
-    Client.OnError = [this](TObject*, QString& Text) { FtpClientError(Text); };
-    Client.SetOnTimeOut([this](TObject*) { FtpClientTimeOut(); });
-    Client.OnDisplay = [this](TObject*, QString& Text) { FtpClientDisplay(Text); };
-    Client.OnStateChange = [this](TObject*) { FtpClientStateChange(); };
-    Client.OnSessionConnected = [this](TObject*, win::WORD Error) { FtpClientSessionConnected(Error); };
-    Client.OnSessionClosed = [this](TObject*, win::WORD Error) { FtpClientSessionClosed(Error); };
-    Client.OnResetProgressCounters = [this] { ResetProgressCounters(); };
-    Client.OnBgException = [this](TObject*, Exception& E, bool& CanClose) { FtpClientBgException(E, CanClose); };
-    Client.OnRequestDone = [this](TObject*, TFtpRequest RqType, win::WORD Error) { FtpClientRequestDone(RqType, Error); };
+    client_.OnProgress = [this](TObject*, qint64 Count, bool& Abort) { FtpClientProgress(Count, Abort); };
+    client_.OnFtpDisplayStatusEx = [this](TObject*, QString& Text) { FtpClientFtpDisplayStatusEx(Text); };
+    client_.OnError = [this](TObject*, QString& Text) { FtpClientError(Text); };
+    client_.SetOnTimeOut([this](TObject*) { FtpClientTimeOut(); });
+    client_.OnDisplay = [this](TObject*, QString& Text) { FtpClientDisplay(Text); };
+    client_.OnStateChange = [this](TObject*) { FtpClientStateChange(); };
+    client_.OnSessionConnected = [this](TObject*, win::WORD Error) { FtpClientSessionConnected(Error); };
+    client_.OnSessionClosed = [this](TObject*, win::WORD Error) { FtpClientSessionClosed(Error); };
+    client_.OnResetProgressCounters = [this] { ResetProgressCounters(); };
+    client_.OnBgException = [this](TObject*, Exception& E, bool& CanClose) { FtpClientBgException(E, CanClose); };
+    client_.OnRequestDone = [this](TObject*, TFtpRequest RqType, win::WORD Error) { FtpClientRequestDone(RqType, Error); };
 }
 
 void TSessionEngine::ResetProgressCounters()
@@ -93,8 +93,8 @@ void TSessionEngine::ResetProgressCounters()
 
 void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
 {
-    ITransferUI& progress = window_.TransferUI();
-    const TFtpRequest request = Client.RequestType();
+    ITransferUI& progress = transferUI();
+    const TFtpRequest request = client_.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
     if (progress.StopRequested()) {
         // The Cancel button raises both requests, and one click stops one thing: left standing,
@@ -103,17 +103,17 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         progress.TakeAbortRequest();
         if (transfer) {
             Abort = true;
-            Job.SetRecursing(false);
+            job_.SetRecursing(false);
             return;
         }
-        Job.Abandon();
+        job_.Abandon();
         pendingSiteNode_.clear();
     }
     const std::uint32_t now = win::GetTickCount();
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)
         return;
     nextProgressTick_ = now + 1000;
-    TTimer* timer = Client.RequestTimer();
+    TTimer* timer = client_.RequestTimer();
     timer->SetEnabled(false);
     if (!transfer) {
         timer->SetEnabled(true);
@@ -124,24 +124,24 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.TakeAbortRequest()) {
         progress.HideProgress();
         Abort = true;
-        Job.SetRecursing(false);
+        job_.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
         if (transferStartTick_ == 0)
             transferStartTick_ = now;
         const qint64 bytesThisSecond = Count - lastProgressCount_;
         // A document saved back names its full remote path; a queued file, its name in the folder.
-        const QString remote = RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName());
+        const QString remote = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
         const bool download = request == ftpGetAsync;
-        const qint64 total = download ? DownloadSize : QFileInfo(Client.LocalFileName()).size();
+        const qint64 total = download ? DownloadSize : QFileInfo(client_.LocalFileName()).size();
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
-        if (Job.CompletionPending())
+        if (job_.CompletionPending())
             action = QStringLiteral("Currently Zipping ") + action;
         TTransferInfo info;
         info.Action = action;
-        info.From = Shortened(download ? remote : Client.LocalFileName(), 60, download);
-        info.To = Shortened(download ? Client.LocalFileName() : remote, 40, !download);
+        info.From = Shortened(download ? remote : client_.LocalFileName(), 60, download);
+        info.To = Shortened(download ? client_.LocalFileName() : remote, 40, !download);
         info.Transferred = text;
         info.Rate = FormatByteSize(bytesThisSecond) + QStringLiteral("/Sec");
         info.TimeLeft = FormatDuration(std::max<qint64>(secondsLeft, 0));
@@ -150,32 +150,32 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         if (Count >= 1 && total >= 1)
             progress.SetFileProgress(int(Count * 100 / total), action);
     }
-    State.SetStatusText(text, 3);
+    state_.SetStatusText(text, 3);
     lastProgressCount_ = Count;
     timer->SetEnabled(true);
 }
 
 void TSessionEngine::FtpClientFtpDisplayStatusEx(const QString& Text)
 {
-    State.SetStatusText(Text, 3);
+    state_.SetStatusText(Text, 3);
 }
 
 void TSessionEngine::FtpClientError(const QString& Text)
 {
-    window_.TransferUI().HideProgress();
-    Client.RequestTimer()->SetEnabled(false);
-    const TFtpRequest request = Client.RequestType();
+    transferUI().HideProgress();
+    client_.RequestTimer()->SetEnabled(false);
+    const TFtpRequest request = client_.RequestType();
     // A login is asked for again only while its connection lasts: over a closed one the next try
     // would fail the same way, again and again.
-    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) && Client.Connected()) {
+    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) && client_.Connected()) {
         RetryLogin(request);
         return;
     }
-    const QString message = ErrorText(Client) + Text;
-    Log.AddLogLine(QStringLiteral("* ") + message);
-    State.SetStatusText(message, 3);
-    State.PlayEventSound(SoundError);
-    window_.ShowListingAnimation(false);
+    const QString message = ErrorText(client_) + Text;
+    log_.AddLogLine(QStringLiteral("* ") + message);
+    state_.SetStatusText(message, 3);
+    state_.PlayEventSound(SoundError);
+    listeners_.Remote->ShowListingAnimation(false);
     // A refused request has no end event: a queue waiting for it goes.
     EndStalledQueue();
     if (!SessionSurvives(request))
@@ -184,27 +184,27 @@ void TSessionEngine::FtpClientError(const QString& Text)
 
 void TSessionEngine::FtpClientTimeOut()
 {
-    Client.RequestTimer()->SetEnabled(false);
-    State.PlayEventSound(SoundError);
-    const QString text = TimeOutText(Client.RequestType());
-    State.SetStatusText(text, 3);
-    Log.AddLogLine(QStringLiteral("* ") + text);
+    client_.RequestTimer()->SetEnabled(false);
+    state_.PlayEventSound(SoundError);
+    const QString text = TimeOutText(client_.RequestType());
+    state_.SetStatusText(text, 3);
+    log_.AddLogLine(QStringLiteral("* ") + text);
     // The engine has ended the request: nothing runs any more, so the queue and the pictures of
     // a running request go.
-    State.ResetTransferQueue(false, true);
-    window_.TransferUI().HideProgress();
-    window_.ShowListingAnimation(false);
+    state_.ResetTransferQueue(false, true);
+    transferUI().HideProgress();
+    listeners_.Remote->ShowListingAnimation(false);
 }
 
 void TSessionEngine::FtpClientDisplay(QString& Text)
 {
     Text = HidePassword(Text);
-    Log.AddLogLine(Text);
+    log_.AddLogLine(Text);
 }
 
 void TSessionEngine::FtpClientStateChange()
 {
-    State.SetStatusText(Client.Connected() ? FtpStateName(Client.State()) : QStringLiteral("Offline"), 1);
+    state_.SetStatusText(client_.Connected() ? FtpStateName(client_.State()) : QStringLiteral("Offline"), 1);
 }
 
 void TSessionEngine::FtpClientSessionConnected(int Error)
@@ -212,33 +212,33 @@ void TSessionEngine::FtpClientSessionConnected(int Error)
     if (Error != 0)
         return;
     sessionStartTick_ = win::GetTickCount();
-    Log.AddLogLine(QStringLiteral("! ") + Format(QStringLiteral("Session opened at %s"), {DateTimeToStr(Now())}));
+    log_.AddLogLine(QStringLiteral("! ") + Format(QStringLiteral("Session opened at %s"), {DateTimeToStr(Now())}));
 }
 
 void TSessionEngine::FtpClientSessionClosed(int Error)
 {
-    Client.RequestTimer()->SetEnabled(false);
+    client_.RequestTimer()->SetEnabled(false);
     // A connection closed before the server greeted held no session to time.
     const std::optional<std::uint32_t> started = std::exchange(sessionStartTick_, std::nullopt);
     if (Error != 0) {
         SessionEnded();
-        State.PlayEventSound(SoundError);
+        state_.PlayEventSound(SoundError);
         QString message;
         if (Error == 10053 || Error == 10054)
             message = QStringLiteral("The internet connection has been dropped. Please check your network connection.");
         else if (Error == win::WSAHOST_NOT_FOUND)
             message = QStringLiteral("Please check your internet connection.");
         if (!message.isEmpty())
-            Log.AddLogLine(QStringLiteral("* ") + ErrorText(Client) + QLatin1Char(' ') + message);
-        win::PostMessage(window_.Handle(), WM_SOCKET_ERROR_BOX, win::WPARAM(Error), 0);
-        State.SetStatusText(message, 3);
+            log_.AddLogLine(QStringLiteral("* ") + ErrorText(client_) + QLatin1Char(' ') + message);
+        transferUI().ReportSocketError(Error);
+        state_.SetStatusText(message, 3);
         return;
     }
     if (started)
-        Log.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
-                              {QStringLiteral("! "), Client.HostName(), FormatDurationMs(win::GetTickCount() - *started),
+        log_.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
+                              {QStringLiteral("! "), client_.HostName(), FormatDurationMs(win::GetTickCount() - *started),
                                DateTimeToStr(Now())}));
-    if (window_.RemoteItemCount() > 0)
+    if (remoteList_.Count() > 0)
         SetOffline();
 }
 

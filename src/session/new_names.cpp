@@ -4,7 +4,7 @@
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 #include <functional>
@@ -40,7 +40,7 @@ bool CheckName(QString& Name, const QString& Kind, bool KeepBlanks, const std::f
 bool TSessionEngine::CheckNewName(QString& Name, int Kind, bool KeepBlanks)
 {
     return CheckName(Name, KindName(Kind), KeepBlanks,
-                     [this](const QString& N) { return RemoteList.Count() > 1 && RemoteList.IndexOfCaption(N) > 0; });
+                     [this](const QString& N) { return remoteList_.Count() > 1 && remoteList_.IndexOfCaption(N) > 0; });
 }
 
 bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name, bool KeepBlanks)
@@ -51,7 +51,7 @@ bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name
 QString TSessionEngine::PromptNewFolderName()
 {
     QString name = QStringLiteral("folder");
-    if (!window_.TransferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
+    if (!transferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
         return QString();
     if (!name.isEmpty() && !CheckNewName(name, 1, false))
         return QString();

@@ -9,7 +9,7 @@
 #include "platform/ui/beep.h"
 #include "routines/size_texts.h"
 #include "session/session_log.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 
 #include <algorithm>
 
@@ -48,10 +48,26 @@ int SortRank(const TRemoteRow& Row)
 
 } // namespace
 
-TRemoteListModel::TRemoteListModel(ISessionWindow& Window, TSessionLog& Log)
-    : window_(Window), log_(Log)
+TRemoteListModel::TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log)
+    : listeners_(Listeners), log_(Log)
 {
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
+}
+
+void TRemoteListModel::SetSelected(int Index, bool Selected)
+{
+    if (!Selected)
+        selected_.erase(Index);
+    else if (Index >= 0 && Index < Count())
+        selected_.insert(Index);
+}
+
+void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
+{
+    selected_.clear();
+    for (const int index : Rows)
+        SetSelected(index, true);
+    focused_ = Focused;
 }
 
 void TRemoteListModel::ClearRemoteList()
@@ -59,8 +75,8 @@ void TRemoteListModel::ClearRemoteList()
     rows_.clear();
     RowsChanged();
     types_.clear();
-    FocusedIndex = -1;
-    window_.SetStatusText(QString(), 2);
+    ClearSelection();
+    listeners_.Status->SetStatusText(QString(), 2);
 }
 
 void TRemoteListModel::AddParentRow()
@@ -110,7 +126,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     if (ListingFormat == lfUnknown) {
         MessageBeep();
         const QString text = QStringLiteral("Unable to determine the remote host type directory listing");
-        window_.SetStatusText(text, 3);
+        listeners_.Status->SetStatusText(text, 3);
         log_.AddLogLine(QStringLiteral("* ") +
                         Format(QStringLiteral("%s. Only %s, %s, %s %s are currently supported."),
                                {text, ListingFormatName(lfStandardUnix), ListingFormatName(lfAppleUnix),
@@ -188,15 +204,14 @@ void TRemoteListModel::SortRemoteList(int Column, bool Ascending)
         return CompareRemoteItems(A, B, Column, Ascending);
     });
     RowsChanged();
+    ClearSelection();
 }
 
 QString TRemoteListModel::GetSelectedRemoteFile() const
 {
-    int index = FocusedIndex;
-    if (index < 0) {
-        const auto selected = std::find_if(rows_.begin(), rows_.end(), [](const TRemoteRow& R) { return R.Selected; });
-        index = selected == rows_.end() ? -1 : int(selected - rows_.begin());
-    }
+    int index = focused_;
+    if (index < 0)
+        index = selected_.empty() ? -1 : *selected_.begin();
     return index >= 0 && index < Count() && !rows_[size_t(index)].IsFolder() ? rows_[size_t(index)].Caption() : QString();
 }
 
@@ -237,6 +252,7 @@ void TRemoteListModel::RemoveCaption(const QString& Name)
     if (const int index = IndexOfCaption(Name); index > 0) {
         rows_.erase(rows_.begin() + index);
         RowsChanged();
+        ClearSelection();
     }
 }
 
@@ -274,16 +290,11 @@ void TRemoteListModel::CollectSelection(std::vector<TQueueEntry>& Queue, const Q
 {
     if (Clear)
         Queue.clear();
-    std::vector<int> selected;
-    for (int i = 0; i < Count(); ++i) {
-        if (rows_[size_t(i)].Selected)
-            selected.push_back(i);
-    }
-    if (selected.size() < 2) {
-        Collect(Queue, Prefix, FocusedIndex >= 0 ? FocusedIndex : selected.empty() ? -1 : selected[0]);
+    if (selected_.size() < 2) {
+        Collect(Queue, Prefix, focused_ >= 0 ? focused_ : selected_.empty() ? -1 : *selected_.begin());
         return;
     }
-    for (int index : selected)
+    for (const int index : selected_)
         Collect(Queue, Prefix, index);
 }
 

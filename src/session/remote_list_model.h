@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-class ISessionWindow;
+struct TSessionListeners;
 class TListingFile;
 class TSessionLog;
 
@@ -33,7 +33,6 @@ struct TRemoteRowType {
 struct TRemoteRow {
     std::unique_ptr<TFtpDirInfo> Data;
     const TRemoteRowType* Type = nullptr;
-    bool Selected = false;
 
     const QString& Caption() const { return Data->Name; }
     int ImageIndex() const { return Type->ImageIndex; }
@@ -56,17 +55,23 @@ struct TRemoteRow {
 // are never rows. Folders follow ".." in listing order, files come after them.
 class TRemoteListModel {
 public:
-    TRemoteListModel(ISessionWindow& Window, TSessionLog& Log);
+    TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log);
 
     // The listing format of the session (0 until a listing with lines was detected); reset when
     // the session ends.
     int ListingFormat = 0;
-    // The row that has the focus; -1 for none.
-    int FocusedIndex = -1;
-
     int Count() const { return int(rows_.size()); }
     const TRemoteRow& Row(int Index) const { return rows_[size_t(Index)]; }
-    void SetSelected(int Index, bool Selected) { rows_[size_t(Index)].Selected = Selected; }
+
+    // The selection, one set of rows, and the row that has the focus (-1: none). The list view
+    // hands every change of its own over at once; a change of the rows' number or order empties it.
+    const std::set<int>& Selection() const { return selected_; }
+    bool IsSelected(int Index) const { return selected_.count(Index) > 0; }
+    int FocusedIndex() const { return focused_; }
+    void SetSelected(int Index, bool Selected);
+    void SetFocused(int Index) { focused_ = Index; }
+    // The rows Rows are the selected ones, and Focused the focused one.
+    void SetSelection(const std::vector<int>& Rows, int Focused);
 
     // No rows at all; the activity panel is emptied.
     void ClearRemoteList();
@@ -112,10 +117,17 @@ private:
     void Collect(std::vector<TQueueEntry>& Queue, const QString& Prefix, int Index) const;
     // After any change of the rows or their captions.
     void RowsChanged() { captionRowsValid_ = false; }
+    void ClearSelection()
+    {
+        selected_.clear();
+        focused_ = -1;
+    }
 
-    ISessionWindow& window_;
+    const TSessionListeners& listeners_;
     TSessionLog& log_;
     std::vector<TRemoteRow> rows_;
+    std::set<int> selected_;
+    int focused_ = -1;
     // The first row of each caption, made when first asked after a change: a queue looks up each
     // of its files, which row by row would take time growing with the square of the folder's size.
     mutable QHash<QString, int> captionRows_;

@@ -10,7 +10,7 @@
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
@@ -54,23 +54,36 @@ bool LoginConnectionGone(const TFtpClient2& Client, TFtpRequest RqType, int Erro
 
 void TSessionEngine::StopRequestTimer()
 {
-    TTimer* timer = Client.RequestTimer();
-    timer->SetInterval(unsigned(Client.Timeout()) * 1000);
+    TTimer* timer = client_.RequestTimer();
+    timer->SetInterval(unsigned(client_.Timeout()) * 1000);
     timer->SetEnabled(false);
 }
 
 void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 {
+    // The steps below may start the next request, which changes what the client says.
+    const TRequestEnd end{RqType, Error, client_.LocalFileName(), client_.StatusCode(),
+                          client_.ErrorMessage().isEmpty() ? client_.LastResponse() : client_.ErrorMessage()};
+    TakeRequestEnd(RqType, Error);
+    DocumentUploadEnded(end);
+    // A session closed without its QUIT (the connection lost) is over as well.
+    if (!client_.Connected())
+        RunSessionEndWaiters();
+    RunIdleWaiters();
+}
+
+void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
+{
     Screen().SetCursor(crDefault);
     StopRequestTimer();
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
-        localPane_.FileWritten(Client.LocalFileName());
-    if (Job.Recursing())
-        State.SetStatusText(QStringLiteral(" Please wait while recursing..."), 2);
+        localPane_.FileWritten(client_.LocalFileName());
+    if (job_.Recursing())
+        state_.SetStatusText(QStringLiteral(" Please wait while recursing..."), 2);
     if (Error != 0) {
-        State.PlayEventSound(SoundError);
-        State.SetStatusText(QString(), 2);
+        state_.PlayEventSound(SoundError);
+        state_.SetStatusText(QString(), 2);
         if (RqType == ftpGetAsync)
             DownloadFailed();
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
@@ -88,49 +101,51 @@ void TSessionEngine::DownloadFailed()
     // A failed download leaves nothing that looks whole: the file it created goes, and an old file
     // it was to replace is still as it was. The zip's scratch folder holds only this session's
     // downloads, so what lies there under the name is what the failed one left.
-    Job.SetOpenAfterDownload(false);
-    const QString local = Client.LocalFileName();
+    job_.SetOpenAfterDownload(nullptr);
+    const QString local = client_.LocalFileName();
     const bool created = !newDownload_.isEmpty() && local == newDownload_;
     newDownload_.clear();
-    const bool zipping = Job.CompletionPending();
+    const bool zipping = job_.CompletionPending();
     const bool removed = (created || zipping) && DeleteFile(local);
     if (!zipping) {
         if (removed)
-            Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is removed."), {local}));
+            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is removed."), {local}));
         return;
     }
-    Job.ItemLeftOut();
+    job_.ItemLeftOut();
     if (removed)
-        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
                                                      {local}));
     else
-        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
-                                                     {Client.HostFileName()}));
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
+                                                     {client_.HostFileName()}));
 }
 
 void TSessionEngine::ListingFailed()
 {
     // The folder was entered but not listed: the list shows none of its entries (the previous
     // folder's would pass for its own), only the way up, and stops saying it is being fetched.
-    RemoteList.FillRemoteList({}, false);
-    window_.RemoteListChanged();
+    remoteList_.FillRemoteList({}, false);
+    listeners_.Remote->RemoteListChanged();
 }
 
 void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
 {
-    State.SetStatusText(
-        Format(QStringLiteral("%s%s %d %s"), {QStringLiteral("* "), Client.LastResponse(), Error, FtpRequestName(RqType)}), 3);
+    state_.SetStatusText(
+        Format(QStringLiteral("%s%s %d %s"), {QStringLiteral("* "), client_.LastResponse(), Error, FtpRequestName(RqType)}), 3);
 }
 
 void TSessionEngine::AskAnotherFolderName()
 {
     const QString text =
         Format(QStringLiteral("The folder \"%s\" could not be created. Would you like to try another folder name?"),
-               {LastComponent(Client.HostFileName())});
-    if (MessageDlg(text, mtInformation, {mbYes, mbNo}) == mrYes)
-        window_.ExecuteAction(QStringLiteral("actFtpMkd"));
-    else
-        State.ResetTransferQueue(false, false);
+               {LastComponent(client_.HostFileName())});
+    if (MessageDlg(text, mtInformation, {mbYes, mbNo}) != mrYes) {
+        state_.ResetTransferQueue(false, false);
+        return;
+    }
+    if (const QString name = PromptNewFolderName(); !name.isEmpty())
+        MakeFolder(name);
 }
 
 void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
@@ -141,7 +156,7 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
         return;
     case 421: case 530: case 500: case 501: case 502: case 503:
         // The session ends below, with the server's reply.
-        if (LoginConnectionGone(Client, RqType, Error))
+        if (LoginConnectionGone(client_, RqType, Error))
             break;
         if (IsLoginRequest(RqType))
             RetryLogin(RqType);
@@ -155,12 +170,12 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     case 426:
         // Also the end of a request the client's timer aborted: nothing runs any more.
         ShowReplyText(RqType, Error);
-        window_.TransferUI().HideProgress();
-        window_.ShowListingAnimation(false);
-        State.ResetTransferQueue(false, false);
+        transferUI().HideProgress();
+        listeners_.Remote->ShowListingAnimation(false);
+        state_.ResetTransferQueue(false, false);
         return;
     case 521:
-        State.SetStatusText(QStringLiteral("* ") + Client.LastResponse(), 3);
+        state_.SetStatusText(QStringLiteral("* ") + client_.LastResponse(), 3);
         AskAnotherFolderName();
         return;
     case 550:
@@ -169,78 +184,78 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
     default:
         break;
     }
-    window_.TransferUI().HideProgress();
-    window_.ShowListingAnimation(false);
+    transferUI().HideProgress();
+    listeners_.Remote->ShowListingAnimation(false);
     EndStalledQueue();
-    if (Error > 1000 || LoginConnectionGone(Client, RqType, Error))
+    if (Error > 1000 || LoginConnectionGone(client_, RqType, Error))
         SessionEnded();
     const QString hint = Error == win::WSAHOST_NOT_FOUND ? QStringLiteral("Please check your internet connection.")
                                         : QStringLiteral("Check your server profile settings and try again.");
     const QString message = Format(QStringLiteral("Error: %d in Request: %s. %s"), {Error, FtpRequestName(RqType), hint});
-    State.SetStatusText(message, 3);
-    Log.AddLogLine(QStringLiteral("* ") + message + QLatin1Char(' ') + Client.LastResponse());
+    state_.SetStatusText(message, 3);
+    log_.AddLogLine(QStringLiteral("* ") + message + QLatin1Char(' ') + client_.LastResponse());
 }
 
 void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
-    if (Job.Recursing() || !Job.Queue().empty()) {
-        window_.TransferUI().HideProgress();
-        State.ResetTransferQueue(false, false);
+    if (job_.Recursing() || !job_.Queue().empty()) {
+        transferUI().HideProgress();
+        state_.ResetTransferQueue(false, false);
     }
 }
 
 void TSessionEngine::RequestRefused(TFtpRequest RqType)
 {
-    const QString reply = QStringLiteral("* ") + Client.LastResponse();
+    const QString reply = QStringLiteral("* ") + client_.LastResponse();
     switch (RqType) {
     case ftpGetAsync:
         // The server refuses a file it has (no read permission) as it refuses a missing one: its
         // reply says which.
-        State.SetStatusText(reply, 3);
+        state_.SetStatusText(reply, 3);
         AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync: {
         // The server refuses a folder it has (no permission) as it refuses a missing one: its
         // reply says which, and stays in view through the listing that follows. Only a reply
         // with nothing after its code is taken to mean the folder is missing.
-        const bool replyTells = !Client.LastResponse().mid(3).trimmed().isEmpty();
+        const bool replyTells = !client_.LastResponse().mid(3).trimmed().isEmpty();
         const QString refusal = replyTells ? reply
                                            : QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                                           {QStringLiteral("folder"), Client.HostDirName()});
-        State.SetStatusText(refusal, 3);
-        if (Job.Recursing() && !Job.EnteringFolder().isEmpty()) {
+                                                                           {QStringLiteral("folder"), client_.HostDirName()});
+        state_.SetStatusText(refusal, 3);
+        if (job_.Recursing() && !job_.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
-            Job.ItemLeftOut();
+            job_.ItemLeftOut();
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }
-        window_.TransferUI().HideProgress();
-        State.ResetTransferQueue(false, false);
-        Job.KeepRefusal(refusal);
-        Job.DropMissingFolderAfterListing(Client.HostDirName());
+        transferUI().HideProgress();
+        state_.ResetTransferQueue(false, false);
+        job_.KeepRefusal(refusal);
+        job_.DropMissingFolderAfterListing(client_.HostDirName());
         AfterCurrentFolderReply();
         return;
     }
     case ftpMkdAsync:
-        State.SetStatusText(reply, 3);
-        if (const int row = RemoteList.IndexOfCaption(LastComponent(Client.HostFileName()));
-            row > 0 && RemoteList.Row(row).IsFolder())
+        state_.SetStatusText(reply, 3);
+        if (const int row = remoteList_.IndexOfCaption(LastComponent(client_.HostFileName()));
+            row > 0 && remoteList_.Row(row).IsFolder())
             AskAnotherFolderName();
         else
-            State.ResetTransferQueue(false, false);
+            state_.ResetTransferQueue(false, false);
         return;
     case ftpRmdAsync:
     case ftpDeleAsync:
     case ftpRenAsync:
-        State.SetStatusText(reply, 3);
+        state_.SetStatusText(reply, 3);
         if (RqType != ftpRenAsync) {
-            Job.KeepRefusal(reply);
+            job_.KeepRefusal(reply);
             DeletionCompleted(false, RqType == ftpRmdAsync);
         }
         return;
     case ftpPwdAsync:
-        State.SetStatusText(reply, 3);
+        state_.SetStatusText(reply, 3);
         AfterCurrentFolderReply();
         return;
     case ftpQuoteAsync:
@@ -248,11 +263,11 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpDirAsync:
     case ftpListAsync:
         // Else the status would still say the command, the file or the listing is being sent.
-        State.SetStatusText(reply, 3);
+        state_.SetStatusText(reply, 3);
         [[fallthrough]];
     default:
-        window_.TransferUI().HideProgress();
-        window_.ShowListingAnimation(false);
+        transferUI().HideProgress();
+        listeners_.Remote->ShowListingAnimation(false);
         EndStalledQueue();
         return;
     }
@@ -260,11 +275,11 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
 
 void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
 {
-    const int reply = Client.StatusCode();
+    const int reply = client_.StatusCode();
     switch (RqType) {
     case ftpUserAsync:
         if (reply == 331)
-            FtpSendPassword(Client);
+            FtpSendPassword(client_);
         return;
     case ftpPassAsync:
         if (reply == 230)
@@ -276,17 +291,17 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
     case ftpCwdAsync:
         // The 200 or 257 some servers send is a folder change as 250 is: else a walk through a
         // tree would wait for ever.
-        State.SetStatusText(Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), Client.HostDirName(),
+        state_.SetStatusText(Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), client_.HostDirName(),
                                                                     QStringLiteral("Successful")}),
                             3);
-        FtpPrintWorkingDir(Client);
+        FtpPrintWorkingDir(client_);
         return;
     case ftpDirAsync:
     case ftpListAsync:
         ListingFinished();
         return;
     case ftpGetAsync:
-        State.SetStatusText(Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), Client.HostFileName(),
+        state_.SetStatusText(Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), client_.HostFileName(),
                                                                     QStringLiteral("Successful")}),
                             3);
         AdvanceQueue(TSessionStep::Download);
@@ -300,10 +315,10 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
         return;
     case ftpPutAsync: {
         if (TransferComplete(reply)) {
-            const QString local = Client.LocalFileName();
+            const QString local = client_.LocalFileName();
             const QString name =
-                State.IsEditorTempFile(local) ? LastComponent(Client.HostFileName()) : QFileInfo(local).fileName();
-            State.SetStatusText(
+                state_.IsEditorTempFile(local) ? LastComponent(client_.HostFileName()) : QFileInfo(local).fileName();
+            state_.SetStatusText(
                 Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
             AdvanceQueue(TSessionStep::Upload);
         } else {
@@ -314,13 +329,13 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
     case ftpMkdAsync:
         if (reply != 257)
             return;
-        State.SetStatusText(QStringLiteral("Successfully created \"") + LastComponent(Client.HostFileName()) +
+        state_.SetStatusText(QStringLiteral("Successfully created \"") + LastComponent(client_.HostFileName()) +
                                 QStringLiteral("\" remote folder"),
                             3);
-        window_.RemoteFolderCreated(LastComponent(Client.HostFileName()));
-        if (Job.QueueStep() == TSessionStep::Upload) {
-            if (Job.Recursing())
-                FtpChangeDir(Client, LastComponent(Client.HostFileName()));
+        listeners_.Remote->RemoteFolderCreated(LastComponent(client_.HostFileName()));
+        if (job_.QueueStep() == TSessionStep::Upload) {
+            if (job_.Recursing())
+                FtpChangeDir(client_, LastComponent(client_.HostFileName()));
         } else {
             ListCurrentFolder();
         }
@@ -328,19 +343,19 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
     // Every reply the client takes as done (250, and the 257 or 200 some servers send) ends a
     // deletion or a rename: else the queue would wait for ever and the list keep the old name.
     case ftpRmdAsync:
-        State.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(Client.HostFileName()) +
+        state_.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(client_.HostFileName()) +
                                 QStringLiteral("' remote folder"),
                             3);
         DeletionCompleted(true, true);
         return;
     case ftpDeleAsync:
-        State.SetStatusText(QStringLiteral("Successfully deleted '") + Client.HostFileName() + QLatin1Char('\''), 3);
+        state_.SetStatusText(QStringLiteral("Successfully deleted '") + client_.HostFileName() + QLatin1Char('\''), 3);
         DeletionCompleted(true, false);
         return;
     case ftpRenAsync:
-        State.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
-                                   {QStringLiteral("Successful"), LastComponent(Client.HostFileName()),
-                                    LastComponent(Client.LocalFileName())}),
+        state_.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
+                                   {QStringLiteral("Successful"), LastComponent(client_.HostFileName()),
+                                    LastComponent(client_.LocalFileName())}),
                             3);
         RenameCompleted();
         return;
@@ -349,17 +364,17 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
             AfterPrintWorkingDir();
         return;
     case ftpQuoteAsync:
-        State.SetStatusText(Format(QStringLiteral("%s %s"), {Client.LocalFileName(), QStringLiteral("Successful")}), 3);
+        state_.SetStatusText(Format(QStringLiteral("%s %s"), {client_.LocalFileName(), QStringLiteral("Successful")}), 3);
         PermissionCommandEnded(0);
         return;
     case ftpCDupAsync:
         if (reply == 250)
-            FtpPrintWorkingDir(Client);
+            FtpPrintWorkingDir(client_);
         return;
     case ftpTypeSetAsync:
         if (reply == 200) {
-            State.SetStatusText(TransferTypeText(Client.Binary()), 3);
-            if (Client.Tag >= 1 && Client.Tag <= 41)
+            state_.SetStatusText(TransferTypeText(client_.Binary()), 3);
+            if (client_.Tag >= 1 && client_.Tag <= 41)
                 ResumeAfterTypeChange();
         }
         return;
@@ -370,184 +385,176 @@ void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
 
 void TSessionEngine::LoginCompleted()
 {
-    State.ClearListingCache();
-    Client.Tag = TagLogin;
-    State.SetStatusText(Format(QStringLiteral("Connected to %s"), {Client.HostName()}), 3);
+    state_.ClearListingCache();
+    client_.Tag = TagLogin;
+    state_.SetStatusText(Format(QStringLiteral("Connected to %s"), {client_.HostName()}), 3);
     ShowSessionCaptions();
-    FtpPrintWorkingDir(Client);
-    State.PlayEventSound(SoundConnect);
+    FtpPrintWorkingDir(client_);
+    state_.PlayEventSound(SoundConnect);
 }
 
 void TSessionEngine::ShowSessionCaptions()
 {
     captionsShown_ = true;
     const QString title = Application ? Application->Title() : QString();
-    window_.ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, State.CurrentSiteName(), Client.HostName()}),
-                          Format(QStringLiteral("Connected to %s (%s)"), {State.CurrentSiteName(), Client.HostName()}));
+    listeners_.Remote->ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, state_.CurrentSiteName(), client_.HostName()}),
+                          Format(QStringLiteral("Connected to %s (%s)"), {state_.CurrentSiteName(), client_.HostName()}));
 }
 
 void TSessionEngine::AfterPrintWorkingDir()
 {
-    const QString reached = FolderWithSlashes(Client.DirResult());
-    State.CurrentRemoteFolder = reached;
-    if (Job.Recursing() && !Job.EnteringFolder().isEmpty() && Job.QueueStep() != TSessionStep::None) {
+    const QString reached = FolderWithSlashes(client_.DirResult());
+    state_.CurrentRemoteFolder = reached;
+    if (job_.Recursing() && !job_.EnteringFolder().isEmpty() && job_.QueueStep() != TSessionStep::None) {
         // A link can lead back into the tree being copied or deleted, or above it: such a folder is
         // never worked in (a deletion there would take entries that were never selected).
-        if (reached != Job.EnteringFolder() &&
-            (Job.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
+        if (reached != job_.EnteringFolder() &&
+            (job_.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
             SkipEnteredFolder(Format(QStringLiteral("leads to '%s', a folder this transfer has already visited,"), {reached}));
             return;
         }
-        Job.RecordRecursionFolder(reached, localPane_.CurrentFolder());
+        job_.RecordRecursionFolder(reached, localPane_.CurrentFolder());
     }
     AfterCurrentFolderReply();
 }
 
 void TSessionEngine::AfterCurrentFolderReply()
 {
-    const QString folder = FolderWithSlashes(Client.DirResult());
-    State.CurrentRemoteFolder = folder;
-    window_.AddHistoryFolder(folder);
-    State.SetStatusText(Format(QStringLiteral("Current Directory is %s"), {folder}), 3);
-    if (Client.Tag == TagLogin)
-        FtpSystem(Client);
+    const QString folder = FolderWithSlashes(client_.DirResult());
+    state_.CurrentRemoteFolder = folder;
+    listeners_.Tabs->AddHistoryFolder(folder);
+    state_.SetStatusText(Format(QStringLiteral("Current Directory is %s"), {folder}), 3);
+    if (client_.Tag == TagLogin)
+        FtpSystem(client_);
     else
         ListCurrentFolder();
 }
 
 void TSessionEngine::AfterSystemReply()
 {
-    if (Client.Tag != TagLogin)
+    if (client_.Tag != TagLogin)
         return;
-    Client.Tag = 0;
-    if (!Client.HostDirName().isEmpty())
-        FtpChangeDir(Client, Client.HostDirName());
+    client_.Tag = 0;
+    if (!client_.HostDirName().isEmpty())
+        FtpChangeDir(client_, client_.HostDirName());
     else
         ListCurrentFolder();
 }
 
 void TSessionEngine::ListCurrentFolder()
 {
-    window_.SetRemoteFolderCombo(State.CurrentRemoteFolder);
-    Client.SetHostDirName(State.CurrentRemoteFolder);
-    window_.ShowRetrievingListing();
+    listeners_.Remote->SetRemoteFolderCombo(state_.CurrentRemoteFolder);
+    client_.SetHostDirName(state_.CurrentRemoteFolder);
+    listeners_.Remote->ShowRetrievingListing();
     const QString tempFolder = win::GetTempPath();
     const QString cacheFile = tempFolder.isEmpty() ? QString() : win::GetTempFileName(tempFolder, QStringLiteral("HFT"));
     if (cacheFile.isEmpty()) {
-        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The listing of %s cannot be kept: no file can be made in the temporary folder."),
-                                                     {State.CurrentRemoteFolder}));
-        window_.ShowListingAnimation(false);
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The listing of %s cannot be kept: no file can be made in the temporary folder."),
+                                                     {state_.CurrentRemoteFolder}));
+        listeners_.Remote->ShowListingAnimation(false);
         return;
     }
-    State.AddDirResult(State.CurrentRemoteFolder, cacheFile);
-    FtpGetDirListing(Client, QString(), cacheFile);
+    state_.AddDirResult(state_.CurrentRemoteFolder, cacheFile);
+    FtpGetDirListing(client_, QString(), cacheFile);
 }
 
 void TSessionEngine::ListingFinished()
 {
-    const int reply = Client.StatusCode();
-    const auto cached = State.GetDirResultList().find(State.CurrentRemoteFolder);
-    if (cached != State.GetDirResultList().end())
-        RemoteList.LoadListingFile(cached->second);
-    window_.RemoteListChanged();
-    window_.ShowListingAnimation(false);
+    const int reply = client_.StatusCode();
+    const auto cached = state_.GetDirResultList().find(state_.CurrentRemoteFolder);
+    if (cached != state_.GetDirResultList().end())
+        remoteList_.LoadListingFile(cached->second);
+    listeners_.Remote->RemoteListChanged();
+    listeners_.Remote->ShowListingAnimation(false);
     // The listing that ends a deletion or follows a refused folder change would else hide that
     // the server refused it (a read-only account, a folder without permission): the refusal
     // stays in view, and the entries stay in the list.
-    const QString refusal = Job.QueueStep() == TSessionStep::None ? Job.TakeRefusal() : QString();
-    State.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {State.CurrentRemoteFolder})
+    const QString refusal = job_.QueueStep() == TSessionStep::None ? job_.TakeRefusal() : QString();
+    state_.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {state_.CurrentRemoteFolder})
                                           : refusal,
                         3);
-    window_.SyncRemoteTree(State.CurrentRemoteFolder);
+    listeners_.Remote->SyncRemoteTree(state_.CurrentRemoteFolder);
     if (!TransferComplete(reply)) {
         // The listing may be cut short: the session ends rather than work from it.
-        FtpDisconnect(Client);
+        FtpDisconnect(client_);
         return;
     }
-    if (Job.Recursing()) {
-        window_.TransferUI().HideProgress();
+    if (job_.Recursing()) {
+        transferUI().HideProgress();
         RecursionAfterListing();
     }
-    switch (Job.TakeAfterListing()) {
+    switch (job_.TakeAfterListing()) {
     case TSessionStep::ChangeFolder:
-        if (Job.PendingFolder().compare(State.CurrentRemoteFolder, Qt::CaseInsensitive) != 0)
-            FtpChangeDir(Client, Job.PendingFolder());
-        Job.ForgetPendingFolder();
+        if (job_.PendingFolder().compare(state_.CurrentRemoteFolder, Qt::CaseInsensitive) != 0)
+            FtpChangeDir(client_, job_.PendingFolder());
+        job_.ForgetPendingFolder();
         break;
-    case TSessionStep::ZipFolder:
-        window_.ExecuteAction(QStringLiteral("actToolbarRemoteMakeZip"));
+    case TSessionStep::Completion:
+        if (const auto then = job_.TakeListingCompletion())
+            then();
         break;
-    case TSessionStep::DownloadAll:
-        window_.ExecuteAction(QStringLiteral("actFileSelectAll"));
-        DownloadSelection(nullptr, false, QString());
-        break;
-    case TSessionStep::UploadPending: {
-        const QStringList files = localPane_.SelectedEntries();
-        UploadSelection(&files);
-        break;
-    }
     default:
         break;
     }
-    if (Job.AfterRequest() == TSessionStep::DropMissingFolder) {
-        Job.TakeAfterRequest();
+    if (job_.AfterRequest() == TSessionStep::DropMissingFolder) {
+        job_.TakeAfterRequest();
         // Only this listing tells whether the folder is there: a folder it shows was only refused,
         // and a folder elsewhere in the tree may well exist, so its node stays for another try.
-        const QString missing = RemotePathIn(State.CurrentRemoteFolder, Job.MissingFolder());
-        if (ExtractRemoteDir(missing) == State.CurrentRemoteFolder) {
-            const int row = RemoteList.IndexOfCaption(ExtractRemoteName(missing));
-            if (row <= 0 || !RemoteList.Row(row).IsFolder())
-                window_.RemoteFolderRemoved(Job.MissingFolder());
+        const QString missing = RemotePathIn(state_.CurrentRemoteFolder, job_.MissingFolder());
+        if (ExtractRemoteDir(missing) == state_.CurrentRemoteFolder) {
+            const int row = remoteList_.IndexOfCaption(ExtractRemoteName(missing));
+            if (row <= 0 || !remoteList_.Row(row).IsFolder())
+                listeners_.Remote->RemoteFolderRemoved(job_.MissingFolder());
         }
     }
 }
 
 void TSessionEngine::ResumeAfterTypeChange()
 {
-    const auto code = TSessionStep(Client.Tag);
-    Client.Tag = 0;
+    const auto code = TSessionStep(client_.Tag);
+    client_.Tag = 0;
     if (code == TSessionStep::Download || code == TSessionStep::Upload)
-        TransferFile(Client.LocalFileName(), Client.HostFileName(), code);
+        TransferFile(client_.LocalFileName(), client_.HostFileName(), code);
 }
 
 void TSessionEngine::RenameCompleted()
 {
-    const QString oldPath = RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName());
-    const QString newPath = RemotePathIn(State.CurrentRemoteFolder, Client.LocalFileName());
-    window_.RemoteItemRenamed(oldPath, newPath);
+    const QString oldPath = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+    const QString newPath = RemotePathIn(state_.CurrentRemoteFolder, client_.LocalFileName());
+    listeners_.Remote->RemoteItemRenamed(oldPath, newPath);
     // The list shows the current folder only: a rename elsewhere (from the tree) leaves it as it
     // is, and an entry moved out of the current folder leaves the list.
-    if (ExtractRemoteDir(oldPath) != State.CurrentRemoteFolder)
+    if (ExtractRemoteDir(oldPath) != state_.CurrentRemoteFolder)
         return;
-    if (ExtractRemoteDir(newPath) == State.CurrentRemoteFolder)
-        RemoteList.RenameCaption(LastComponent(oldPath), LastComponent(newPath));
+    if (ExtractRemoteDir(newPath) == state_.CurrentRemoteFolder)
+        remoteList_.RenameCaption(LastComponent(oldPath), LastComponent(newPath));
     else
-        RemoteList.RemoveCaption(LastComponent(oldPath));
-    window_.RemoteListChanged();
+        remoteList_.RemoveCaption(LastComponent(oldPath));
+    listeners_.Remote->RemoteListChanged();
 }
 
 void TSessionEngine::PermissionCommandEnded(int Error)
 {
-    if (Job.AfterListing() != TSessionStep::RenameAfterCommand)
+    if (job_.AfterListing() != TSessionStep::RenameAfterCommand)
         return;
-    Job.TakeAfterListing();
-    const QString entry = Job.PendingCommandEntry();
-    const QString target = Job.PendingRenameTarget();
+    job_.TakeAfterListing();
+    const QString entry = job_.PendingCommandEntry();
+    const QString target = job_.PendingRenameTarget();
     // The entry shows the new mode only once the server has taken it.
-    if (const int row = RemoteList.IndexOfCaption(entry); Error == 0 && row > 0 && RemoteList.Row(row).Data)
-        RemoteList.Row(row).Data->Attributes = Job.PendingAttributes();
-    Job.ForgetPermissionCommand();
+    if (const int row = remoteList_.IndexOfCaption(entry); Error == 0 && row > 0 && remoteList_.Row(row).Data)
+        remoteList_.Row(row).Data->Attributes = job_.PendingAttributes();
+    job_.ForgetPermissionCommand();
     // The rename asked for with the mode does not depend on it: a server that refuses or does not
     // know the command still renames.
     const bool serverAnswered = Error == 0 || (Error >= 500 && Error < 600);
     if (!target.isEmpty() && serverAnswered)
-        FtpRename(Client, target, entry);
+        FtpRename(client_, target, entry);
 }
 
 void TSessionEngine::RemoteFolderRenamed(const QString& From, const QString& To)
 {
-    if (!State.CurrentRemoteFolder.startsWith(From))
+    if (!state_.CurrentRemoteFolder.startsWith(From))
         return;
-    State.CurrentRemoteFolder = To + State.CurrentRemoteFolder.mid(From.size());
-    FtpChangeDir(Client, State.CurrentRemoteFolder);
+    state_.CurrentRemoteFolder = To + state_.CurrentRemoteFolder.mid(From.size());
+    FtpChangeDir(client_, state_.CurrentRemoteFolder);
 }

@@ -5,13 +5,17 @@
 #include "platform/rtl/exception.h"
 #include "session/remote_list_model.h"
 #include "session/session_job.h"
+#include "session/session_listeners.h"
 #include "session/session_log.h"
 #include "session/session_state.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
+class IEditorTempFiles;
 class ILocalPane;
-class ISessionWindow;
+class ITransferUI;
 class TFtpClient2;
 
 // A dialogue line with the argument of a PASS command replaced by " (hidden)": the line is cut
@@ -26,16 +30,90 @@ bool TransferIsBinary(const QString& LocalName);
 
 // The default password of anonymous logins when the settings' e-mail address has no "@".
 inline const QString DefaultAnonymousPassword = QStringLiteral("Wanderpost77@");
-// The window's message that shows the socket error box (wParam the error).
-constexpr unsigned WM_SOCKET_ERROR_BOX = 1024 + 39;
-// The window's message that closes it when a session has ended.
-constexpr unsigned WM_CLOSE_AFTER_SESSION = 1024 + 92;
 
-// Drives the client only through the request wrappers, its properties and its events; reaches
-// the window through ISessionWindow and the local pane through ILocalPane. GUI thread only.
+// The only road to the client: every request the user can start is one of its commands, and each
+// command sets what follows its request inside the session. It drives the client through the
+// request wrappers, its properties and its events; tells the status line, the bottom tabs and the
+// remote pane through its listeners, and reaches the local pane through ILocalPane. GUI thread
+// only.
 class TSessionEngine {
 public:
-    TSessionEngine(TFtpClient2& Client, ISessionWindow& Window, ILocalPane& LocalPane);
+    TSessionEngine(TFtpClient2& Client, const TSessionListeners& Listeners, ILocalPane& LocalPane);
+    // The window's listeners, wired once the parts that implement them are built.
+    void Listen(const TSessionListeners& Listeners) { listeners_ = Listeners; }
+    // The client is connected and runs no request.
+    bool Ready() const;
+
+    // What the session works with, to read. Only the session's commands change them.
+    const TFtpClient2& Client() const { return client_; }
+    // What the session is doing.
+    const TSessionJob& Job() const { return job_; }
+    const TSessionState& State() const { return state_; }
+    const TSessionLog& Log() const { return log_; }
+    const TRemoteListModel& RemoteList() const { return remoteList_; }
+
+    // ---- The user's requests (session_commands.cpp). Each starts its request and sets what
+    // follows it; the end of the request is handled in FtpClientRequestDone.
+    // Changes into Path (a name in the current folder, a "../" path or a full path); Then, when
+    // given, runs once the folder's listing is in.
+    void ChangeFolder(const QString& Path, std::function<void()> Then = {});
+    void ChangeFolderUp();
+    // Lists the current folder again (into the file of its cached listing when it has one).
+    void RefreshFolder();
+    // Makes the folder Name in the current folder.
+    void MakeFolder(const QString& Name);
+    // Renames the remote entry OldName (a name in the current folder or a full path) NewName.
+    void Rename(const QString& OldName, const QString& NewName);
+    // Sets the mode of the entry Entry of the current folder; once the server has taken it the
+    // entry's row shows Attributes, and the entry is renamed NewName ("" for no rename).
+    void SetPermissions(const QString& Entry, int Mode, const QString& Attributes, const QString& NewName);
+    // Sends Command as it is typed.
+    void Quote(const QString& Command);
+    void PrintWorkingFolder();
+    void SetTransferType(bool Binary);
+    // Ends the session with QUIT; Ended, when given, runs once the session is over, whichever way
+    // it ends.
+    void Disconnect(std::function<void()> Ended = {});
+    // Stops whatever the client runs, at once and without a request end.
+    void Abort();
+    // Uploads the saved document LocalFile as the server file Remote (a full path). Done runs at
+    // the end of its request with "" when the server took the whole file, else the reason it
+    // failed; with ThenChangeFolder the session changes into the folder it went to.
+    void UploadDocument(const QString& LocalFile, const QString& Remote, bool ThenChangeFolder,
+                        std::function<void(const QString& Failure)> Done);
+    // Then runs once, at the end of a request after which the client runs nothing (the steps the
+    // session takes after a request, such as the listing after an upload, end first).
+    void WhenIdle(std::function<void()> Then);
+    // The request ends the client holds back are handled now.
+    void DeliverRequestEnds();
+    // The log: a line added, every line forgotten, the lines written to the log file.
+    void AddLogLine(const QString& Text) { log_.AddLogLine(Text); }
+    // The log's lines naming the Winsock version.
+    void LogWinsockVersion();
+    void ClearLog() { log_.Clear(); }
+    bool SaveLogFile(bool Force) { return log_.SaveLogFile(Force); }
+    // The listing cache goes (ClearListingCache of the state).
+    void ClearListingCache() { state_.ClearListingCache(); }
+    // The rows of the remote list the user selected, and the focused one (-1: none).
+    void SelectRemoteRows(const std::vector<int>& Rows, int Focused) { remoteList_.SetSelection(Rows, Focused); }
+    // The remote list is sorted by Column (SortRemoteList of the list model).
+    void SortRemoteList(int Column, bool Ascending) { remoteList_.SortRemoteList(Column, Ascending); }
+    // The program's temporary files that stand for server files (null: none).
+    void SetEditorTempFiles(IEditorTempFiles* Files) { state_.SetEditorTempFiles(Files); }
+    // Open opens the file of the next download once it has ended (its local and its remote name);
+    // null for none.
+    void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open)
+    {
+        job_.SetOpenAfterDownload(std::move(Open));
+    }
+    // The replace question's answer of the next queue.
+    void SetReplaceAnswer(int Answer) { job_.SetReplaceAnswer(Answer); }
+    // Once the next listing is in (the first of the next session, when one is still to start),
+    // the session changes into Folder; ForgetPendingFolder drops that folder.
+    void ChangeFolderAfterListing(const QString& Folder) { job_.ChangeFolderAfterListing(Folder); }
+    void ForgetPendingFolder() { job_.ForgetPendingFolder(); }
+    // Then runs once the next listing is in.
+    void ListThen(std::function<void()> Then) { job_.ListThen(std::move(Then)); }
 
     // Copies the server profile at Index and its firewall onto the client, asking for a missing
     // password; false when there is no such profile or the password prompt was cancelled (the
@@ -43,10 +121,12 @@ public:
     bool ApplySiteProfile(int Index);
     // Asks for a missing host name, the password when the profile does not keep it and the SOCKS
     // password when the firewall does not keep it, then logs and starts the connect request.
-    // Any cancel leaves the session offline without a message.
-    void ConnectToSite();
+    // Any cancel leaves the session offline without a message. False, with nothing done, when
+    // there are no server profiles at all: the caller offers the account wizard.
+    bool ConnectToSite();
     // A servers-menu item named Caption: while connected selects that site's node, else connects.
-    void ServerMenuItemClick(const QString& Caption);
+    // False when the item's profile could not be applied: the caller lets the user choose a site.
+    bool ServerMenuItemClick(const QString& Caption);
     // The site Name (a profile's ItemName) becomes the session's site; a name that differs from
     // the current one only in case keeps the current spelling, and "" leaves no site chosen.
     void SelectSite(const QString& Name);
@@ -81,6 +161,10 @@ public:
     // "yes to all", nothing to replace, or the user's yes; the job keeps the answer ("cancel"
     // skips every later file).
     bool ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code);
+    // The same for the editor's document saved into the current remote folder as Name, its text
+    // Size bytes long and dated Date: true when no row of the list has that name or the user's
+    // answer (or a remembered one) allows the replacement.
+    bool ConfirmDocumentOverwrite(const QString& Name, qint64 Size, const QDateTime& Date);
 
     // The client's events (bound by BindClientEvents, or called by the window).
     void BindClientEvents();
@@ -111,6 +195,7 @@ public:
     // folder); a file that cannot be made ends the listing display with a "* " log line.
     void ListCurrentFolder();
 
+    // Downloads or deletes the entries of a queue, or uploads local files (transfer_recursion.cpp).
     // Builds and starts a download of List (else of the remote list's selection, or of all its
     // rows when WhenDone is given) into the local pane's folder, or into LocalTarget when given;
     // folders are fetched with all their contents after a question (none with NoConfirm). WhenDone
@@ -123,9 +208,11 @@ public:
     bool UploadSelection(const QStringList* List);
     // Deletes the remote entries Entries (full paths, folders with their contents), which the
     // user has confirmed.
-    void DeleteQueued(std::vector<TQueueEntry> Entries);
-    // Local entries dropped on the remote list, on the row DropRow (-1: not on a row).
-    void RemoteListDrop(int DropRow);
+    void Delete(std::vector<TQueueEntry> Entries);
+    // Local entries dropped on the remote list, on the row DropRow (-1: not on a row); on a
+    // folder's row they go into that folder. False, with nothing done, while offline: the caller
+    // connects.
+    bool RemoteListDrop(int DropRow);
 
     // A new remote name for the remote list (Kind 0 file, 1 folder): false, after a message, when
     // it is empty, holds a forbidden character, or names an existing row.
@@ -138,14 +225,38 @@ public:
     // The size of the file the running download fetches, noted when it starts.
     qint64 DownloadSize = 0;
 
-    TFtpClient2& Client;
-    // What the session is doing; the window reads it and asks for steps through its requests.
-    TSessionJob Job;
-    TSessionState State;
-    TSessionLog Log;
-    TRemoteListModel RemoteList;
+private:
+    // Declared before the parts that tell the listeners.
+    TSessionListeners listeners_;
+
+protected:
+    // A session test reaches these to set up the middle of a session; nothing else does.
+    TFtpClient2& client_;
+    TSessionJob job_;
+    TSessionState state_;
+    TSessionLog log_;
+    TRemoteListModel remoteList_;
 
 private:
+    // The end of a request as it was before the session's steps went on: the running document
+    // upload is told of it.
+    struct TRequestEnd {
+        TFtpRequest Request;
+        int Error;
+        QString LocalFile;
+        int Reply;
+        QString Reason;
+    };
+    // The replace question, asked here alone: the prompt setting and a remembered answer decide
+    // first, then Existing fills the four texts of the files (false: nothing is replaced), and
+    // the answer is kept for the rest of the queue.
+    bool AskReplace(const QString& Name, const std::function<bool(QString&, QString&, QString&, QString&)>& Existing);
+    // The session's own steps at the end of a request: what follows it, and what a failure means.
+    void TakeRequestEnd(TFtpRequest RqType, int Error);
+    void DocumentUploadEnded(const TRequestEnd& End);
+    // The waiters for an idle client when it runs nothing, and those for the session's end.
+    void RunIdleWaiters();
+    void RunSessionEndWaiters();
     void RequestSucceeded(TFtpRequest RqType);
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
@@ -222,6 +333,12 @@ private:
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;
-    ISessionWindow& window_;
+    // The document upload that runs, with its completion.
+    QString documentUpload_;
+    std::function<void(const QString&)> documentUploadDone_;
+    std::vector<std::function<void()>> idleWaiters_;
+    // Run once the session is over (Disconnect).
+    std::vector<std::function<void()>> sessionEndWaiters_;
+    ITransferUI& transferUI() { return *listeners_.Transfers; }
     ILocalPane& localPane_;
 };

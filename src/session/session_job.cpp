@@ -21,10 +21,8 @@ constexpr TStepName StepNames[] = {
     {TSessionStep::ChangeFolder, "ChangeFolder"},
     {TSessionStep::DeleteFolder, "DeleteFolder"},
     {TSessionStep::DeleteFile, "DeleteFile"},
-    {TSessionStep::ZipFolder, "ZipFolder"},
+    {TSessionStep::Completion, "Completion"},
     {TSessionStep::RenameAfterCommand, "RenameAfterCommand"},
-    {TSessionStep::DownloadAll, "DownloadAll"},
-    {TSessionStep::UploadPending, "UploadPending"},
     {TSessionStep::DropMissingFolder, "DropMissingFolder"},
 };
 
@@ -43,6 +41,13 @@ void TSessionJob::ListThen(TSessionStep Step)
 {
     qCDebug(lcSessionJob) << "after the listing:" << SessionStepName(Step);
     afterListing_ = Step;
+    listingCompletion_ = nullptr;
+}
+
+void TSessionJob::ListThen(std::function<void()> Then)
+{
+    ListThen(TSessionStep::Completion);
+    listingCompletion_ = std::move(Then);
 }
 
 void TSessionJob::ChangeFolderAfterListing(const QString& Folder)
@@ -72,9 +77,9 @@ void TSessionJob::ChangeToUploadFolderAfterUpload()
     afterRequest_ = TSessionStep::ChangeToUploadFolder;
 }
 
-void TSessionJob::SetOpenAfterDownload(bool Open)
+void TSessionJob::SetOpenAfterDownload(std::function<void(const QString&, const QString&)> Open)
 {
-    openAfterDownload_ = Open;
+    openDownload_ = std::move(Open);
 }
 
 void TSessionJob::ForgetPendingFolder()
@@ -206,7 +211,7 @@ void TSessionJob::Abandon()
     recursing_ = false;
     completion_ = nullptr;
     baseFolder_.clear();
-    openAfterDownload_ = false;
+    openDownload_ = nullptr;
     pendingFolder_.clear();
     ForgetPermissionCommand();
 }
@@ -216,11 +221,13 @@ void TSessionJob::GoOffline(bool KeepFolderChange)
     qCDebug(lcSessionJob) << "offline";
     Reset();
     completion_ = nullptr;
-    openAfterDownload_ = false;
+    openDownload_ = nullptr;
     missingFolder_.clear();
     refusal_.clear();
-    if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder)
+    if (!KeepFolderChange || afterListing_ != TSessionStep::ChangeFolder) {
         afterListing_ = TSessionStep::None;
+        listingCompletion_ = nullptr;
+    }
     afterRequest_ = TSessionStep::None;
     if (!KeepFolderChange)
         pendingFolder_.clear();

@@ -21,10 +21,8 @@ enum class TSessionStep : int {
     ChangeFolder = 20,        // after the listing: change into the pending folder
     DeleteFolder = 22,        // the queue deletes, a folder first
     DeleteFile = 24,          // the queue deletes, a file first
-    ZipFolder = 30,           // after the listing: the Make Zip command
+    Completion = 30,          // after the listing: the completion given with it
     RenameAfterCommand = 40,  // after the permission command: the entry's new attributes, then its rename
-    DownloadAll = 50,         // after the listing: download every row
-    UploadPending = 60,       // after the listing: upload the local pane's selection
     DropMissingFolder = 70,   // after the listing: the folder that was missing leaves the tree
 };
 
@@ -100,16 +98,22 @@ public:
     // The remote folder found missing, which leaves the tree after the listing.
     const QString& MissingFolder() const { return missingFolder_; }
     // The end of the download opens the downloaded file.
-    bool OpenAfterDownload() const { return openAfterDownload_; }
+    bool OpenAfterDownload() const { return bool(openDownload_); }
 
     // The window's requests: the step after the next listing (with the folder to change into, or
     // the permission command's entry), the change into the folder of the upload that ends next, the
     // opening of the download that ends next.
     void ListThen(TSessionStep Step);
+    // The next listing runs Then (the step Completion).
+    void ListThen(std::function<void()> Then);
     void ChangeFolderAfterListing(const QString& Folder);
     void FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName);
     void ChangeToUploadFolderAfterUpload();
-    void SetOpenAfterDownload(bool Open);
+    // Open opens the file of the download that ends next (its local and its remote name); null
+    // for none.
+    void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open);
+    // The opener of the download, taken.
+    std::function<void(const QString&, const QString&)> TakeDownloadOpener() { return std::exchange(openDownload_, nullptr); }
     void ForgetPendingFolder();
 
     // The engine's changes as it works the queue.
@@ -138,6 +142,8 @@ public:
     void DropMissingFolderAfterListing(const QString& Folder);
     // The step of the next listing, or of the next request, is taken: it is returned and cleared.
     TSessionStep TakeAfterListing();
+    // The completion of the step Completion, taken.
+    std::function<void()> TakeListingCompletion() { return std::exchange(listingCompletion_, nullptr); }
     TSessionStep TakeAfterRequest();
     void ForgetPermissionCommand();
     // The server refused an entry of the deletion, or a folder change, with Reply: the listing
@@ -185,12 +191,13 @@ private:
     std::function<void()> completion_;
     int itemsLeftOut_ = 0;
     TSessionStep afterListing_ = TSessionStep::None;
+    std::function<void()> listingCompletion_;
     TSessionStep afterRequest_ = TSessionStep::None;
     QString pendingFolder_;
     QString pendingCommandEntry_;
     QString pendingAttributes_;
     QString pendingRenameTarget_;
     QString missingFolder_;
-    bool openAfterDownload_ = false;
+    std::function<void(const QString&, const QString&)> openDownload_;
     QString refusal_;
 };

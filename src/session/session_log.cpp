@@ -2,7 +2,7 @@
 #include "session/session_log.h"
 
 #include "platform/system/program_folder.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "settings/app_settings.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr qsizetype TrimmedLines = 501;
 
 } // namespace
 
-TSessionLog::TSessionLog(ISessionWindow& Window) : window_(Window) {}
+TSessionLog::TSessionLog(const TSessionListeners& Listeners) : listeners_(Listeners) {}
 
 TSessionLog::~TSessionLog()
 {
@@ -26,7 +26,7 @@ void TSessionLog::AddLogLine(const QString& Text)
     if (Text.isEmpty())
         return;
     lines_.append(Text);
-    window_.LogLineAdded(Text);
+    listeners_.Tabs->LogLineAdded(Text);
     if (lines_.size() - 1 > MaxLogLines && !logThreadRunning_) {
         WaitForThread();
         logThreadRunning_ = true;
@@ -64,13 +64,13 @@ TLogSnapshot TSessionLog::TakeSnapshot(bool Force)
 
 void TSessionLog::Trim()
 {
-    window_.SetStatusText(QStringLiteral("Cleaning Log Window..."), 2);
+    listeners_.Status->SetStatusText(QStringLiteral("Cleaning Log Window..."), 2);
     const qsizetype count = std::min(TrimmedLines, lines_.size());
     lines_.remove(0, count);
     removedCount_ += count;
-    window_.LogLinesRemoved(int(count));
+    listeners_.Tabs->LogLinesRemoved(int(count));
     logThreadRunning_ = false;
-    window_.SetStatusText(QString(), 2);
+    listeners_.Status->SetStatusText(QString(), 2);
 }
 
 void TSessionLog::Clear()
@@ -79,7 +79,7 @@ void TSessionLog::Clear()
     const qsizetype count = lines_.size();
     lines_.clear();
     removedCount_ += count;
-    window_.LogLinesRemoved(int(count));
+    listeners_.Tabs->LogLinesRemoved(int(count));
 }
 
 void TSessionLog::WaitForThread()

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class ISessionWindow;
+struct TSessionListeners;
 
 // Lines start with "> " (commands), "< " (replies), "! " (notices) or "* " (errors); their writers
 // add the prefix. Once the list holds more than 501 lines a low-priority TLogThread saves the log
@@ -17,7 +17,7 @@ class ISessionWindow;
 // write runs on the GUI thread.
 class TSessionLog {
 public:
-    explicit TSessionLog(ISessionWindow& Window);
+    explicit TSessionLog(const TSessionListeners& Listeners);
     // Waits for a running log thread.
     ~TSessionLog();
     TSessionLog(const TSessionLog&) = delete;
@@ -45,7 +45,7 @@ private:
     void Trim();
     void WaitForThread();
 
-    ISessionWindow& window_;
+    const TSessionListeners& listeners_;
     QStringList lines_;
     // Lines trimmed from the front of the list so far, and lines handed to the file so far, both
     // counted from the first line of the run.

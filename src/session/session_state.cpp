@@ -4,13 +4,13 @@
 #include "platform/sound/play_sound.h"
 #include "platform/system/program_folder.h"
 #include "session/editor_temp_files.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
 #include <QFile>
 
-TSessionState::TSessionState(ISessionWindow& Window, TSessionJob& Job) : window_(Window), job_(Job) {}
+TSessionState::TSessionState(const TSessionListeners& Listeners, TSessionJob& Job) : listeners_(Listeners), job_(Job) {}
 
 void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile)
 {
@@ -22,7 +22,7 @@ void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile
     }
 }
 
-void TSessionState::PlayEventSound(int Event)
+void TSessionState::PlayEventSound(int Event) const
 {
     const TFtpAppSettings& settings = *AppSettings();
     if (!settings.PlaySounds || Event < SoundConnect || Event > SoundPut || !(settings.SoundBitField & (1 << Event)))
@@ -43,9 +43,9 @@ void TSessionState::ResetTransferQueue(bool PlaySound, bool KeepPending)
 
 void TSessionState::ClearListingCache()
 {
-    window_.StopSearch();
+    listeners_.Tabs->StopSearch();
     job_.Reset();
-    window_.ClearHistory();
+    listeners_.Tabs->ClearHistory();
     QFile::remove(ProgramFolder() + QStringLiteral("FTP.tmp"));
     for (const auto& [folder, cacheFile] : dirResultList_)
         QFile::remove(cacheFile);
@@ -61,14 +61,12 @@ bool TSessionState::IsEditorTempFile(const QString& LocalFile) const
 
 void TSessionState::SetStatusText(const QString& Text, int Panel)
 {
-    window_.SetStatusText(Text, Panel);
+    listeners_.Status->SetStatusText(Text, Panel);
 }
 
-void TSessionState::ShowMultiProgress(int Count, bool Visible, bool Remote)
+void TSessionState::ShowMultiProgress(int Count, bool Visible)
 {
-    if (Count < 0)
-        Count = window_.FileItemCount(Remote);
-    ITransferUI& progress = window_.TransferUI();
+    ITransferUI& progress = *listeners_.Transfers;
     if (Count < 2)
         progress.ResetProgress();
     else

@@ -9,11 +9,10 @@
 #include <vector>
 
 class IEditorTempFiles;
-class ISessionWindow;
+struct TSessionListeners;
 
-// The client's Tag beyond the request codes 1 to 41: a login runs, or the window closes at the
-// end of the session.
-enum : int { TagLogin = 1000, TagCloseWindow = 1001 };
+// The client's Tag beyond the request codes 1 to 41: a login runs.
+enum : int { TagLogin = 1000 };
 // The event sounds (PlayEventSound); each is a bit of the settings' SoundBitField.
 enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, SoundGet = 3, SoundPut = 4 };
 
@@ -21,7 +20,7 @@ enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, S
 // and "/docs/" are two folders.
 class TSessionState {
 public:
-    TSessionState(ISessionWindow& Window, TSessionJob& Job);
+    TSessionState(const TSessionListeners& Listeners, TSessionJob& Job);
 
     // Always ends in "/".
     QString CurrentRemoteFolder;
@@ -40,7 +39,7 @@ public:
 
     // Plays the sound of Event when the settings' PlaySounds is on, its bit of SoundBitField is
     // set and its sound file exists.
-    void PlayEventSound(int Event);
+    void PlayEventSound(int Event) const;
     // Ends all queue and recursion state (the job's reset); with PlaySound the completion sound
     // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);
@@ -48,16 +47,15 @@ public:
     // files that no open document is kept in, and empties the queue and the history list.
     void ClearListingCache();
     void SetStatusText(const QString& Text, int Panel);
-    // Count (below 0: the file entries of the remote or the local list) of two or more shows the
-    // transfer window's multi-file bar for that many files, the window shown when Visible; fewer
-    // reset the window.
-    void ShowMultiProgress(int Count, bool Visible, bool Remote);
+    // Count of two or more shows the transfer window's multi-file bar for that many files, the
+    // window shown when Visible; fewer reset the window.
+    void ShowMultiProgress(int Count, bool Visible);
 
 private:
     // The engine alone changes the session's site, through its requests.
     friend class TSessionEngine;
 
-    ISessionWindow& window_;
+    const TSessionListeners& listeners_;
     TSessionJob& job_;
     std::map<QString, QString> dirResultList_;
     IEditorTempFiles* editorTempFiles_ = nullptr;

@@ -5,7 +5,7 @@
 #include "platform/rtl/format.h"
 #include "routines/password_scrambling.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
@@ -71,8 +71,9 @@ bool AskPassword(ITransferUI& UI, TFtpClient2& Client)
 
 } // namespace
 
-TSessionEngine::TSessionEngine(TFtpClient2& AClient, ISessionWindow& Window, ILocalPane& LocalPane)
-    : Client(AClient), State(Window, Job), Log(Window), RemoteList(Window, Log), window_(Window), localPane_(LocalPane)
+TSessionEngine::TSessionEngine(TFtpClient2& AClient, const TSessionListeners& Listeners, ILocalPane& LocalPane)
+    : listeners_(Listeners), client_(AClient), state_(listeners_, job_), log_(listeners_), remoteList_(listeners_, log_),
+      localPane_(LocalPane)
 {
 }
 
@@ -81,126 +82,122 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     TUploadProfileItem* profile = ProfileAt(Index);
     if (!profile)
         return false;
-    Client.SetPassWord({});
-    Client.SetConnectionType(ftpDirect);
-    Client.SetProxyServer({});
-    Client.SetSocksPassword({});
-    Client.SetSocksPort({});
-    Client.SetSocksServer({});
-    Client.SetSocksUserCode({});
+    client_.SetPassWord({});
+    client_.SetConnectionType(ftpDirect);
+    client_.SetProxyServer({});
+    client_.SetSocksPassword({});
+    client_.SetSocksPort({});
+    client_.SetSocksServer({});
+    client_.SetSocksUserCode({});
     if (!profile->LocalDirName.isEmpty() && QFileInfo(profile->LocalDirName).isDir())
         localPane_.GoToFolder(profile->LocalDirName);
-    Client.SetHostName(profile->HostName);
-    Client.SetPort(profile->Port);
-    Client.SetHostDirName(profile->HostDirName);
+    client_.SetHostName(profile->HostName);
+    client_.SetPort(profile->Port);
+    client_.SetHostDirName(profile->HostDirName);
     if (profile->SavePassword)
-        Client.SetPassWord(PasswordFromStore(profile->Password));
+        client_.SetPassWord(PasswordFromStore(profile->Password));
     if (profile->Anonymous) {
-        Client.SetUserName(QStringLiteral("anonymous"));
+        client_.SetUserName(QStringLiteral("anonymous"));
         const QString email = AppSettings()->EmailAddress;
-        Client.SetPassWord(email.contains(QLatin1Char('@')) ? email : DefaultAnonymousPassword);
+        client_.SetPassWord(email.contains(QLatin1Char('@')) ? email : DefaultAnonymousPassword);
     } else {
-        Client.SetUserName(profile->Username);
+        client_.SetUserName(profile->Username);
     }
     bool result = true;
-    if (Client.PassWord().isEmpty()) {
+    if (client_.PassWord().isEmpty()) {
         QString answer;
-        if (window_.TransferUI().InputBox(
+        if (transferUI().InputBox(
                 QStringLiteral("Invalid Password"),
                 Format(QStringLiteral("Re-enter the login password for user '%s'"), {profile->Username}), answer, true)) {
-            Client.SetPassWord(answer);
+            client_.SetPassWord(answer);
             if (profile->SavePassword)
                 profile->Password = PasswordToStore(answer);
         } else {
             result = false;
         }
     }
-    Client.SetPassive(profile->PassiveMode);
-    Client.SetTimeout(profile->Timeout);
-    Client.SetBinary(profile->TransferMode == 1);
+    client_.SetPassive(profile->PassiveMode);
+    client_.SetTimeout(profile->Timeout);
+    client_.SetBinary(profile->TransferMode == 1);
     if (TFirewallItem* firewall = FirewallNamed(profile->Firewall);
         firewall && firewall->FirewallType >= 0 && firewall->FirewallType <= 3) {
         static const TFtpConnectionType types[] = {ftpProxy, ftpSocks4, ftpSocks4A, ftpSocks5};
-        Client.SetConnectionType(types[firewall->FirewallType]);
+        client_.SetConnectionType(types[firewall->FirewallType]);
         if (firewall->FirewallType == 0) {
-            Client.SetProxyServer(firewall->ProxyServer);
+            client_.SetProxyServer(firewall->ProxyServer);
         } else {
             if (firewall->SavePassword)
-                Client.SetSocksPassword(PasswordFromStore(firewall->SocksPassword));
-            Client.SetSocksPort(firewall->SocksPort);
-            Client.SetSocksServer(firewall->SocksServer);
-            Client.SetSocksUserCode(firewall->SocksUserCode);
+                client_.SetSocksPassword(PasswordFromStore(firewall->SocksPassword));
+            client_.SetSocksPort(firewall->SocksPort);
+            client_.SetSocksServer(firewall->SocksServer);
+            client_.SetSocksUserCode(firewall->SocksUserCode);
         }
     }
     if (result) {
-        State.currentSiteName_ = profile->ItemName;
-        window_.CheckServerMenuItem(Index);
+        state_.currentSiteName_ = profile->ItemName;
+        listeners_.Remote->CheckServerMenuItem(Index);
     }
     return result;
 }
 
-void TSessionEngine::ConnectToSite()
+bool TSessionEngine::ConnectToSite()
 {
     pendingSiteNode_.clear();
-    if (UploadProfiles()->Profiles()->Count() == 0) {
-        window_.ExecuteAction(QStringLiteral("actHelpAccWizard"));
-        return;
-    }
-    TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName()));
-    if (Client.HostName().trimmed().isEmpty()) {
-        const auto host = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Invalid Hostname"),
+    if (UploadProfiles()->Profiles()->Count() == 0)
+        return false;
+    TUploadProfileItem* profile = ProfileAt(ProfileIndex(state_.CurrentSiteName()));
+    if (client_.HostName().trimmed().isEmpty()) {
+        const auto host = AskTrimmed(transferUI(), false, QStringLiteral("Invalid Hostname"),
                                      QStringLiteral("Please enter the name or address of the host to connect to "
                                                     "(for example ftp.example.com)."));
         if (!host)
-            return;
-        Client.SetHostName(*host);
+            return true;
+        client_.SetHostName(*host);
         if (profile)
             profile->HostName = *host;
     }
     if (profile && !profile->SavePassword) {
-        const auto password = AskTrimmed(window_.TransferUI(), true, QStringLiteral("Password Required"),
-                                         Format(QStringLiteral("Please enter the login password for '%s'"), {Client.UserName()}));
+        const auto password = AskTrimmed(transferUI(), true, QStringLiteral("Password Required"),
+                                         Format(QStringLiteral("Please enter the login password for '%s'"), {client_.UserName()}));
         if (!password)
-            return;
-        Client.SetPassWord(*password);
+            return true;
+        client_.SetPassWord(*password);
     }
-    if (IsSocks(Client.ConnectionType())) {
+    if (IsSocks(client_.ConnectionType())) {
         TFirewallItem* firewall = profile ? FirewallNamed(profile->Firewall) : nullptr;
         if (firewall && !firewall->SavePassword) {
-            const auto password = AskTrimmed(window_.TransferUI(), false, QStringLiteral("Password Required"),
-                                             Format(QStringLiteral("Please enter the login password for '%s'"), {Client.SocksServer()}));
+            const auto password = AskTrimmed(transferUI(), false, QStringLiteral("Password Required"),
+                                             Format(QStringLiteral("Please enter the login password for '%s'"), {client_.SocksServer()}));
             if (!password)
-                return;
-            Client.SetSocksPassword(*password);
+                return true;
+            client_.SetSocksPassword(*password);
         }
     }
-    Log.AddLogLine(QStringLiteral("! Connecting to ") + Client.HostName() + QStringLiteral("..."));
-    FtpConnect(Client);
+    log_.AddLogLine(QStringLiteral("! Connecting to ") + client_.HostName() + QStringLiteral("..."));
+    FtpConnect(client_);
+    return true;
 }
 
-void TSessionEngine::ServerMenuItemClick(const QString& Caption)
+bool TSessionEngine::ServerMenuItemClick(const QString& Caption)
 {
-    if (Client.Connected()) {
-        window_.SelectSiteNode(Caption);
-        return;
+    if (client_.Connected()) {
+        listeners_.Remote->SelectSiteNode(Caption);
+        return true;
     }
-    State.currentSiteName_ = Caption;
-    if (ApplySiteProfile(ProfileIndex(Caption)))
-        ConnectToSite();
-    else
-        window_.ExecuteAction(QStringLiteral("actFtpConnect"));
+    state_.currentSiteName_ = Caption;
+    return ApplySiteProfile(ProfileIndex(Caption)) && ConnectToSite();
 }
 
 void TSessionEngine::SelectSite(const QString& Name)
 {
-    if (State.currentSiteName_.compare(Name, Qt::CaseInsensitive) != 0)
-        State.currentSiteName_ = Name;
+    if (state_.currentSiteName_.compare(Name, Qt::CaseInsensitive) != 0)
+        state_.currentSiteName_ = Name;
 }
 
 void TSessionEngine::CurrentSiteRenamed(const QString& Name)
 {
-    State.currentSiteName_ = Name;
-    if (captionsShown_ && Client.Connected())
+    state_.currentSiteName_ = Name;
+    if (captionsShown_ && client_.Connected())
         ShowSessionCaptions();
 }
 
@@ -212,66 +209,67 @@ void TSessionEngine::ConnectAfterSession(const QString& Site)
 void TSessionEngine::SetOffline()
 {
     captionsShown_ = false;
-    window_.ShowOffline(State.CurrentSiteName());
+    remoteList_.ClearRemoteList();
+    listeners_.Remote->ShowOffline(state_.CurrentSiteName());
     // Nothing is transferred once offline: the transfer window goes, with a Cancel clicked on it.
-    window_.TransferUI().HideProgress();
-    window_.TransferUI().ResetProgress();
-    State.CurrentRemoteFolder.clear();
+    transferUI().HideProgress();
+    transferUI().ResetProgress();
+    state_.CurrentRemoteFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
-    Job.GoOffline(!pendingSiteNode_.isEmpty());
-    Log.SaveLogFile(false);
-    State.ClearListingCache();
-    window_.CheckServerMenuItem(-1);
+    job_.GoOffline(!pendingSiteNode_.isEmpty());
+    log_.SaveLogFile(false);
+    state_.ClearListingCache();
+    listeners_.Remote->CheckServerMenuItem(-1);
 }
 
 void TSessionEngine::SessionEnded()
 {
-    if (Client.StatusCode() == 221)
-        State.SetStatusText(Format(QStringLiteral("Disconnected from %s"), {Client.HostName()}), 3);
-    if (window_.RemoteItemCount() > 0)
+    if (client_.StatusCode() == 221)
+        state_.SetStatusText(Format(QStringLiteral("Disconnected from %s"), {client_.HostName()}), 3);
+    if (remoteList_.Count() > 0)
         SetOffline();
-    State.ResetTransferQueue(true, false);
-    FtpAbort(Client);
-    if (Client.Tag == TagCloseWindow) {
-        win::PostMessage(window_.Handle(), WM_CLOSE_AFTER_SESSION, 0, 0);
-    } else if (!pendingSiteNode_.isEmpty()) {
-        window_.SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
-    }
+    state_.ResetTransferQueue(true, false);
+    FtpAbort(client_);
+    // A session ended to close the window connects to no other site.
+    if (!sessionEndWaiters_.empty())
+        RunSessionEndWaiters();
+    else if (!pendingSiteNode_.isEmpty())
+        listeners_.Remote->SelectSiteNode(std::exchange(pendingSiteNode_, QString()));
 }
 
 void TSessionEngine::RetryLogin(TFtpRequest RqType)
 {
-    Client.RequestTimer()->SetEnabled(false);
-    State.PlayEventSound(SoundError);
+    client_.RequestTimer()->SetEnabled(false);
+    state_.PlayEventSound(SoundError);
     bool answered = false;
     if (RqType == ftpUserAsync) {
-        State.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Username"), Client.HostName()}), 3);
-        answered = AskUserName(window_.TransferUI(), Client);
+        state_.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Username"), client_.HostName()}), 3);
+        answered = AskUserName(transferUI(), client_);
     } else if (RqType == ftpPassAsync) {
-        State.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Password"), Client.HostName()}), 3);
-        answered = AskPassword(window_.TransferUI(), Client);
+        state_.SetStatusText(Format(QStringLiteral("%s for %s"), {QStringLiteral("Invalid Password"), client_.HostName()}), 3);
+        answered = AskPassword(transferUI(), client_);
     } else if (RqType == ftpConnectAsync) {
-        State.SetStatusText(Format(QStringLiteral("Invalid login information for %s"), {Client.HostName()}), 3);
-        answered = Client.UserName().isEmpty() ? AskUserName(window_.TransferUI(), Client) : AskPassword(window_.TransferUI(), Client);
+        state_.SetStatusText(Format(QStringLiteral("Invalid login information for %s"), {client_.HostName()}), 3);
+        answered = client_.UserName().isEmpty() ? AskUserName(transferUI(), client_) : AskPassword(transferUI(), client_);
     }
     if (answered) {
-        if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(State.CurrentSiteName()))) {
+        if (TUploadProfileItem* profile = ProfileAt(ProfileIndex(state_.CurrentSiteName()))) {
             if (!profile->Anonymous)
-                profile->Username = Client.UserName();
+                profile->Username = client_.UserName();
             if (profile->SavePassword)
-                profile->Password = PasswordToStore(Client.PassWord());
+                profile->Password = PasswordToStore(client_.PassWord());
         }
         if (RqType == ftpPassAsync)
-            FtpSendPassword(Client);
+            FtpSendPassword(client_);
         else
-            FtpSendUser(Client);
+            FtpSendUser(client_);
         return;
     }
     const QString text =
         Format(QStringLiteral("%s cancelled by user. Please Check you username and password settings for %s."),
-               {FtpRequestName(RqType), State.CurrentSiteName()});
-    State.SetStatusText(text, 3);
-    Log.AddLogLine(QStringLiteral("! ") + text);
+               {FtpRequestName(RqType), state_.CurrentSiteName()});
+    state_.SetStatusText(text, 3);
+    log_.AddLogLine(QStringLiteral("! ") + text);
     SessionEnded();
 }

@@ -5,8 +5,9 @@
 #include "platform/system/files.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
+#include "platform/rtl/date_time.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
@@ -59,9 +60,9 @@ bool TransferIsBinary(const QString& LocalName)
 void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
 {
     if (Code == TSessionStep::Download)
-        FtpDownload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
     else if (Code == TSessionStep::Upload)
-        FtpUpload(Client, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
 }
 
 void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
@@ -76,37 +77,62 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
     const QString& path = Entry.Path;
     if (path.isEmpty())
         return false;
-    if (!AppSettings()->OverwritePrompt || Job.ReplaceAnswer() == ReplaceYesToAll)
-        return true;
-    if (Job.ReplaceAnswer() == ReplaceCancel)
-        return false;
-    const bool multiple = Job.Queue().size() > 1;
-    int answer = 0;
-    if (Code == TSessionStep::Download) {
-        if (path.endsWith(QLatin1Char('/')))
+    const bool download = Code == TSessionStep::Download;
+    const QString name = download ? path.section(QLatin1Char('/'), -1) : QFileInfo(path).fileName();
+    return AskReplace(name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
+        if (download) {
+            const QFileInfo local(LocalPathInFolder(localPane_.CurrentFolder(), name, false));
+            if (path.endsWith(QLatin1Char('/')) || !local.isFile())
+                return false;
+            ExistingSize = SizeText(local);
+            ExistingDate = DateText(local);
+            NewSize = SizeText(Entry);
+            NewDate = DateText(Entry);
             return true;
-        const QString name = path.section(QLatin1Char('/'), -1);
-        const QFileInfo local(LocalPathInFolder(localPane_.CurrentFolder(), name, false));
-        if (!local.isFile())
-            return true;
-        answer = window_.TransferUI().ConfirmReplace(name, SizeText(local), DateText(local), SizeText(Entry),
-                                                     DateText(Entry), multiple);
-    } else if (Code == TSessionStep::Upload) {
+        }
+        if (Code != TSessionStep::Upload)
+            return false;
         const QFileInfo local(path);
-        if (local.isDir())
-            return true;
-        const int remote = RemoteList.Count() > 1 ? RemoteList.IndexOfCaption(local.fileName()) : -1;
-        if (remote < 0 || !local.isFile())
-            return true;
-        const TRemoteRow& row = RemoteList.Row(remote);
-        answer = window_.TransferUI().ConfirmReplace(local.fileName(), row.SizeText(), row.DateText(), SizeText(local),
-                                                DateText(local), multiple);
-    } else {
+        const int remote = remoteList_.Count() > 1 ? remoteList_.IndexOfCaption(name) : -1;
+        if (local.isDir() || remote < 0 || !local.isFile())
+            return false;
+        ExistingSize = remoteList_.Row(remote).SizeText();
+        ExistingDate = remoteList_.Row(remote).DateText();
+        NewSize = SizeText(local);
+        NewDate = DateText(local);
         return true;
-    }
-    Job.SetReplaceAnswer(answer);
+    });
+}
+
+bool TSessionEngine::ConfirmDocumentOverwrite(const QString& Name, qint64 Size, const QDateTime& Date)
+{
+    return AskReplace(Name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
+        const int remote = remoteList_.IndexOfCaption(Name);
+        if (remote < 0)
+            return false;
+        ExistingSize = remoteList_.Row(remote).SizeText();
+        ExistingDate = remoteList_.Row(remote).DateText();
+        NewSize = FormatSizeKB(Size);
+        NewDate = FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(Date));
+        return true;
+    });
+}
+
+bool TSessionEngine::AskReplace(const QString& Name,
+                                const std::function<bool(QString&, QString&, QString&, QString&)>& Existing)
+{
+    if (!AppSettings()->OverwritePrompt || job_.ReplaceAnswer() == ReplaceYesToAll)
+        return true;
+    if (job_.ReplaceAnswer() == ReplaceCancel)
+        return false;
+    QString existingSize, existingDate, newSize, newDate;
+    if (!Existing(existingSize, existingDate, newSize, newDate))
+        return true;
+    const int answer =
+        transferUI().ConfirmReplace(Name, existingSize, existingDate, newSize, newDate, job_.Queue().size() > 1);
+    job_.SetReplaceAnswer(answer);
     // Cancel ends the transfer: no later file is sent and no later folder is made or entered.
     if (answer == ReplaceCancel)
-        Job.DropPending();
+        job_.DropPending();
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }

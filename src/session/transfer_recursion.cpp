@@ -7,7 +7,7 @@
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
-#include "session/session_window.h"
+#include "session/session_listeners.h"
 #include "session/transfer_ui.h"
 
 #include <QDir>
@@ -59,8 +59,8 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 {
     const QString path = LocalPathInFolder(localPane_.CurrentFolder(), Name, true);
     if (path.isEmpty()) {
-        Job.ItemLeftOut();
-        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
+        job_.ItemLeftOut();
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
                                                      {Printable(Name)}));
     }
     return path;
@@ -69,14 +69,14 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 bool TSessionEngine::AskRecursion(bool Local)
 {
     const QString value = Local ? QStringLiteral("HideLocalRecurseDlg") : QStringLiteral("HideFTPRecurseDlg");
-    return window_.TransferUI().ConfirmRemembered(
+    return transferUI().ConfirmRemembered(
         QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"), value);
 }
 
 QString TSessionEngine::BaseRemoteFolder()
 {
-    const auto& levels = Job.RecursionLevels();
-    return levels.empty() ? State.CurrentRemoteFolder : levels.front().RemoteFolder;
+    const auto& levels = job_.RecursionLevels();
+    return levels.empty() ? state_.CurrentRemoteFolder : levels.front().RemoteFolder;
 }
 
 bool TSessionEngine::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recurse, bool NoConfirm)
@@ -85,7 +85,7 @@ bool TSessionEngine::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entr
         return false;
     if (Recurse && !NoConfirm && !AskRecursion(Step == TSessionStep::Upload))
         return false;
-    Job.StartQueue(Step, std::move(Entries), Recurse);
+    job_.StartQueue(Step, std::move(Entries), Recurse);
     return true;
 }
 
@@ -93,42 +93,42 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
                                        std::function<void()> WhenDone)
 {
     const bool wholeFolder = bool(WhenDone);
-    State.ResetTransferQueue(false, wholeFolder);
+    state_.ResetTransferQueue(false, wholeFolder);
     std::vector<TQueueEntry> queue;
     if (List) {
         queue = *List;
     } else {
-        State.SetStatusText(QStringLiteral("Building upload listing..."), 3);
+        state_.SetStatusText(QStringLiteral("Building upload listing..."), 3);
         Screen().SetCursor(crAppStart);
         if (wholeFolder)
-            RemoteList.CollectAllItems(queue, State.CurrentRemoteFolder);
+            remoteList_.CollectAllItems(queue, state_.CurrentRemoteFolder);
         else
-            RemoteList.CollectSelection(queue, State.CurrentRemoteFolder, true);
+            remoteList_.CollectSelection(queue, state_.CurrentRemoteFolder, true);
         Screen().SetCursor(crDefault);
-        State.SetStatusText(QString(), 3);
+        state_.SetStatusText(QString(), 3);
     }
     const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Download, std::move(queue), recurse, NoConfirm))
         return false;
-    Job.WhenQueueDone(std::move(WhenDone));
+    job_.WhenQueueDone(std::move(WhenDone));
     if (!LocalTarget.isEmpty() && (QFileInfo(LocalTarget).isDir() || QDir().mkpath(LocalTarget)))
         localPane_.GoToFolder(LocalTarget);
-    if (Job.Recursing()) {
-        Job.SetRecursionBase(localPane_.CurrentFolder());
-        Job.RecordRecursionFolder(State.CurrentRemoteFolder, localPane_.CurrentFolder());
+    if (job_.Recursing()) {
+        job_.SetRecursionBase(localPane_.CurrentFolder());
+        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, localPane_.CurrentFolder());
     } else {
-        State.ShowMultiProgress(int(Job.Queue().size()), true, true);
+        state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
     if (!ContinueQueue()) {
-        window_.TransferUI().HideProgress();
-        State.ResetTransferQueue(false, false);
+        transferUI().HideProgress();
+        state_.ResetTransferQueue(false, false);
     }
     return true;
 }
 
 bool TSessionEngine::UploadSelection(const QStringList* List)
 {
-    State.ResetTransferQueue(false, false);
+    state_.ResetTransferQueue(false, false);
     QStringList paths;
     if (List) {
         paths = *List;
@@ -138,9 +138,9 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
                 localPane_.GoToFolder(folder);
         }
     } else {
-        State.SetStatusText(QStringLiteral("Building upload listing..."), 3);
+        state_.SetStatusText(QStringLiteral("Building upload listing..."), 3);
         paths = localPane_.SelectedEntries();
-        State.SetStatusText(QString(), 3);
+        state_.SetStatusText(QString(), 3);
     }
     std::vector<TQueueEntry> queue;
     for (const QString& path : paths)
@@ -148,22 +148,22 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
     const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Upload, std::move(queue), recurse, false))
         return false;
-    if (Job.Recursing()) {
-        Job.SetRecursionBase(localPane_.CurrentFolder());
-        Job.RecordRecursionFolder(State.CurrentRemoteFolder, QFileInfo(Job.RecursionBaseFolder()).canonicalFilePath());
+    if (job_.Recursing()) {
+        job_.SetRecursionBase(localPane_.CurrentFolder());
+        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, QFileInfo(job_.RecursionBaseFolder()).canonicalFilePath());
     } else {
-        State.ShowMultiProgress(int(Job.Queue().size()), true, false);
+        state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
     if (!ContinueQueue()) {
-        window_.TransferUI().HideProgress();
-        State.ResetTransferQueue(false, false);
+        transferUI().HideProgress();
+        state_.ResetTransferQueue(false, false);
     }
     return true;
 }
 
-void TSessionEngine::DeleteQueued(std::vector<TQueueEntry> Entries)
+void TSessionEngine::Delete(std::vector<TQueueEntry> Entries)
 {
-    State.ResetTransferQueue(false, true);
+    state_.ResetTransferQueue(false, true);
     if (Entries.empty())
         return;
     const bool recurse = std::any_of(Entries.begin(), Entries.end(), [](const TQueueEntry& E) { return E.Folder && !E.Link; });
@@ -176,7 +176,7 @@ void TSessionEngine::DeleteQueued(std::vector<TQueueEntry> Entries)
 bool TSessionEngine::ContinueQueue()
 {
     bool started = false;
-    switch (Job.QueueStep()) {
+    switch (job_.QueueStep()) {
     case TSessionStep::Download: started = DownloadNextQueued(); break;
     case TSessionStep::Upload: started = UploadNextQueued(); break;
     case TSessionStep::DeleteFolder:
@@ -185,7 +185,7 @@ bool TSessionEngine::ContinueQueue()
     }
     if (started)
         return true;
-    if (Job.Recursing() && !Job.RecursionLevels().empty()) {
+    if (job_.Recursing() && !job_.RecursionLevels().empty()) {
         LeaveFolder();
         return true;
     }
@@ -194,11 +194,11 @@ bool TSessionEngine::ContinueQueue()
 
 bool TSessionEngine::DownloadNextQueued()
 {
-    while (!Job.Queue().empty()) {
-        const TQueueEntry entry = Job.Queue().front();
+    while (!job_.Queue().empty()) {
+        const TQueueEntry entry = job_.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         if (entry.Folder) {
-            if (Job.Recursing() && EnterRemoteFolder(entry))
+            if (job_.Recursing() && EnterRemoteFolder(entry))
                 return true;
         } else if (ConfirmOverwrite(entry, TSessionStep::Download)) {
             const QString local = LocalTargetFor(name);
@@ -207,76 +207,76 @@ bool TSessionEngine::DownloadNextQueued()
                 return true;
             }
         }
-        Job.PopFront();
-        if (!Job.Queue().empty())
-            window_.TransferUI().StepMultiProgress();
+        job_.PopFront();
+        if (!job_.Queue().empty())
+            transferUI().StepMultiProgress();
     }
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     return false;
 }
 
 bool TSessionEngine::UploadNextQueued()
 {
-    while (!Job.Queue().empty()) {
-        const TQueueEntry entry = Job.Queue().front();
+    while (!job_.Queue().empty()) {
+        const TQueueEntry entry = job_.Queue().front();
         const QFileInfo info(entry.Path);
         if (info.fileName().contains(QLatin1Char('\r')) || info.fileName().contains(QLatin1Char('\n'))) {
-            Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local entry '%s' is left out: its name holds a line break."),
+            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local entry '%s' is left out: its name holds a line break."),
                                                          {Printable(entry.Path)}));
         } else if (info.isDir()) {
-            if (Job.Recursing() && EnterLocalFolder(entry))
+            if (job_.Recursing() && EnterLocalFolder(entry))
                 return true;
         } else if (info.isFile() && ConfirmOverwrite(entry, TSessionStep::Upload)) {
             TransferFile(entry.Path, info.fileName(), TSessionStep::Upload);
             return true;
         }
-        Job.PopFront();
-        if (!Job.Queue().empty() && info.exists())
-            window_.TransferUI().StepMultiProgress();
+        job_.PopFront();
+        if (!job_.Queue().empty() && info.exists())
+            transferUI().StepMultiProgress();
     }
-    window_.TransferUI().HideProgress();
+    transferUI().HideProgress();
     return false;
 }
 
 bool TSessionEngine::DeleteNextQueued()
 {
-    while (!Job.Queue().empty()) {
-        const TQueueEntry entry = Job.Queue().front();
+    while (!job_.Queue().empty()) {
+        const TQueueEntry entry = job_.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         // A link goes with DELE: what it points to is never touched.
         if (!entry.Folder || entry.Link) {
-            FtpDeleteFile(Client, name);
+            FtpDeleteFile(client_, name);
             return true;
         }
-        if (Job.RecursionFolders().count(entry.Path)) {
-            FtpRemoveDir(Client, name);
+        if (job_.RecursionFolders().count(entry.Path)) {
+            FtpRemoveDir(client_, name);
             return true;
         }
-        if (Job.Recursing()) {
+        if (job_.Recursing()) {
             StartEntering(entry.Path, localPane_.CurrentFolder());
-            FtpChangeDir(Client, name);
+            FtpChangeDir(client_, name);
             return true;
         }
-        Job.PopFront();
+        job_.PopFront();
     }
     return false;
 }
 
 void TSessionEngine::StartEntering(const QString& RemoteFolder, const QString& LocalFolder)
 {
-    Job.EnterFolder(State.CurrentRemoteFolder, localPane_.CurrentFolder(), RemoteFolder, LocalFolder);
+    job_.EnterFolder(state_.CurrentRemoteFolder, localPane_.CurrentFolder(), RemoteFolder, LocalFolder);
 }
 
 bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
 {
-    const auto& folders = Job.RecursionFolders();
+    const auto& folders = job_.RecursionFolders();
     if (folders.count(Entry.Path))
         return false;
     const QString name = ExtractRemoteName(Entry.Path);
     if (Entry.Link && !Entry.LinkTarget.isEmpty()) {
-        const QString target = ResolveRemotePath(State.CurrentRemoteFolder, Entry.LinkTarget);
+        const QString target = ResolveRemotePath(state_.CurrentRemoteFolder, Entry.LinkTarget);
         if (folders.count(target) || BaseRemoteFolder().startsWith(target)) {
-            Log.AddLogLine(QStringLiteral("* ") +
+            log_.AddLogLine(QStringLiteral("* ") +
                            Format(QStringLiteral("The link '%s' is not followed: it leads to '%s', a folder this transfer has already visited."),
                                   {Entry.Path, target}));
             return false;
@@ -286,56 +286,55 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
     if (local.isEmpty())
         return false;
     if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
-        Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
-        window_.TransferUI().HideProgress();
-        State.ResetTransferQueue(false, false);
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
+        transferUI().HideProgress();
+        state_.ResetTransferQueue(false, false);
         return true;
     }
     StartEntering(Entry.Path, local);
     localPane_.GoToFolder(local);
-    FtpChangeDir(Client, name);
+    FtpChangeDir(client_, name);
     return true;
 }
 
 bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
 {
-    const auto& folders = Job.RecursionFolders();
+    const auto& folders = job_.RecursionFolders();
     const QString name = QFileInfo(Entry.Path).fileName();
-    const QString remote = State.CurrentRemoteFolder + name + QLatin1Char('/');
+    const QString remote = state_.CurrentRemoteFolder + name + QLatin1Char('/');
     if (folders.count(remote))
         return false;
     const QString canonical = QFileInfo(Entry.Path).canonicalFilePath();
-    const QString base = QFileInfo(Job.RecursionBaseFolder()).canonicalFilePath() + QLatin1Char('/');
+    const QString base = QFileInfo(job_.RecursionBaseFolder()).canonicalFilePath() + QLatin1Char('/');
     const bool visited = std::any_of(folders.begin(), folders.end(), [&](const auto& F) { return F.second == canonical; });
     if (canonical.isEmpty() || visited || base.startsWith(canonical + QLatin1Char('/'))) {
-        Log.AddLogLine(QStringLiteral("* ") +
+        log_.AddLogLine(QStringLiteral("* ") +
                        Format(QStringLiteral("The folder '%s' is left out: it leads to a folder this transfer has already visited."),
                               {Entry.Path}));
         return false;
     }
     StartEntering(remote, canonical);
     localPane_.GoToFolder(Entry.Path);
-    const int row = RemoteList.IndexOfCaption(name);
-    if (row > 0 && RemoteList.Row(row).IsFolder())
-        FtpChangeDir(Client, name);
+    const int row = remoteList_.IndexOfCaption(name);
+    if (row > 0 && remoteList_.Row(row).IsFolder())
+        FtpChangeDir(client_, name);
     else
-        FtpMakeDir(Client, name);
+        FtpMakeDir(client_, name);
     return true;
 }
 
 void TSessionEngine::RecursionAfterListing()
 {
-    const TSessionStep code = Job.QueueStep();
-    if (Job.EnteredFolder()) {
+    const TSessionStep code = job_.QueueStep();
+    if (job_.EnteredFolder()) {
         std::vector<TQueueEntry> queue;
         if (code == TSessionStep::Upload)
             queue = LocalFolderEntries(localPane_.CurrentFolder());
         else
-            RemoteList.CollectAllItems(queue, State.CurrentRemoteFolder);
-        Job.FolderListed(std::move(queue));
-        State.ShowMultiProgress(int(Job.Queue().size()),
-                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile,
-                                code != TSessionStep::Upload);
+            remoteList_.CollectAllItems(queue, state_.CurrentRemoteFolder);
+        job_.FolderListed(std::move(queue));
+        state_.ShowMultiProgress(int(job_.Queue().size()),
+                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile);
     }
     if (!ContinueQueue())
         QueueDone(code);
@@ -343,106 +342,105 @@ void TSessionEngine::RecursionAfterListing()
 
 void TSessionEngine::LeaveFolder()
 {
-    const TRecursionLevel level = Job.LeaveFolder();
+    const TRecursionLevel level = job_.LeaveFolder();
     localPane_.GoToFolder(level.LocalFolder);
-    if (level.RemoteFolder != State.CurrentRemoteFolder)
-        FtpChangeDir(Client, level.RemoteFolder);
+    if (level.RemoteFolder != state_.CurrentRemoteFolder)
+        FtpChangeDir(client_, level.RemoteFolder);
     else if (!ContinueQueue())
-        QueueDone(Job.QueueStep());
+        QueueDone(job_.QueueStep());
 }
 
 void TSessionEngine::SkipEnteredFolder(const QString& Why)
 {
-    Log.AddLogLine(QStringLiteral("* ") +
-                   Format(QStringLiteral("The folder '%s' %s and is skipped."), {Job.EnteringFolder(), Why}));
-    Job.ForgetEntering();
+    log_.AddLogLine(QStringLiteral("* ") +
+                   Format(QStringLiteral("The folder '%s' %s and is skipped."), {job_.EnteringFolder(), Why}));
+    job_.ForgetEntering();
     LeaveFolder();
 }
 
 void TSessionEngine::AdvanceQueue(TSessionStep Kind)
 {
-    Job.PopFront();
+    job_.PopFront();
     // A deletion shows no file count.
-    if (!Job.Queue().empty() && Kind != TSessionStep::DeleteFolder)
-        window_.TransferUI().StepMultiProgress();
+    if (!job_.Queue().empty() && Kind != TSessionStep::DeleteFolder)
+        transferUI().StepMultiProgress();
     if (!ContinueQueue())
         QueueDone(Kind);
 }
 
 void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
 {
-    const auto& queue = Job.Queue();
+    const auto& queue = job_.Queue();
     if (Deleted && !queue.empty()) {
         const QString path = queue.front().Path;
-        if (ExtractRemoteDir(path) == State.CurrentRemoteFolder) {
-            RemoteList.RemoveCaption(ExtractRemoteName(path));
-            window_.RemoteListChanged();
+        if (ExtractRemoteDir(path) == state_.CurrentRemoteFolder) {
+            remoteList_.RemoveCaption(ExtractRemoteName(path));
+            listeners_.Remote->RemoteListChanged();
         }
         if (Folder)
-            window_.RemoteFolderRemoved(path);
+            listeners_.Remote->RemoteFolderRemoved(path);
     }
     AdvanceQueue(TSessionStep::DeleteFolder);
 }
 
 void TSessionEngine::QueueDone(TSessionStep Kind)
 {
-    window_.TransferUI().HideProgress();
-    const bool recursing = Job.Recursing();
+    transferUI().HideProgress();
+    const bool recursing = job_.Recursing();
     switch (Kind) {
     case TSessionStep::Download:
-        if (Job.OpenAfterDownload()) {
-            Job.SetOpenAfterDownload(false);
-            window_.OpenDownloadedFile(Client.LocalFileName(), RemotePathIn(State.CurrentRemoteFolder, Client.HostFileName()));
-        }
-        State.PlayEventSound(SoundGet);
+        if (const auto open = job_.TakeDownloadOpener())
+            open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
+        state_.PlayEventSound(SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
-            window_.ShowRemoteListSummary();
-        if (recursing || Job.CompletionPending())
-            State.ResetTransferQueue(true, false);
+            listeners_.Remote->ShowRemoteListSummary();
+        if (recursing || job_.CompletionPending())
+            state_.ResetTransferQueue(true, false);
         break;
     case TSessionStep::Upload: {
-        State.PlayEventSound(SoundPut);
+        state_.PlayEventSound(SoundPut);
         if (recursing)
-            State.ResetTransferQueue(true, false);
+            state_.ResetTransferQueue(true, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
-        const QString folder = ExtractRemoteDir(Client.HostFileName());
-        if (Job.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
-            Job.TakeAfterRequest();
-            FtpChangeDir(Client, folder);
-        } else if (folder.isEmpty() || folder == State.CurrentRemoteFolder) {
-            FtpPrintWorkingDir(Client);
+        const QString folder = ExtractRemoteDir(client_.HostFileName());
+        if (job_.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
+            job_.TakeAfterRequest();
+            FtpChangeDir(client_, folder);
+        } else if (folder.isEmpty() || folder == state_.CurrentRemoteFolder) {
+            FtpPrintWorkingDir(client_);
         }
         break;
     }
     case TSessionStep::DeleteFolder:
     case TSessionStep::DeleteFile:
-        State.ResetTransferQueue(true, false);
-        FtpPrintWorkingDir(Client);
+        state_.ResetTransferQueue(true, false);
+        FtpPrintWorkingDir(client_);
         break;
     default:
         break;
     }
 }
 
-void TSessionEngine::RemoteListDrop(int DropRow)
+bool TSessionEngine::RemoteListDrop(int DropRow)
 {
-    if (!Client.Connected()) {
-        window_.ExecuteAction(QStringLiteral("actFtpConnect"));
-        return;
-    }
-    if (Client.State() != ftpReady) {
+    if (!client_.Connected())
+        return false;
+    if (client_.State() != ftpReady) {
         MessageDlg(QStringLiteral("The program is currently busy with an existing transfer. Please try again when the "
                                   "transfer is complete."),
                    mtInformation, {mbOK});
-        return;
+        return true;
     }
-    if (DropRow >= 0 && DropRow < RemoteList.Count() && RemoteList.Row(DropRow).IsFolder()) {
-        Job.ListThen(TSessionStep::UploadPending);
-        FtpChangeDir(Client, RemoteList.Row(DropRow).Caption());
-        return;
+    if (DropRow >= 0 && DropRow < remoteList_.Count() && remoteList_.Row(DropRow).IsFolder()) {
+        ChangeFolder(remoteList_.Row(DropRow).Caption(), [this] {
+            const QStringList files = localPane_.SelectedEntries();
+            UploadSelection(&files);
+        });
+        return true;
     }
     const QStringList files = localPane_.SelectedEntries();
     UploadSelection(&files);
+    return true;
 }

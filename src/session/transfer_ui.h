@@ -43,4 +43,29 @@ public:
     // Asks Msg with yes and no and a "Do not ask again" box whose tick is remembered under the
     // main window's answer ValueName (then yes comes back without a question); true for yes.
     virtual bool ConfirmRemembered(const QString& Msg, const QString& ValueName) = 0;
+    // The connection ended with the socket error Error: a message says so once the event that
+    // reported it has been handled (the errors without a message of their own show none).
+    virtual void ReportSocketError(int Error) = 0;
+};
+
+// No transfer window, and every prompt cancelled: the session's until the window's is wired, and
+// the base of transfer windows that answer only some prompts.
+class TQuietTransferUI : public ITransferUI {
+public:
+    void HideProgress() override {}
+    void ResetProgress() override {}
+    void StartMultiProgress(int, bool) override {}
+    void StepMultiProgress() override {}
+    void SetTransferInfo(const TTransferInfo&) override {}
+    void SetFileProgress(int, const QString&) override {}
+    bool StopRequested() override { return false; }
+    void ClearStopRequest() override {}
+    bool TakeAbortRequest() override { return false; }
+    int ConfirmReplace(const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
+    {
+        return 2;
+    }
+    bool InputBox(const QString&, const QString&, QString&, bool) override { return false; }
+    bool ConfirmRemembered(const QString&, const QString&) override { return false; }
+    void ReportSocketError(int) override {}
 };

@@ -19,7 +19,7 @@ protected:
             Press(Qt::Key_Return)(Dialog);
         };
     }
-    bool TabModified() { return Area().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
+    bool TabModified() { return Area().Documents().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
 };
 
 TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAndAfterItFailed)
@@ -34,8 +34,8 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         const char* Closing;
         std::function<bool()> Close;
     } cases[] = {
-        {"its tab", [&] { return Area().CloseDocument(-1); }},
-        {"all documents", [&] { return Area().CloseAllDocuments(); }},
+        {"its tab", [&] { return Area().Documents().CloseDocument(-1); }},
+        {"all documents", [&] { return Area().Documents().CloseAllDocuments(); }},
         {"the window", [&] {
              TScriptedPrompts prompts;
              prompts.Then(ReturnToShutDown(choice));
@@ -49,7 +49,7 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         EXPECT_TRUE(c.Close());
         // The upload runs: the document is open and shown modified.
         EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
-        EXPECT_TRUE(Area().ShownModified(0));
+        EXPECT_TRUE(Area().Documents().ShownModified(0));
         ASSERT_TRUE(Settled([&] { return Messages.size() == 2; })) << Messages.join('\n').toStdString();
         EXPECT_EQ(Messages[0], "Would you like to save changes to 'index.html'?");
         EXPECT_TRUE(Messages[1].startsWith("The upload of 'index.html' failed: 550 ")) << Messages[1].toStdString();
@@ -58,7 +58,7 @@ TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAn
         EXPECT_TRUE(TabModified());
         EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "x<p>old</p>");
         EXPECT_TRUE(Form->isVisible());
-        EXPECT_TRUE(Form->FtpClient().Connected());
+        EXPECT_TRUE(Form->Engine().Client().Connected());
     }
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
     EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
@@ -76,14 +76,14 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(EditRemote("index.html"));
     const QString copy = Document().FileName;
-    FtpDisconnect(Form->FtpClient());
-    ASSERT_TRUE(Settled([&] { return !Form->FtpClient().Connected(); }));
+    Form->Engine().Disconnect();
+    ASSERT_TRUE(Settled([&] { return !Form->Engine().Client().Connected(); }));
     StartLogin(*Form);
     ASSERT_TRUE(Listed("/"));
     ASSERT_TRUE(ChangeTo("/site/"));
     // The going offline and the login cleared the listing cache, not the document's copy.
     EXPECT_TRUE(QFileInfo::exists(copy));
-    EXPECT_TRUE(Area().TempFiles().Contains(copy));
+    EXPECT_TRUE(Area().Documents().TempFiles().Contains(copy));
 
     Messages.clear();
     ASSERT_NO_FATAL_FAILURE(TypeAndSave("x"));
@@ -93,7 +93,7 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     EXPECT_TRUE(TabModified());
     // Closing asks.
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Area().CloseDocument(-1));
+    EXPECT_FALSE(Area().Documents().CloseDocument(-1));
     EXPECT_EQ(Messages.last(), "Would you like to save changes to 'index.html'?");
 }
 
@@ -112,7 +112,7 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
         // Answered while the upload's data moves.
-        const TFtpClient2& client = Form->FtpClient();
+        const TFtpClient2& client = Form->Engine().Client();
         EXPECT_TRUE(pumpUntil([&] {
             return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
         }));
@@ -122,9 +122,9 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     ASSERT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 60000)) << Status(3).toStdString();
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
     EXPECT_TRUE(ReadFile(account_.home + "/site/big.html") == "new " + page);
-    EXPECT_FALSE(Form->FtpClient().Connected());
+    EXPECT_FALSE(Form->Engine().Client().Connected());
     // QUIT went out once the server had confirmed the upload.
-    const QStringList& log = Form->Engine().Log.Lines();
+    const QStringList& log = Form->Engine().Log().Lines();
     const int stor = IndexOfLine(log, "> STOR ", 0);
     const int stored = IndexOfLine(log, "< 226", stor + 1);
     EXPECT_GT(stor, 0);

@@ -67,27 +67,27 @@ protected:
     }
     bool ChangeTo(const QString& Folder)
     {
-        if (Form->Engine().State.CurrentRemoteFolder != Folder)
-            FtpChangeDir(Form->FtpClient(), Folder);
+        if (Form->Engine().State().CurrentRemoteFolder != Folder)
+            Form->Engine().ChangeFolder(Folder);
         return Listed(Folder);
     }
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+            return Form->Engine().State().CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
                    !Form->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool Settled(const std::function<bool()>& Condition)
     {
-        return pumpUntil([&] { return Condition() && Form->FtpClient().State() == ftpReady; }, 20000);
+        return pumpUntil([&] { return Condition() && Form->Engine().Client().State() == ftpReady; }, 20000);
     }
     // Selects the remote entry Caption of the current folder, in the focused remote list.
     bool SelectRemote(const QString& Caption)
     {
         Form->activateWindow();
         Form->RemotePane().lvRemote()->View()->setFocus();
-        TListItem* item = Form->RemotePane().lvRemote()->Item(Form->Engine().RemoteList.IndexOfCaption(Caption));
+        TListItem* item = Form->RemotePane().lvRemote()->Item(Form->Engine().RemoteList().IndexOfCaption(Caption));
         if (!item)
             return false;
         Form->RemotePane().lvRemote()->ClearSelection();
@@ -101,7 +101,7 @@ protected:
     {
         if (!SelectRemote(Caption))
             return false;
-        Form->ExecuteAction("actFtpEdit");
+        Form->Commands().Execute("actFtpEdit");
         return Settled([&] { return Area().TabSetEdit()->Tabs().Count() == 1; });
     }
     // A step that keeps what the dialog says in Question and clicks Button.
@@ -143,5 +143,5 @@ protected:
     // The text of status-bar panel Panel.
     QString Status(int Panel) const { return Form->StatusBarMain->PanelText(Panel); }
     TEditorArea& Area() { return Form->EditorArea(); }
-    TFileObject& Document() { return *Area().GetDocument(-1); }
+    TFileObject& Document() { return *Area().Documents().GetDocument(-1); }
 };

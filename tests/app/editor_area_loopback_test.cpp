@@ -113,7 +113,7 @@ TEST_F(EditorAreaLoopback, ADeclinedReplacementKeepsTheDocumentModified)
 
     // A close stops at the unsaved document.
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Area().CloseAllDocuments());
+    EXPECT_FALSE(Area().Documents().CloseAllDocuments());
     EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F(EditorAreaLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
     // The folder goes away on the server: the upload is refused.
     ASSERT_TRUE(QDir(account_.home + "/site").removeRecursively());
     TypeAndSave("x");
-    const QStringList& log = Form->Engine().Log.Lines();
+    const QStringList& log = Form->Engine().Log().Lines();
     // The refusal follows the STOR line.
     ASSERT_TRUE(Settled([&] {
         const int stor = IndexOfLine(log, "> STOR ", 0);

@@ -4,7 +4,9 @@
 
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
+#include "app/editor_area/document_tabs.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/html_commands.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/language/custom_syntax_memo_parser.h"
@@ -24,6 +26,7 @@
 #include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "support/scripted_prompts.h"
 #include "support/unprivileged.h"
 
@@ -63,7 +66,7 @@ protected:
     // Opens a file of the test's tree and marks it modified.
     void OpenModified(const QString& Name)
     {
-        ASSERT_TRUE(Area().OpenDocument(File(Name, "x\n"), QString()));
+        ASSERT_TRUE(Area().Documents().OpenDocument(File(Name, "x\n"), QString()));
         Area().SynMemo()->SetSelText("y");
     }
     // A step that types Text into the input box and confirms it.
@@ -92,27 +95,27 @@ TEST_F(EditorAreaTest, StartsWithTheHintAndNoDocument)
     EXPECT_TRUE(Tabs().isHidden());
     EXPECT_FALSE(Area().fraHFTP()->isHidden());
     EXPECT_EQ(Area().fraHFTP()->text(), "You can edit Web Pages and Preview\r\nImages by dragging them here.");
-    EXPECT_EQ(Area().GetDocument(-1), nullptr);
+    EXPECT_EQ(Area().Documents().GetDocument(-1), nullptr);
 }
 
 TEST_F(EditorAreaTest, OpeningAnOpenFileSelectsItsTabAndAddsNone)
 {
     const QString page = File("a.html", "<p>page</p>\n");
     const QString text = File("b.txt", "plain\n");
-    ASSERT_TRUE(Area().OpenDocument(page, QString()));
-    ASSERT_TRUE(Area().OpenDocument(text, QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(page, QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(text, QString()));
     EXPECT_EQ(TabNames(), QStringList({page, text}));
     EXPECT_EQ(FirstLine(), "plain");
     EXPECT_FALSE(Area().SynMemo()->isHidden());
 
-    EXPECT_TRUE(Area().OpenDocument(page, QString()));
+    EXPECT_TRUE(Area().Documents().OpenDocument(page, QString()));
     EXPECT_EQ(TabNames(), QStringList({page, text}));
     EXPECT_EQ(Tabs().TabIndex(), 0);
     EXPECT_EQ(FirstLine(), "<p>page</p>");
-    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Web Documents");
-    EXPECT_EQ(Area().GetDocument(1)->ParserName, "Text Documents");
+    EXPECT_EQ(Area().Documents().GetDocument(-1)->ParserName, "Web Documents");
+    EXPECT_EQ(Area().Documents().GetDocument(1)->ParserName, "Text Documents");
 
-    EXPECT_FALSE(Area().OpenDocument(Tree.Path("missing.html"), QString()));
+    EXPECT_FALSE(Area().Documents().OpenDocument(Tree.Path("missing.html"), QString()));
     EXPECT_EQ(Tabs().Tabs().Count(), 2);
 }
 
@@ -120,10 +123,10 @@ TEST_F(EditorAreaTest, SwitchingTabsKeepsEachDocumentsEdits)
 {
     const QString first = File("one.txt", "one\n");
     const QString second = File("two.txt", "two\n");
-    ASSERT_TRUE(Area().OpenDocument(first, QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(first, QString()));
     Area().SynMemo()->SetSelStart(0);
     Area().SynMemo()->SetSelText("edited ");
-    ASSERT_TRUE(Area().OpenDocument(second, QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(second, QString()));
     EXPECT_EQ(FirstLine(), "two");
     EXPECT_FALSE(Area().SynMemo()->Modified());
 
@@ -133,32 +136,32 @@ TEST_F(EditorAreaTest, SwitchingTabsKeepsEachDocumentsEdits)
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 7);
     Tabs().SetTabIndex(1);
     EXPECT_EQ(FirstLine(), "two");
-    EXPECT_TRUE(Area().GetDocument(0)->Modified);
+    EXPECT_TRUE(Area().Documents().GetDocument(0)->Modified);
 }
 
 TEST_F(EditorAreaTest, NewDocumentsAreNumberedUntitledForTheWholeRun)
 {
-    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
-    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), 0, QString()), nullptr);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), 0, QString()), nullptr);
     EXPECT_EQ(TabNames(), QStringList({"Untitled1", "Untitled2"}));
-    EXPECT_TRUE(Area().GetDocument(1)->Untitled);
-    EXPECT_FALSE(Area().GetDocument(1)->IsRemote);
-    EXPECT_TRUE(Area().CloseAllDocuments());
+    EXPECT_TRUE(Area().Documents().GetDocument(1)->Untitled);
+    EXPECT_FALSE(Area().Documents().GetDocument(1)->IsRemote);
+    EXPECT_TRUE(Area().Documents().CloseAllDocuments());
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_TRUE(Area().SynMemo()->isHidden());
-    ASSERT_NE(Area().AddDocument(QString(), 0, QString()), nullptr);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), 0, QString()), nullptr);
     EXPECT_EQ(TabNames(), QStringList({"Untitled3"}));
 }
 
 TEST_F(EditorAreaTest, ClosingAsksOnlyForModifiedDocuments)
 {
-    ASSERT_TRUE(Area().OpenDocument(File("plain.txt", "plain\n"), QString()));
-    EXPECT_TRUE(Area().CloseDocument(-1));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("plain.txt", "plain\n"), QString()));
+    EXPECT_TRUE(Area().Documents().CloseDocument(-1));
     EXPECT_TRUE(Messages.isEmpty());
 
     OpenModified("kept.txt");
     MessageAnswer = mrNo;
-    EXPECT_TRUE(Area().CloseDocument(-1));
+    EXPECT_TRUE(Area().Documents().CloseDocument(-1));
     EXPECT_EQ(Messages, QStringList({"Would you like to save changes to 'kept.txt'?"}));
     EXPECT_EQ(Tabs().Tabs().Count(), 0);
     EXPECT_EQ(Tree.Read("kept.txt"), "x\n");
@@ -166,11 +169,11 @@ TEST_F(EditorAreaTest, ClosingAsksOnlyForModifiedDocuments)
 
 TEST_F(EditorAreaTest, CancelStopsCloseAllAtThatTab)
 {
-    ASSERT_TRUE(Area().OpenDocument(File("a.txt", "a\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("a.txt", "a\n"), QString()));
     OpenModified("b.txt");
-    ASSERT_TRUE(Area().OpenDocument(File("c.txt", "c\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("c.txt", "c\n"), QString()));
     MessageAnswer = mrCancel;
-    EXPECT_FALSE(Area().CloseAllDocuments());
+    EXPECT_FALSE(Area().Documents().CloseAllDocuments());
     EXPECT_EQ(Messages, QStringList({"Would you like to save changes to 'b.txt'?"}));
     EXPECT_EQ(TabNames(), QStringList({Tree.Path("a.txt"), Tree.Path("b.txt")}));
     EXPECT_EQ(Tabs().TabIndex(), 1);
@@ -179,7 +182,7 @@ TEST_F(EditorAreaTest, CancelStopsCloseAllAtThatTab)
 
     // Yes saves it, and closing goes on.
     MessageAnswer = mrYes;
-    EXPECT_TRUE(Area().CloseAllDocuments());
+    EXPECT_TRUE(Area().Documents().CloseAllDocuments());
     EXPECT_EQ(Tree.Read("b.txt"), "yx\n");
 }
 
@@ -197,7 +200,7 @@ TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsis
             SCOPED_TRACE(std::string(action) + (cancel ? " cancelled" : " failed"));
             const QString remote = QStringLiteral("/site/page%1.html").arg(++copies);
             const QString copy = File(QStringLiteral("~EDcopy%1.html").arg(copies), "<p>\n");
-            ASSERT_NE(Area().AddDocument(copy, WebParserIndex(), remote), nullptr);
+            ASSERT_NE(Area().Documents().AddDocument(copy, WebParserIndex(), remote), nullptr);
             TScriptedPrompts prompts;
             if (cancel) {
                 prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
@@ -208,10 +211,10 @@ TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsis
                 });
             }
             Messages.clear();
-            Form->ExecuteAction(action);
+            Form->Commands().Execute(action);
             EXPECT_EQ(prompts.Shown(), 1);
             EXPECT_EQ(Messages.size(), cancel ? 0 : 1);
-            const TFileObject& document = *Area().GetDocument(-1);
+            const TFileObject& document = *Area().Documents().GetDocument(-1);
             EXPECT_EQ(document.IsRemote, cancel);
             EXPECT_EQ(document.RemotePath, cancel ? remote : QString());
             if (cancel) {
@@ -225,14 +228,14 @@ TEST_F(EditorAreaTest, ASaveToALocalFileCancelledOrFailedLeavesTheDocumentConsis
 
 TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtension)
 {
-    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    Form->Engine().State.CurrentRemoteFolder = "/www/";
+    ASSERT_NE(Area().Documents().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    TTestEngine::StateOf(Form->Engine()).CurrentRemoteFolder = "/www/";
     TScriptedPrompts prompts;
     prompts.Then(Type("bad:name")).Then(Type("what?")).Then(Type("page"));
     // Offline, the upload is refused after the naming.
-    EXPECT_FALSE(Area().SaveDocument(-1, true, true, true));
+    EXPECT_FALSE(Area().Documents().SaveDocument(-1, true, true, true));
     EXPECT_EQ(prompts.Shown(), 3);
-    const TFileObject& document = *Area().GetDocument(-1);
+    const TFileObject& document = *Area().Documents().GetDocument(-1);
     EXPECT_TRUE(document.IsRemote);
     EXPECT_FALSE(document.Untitled);
     EXPECT_EQ(document.RemotePath, "/www/page.html");
@@ -244,8 +247,8 @@ TEST_F(EditorAreaTest, ServerSaveAsAsksAgainForBadNamesAndAddsTheDefaultExtensio
 TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
 {
     AppSettings()->HTMLUpperCase = true;
-    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
-    Area().actEditBoldExecute(56);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    Area().Html().InsertTag(56);
     EXPECT_EQ(FirstLine(), "<B></B>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 3);
     Area().SynMemo()->SetSelText("bold");
@@ -253,14 +256,14 @@ TEST_F(EditorAreaTest, TagInsertionsPutTheCaretBetweenTheTags)
 
     Area().SynMemo()->SelectAll();
     Area().SynMemo()->ClearSelection();
-    Area().actEditBoldExecute(59);
+    Area().Html().InsertTag(59);
     EXPECT_EQ(FirstLine(), "<BR>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 4);
 
     // A selection goes between the tags.
     Area().SynMemo()->SelectAll();
     AppSettings()->HTMLUpperCase = false;
-    Area().FontSize11Click(1);
+    Area().Html().InsertDiv(1);
     EXPECT_EQ(FirstLine(), "<div align=\"center\"><BR></div>");
     EXPECT_EQ(Area().SynMemo()->GetSelStart(), 24);
 }
@@ -272,20 +275,20 @@ TEST_F(EditorAreaTest, OneUndoTakesBackAnInsertionOverASelection)
         const char* What;
         std::function<void()> Insert;
     } cases[] = {
-        {"bold", [this] { Area().actEditBoldExecute(56); }},
-        {"line break", [this] { Area().actEditBoldExecute(59); }},
-        {"div", [this] { Area().FontSize11Click(1); }},
+        {"bold", [this] { Area().Html().InsertTag(56); }},
+        {"line break", [this] { Area().Html().InsertTag(59); }},
+        {"div", [this] { Area().Html().InsertDiv(1); }},
     };
     int documents = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        ASSERT_TRUE(Area().OpenDocument(File(QStringLiteral("page%1.html").arg(++documents), "<p>\nlocal page\n</p>\n"),
+        ASSERT_TRUE(Area().Documents().OpenDocument(File(QStringLiteral("page%1.html").arg(++documents), "<p>\nlocal page\n</p>\n"),
                                         QString()));
         const QString before = Text();
         Area().SynMemo()->SetSelection(4, 14);
         c.Insert();
         EXPECT_NE(Text(), before);
-        Area().actEditUndoExecute(true);
+        Area().SynMemo()->UndoRedoBlock(true);
         EXPECT_EQ(Text(), before);
     }
 }
@@ -373,7 +376,7 @@ TEST_F(EditorAreaTest, LocalEntriesDraggedOntoTheEditorOpenThere)
 
 TEST_F(EditorAreaTest, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
 {
-    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
     QStringList offered;
     TScriptedPrompts prompts;
     prompts.Then([&](QDialog& Dialog) {
@@ -390,7 +393,7 @@ TEST_F(EditorAreaTest, TheSaveDialogOffersTheDocumentFiltersAndTheirExtensions)
         name->setText(Tree.Path("notes"));
         Dialog.accept();
     });
-    Form->ExecuteAction("actFileSaveAs");
+    Form->Commands().Execute("actFileSaveAs");
     ASSERT_EQ(offered.size(), 8);
     EXPECT_EQ(offered[0].left(offered[0].indexOf(" (")), "Web Documents");
     EXPECT_EQ(offered[2], "Object Pascal Documents (*.pas *.dpr *.inc)");
@@ -418,7 +421,7 @@ TEST_F(EditorAreaTest, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNo
     } cases[] = {{0, "doc0.html"}, {1, "doc1.txt"}, {2, "doc2.pas"},
                  {3, "doc3.cpp"},  {6, "doc6.sql"}, {7, "doc7"}};
     for (const auto& c : cases) {
-        ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+        ASSERT_NE(Area().Documents().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
         TScriptedPrompts prompts;
         prompts.Then([&](QDialog& Dialog) {
             auto& files = dynamic_cast<QFileDialog&>(Dialog);
@@ -432,15 +435,15 @@ TEST_F(EditorAreaTest, ALineWithoutEqualsShiftsNeitherTheSaveDialogsExtensionsNo
                 ->setText(Tree.Path(QStringLiteral("doc%1").arg(c.Filter)));
             Dialog.accept();
         });
-        Form->ExecuteAction("actFileSaveAs");
-        EXPECT_EQ(Area().GetDocument(-1)->FileName.toStdString(), Tree.Path(c.Saved).toStdString())
+        Form->Commands().Execute("actFileSaveAs");
+        EXPECT_EQ(Area().Documents().GetDocument(-1)->FileName.toStdString(), Tree.Path(c.Saved).toStdString())
             << c.Filter;
     }
 }
 
 TEST_F(EditorAreaTest, APictureDroppedOnTheEditorIsTheOneShown)
 {
-    ASSERT_TRUE(Area().OpenDocument(File("notes.txt", "n\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("notes.txt", "n\n"), QString()));
     const QString picture = File("pics/photo.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
     QString shown;
     TScriptedPrompts prompts;
@@ -457,7 +460,7 @@ TEST_F(EditorAreaTest, APictureDroppedOnTheEditorIsTheOneShown)
 
 TEST_F(EditorAreaTest, AFileDroppedOnAWebPageBecomesALink)
 {
-    ASSERT_NE(Area().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
+    ASSERT_NE(Area().Documents().AddDocument(QString(), WebParserIndex(), QString()), nullptr);
     ASSERT_EQ(Area().SynMemo()->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Area().parserHTML()));
     QString question;
     TScriptedPrompts prompts;
@@ -476,16 +479,16 @@ TEST_F(EditorAreaTest, AFileDroppedOnAWebPageBecomesALink)
 
 TEST_F(EditorAreaTest, TabsWidenAboveNinetySixPixelsPerInch)
 {
-    ASSERT_TRUE(Area().OpenDocument(File("a.txt", "a\n"), QString()));
-    ASSERT_TRUE(Area().OpenDocument(File("b.txt", "b\n"), QString()));
-    Area().GetDocument(0)->Modified = true;
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("a.txt", "a\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("b.txt", "b\n"), QString()));
+    Area().Documents().GetDocument(0)->Modified = true;
     Screen().SetPixelsPerInch(96);
-    const int plain = Area().TabSetEditMeasureTab(0);
-    const int selected = Area().TabSetEditMeasureTab(1);
+    const int plain = Area().DocumentTabs().MeasureTab(0);
+    const int selected = Area().DocumentTabs().MeasureTab(1);
     Screen().SetPixelsPerInch(120);
     // A modified tab that is not the current one grows by 6 more.
-    EXPECT_EQ(Area().TabSetEditMeasureTab(0), plain + 9 + 6);
-    EXPECT_EQ(Area().TabSetEditMeasureTab(1), selected + 9);
+    EXPECT_EQ(Area().DocumentTabs().MeasureTab(0), plain + 9 + 6);
+    EXPECT_EQ(Area().DocumentTabs().MeasureTab(1), selected + 9);
 }
 
 TEST_F(EditorAreaTest, TheParsersAreNamedByTheFileFiltersAndOfferedInTheHighlightingMenu)
@@ -496,29 +499,29 @@ TEST_F(EditorAreaTest, TheParsersAreNamedByTheFileFiltersAndOfferedInTheHighligh
     EXPECT_EQ(parsers.Objects(0), Area().parserHTML());
     EXPECT_EQ(parsers.Objects(6), Area().parserSQL());
 
-    ASSERT_TRUE(Area().OpenDocument(File("notes.txt", "n\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("notes.txt", "n\n"), QString()));
     Area().mniEditHighlighterClick();
     const QList<QAction*> items = Area().mniEditHighlighter()->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_TRUE(items[1]->isChecked());
     // Choosing another parser names it in the document.
     items[0]->trigger();
-    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Web Documents");
+    EXPECT_EQ(Area().Documents().GetDocument(-1)->ParserName, "Web Documents");
     EXPECT_EQ(Area().SynMemo()->CurrentParser(), static_cast<TCustomSyntaxMemoParser*>(Area().parserHTML()));
 }
 
 TEST_F(EditorAreaTest, UndoAndRedoGoByWholeSteps)
 {
-    ASSERT_TRUE(Area().OpenDocument(File("u.txt", "text\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("u.txt", "text\n"), QString()));
     Area().SynMemo()->SetSelStart(0);
     Area().SynMemo()->SetSelText("one ");
     Area().SynMemo()->SetSelText("two ");
-    Area().actEditUndoExecute(true);
+    Area().SynMemo()->UndoRedoBlock(true);
     EXPECT_EQ(FirstLine(), "one text");
-    Area().actEditUndoExecute(true);
+    Area().SynMemo()->UndoRedoBlock(true);
     EXPECT_EQ(FirstLine(), "text");
     EXPECT_FALSE(Area().SynMemo()->Modified());
-    Area().actEditUndoExecute(false);
+    Area().SynMemo()->UndoRedoBlock(false);
     EXPECT_EQ(FirstLine(), "one text");
 }
 
@@ -549,7 +552,7 @@ TEST_F(EditorAreaTest, UndoAndRedoTakeATypedRunWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Way);
-        ASSERT_TRUE(Area().OpenDocument(File(QStringLiteral("%1.txt").arg(c.Way), "text\n"), QString()));
+        ASSERT_TRUE(Area().Documents().OpenDocument(File(QStringLiteral("%1.txt").arg(c.Way), "text\n"), QString()));
         editor.setFocus();
         editor.SetSelStart(0);
         QTest::keyClicks(&editor, "<h1>Hi</h1>");
@@ -578,7 +581,7 @@ TEST_F(EditorAreaTest, EachDocumentIsSavedWithTheLineEndsOfItsFile)
         {"mac.txt", "one\rtwo", "new\rone\rtwo"},
     };
     for (const auto& c : cases)
-        ASSERT_TRUE(Area().OpenDocument(File(c.Name, c.Text), QString()));
+        ASSERT_TRUE(Area().Documents().OpenDocument(File(c.Name, c.Text), QString()));
     for (int i = 0; i < Tabs().Tabs().Count(); ++i) {
         Tabs().SetTabIndex(i);
         Area().SynMemo()->SetSelStart(0);
@@ -596,7 +599,7 @@ TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
     Form->show();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    ASSERT_TRUE(Area().OpenDocument(File("page.html", "<p>\n"), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("page.html", "<p>\n"), QString()));
     TSyntaxMemo& editor = *Area().SynMemo();
     editor.setFocus();
     QAction* item = nullptr;
@@ -634,7 +637,7 @@ TEST_F(EditorAreaTest, CodeTemplatesComeFromTheirFileAndGoBackChanged)
     write("[hw | hello]\r\n<p>|</p>\r\n");
     Area().LoadCodeTemplates();
     for (const char* name : {"page.html", "notes.txt", "unit.pas"}) {
-        ASSERT_TRUE(Area().OpenDocument(File(name, ""), QString()));
+        ASSERT_TRUE(Area().Documents().OpenDocument(File(name, ""), QString()));
         QByteArray body;
         EXPECT_TRUE(Area().SynMemo()->GetCodeTemplates().GetMacro("hw", body)) << name;
         EXPECT_EQ(body, "<p>|</p>") << name;
@@ -669,7 +672,7 @@ TEST_F(EditorAreaTest, TemplatesThatCannotBeWrittenAreReported)
     file.write(stored);
     file.close();
     Area().LoadCodeTemplates();
-    ASSERT_TRUE(Area().OpenDocument(File("page.html", ""), QString()));
+    ASSERT_TRUE(Area().Documents().OpenDocument(File("page.html", ""), QString()));
     Area().SynMemo()->GetCodeTemplates().SetMacro("b", "bold", "<b>|</b>");
 
     const QFile::Permissions writable = QFileInfo(folder).permissions();
@@ -689,7 +692,7 @@ TEST_F(EditorAreaTest, TheLogFileOpensInATab)
     ASSERT_EQ(Tabs().Tabs().Count(), 1);
     EXPECT_EQ(Tabs().Tabs().Strings(0), TSessionLog::LogFilePath());
     EXPECT_TRUE(Text().contains("Winsock version")) << Text().toStdString();
-    EXPECT_EQ(Area().GetDocument(-1)->ParserName, "Text Documents");
+    EXPECT_EQ(Area().Documents().GetDocument(-1)->ParserName, "Text Documents");
 }
 
 TEST_F(EditorAreaTest, AnImageThatWasNotHandedOverIsReported)
@@ -717,9 +720,9 @@ TEST_F(EditorAreaTest, ASaveOntoAPipeIsRefusedWithAMessageAndTheDocumentStaysMod
     const QString name = Tree.Path("page.txt");
     ASSERT_TRUE(QFile::remove(name));
     ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
-    Form->ExecuteAction("actEditSave");
+    Form->Commands().Execute("actEditSave");
     EXPECT_EQ(Messages, QStringList({QStringLiteral("Cannot save to \"%1\": it is a named pipe, not a plain file.").arg(name)}));
     EXPECT_TRUE(Area().SynMemo()->Modified());
-    EXPECT_TRUE(Area().GetDocument(-1)->Modified);
+    EXPECT_TRUE(Area().Documents().GetDocument(-1)->Modified);
     EXPECT_EQ(FirstLine(), "yx");
 }

@@ -4,6 +4,7 @@
 
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/page_setup.h"
+#include "app/editor_area/print_commands.h"
 #include "app/status_bar_main.h"
 #include "dialogs/ed_repl_frm.h"
 #include "editor/pdf_printer.h"
@@ -51,7 +52,7 @@ protected:
         form.resize(900, 640);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_TRUE(form.EditorArea().OpenDocument(Tree.Path("doc.txt"), QString()));
+        EXPECT_TRUE(form.EditorArea().Documents().OpenDocument(Tree.Path("doc.txt"), QString()));
         return form;
     }
 };
@@ -67,11 +68,11 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
         Click("&No")(Dialog);
     });
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     EXPECT_TRUE(question.contains("Would you like to print the current document 'doc.txt'?")) << question.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdf.Path()));
 
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     ASSERT_TRUE(QFileInfo::exists(pdf.Path()));
     EXPECT_GE(pdf.Pages(), 2);
     const QString info = ProgramOutput("pdfinfo", {pdf.Path()});
@@ -90,7 +91,7 @@ TEST_F(EditorPrinting, APrinterThatFailsIsNotReportedAsPrinting)
     TTarnwickFTPApp& form = FormWithDocument(3);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     EXPECT_EQ(Messages, QStringList{"The printer cannot start the document"});
     EXPECT_FALSE(form.StatusBarMain->PanelText(3).contains("sent to the printer"))
         << form.StatusBarMain->PanelText(3).toStdString();
@@ -102,11 +103,11 @@ TEST_F(EditorPrinting, TheMarginsAreMeasuredFromTheEdgesOfThePaper)
 {
     TPdfPrinter pdf;
     TTarnwickFTPApp& form = FormWithDocument(3);
-    ASSERT_EQ(form.EditorArea().PageSetup().MarginLeft, 1000);
-    ASSERT_EQ(form.EditorArea().PageSetup().MarginTop, 1000);
+    ASSERT_EQ(form.EditorArea().Printing().PageSetup().MarginLeft, 1000);
+    ASSERT_EQ(form.EditorArea().Printing().PageSetup().MarginTop, 1000);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actEditPrint");
+    form.Commands().Execute("actEditPrint");
     // The words of the first page with their boxes in points.
     const QString words = ProgramOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf.Path(), "-"});
     const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re");
@@ -127,10 +128,10 @@ TEST_F(EditorPrinting, ThePreviewPaginatesTheDocument)
     form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintPreview");
+    form.Commands().Execute("actEditPrintPreview");
     TEditorArea& area = form.EditorArea();
-    EXPECT_GE(area.PreviewPrinter()->PageCount(), 2);
-    EXPECT_DOUBLE_EQ(area.PreviewPrinter()->TextOptions().MarginLeft, area.PageSetup().MarginLeft / 1000.0);
+    EXPECT_GE(area.Printing().PreviewPrinter()->PageCount(), 2);
+    EXPECT_DOUBLE_EQ(area.Printing().PreviewPrinter()->TextOptions().MarginLeft, area.Printing().PageSetup().MarginLeft / 1000.0);
 }
 
 // The pages of the preview head a server document with its remote path, not with the name of its
@@ -143,12 +144,12 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TEditorArea& area = form.EditorArea();
-    ASSERT_TRUE(area.OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
+    ASSERT_TRUE(area.Documents().OpenDocument(Tree.Path("~ED12.html"), "/www/page.html"));
     form.Commands().Action("actEditPrintPreview")->setVisible(true);
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintPreview");
-    area.PreviewPrinter()->PrintPages(0, 0);
+    form.Commands().Execute("actEditPrintPreview");
+    area.Printing().PreviewPrinter()->PrintPages(0, 0);
     const QString text = pdf.Text(1);
     EXPECT_TRUE(text.contains("/www/page.html")) << text.toStdString();
     EXPECT_FALSE(text.contains("~ED12")) << text.toStdString();
@@ -158,11 +159,11 @@ TEST_F(EditorPrinting, ThePreviewNamesAServerDocumentByItsRemotePath)
 TEST_F(EditorPrinting, CancelledPageSetupKeepsTheMargins)
 {
     TTarnwickFTPApp& form = MakeForm();
-    TPageSetup& setup = form.EditorArea().PageSetup();
+    TPageSetup& setup = form.EditorArea().Printing().PageSetup();
     setup.MarginLeft = 750;
     TScriptedPrompts prompts;
     prompts.Then([](QDialog& Dialog) { Dialog.reject(); });
-    form.ExecuteAction("actEditPrintSetup");
+    form.Commands().Execute("actEditPrintSetup");
     EXPECT_EQ(prompts.Shown(), 1);
     EXPECT_EQ(setup.MarginLeft, 750);
 }
@@ -172,7 +173,7 @@ TEST_F(EditorPrinting, FindStartsWithTheSelectedText)
     TTarnwickFTPApp& form = FormWithDocument(3);
     form.ShowEditTab();
     form.EditorArea().SynMemo()->SelectAll();
-    form.ExecuteAction("actEditReplace");
+    form.Commands().Execute("actEditReplace");
     TEdReplFrm* dialog = GetEdReplFrm();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Mode(), TEdReplFrm::fmReplace);

@@ -12,6 +12,7 @@
 #include "app/local_pane/local_pane_host.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
+#include "session/session_listeners.h"
 #include "settings/app_settings.h"
 #include "shell/shell_list.h"
 #include "shell/shell_list_data.h"
@@ -32,7 +33,8 @@
 
 namespace {
 
-class TFakeLocalHost : public ILocalPaneHost {
+// The window around the pane, with its status line.
+class TFakeLocalHost : public ILocalPaneHost, public IStatusLine {
 public:
     void SetStatusText(const QString& Text, int Panel) override { Status[Panel] = Text; }
     QString StatusText(int Panel) const override { return Status.count(Panel) ? Status.at(Panel) : QString(); }
@@ -98,7 +100,7 @@ protected:
     TFakeLocalHost Host;
     QWidget window_;
     TImageList images_;
-    TLocalPane pane_{window_, images_, Host};
+    TLocalPane pane_{window_, images_, Host, Host};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "ftp/client/ftp_client2.h"
 #include "ftp/client/ftp_request_wrappers.h"
+#include "support/test_engine.h"
 #include "session/session_engine.h"
 #include "support/ftp_server_fixture.h"
 #include "support/server_required.h"
@@ -22,13 +23,13 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->FtpClient().Connected())
-            FtpAbort(Form->FtpClient());
+        if (Form && Form->Engine().Client().Connected())
+            Form->Engine().Abort();
     }
     // Points the window's client at the account and starts the login of the site "loopback".
     void StartLogin(TTarnwickFTPApp& Form)
     {
-        TFtpClient2& client = Form.FtpClient();
+        TFtpClient2& client = TTestEngine::ClientOf(Form.Engine());
         client.SetHostName("127.0.0.1");
         client.SetPort(QString::number(server_->Port()));
         client.SetUserName(account_.user);

@@ -51,8 +51,8 @@ protected:
     {
         return pumpUntil(
             [&] {
-                return Form->FtpClient().Connected() && Form->FtpClient().State() == ftpReady &&
-                       Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                return Form->Engine().Client().Connected() && Form->Engine().Client().State() == ftpReady &&
+                       Form->Engine().State().CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
                        !Form->RemotePane().lvRemote()->Retrieving();
             },
             20000);
@@ -84,7 +84,7 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
     StartLogin(form);
     ASSERT_TRUE(ReadyIn("/"));
     for (const char* folder : {"/one/", "/two/", "/three/"}) {
-        FtpChangeDir(form.FtpClient(), folder);
+        form.Engine().ChangeFolder(folder);
         ASSERT_TRUE(ReadyIn(folder)) << folder;
     }
     TListView* history = form.BottomTabs().lvHistory();
@@ -110,7 +110,7 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
     form.Commands().Action("actViewSearchItem")->Update();
     EXPECT_FALSE(form.Commands().Action("actViewSearchItem")->isEnabled());
     Fire(hits->OnDblClick, hits);
-    EXPECT_EQ(form.FtpClient().State(), ftpReady);
+    EXPECT_EQ(form.Engine().Client().State(), ftpReady);
     hits->Delete(0);
 
     FocusRow(hits, 0);
@@ -136,10 +136,10 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     form.BottomTabs().AddBookmark("/docs/", true);
     form.Engine().SelectSite({});
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
-    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
@@ -156,7 +156,7 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     StartLogin(form);
     ASSERT_TRUE(ReadyIn("/"));
     TSessionEngine& engine = form.Engine();
-    const TSessionState& state = engine.State;
+    const TSessionState& state = engine.State();
     engine.SelectSite("Other");
     form.BottomTabs().AddBookmark("/www/docs/", true);
     engine.SelectSite("loopback");
@@ -165,22 +165,22 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     // Another host, answered No: nothing changes.
     MessageAnswer = 7;
     FocusRow(form.BottomTabs().lvBookmarks(), 3);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0],
               "The bookmark 'Other: docs' is located on a different remote site (other.invalid) than the \r\n"
               "current site (127.0.0.1). Would you like to connect to 'other.invalid'? This will \r\n"
               "disconnect the current site.");
-    EXPECT_TRUE(form.FtpClient().Connected());
-    EXPECT_EQ(form.FtpClient().State(), ftpReady);
-    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
+    EXPECT_TRUE(form.Engine().Client().Connected());
+    EXPECT_EQ(form.Engine().Client().State(), ftpReady);
+    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
     EXPECT_EQ(form.Engine().PendingSiteNode(), "");
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 
     // The same host: the session changes into the folder.
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/two/"));
     EXPECT_EQ(Messages.size(), 1);
 
@@ -191,10 +191,10 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     engine.SelectSite("loopback");
     MessageAnswer = 6;
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 2);
     ASSERT_TRUE(ReadyIn("/docs/"));
-    EXPECT_EQ(form.FtpClient().HostName(), "localhost");
+    EXPECT_EQ(form.Engine().Client().HostName(), "localhost");
     EXPECT_EQ(state.CurrentSiteName(), "local");
 }
 

@@ -25,6 +25,7 @@
 #include "settings/app_settings.h"
 #include "shell/pt_list_view.h"
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "support/scripted_prompts.h"
 
 #include <QAbstractItemView>
@@ -75,7 +76,7 @@ protected:
                      QByteArray::number(i) + "\r\n";
         const QString name = "cache" + QString::number(++cacheFiles_) + ".tmp";
         Tree.File(name, lines);
-        Form->Engine().State.AddDirResult(Folder, Tree.Path(name));
+        TTestEngine::StateOf(Form->Engine()).AddDirResult(Folder, Tree.Path(name));
     }
 
     TPTListView* History = nullptr;
@@ -115,7 +116,7 @@ TEST_F(BottomTabs, TheTabSetShowsItsFourViewsWithTheSelectedCaptionBoldAndBlue)
 
     form.resize(800, 600);
     form.show();
-    form.ExecuteAction("actToolbarBookmarks");
+    form.Commands().Execute("actToolbarBookmarks");
     EXPECT_EQ(tabs->currentIndex(), 2);
     TTabSetBar* bar = tabs->Bar();
     EXPECT_EQ(bar->TabColor(2), QColor(0, 0, 255));
@@ -128,7 +129,7 @@ TEST_F(BottomTabs, TheTabSetShowsItsFourViewsWithTheSelectedCaptionBoldAndBlue)
     };
     const int extra = bar->tabRect(2).width() - width(2);
     EXPECT_EQ(bar->tabRect(1).width() - width(1), extra);
-    form.ExecuteAction("actViewHistory");
+    form.Commands().Execute("actViewHistory");
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(bar->tabRect(2).width(), width(2) + extra);
     EXPECT_EQ(bar->tabRect(1).width(), width(1) + extra);
@@ -163,8 +164,8 @@ TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
     QMenu* popLog = form.BottomTabs().popLog();
     const int before = log->count();
     EXPECT_EQ(log->item(before - 1)->text(), "Tarnwick Halyard FTP 5.2.0.0");
-    engine.Log.AddLogLine("! Session opened at noon");
-    engine.Log.AddLogLine("> USER anna");
+    engine.AddLogLine("! Session opened at noon");
+    engine.AddLogLine("> USER anna");
     ASSERT_EQ(log->count(), before + 2);
     EXPECT_EQ(log->currentRow(), before + 1);
 
@@ -192,7 +193,7 @@ TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
     AppSettings()->LogSave = false;
     popLog->actions()[3]->trigger();
     EXPECT_EQ(log->count(), 0);
-    EXPECT_TRUE(engine.Log.Lines().isEmpty());
+    EXPECT_TRUE(engine.Log().Lines().isEmpty());
     QFile file(TSessionLog::LogFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("> USER anna"));
@@ -205,16 +206,16 @@ TEST_F(BottomTabs, TheLogItemIsTickedWhileTheLogShows)
     TTarnwickFTPApp& form = Make();
     form.show();
     const auto ticked = [&] { return form.Commands().Action("actViewLog")->isChecked(); };
-    form.ExecuteAction("actViewLog");
+    form.Commands().Execute("actViewLog");
     EXPECT_TRUE(ticked());
-    form.ExecuteAction("actViewEditWindow");
+    form.Commands().Execute("actViewEditWindow");
     EXPECT_FALSE(form.Commands().Action("actViewEditWindow")->isChecked());
     EXPECT_FALSE(ticked());
-    form.ExecuteAction("actViewEditWindow");
+    form.Commands().Execute("actViewEditWindow");
     EXPECT_TRUE(ticked());
     form.findChild<TTabSet*>("TabSet")->setCurrentIndex(1);
     EXPECT_FALSE(ticked());
-    form.ExecuteAction("actViewLog");
+    form.Commands().Execute("actViewLog");
     EXPECT_TRUE(ticked());
     form.tabMain->setCurrentIndex(0);
     EXPECT_FALSE(ticked());
@@ -227,7 +228,7 @@ TEST_F(BottomTabs, TheSearchHeadingRowShowsItsPicture)
     TTarnwickFTPApp& form = Make();
     form.resize(800, 600);
     form.show();
-    form.ExecuteAction("actViewSearchResults");
+    form.Commands().Execute("actViewSearchResults");
     Search->Add()->SetImageIndex(SearchPlaceholderImage);
     Search->Add()->SetImageIndex(-1);
     const QImage picture = form.ImageListSm->GetImage(AppImage::Placeholder);
@@ -309,7 +310,7 @@ TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
     Bookmarks()->Save();
     form.BottomTabs().AddBookmark("/www/img/", true); // not saved: the reload drops it
     MessageAnswer = mrYes;
-    form.ExecuteAction("actHelpReloadAppSettings");
+    form.Commands().Execute("actHelpReloadAppSettings");
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks", "Alpha: docs"}));
     ASSERT_EQ(Bookmarks()->Bookmarks()->Count(), 1);
     EXPECT_EQ(TBottomTabs::BookmarkOfRow(BookmarkList->Item(2)), Bookmarks()->Bookmarks()->GetItem(0));
@@ -317,7 +318,7 @@ TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
     FocusRow(BookmarkList, 2);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));
-    form.ExecuteAction("actFileDeleteBookmark");
+    form.Commands().Execute("actFileDeleteBookmark");
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks"}));
     EXPECT_EQ(Bookmarks()->Bookmarks()->Count(), 0);
 }
@@ -333,7 +334,7 @@ TEST_F(BottomTabs, HeadersTakeNoAction)
         EXPECT_FALSE(Enabled("actViewBookmarkItem"));
         EXPECT_FALSE(Enabled("actViewBookmarkProperties"));
         Fire(BookmarkList->OnDblClick, BookmarkList);
-        form.ExecuteAction("actFileDeleteBookmark");
+        form.Commands().Execute("actFileDeleteBookmark");
     }
     EXPECT_EQ(prompts.Shown(), 0);
     EXPECT_TRUE(Messages.isEmpty());
@@ -351,7 +352,7 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
     form.Engine().SelectSite("fixture");
     TBookmarkItem* known = form.BottomTabs().AddBookmark("/pub/", true);
     FocusRow(BookmarkList, 3);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "Unable to determine the remote server hostname. Select the Properties \r\n"
                            "popup menu to update this bookmark.");
@@ -359,12 +360,12 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
 
     // The profile exists, but the site tree is not built before the window is shown.
     FocusRow(BookmarkList, 2);
-    form.ExecuteAction("actViewBookmarkItem");
+    form.Commands().Execute("actViewBookmarkItem");
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[1].endsWith(" could not locate the server profile settings for 'fixture'."))
         << Messages[1].toStdString();
-    EXPECT_EQ(form.Engine().Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job.PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
     EXPECT_FALSE(known->DateLastAccessed.isEmpty());
 }
 
@@ -390,7 +391,7 @@ TEST_F(BottomTabs, EditingAndDeletingABookmark)
         f.cbHost->setCurrentIndex(1);
         f.Button1->click();
     });
-    form.ExecuteAction("actViewBookmarkProperties");
+    form.Commands().Execute("actViewBookmarkProperties");
     EXPECT_EQ(prompts.Shown(), 1);
     EXPECT_EQ(bookmark->Comment, "Docs");
     EXPECT_EQ(bookmark->Folder, "/www/new/");
@@ -401,9 +402,9 @@ TEST_F(BottomTabs, EditingAndDeletingABookmark)
 
     // Deleting asks first; No keeps it.
     prompts.Then(Click("&No")).Then(Click("&Yes"));
-    form.ExecuteAction("actFileDeleteBookmark");
+    form.Commands().Execute("actFileDeleteBookmark");
     EXPECT_EQ(BookmarkList->Count(), 3);
-    form.ExecuteAction("actFileDeleteBookmark");
+    form.Commands().Execute("actFileDeleteBookmark");
     EXPECT_EQ(BookmarkList->Count(), 2);
     EXPECT_EQ(Bookmarks()->Bookmarks()->Count(), 0);
 }
@@ -444,8 +445,8 @@ TEST_F(BottomTabs, ARunningSearchIsStoppedBeforeAnotherBeforeTheCacheGoesAndAtCl
     EXPECT_EQ(Captions(Search), QStringList({"other0", "other1", "other2"}));
 
     form.BottomTabs().StartSearch("index", true, false);
-    const std::map<QString, QString> cache = form.Engine().State.GetDirResultList();
-    form.Engine().State.ClearListingCache();
+    const std::map<QString, QString> cache = form.Engine().State().GetDirResultList();
+    form.Engine().ClearListingCache();
     EXPECT_EQ(form.BottomTabs().SearchThread(), nullptr);
     for (const auto& [folder, file] : cache)
         EXPECT_FALSE(QFile::exists(file)) << folder.toStdString();

@@ -142,26 +142,26 @@ TEST_F(MainFormCommands, ReloadingTheSettingsShowsEachSiteOnce)
     const QString logLine = "! Application Settings were reloaded successfully.";
 
     MessageAnswer = mrNo;
-    form.ExecuteAction("actHelpReloadAppSettings");
-    EXPECT_FALSE(form.Engine().Log.Lines().contains(logLine));
+    form.Commands().Execute("actHelpReloadAppSettings");
+    EXPECT_FALSE(form.Engine().Log().Lines().contains(logLine));
 
     MessageAnswer = mrYes;
-    form.ExecuteAction("actHelpReloadAppSettings");
+    form.Commands().Execute("actHelpReloadAppSettings");
     EXPECT_EQ(Messages.last(), "Would you like to reload ALL application settings?");
     EXPECT_EQ(SiteNames(form), before);
     EXPECT_EQ(UploadProfiles()->Profiles()->Count(), 2);
-    EXPECT_EQ(form.Engine().Log.Lines().last(), logLine);
+    EXPECT_EQ(form.Engine().Log().Lines().last(), logLine);
 }
 
 TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.Engine().Log.AddLogLine("! an earlier line");
-    form.EditorArea().TempFiles().Add("/tmp/b~ED.html");
-    form.EditorArea().TempFiles().Add("/tmp/a~ED.txt");
+    form.Engine().AddLogLine("! an earlier line");
+    form.EditorArea().Documents().TempFiles().Add("/tmp/b~ED.html");
+    form.EditorArea().Documents().TempFiles().Add("/tmp/a~ED.txt");
     MessageAnswer = mrYes;
-    form.ExecuteAction("actHelpDumpEditedFiles");
-    const QStringList lines = form.Engine().Log.Lines();
+    form.Commands().Execute("actHelpDumpEditedFiles");
+    const QStringList lines = form.Engine().Log().Lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("! Edited Files for the current application session - ")) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), QStringList({"/tmp/a~ED.txt", "/tmp/b~ED.html"}));
@@ -169,10 +169,10 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
     EXPECT_EQ(Messages.last(), "Would you like to dump the Edited Files list into the info window?");
 
     // The cached listings need a session.
-    form.ExecuteAction("actHelpDumpDirResultList");
+    form.Commands().Execute("actHelpDumpDirResultList");
     EXPECT_EQ(Messages.last(),
               "The FtpClient client is currently offline and the DirResult Lookup List is unavailable.");
-    EXPECT_EQ(form.Engine().Log.Lines(), lines);
+    EXPECT_EQ(form.Engine().Log().Lines(), lines);
 }
 
 TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)
@@ -180,17 +180,17 @@ TEST_F(MainFormCommands, HidingTheTreesOptionHidesTheTreesAndItsCommand)
     TTarnwickFTPApp& form = ShowForm();
     TScriptedPrompts prompts;
     prompts.Then(Click("&Hide")).Then(Click("&Show")).Then(Click("Cancel"));
-    form.ExecuteAction("actHelpShowTreeView");
+    form.Commands().Execute("actHelpShowTreeView");
     EXPECT_FALSE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_FALSE(AppSettings()->ViewTreesMni);
     EXPECT_TRUE(form.RemotePane().tvRemote()->isHidden());
 
-    form.ExecuteAction("actHelpShowTreeView");
+    form.Commands().Execute("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
     EXPECT_TRUE(AppSettings()->ViewTrees);
     EXPECT_FALSE(form.RemotePane().tvRemote()->isHidden());
 
-    form.ExecuteAction("actHelpShowTreeView");
+    form.Commands().Execute("actHelpShowTreeView");
     EXPECT_TRUE(form.Commands().Action("actViewTrees")->isVisible());
 }
 
@@ -205,7 +205,7 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
         int Image;
     } cycle[] = {{0, "Ascii Mode", 26}, {1, "Binary Mode", 25}, {2, "Auto Mode", 24}, {0, "Ascii Mode", 26}};
     for (const auto& step : cycle) {
-        form.ExecuteAction("actToolbarTypeSet");
+        form.Commands().Execute("actToolbarTypeSet");
         EXPECT_EQ(AppSettings()->TransferMode, step.Mode);
         EXPECT_EQ(typeSet.text(), step.Caption);
         EXPECT_EQ(typeSet.ImageIndex, step.Image);
@@ -220,4 +220,3 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
     form.RemotePane().popTypeSetPopup();
     EXPECT_TRUE(items[0]->isChecked());
 }
-

@@ -222,7 +222,7 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     Tree.File("page.txt", "one\ntwo\nthree\n");
     form.ShowEditTab();
     form.RemotePane().lvRemote()->View()->setFocus();
-    ASSERT_TRUE(area.OpenDocument(Tree.Path("page.txt"), QString()));
+    ASSERT_TRUE(area.Documents().OpenDocument(Tree.Path("page.txt"), QString()));
     form.Commands().UpdateActions();
     EXPECT_TRUE(area.mnuEdit()->isEnabled());
     form.RemotePane().lvRemote()->View()->setFocus();

@@ -49,7 +49,7 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
         EXPECT_TRUE(form.Commands().Action(name)->isEnabled()) << name;
     for (const char* name : {"actFtpQuit", "actFtpQuote", "actFtpPwd"})
         EXPECT_FALSE(form.Commands().Action(name)->isEnabled()) << name;
-    form.ExecuteAction("actFtpCDup");
+    form.Commands().Execute("actFtpCDup");
     QTRY_COMPARE(form.LocalPane().CurrentFolder(), tree.Path("top"));
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);
 }
@@ -58,8 +58,8 @@ TEST_F(TMainFormTest, HelpOpensTheWebPagesAndLocalSearchTheHomeFolder)
 {
     TTarnwickFTPApp& form = MakeForm();
     TLaunchRecorder launcher;
-    form.ExecuteAction("actToolbarHelp");
-    form.ExecuteAction("actToolbarMySearch");
+    form.Commands().Execute("actToolbarHelp");
+    form.Commands().Execute("actToolbarMySearch");
     ASSERT_EQ(launcher.launches.size(), 2u);
     EXPECT_EQ(launcher.launches[0].Url, QUrl(ProgramWebAddress + "help/"));
     EXPECT_EQ(launcher.launches[1].Url, QUrl::fromLocalFile(QDir::homePath()));

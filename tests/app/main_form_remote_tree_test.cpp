@@ -8,7 +8,6 @@
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
 #include "shell/pt_tree_view.h"
@@ -47,8 +46,8 @@ protected:
     {
         return pumpUntil(
             [&] {
-                return Form->Engine().State.CurrentRemoteFolder == Folder && !Form->RemotePane().lvRemote()->Retrieving() &&
-                       Form->RemotePane().lvRemote()->Count() > 0 && Form->FtpClient().State() == ftpReady;
+                return Form->Engine().State().CurrentRemoteFolder == Folder && !Form->RemotePane().lvRemote()->Retrieving() &&
+                       Form->RemotePane().lvRemote()->Count() > 0 && Form->Engine().Client().State() == ftpReady;
             },
             20000);
     }
@@ -61,7 +60,7 @@ protected:
     }
     bool Logged(const QString& Line) const
     {
-        return Form->Engine().Log.Lines().contains(Line);
+        return Form->Engine().Log().Lines().contains(Line);
     }
 };
 
@@ -84,7 +83,7 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     EXPECT_TRUE(Logged("> RNTO /new"));
 
     // The current folder itself: the session follows it to its new path.
-    FtpChangeDir(Form->FtpClient(), "/keep/");
+    Form->Engine().ChangeFolder("/keep/");
     ASSERT_TRUE(Listed("/keep/"));
     TTreeNode* current = tree.NodeOfPath("/keep/");
     ASSERT_TRUE(current);
@@ -108,7 +107,7 @@ TEST_F(MainFormRemoteTree, ARenameTheServerRefusesLeavesTheOldLabel)
     EXPECT_EQ(EditLabel(node, "new"), "old");
     // The status bar shows the server's refusal.
     ASSERT_TRUE(pumpUntil([&] { return Form->StatusBarMain->PanelText(3).startsWith("* 550 "); }, 20000))
-        << Form->Engine().Log.Lines().join('\n').toStdString();
+        << Form->Engine().Log().Lines().join('\n').toStdString();
     EXPECT_EQ(node->Text(), "old");
     EXPECT_EQ(tree.NodeOfPath("/old/"), node);
     EXPECT_FALSE(tree.NodeOfPath("/new/"));

@@ -12,7 +12,6 @@
 #include "dialogs/ftp_properties_dlg.h"
 #include "dialogs/sites/server_edit_frm.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/rtl/application.h"
 #include "platform/ui/action_list.h"
@@ -74,9 +73,9 @@ protected:
     }
     bool Settled(const std::function<bool()>& Condition)
     {
-        return pumpUntil([&] { return Condition() && Form->FtpClient().State() == ftpReady; }, 20000);
+        return pumpUntil([&] { return Condition() && Form->Engine().Client().State() == ftpReady; }, 20000);
     }
-    int Row(const QString& Caption) { return Form->Engine().RemoteList.IndexOfCaption(Caption); }
+    int Row(const QString& Caption) { return Form->Engine().RemoteList().IndexOfCaption(Caption); }
     // The local list's row of the entry Name; null while it has none.
     TListItem* LocalRow(const QString& Name)
     {
@@ -114,7 +113,7 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
     EXPECT_EQ(QSet<QString>(captions.begin() + 1, captions.begin() + 3), QSet<QString>({"docs", "www"}));
     EXPECT_EQ(QSet<QString>(captions.begin() + 3, captions.end()), QSet<QString>({"a.txt", "b.txt"}));
     EXPECT_EQ(form.RemotePane().GetRemoteComboPath(), "/");
-    const QStringList& log = form.Engine().Log.Lines();
+    const QStringList& log = form.Engine().Log().Lines();
     EXPECT_TRUE(log.contains("> PASS (hidden)"));
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& Line) { return Line.startsWith("< 230"); }));
     EXPECT_FALSE(form.StatusBarMain->PanelText(1).isEmpty());
@@ -136,7 +135,7 @@ TEST_F(MainFormSession, ShowsTheListingTheComboAndTheLogAfterTheLogin)
 
     // The caption names the site while connected and is the program's title again offline.
     EXPECT_TRUE(form.windowTitle().startsWith(Application->Title() + " - ")) << form.windowTitle().toStdString();
-    form.ExecuteAction("actFtpQuit");
+    form.Commands().Execute("actFtpQuit");
     EXPECT_TRUE(pumpUntil([&] { return form.RemotePane().fraRemoteSite()->Caption() == "Offline"; }, 10000));
     EXPECT_EQ(form.windowTitle(), Application->Title());
 }
@@ -172,7 +171,7 @@ TEST_F(MainFormSession, RenamingTheConnectedProfileRenamesTheCaptions)
         manager->tvServers->topLevelItem(0)->child(0)->setText(0, "renamed");
         Click("OK")(Dialog);
     });
-    Form->ExecuteAction("actViewServers");
+    Form->Commands().Execute("actViewServers");
     EXPECT_EQ(Form->windowTitle(), Application->Title() + " - renamed (127.0.0.1)");
     EXPECT_EQ(Form->RemotePane().fraRemoteSite()->Caption(), "Connected to renamed (127.0.0.1)");
 }
@@ -189,9 +188,9 @@ TEST_F(MainFormSession, PropertiesChangeTheModeOnTheServer)
         dialog.txtNumeric->setText("755");
         dialog.btnOk->click();
     });
-    Form->ExecuteAction("actToolbarRemoteProperties");
+    Form->Commands().Execute("actToolbarRemoteProperties");
     ASSERT_EQ(prompts.Shown(), 1);
-    EXPECT_TRUE(Form->Engine().Log.Lines().contains("> SITE CHMOD 755 a.txt"));
+    EXPECT_TRUE(Form->Engine().Log().Lines().contains("> SITE CHMOD 755 a.txt"));
     const QFile::Permissions expected = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     EXPECT_TRUE(pumpUntil([&] {
@@ -247,13 +246,13 @@ TEST_F(MainFormSession, PropertiesRenameWithTheModeAndTheListShowsTheServersMode
             dialog.txtNumeric->setText("755");
             dialog.btnOk->click();
         });
-        Form->ExecuteAction("actToolbarRemoteProperties");
+        Form->Commands().Execute("actToolbarRemoteProperties");
         ASSERT_EQ(prompts.Shown(), 1);
         ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
         EXPECT_FALSE(QFileInfo::exists(account_.home + '/' + c.name));
         EXPECT_EQ(Row(c.name), -1);
         EXPECT_EQ(ModeLetters(account_.home + '/' + renamed), c.mode);
-        EXPECT_EQ(Form->Engine().RemoteList.Row(Row(renamed)).Data->Attributes.mid(1), c.mode);
+        EXPECT_EQ(Form->Engine().RemoteList().Row(Row(renamed)).Data->Attributes.mid(1), c.mode);
     }
 }
 
@@ -275,11 +274,11 @@ TEST_F(MainFormSession, PropertiesRenameAloneSendsNoMode)
             static_cast<TFtpPropertiesDlgFrm&>(Dialog).txtFilename->setText(renamed);
             static_cast<TFtpPropertiesDlgFrm&>(Dialog).btnOk->click();
         });
-        Form->ExecuteAction("actToolbarRemoteProperties");
+        Form->Commands().Execute("actToolbarRemoteProperties");
         ASSERT_EQ(prompts.Shown(), 1);
         ASSERT_TRUE(Settled([&] { return QFileInfo::exists(account_.home + '/' + renamed) && Row(renamed) > 0; }));
     }
-    const QStringList& log = Form->Engine().Log.Lines();
+    const QStringList& log = Form->Engine().Log().Lines();
     EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const QString& Line) { return Line.contains("CHMOD"); }));
 }
 
@@ -291,7 +290,7 @@ TEST_F(MainFormSession, DeletesTheSelectedFileOnceConfirmed)
     {
         TScriptedPrompts prompts;
         prompts.Then(Click("&No"));
-        Form->ExecuteAction("actToolbarDelete");
+        Form->Commands().Execute("actToolbarDelete");
         EXPECT_EQ(prompts.Shown(), 1);
     }
     EXPECT_TRUE(QFile::exists(account_.home + "/b.txt"));
@@ -302,7 +301,7 @@ TEST_F(MainFormSession, DeletesTheSelectedFileOnceConfirmed)
         said = static_cast<TConfirmDeleteDlgFrm&>(Dialog).Label1->text();
         Click("&Yes")(Dialog);
     });
-    Form->ExecuteAction("actToolbarDelete");
+    Form->Commands().Execute("actToolbarDelete");
     EXPECT_EQ(said, "Are you sure you want to permanently delete 'b.txt'?");
     EXPECT_TRUE(Settled([&] { return !QFile::exists(account_.home + "/b.txt") && Row("b.txt") < 0; }));
     EXPECT_TRUE(QFile::exists(account_.home + "/a.txt"));
@@ -314,11 +313,11 @@ TEST_F(MainFormSession, FilesDroppedWhileARequestRunsAreRefused)
     ASSERT_TRUE(Connect());
     const QString local = Tree.Path("new.txt");
     Tree.File("new.txt", "dropped\n");
-    FtpChangeDir(Form->FtpClient(), "docs");
+    Form->Engine().ChangeFolder("docs");
     Form->RemotePane().DropFileTargetDrop({local});
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
-    ASSERT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
+    ASSERT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
     Form->RemotePane().DropFileTargetDrop({local});
     EXPECT_TRUE(Settled([&] { return QFile::exists(account_.home + "/docs/new.txt"); }));
 }
@@ -328,12 +327,12 @@ TEST_F(MainFormSession, TerminateWhileARequestRunsAnsweredNoChangesNothing)
     NEED_SERVER();
     ASSERT_TRUE(Connect());
     MessageAnswer = mrNo;
-    FtpChangeDir(Form->FtpClient(), "docs");
-    Form->ExecuteAction("actFtpTerminate");
+    Form->Engine().ChangeFolder("docs");
+    Form->Commands().Execute("actFtpTerminate");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("An active session is still open."));
-    EXPECT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
-    EXPECT_TRUE(Form->FtpClient().Connected());
+    EXPECT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
+    EXPECT_TRUE(Form->Engine().Client().Connected());
 }
 
 TEST_F(MainFormSession, ColumnClicksSortTheFilesAndDoubleClicksEnterFolders)
@@ -384,15 +383,15 @@ TEST_F(MainFormSession, CloseQueryWhileConnected)
         prompts.Then(answer(-1));
         EXPECT_FALSE(Form->close());
         EXPECT_TRUE(Form->isVisible());
-        EXPECT_TRUE(Form->FtpClient().Connected());
+        EXPECT_TRUE(Form->Engine().Client().Connected());
     }
     {
         TScriptedPrompts prompts;
         prompts.Then(answer(1));
         EXPECT_FALSE(Form->close()); // stays open until the session has ended
         EXPECT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 10000));
-        EXPECT_TRUE(Form->Engine().Log.Lines().filter(QRegularExpression("^< 221")).size() == 1);
-        EXPECT_FALSE(Form->FtpClient().Connected());
+        EXPECT_TRUE(Form->Engine().Log().Lines().filter(QRegularExpression("^< 221")).size() == 1);
+        EXPECT_FALSE(Form->Engine().Client().Connected());
     }
     Form.reset();
     ASSERT_TRUE(Connect());
@@ -416,11 +415,11 @@ TEST_F(MainFormSession, RemoteEntriesDraggedWhileARequestRunsAreRefused)
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Form->LocalPane().GoToFolder(local));
     Focus("b.txt");
-    FtpChangeDir(Form->FtpClient(), "docs");
+    Form->Engine().ChangeFolder("docs");
     Form->RemotePane().DownloadDrag("lvRemote");
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
-    ASSERT_TRUE(Settled([&] { return Form->Engine().State.CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
+    ASSERT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
     Focus("c.txt");
     Form->RemotePane().DownloadDrag("lvRemote");
     EXPECT_TRUE(Settled([&] { return QFileInfo::exists(local + "/c.txt"); }));

@@ -13,7 +13,6 @@
 #include "shell/pt_tree_view.h"
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
@@ -124,15 +123,15 @@ protected:
         if (!Listed("/"))
             return false;
         if (Folder != "/")
-            FtpChangeDir(form.FtpClient(), Folder);
+            form.Engine().ChangeFolder(Folder);
         return Listed(Folder);
     }
     bool Listed(const QString& Folder)
     {
         return pumpUntil(
             [&] {
-                return Form->Engine().State.CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
-                       !Form->RemotePane().lvRemote()->Retrieving() && Form->FtpClient().State() == ftpReady;
+                return Form->Engine().State().CurrentRemoteFolder == Folder && Form->RemotePane().lvRemote()->Count() > 1 &&
+                       !Form->RemotePane().lvRemote()->Retrieving() && Form->Engine().Client().State() == ftpReady;
             },
             20000);
     }
@@ -142,8 +141,8 @@ protected:
     {
         Form->Commands().UpdateActions();
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
-        Form->ExecuteAction("actToolbarRemoteMakeZip");
-        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job.CompletionPending(); },
+        Form->Commands().Execute("actToolbarRemoteMakeZip");
+        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
                               30000));
         QApplication::processEvents();
     }
@@ -179,7 +178,7 @@ TEST_F(MainFormZip, PacksTheRemoteFolderIntoTheDatedArchive)
     EXPECT_EQ(entries.first(), "Archived Site: 127.0.0.1, Folder: /x/ with Tarnwick Halyard FTP 5.2");
     EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/x"));
     EXPECT_EQ(entries.size(), 4);
-    EXPECT_TRUE(Form->Engine().Log.Lines().contains("! Successfully archived " + archive));
+    EXPECT_TRUE(Form->Engine().Log().Lines().contains("! Successfully archived " + archive));
     // The local pane is back; the status bar sums up the remote list again, as after a folder's
     // download; the scratch folder is empty.
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
@@ -219,7 +218,7 @@ TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
     MakeZip();
 
     const QString archive = ArchiveName();
-    const QStringList log = Form->Engine().Log.Lines();
+    const QStringList log = Form->Engine().Log().Lines();
     EXPECT_EQ(ReadArchive(archive).mid(1), ReadTree(account_.home + "/r"));
     EXPECT_EQ(Messages, QStringList({"The zip file " + archive +
                                      " holds the current remote folder (/r/) without 2 item(s) that could not be "
@@ -242,7 +241,7 @@ TEST_F(MainFormZip, AFolderOfEmptyFoldersGivesNoArchive)
     MakeZip();
 
     EXPECT_TRUE(
-        Form->Engine().Log.Lines().contains("* Tarnwick Halyard FTP 5.2 found that there were no files to zip."));
+        Form->Engine().Log().Lines().contains("* Tarnwick Halyard FTP 5.2 found that there were no files to zip."));
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
     EXPECT_EQ(Form->LocalPane().CurrentFolder(), localBefore);
 }
@@ -256,7 +255,7 @@ TEST_F(MainFormZip, HiddenFilesAreZipped)
     MakeZip();
 
     const QString archive = ArchiveName();
-    ASSERT_TRUE(QFileInfo::exists(archive)) << Form->Engine().Log.Lines().join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(archive)) << Form->Engine().Log().Lines().join('\n').toStdString();
     const QStringList entries = ReadArchive(archive);
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.mid(1), ReadTree(account_.home + "/h"));
@@ -300,9 +299,9 @@ TEST_F(MainFormZip, FromTheTreeListsAnotherFolderFirst)
     TScriptedPrompts prompts;
     prompts.Then(Answer(question, "&No"));
     Form->ZipCommand().SetZipTreeFolder("/x/");
-    Form->ExecuteAction("actFtpZipDirTV");
+    Form->Commands().Execute("actFtpZipDirTV");
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
-    EXPECT_EQ(Form->Engine().State.CurrentRemoteFolder, "/x/");
+    EXPECT_EQ(Form->Engine().State().CurrentRemoteFolder, "/x/");
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
     EXPECT_TRUE(Form->ZipCommand().ZipTreeFolder().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ArchiveName()));
@@ -321,7 +320,7 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
     Form->RemotePane().tvRemote()->ShowNodeMenuAt(node, Form->RemotePane().tvRemote()->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
-    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job.CompletionPending(); },
+    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
                           30000));
     QApplication::processEvents();
 
@@ -335,7 +334,7 @@ TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
     TRemoteListView& list = *Form->RemotePane().lvRemote();
-    TListItem* item = list.Item(Form->Engine().RemoteList.IndexOfCaption("a.txt"));
+    TListItem* item = list.Item(Form->Engine().RemoteList().IndexOfCaption("a.txt"));
     ASSERT_TRUE(item);
     list.ClearSelection();
     item->SetSelected(true);

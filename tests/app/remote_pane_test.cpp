@@ -7,6 +7,7 @@
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
 #include "support/scripted_prompts.h"
+#include "support/test_engine.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,12 +39,12 @@ TEST(RemoteDeletePrompt, NamesOneEntryCountsSeveralAndWarnsOfFolders)
 TEST_F(TMainFormTest, RemoteFolderComboSpellsThePathAndGoesUp)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.SetRemoteFolderCombo("/");
+    form.RemotePane().SetRemoteFolderCombo("/");
     ASSERT_EQ(form.RemotePane().cbRemoteFolders()->count(), 1);
     EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(0)->ImageIndex(), form.RemotePane().SystemFolderOpen);
     EXPECT_EQ(form.RemotePane().GetRemoteComboPath(), "/");
 
-    form.SetRemoteFolderCombo("/home/web/");
+    form.RemotePane().SetRemoteFolderCombo("/home/web/");
     ASSERT_EQ(form.RemotePane().cbRemoteFolders()->count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(form.RemotePane().cbRemoteFolders()->GetComboItem(i)->Indent, i);
@@ -68,14 +69,14 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
     const QPoint middle(viewport->width() / 2, viewport->height() / 2 + 8);
     EXPECT_EQ(shot.pixel(middle - QPoint(0, 20)), logo.convertToFormat(shot.format()).pixel(logo.width() / 2, logo.height() / 2 - 20));
 
-    form.ShowRetrievingListing();
+    form.RemotePane().ShowRetrievingListing();
     EXPECT_TRUE(form.RemotePane().aviSearch()->isVisible());
     ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 1);
     EXPECT_EQ(form.RemotePane().lvRemote()->View()->model()->index(0, 0).data().toString(), TRemoteListView::RetrievingText);
-    form.Engine().RemoteList.FillRemoteList({"drwxr-xr-x 2 u g 4096 Jan 01 2024 docs",
+    TTestEngine::RemoteListOf(form.Engine()).FillRemoteList({"drwxr-xr-x 2 u g 4096 Jan 01 2024 docs",
                                             "-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt"},
                                            false);
-    form.RemoteListChanged();
+    form.RemotePane().RemoteListChanged();
     EXPECT_FALSE(form.RemotePane().aviSearch()->isVisible());
     ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 3);
     EXPECT_EQ(form.RemotePane().lvRemote()->ViewStyle(), vsReport);
@@ -90,7 +91,7 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
         return QToolTip::text();
     };
     EXPECT_EQ(hintAt(0), "Up One Level");
-    EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList.Row(2).TypeName() + "  \r\n Size: 10 bytes");
+    EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList().Row(2).TypeName() + "  \r\n Size: 10 bytes");
 }
 
 TEST_F(TMainFormTest, FilesDroppedWithoutASessionOpenTheConnectDialog)

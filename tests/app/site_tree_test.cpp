@@ -3,6 +3,7 @@
 #include "site_tree_window.h"
 
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "support/recording_ftp_client.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
@@ -91,14 +92,14 @@ protected:
         Client.OpenAsync();
         ASSERT_TRUE(pumpUntil([this] { return Client.Connected() && Client.State() == ftpReady; }));
         Engine.SelectSite(Site);
-        Engine.State.CurrentRemoteFolder = Folder;
-        Engine.RemoteList.FillRemoteList(Lines, false);
+        Engine.State().CurrentRemoteFolder = Folder;
+        Engine.RemoteList().FillRemoteList(Lines, false);
     }
     // The listing of the next folder arrived.
     void Listed(const QString& Folder, const QStringList& Lines)
     {
-        Engine.State.CurrentRemoteFolder = Folder;
-        Engine.RemoteList.FillRemoteList(Lines, false);
+        Engine.State().CurrentRemoteFolder = Folder;
+        Engine.RemoteList().FillRemoteList(Lines, false);
         Sites.SyncRemoteTree();
     }
 
@@ -107,10 +108,10 @@ protected:
     TRecordingFtpClient Client;
     TNoLocalPane Pane;
     TSiteTreeWindow Window;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
     TPTTreeView View;
     QMenu ServersMenu;
-    TSiteTree Sites{View, ServersMenu, Engine, Window};
+    TSiteTree Sites{View, ServersMenu, Engine, [this](const QString& Name) { Window.Actions.append(Name); }};
 };
 
 } // namespace
@@ -151,7 +152,7 @@ TEST_F(SiteTree, ServersMenuItemsConnectAndCarryTheConnectedMark)
 {
     Sites.BuildSiteTree();
     ServersMenu.actions()[2]->trigger();
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "mid");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "mid");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
     EXPECT_TRUE(ServersMenu.actions()[2]->isChecked());
     EXPECT_EQ(ServersMenu.defaultAction(), ServersMenu.actions()[2]);
@@ -180,7 +181,7 @@ TEST_F(SiteTree, FollowsTheSiteManagersTree)
     mid->ItemName = QStringLiteral("Middle");
     Sites.SyncSiteTree(*managerTree({{"Alpha", alpha}, {"Beta", added}, {"Middle", mid}, {"zeta", zeta}}));
     EXPECT_EQ(Children(Sites.Root()), (QStringList{"Alpha", "Beta", "Middle", "zeta"}));
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "Middle");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "Middle");
     EXPECT_EQ(Sites.FindSiteNode("Beta")->Data, added);
     EXPECT_EQ(Sites.FindSiteNode("Middle")->Data, mid);
     EXPECT_EQ(MenuItems(), (QStringList{"zeta", "Alpha", "Middle", "Beta"}));
@@ -188,7 +189,7 @@ TEST_F(SiteTree, FollowsTheSiteManagersTree)
     // Fewer sites: the deleted ones go, the current site stays.
     Sites.SyncSiteTree(*managerTree({{"Middle", mid}, {"zeta", zeta}}));
     EXPECT_EQ(Children(Sites.Root()), (QStringList{"Middle", "zeta"}));
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "Middle");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "Middle");
 }
 
 TEST_F(SiteTree, AnOfflineSiteNodeConnectsAndOnlyFolderNodesAreEdited)
@@ -196,11 +197,11 @@ TEST_F(SiteTree, AnOfflineSiteNodeConnectsAndOnlyFolderNodesAreEdited)
     Sites.BuildSiteTree();
     // Opened or chosen, a site node connects to its site.
     Sites.FindSiteNode("mid")->SetExpanded(true);
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "mid");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "mid");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
     TTreeNode* zeta = Sites.FindSiteNode("ZETA");
     View.SetSelected(zeta);
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "zeta");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "zeta");
     EXPECT_EQ(Client.HostName(), "127.0.0.1");
     EXPECT_EQ(Client.Requests, (QStringList{"ConnectAsync", "ConnectAsync"}));
 
@@ -283,7 +284,7 @@ TEST_F(SiteTree, ShowsTheFoldersVisitedInTheConnectedSite)
     Window.ShowOffline("Alpha");
     EXPECT_EQ(Children(alpha), QStringList{"-"});
     EXPECT_EQ(View.Selected(), Sites.Root());
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "");
     EXPECT_EQ(Sites.NodeOfPath("/home/"), nullptr);
 }
 
@@ -322,7 +323,7 @@ TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
         << question.toStdString();
     EXPECT_EQ(View.Selected(), alpha);
     EXPECT_FALSE(zeta->Expanded());
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "Alpha");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "Alpha");
     EXPECT_TRUE(Window.Actions.isEmpty());
     EXPECT_TRUE(Client.Requests.isEmpty());
 
@@ -333,6 +334,6 @@ TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
     }
     EXPECT_EQ(Window.Actions, QStringList{"actFtpQuit"});
     EXPECT_EQ(Engine.PendingSiteNode(), "zeta");
-    EXPECT_EQ(Engine.State.CurrentSiteName(), "zeta");
+    EXPECT_EQ(Engine.State().CurrentSiteName(), "zeta");
     EXPECT_EQ(View.Selected(), nullptr);
 }

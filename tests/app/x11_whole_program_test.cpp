@@ -27,7 +27,6 @@
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/application.h"
 #include "platform/registry/hive_store.h"
@@ -184,8 +183,8 @@ protected:
     }
     void TearDown() override
     {
-        if (form_ && form_->FtpClient().Connected())
-            FtpAbort(form_->FtpClient());
+        if (form_ && form_->Engine().Client().Connected())
+            form_->Engine().Abort();
         // The program's end, as its main has it.
         form_.reset();
         FreeGlobalSettings();
@@ -237,19 +236,19 @@ protected:
     bool Settled(const std::function<bool()>& Condition, int TimeoutMs = 30000)
     {
         return pumpUntil([&] {
-            return Condition() && form_->FtpClient().State() == ftpReady && win::QueuedMessageCount() == 0;
+            return Condition() && form_->Engine().Client().State() == ftpReady && win::QueuedMessageCount() == 0;
         }, TimeoutMs);
     }
     bool Listed(const QString& Folder)
     {
         return Settled([&] {
-            return form_->Engine().State.CurrentRemoteFolder == Folder && form_->RemotePane().lvRemote()->Count() > 1 &&
+            return form_->Engine().State().CurrentRemoteFolder == Folder && form_->RemotePane().lvRemote()->Count() > 1 &&
                    !form_->RemotePane().lvRemote()->Retrieving();
         });
     }
     bool ChangeTo(const QString& Folder)
     {
-        FtpChangeDir(form_->FtpClient(), Folder);
+        form_->Engine().ChangeFolder(Folder);
         return Listed(Folder);
     }
     // Selects the remote entries Names, the first focused, with the remote list focused.
@@ -258,7 +257,7 @@ protected:
         form_->RemotePane().lvRemote()->View()->setFocus();
         form_->RemotePane().lvRemote()->ClearSelection();
         for (const QString& name : Names) {
-            TListItem* item = form_->RemotePane().lvRemote()->Item(form_->Engine().RemoteList.IndexOfCaption(name));
+            TListItem* item = form_->RemotePane().lvRemote()->Item(form_->Engine().RemoteList().IndexOfCaption(name));
             ASSERT_TRUE(item) << name.toStdString();
             item->SetSelected(true);
             if (name == Names.first())
@@ -457,7 +456,7 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     SelectRemote({"index.html"});
     ClickButton("actToolBarEdit");
     ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
-    TFileObject& document = *form_->EditorArea().GetDocument(-1);
+    TFileObject& document = *form_->EditorArea().Documents().GetDocument(-1);
     EXPECT_EQ(document.RemotePath, "/site/index.html");
     EXPECT_EQ(QFileInfo(document.FileName).absolutePath() + '/', GetTempFolder());
     EXPECT_TRUE(QFileInfo(document.FileName).fileName().startsWith("~ED"));
@@ -545,7 +544,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     EXPECT_TRUE(answers.Done()) << answers.Report();
     EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
     EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
-    EXPECT_FALSE(form_->FtpClient().Connected());
+    EXPECT_FALSE(form_->Engine().Client().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
 }

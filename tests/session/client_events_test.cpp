@@ -4,9 +4,8 @@
 #include "session_fixture.h"
 #include "support/pump.h"
 #include "support/recording_ftp_client.h"
+#include "support/test_engine.h"
 #include "support/tick_count_scope.h"
-
-#include "session/session_engine.h"
 
 
 #include <QLabel>
@@ -30,7 +29,7 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 TEST(HidePassword, CutsThePasswordOfEveryPassCommand)
@@ -52,9 +51,9 @@ TEST_F(ClientEvents, DisplayNeverLogsThePassword)
 {
     QString line = "> PASS s3cret";
     Client.OnDisplay(&Client, line);
-    EXPECT_EQ(Engine.Log.Lines(), QStringList{"> PASS (hidden)"});
+    EXPECT_EQ(Engine.Log().Lines(), QStringList{"> PASS (hidden)"});
     Settings().LogSave = true;
-    ASSERT_TRUE(Engine.Log.SaveLogFile(false));
+    ASSERT_TRUE(Engine.Log().SaveLogFile(false));
     QFile file(TSessionLog::LogFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -81,7 +80,7 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
         Client.OnError(&Client, text);
         const QString message =
             "FTP Error: Unable to perform task. '" + FtpRequestName(c.request) + "' StatusCode: (550) No such file";
-        EXPECT_EQ(Engine.Log.Lines().last(), "* " + message);
+        EXPECT_EQ(Engine.Log().Lines().last(), "* " + message);
         EXPECT_EQ(Window.Panels[3].value(0), message);
         EXPECT_EQ(Window.Animation, std::vector<bool>{false});
         EXPECT_EQ(Client.Requests.contains("AbortAsync"), c.ends);
@@ -90,15 +89,15 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
 
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
-    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
+    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
     Client.SetRequestType(ftpGetAsync);
     Client.RequestTimer()->SetEnabled(true);
     Client.OnTimeOut()(Client.RequestTimer());
-    EXPECT_EQ(Engine.Log.Lines().last(),
+    EXPECT_EQ(Engine.Log().Lines().last(),
               "* GetAsync terminated by application due to a network or server-side timeout. Please try again.");
     EXPECT_FALSE(Client.RequestTimer()->Enabled());
-    EXPECT_TRUE(Engine.Job.Queue().empty());
-    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_TRUE(Engine.Job().Queue().empty());
+    EXPECT_FALSE(Engine.Job().Recursing());
 
     Client.SetRequestType(ftpPutAsync);
     Client.OnTimeOut()(Client.RequestTimer());
@@ -110,17 +109,17 @@ TEST_F(ClientEvents, ADroppedConnectionEndsTheSessionAndAsksForTheBox)
 {
     Client.SetRequestType(ftpNone);
     Client.SetStatusCode(226);
-    Window.RemoteRows = 3;
+    Engine.RemoteList().FillRemoteList({"-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt"}, false);
     Window.UI.Visible = Window.UI.Stop = Window.UI.Abort = true;
     Client.OnSessionClosed(&Client, 10054);
     Deliver();
     // The transfer window does not outlive the session, nor does a Cancel clicked on it.
     EXPECT_FALSE(Window.UI.Visible || Window.UI.Stop || Window.UI.Abort);
-    EXPECT_EQ(Engine.Log.Lines().last(), "* FTP Error: Unable to perform task. 'None' StatusCode: (226) The internet "
+    EXPECT_EQ(Engine.Log().Lines().last(), "* FTP Error: Unable to perform task. 'None' StatusCode: (226) The internet "
                                          "connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.Panels[3].last(), "The internet connection has been dropped. Please check your network connection.");
     EXPECT_EQ(Window.OfflineShown.size(), 1u);
-    EXPECT_EQ(Window.Messages, std::vector<unsigned>{1024 + 39});
+    EXPECT_EQ(Window.UI.SocketErrors, std::vector<int>{10054});
 }
 
 // The connect time runs from the server's greeting; a connection closed before any greeting (a
@@ -132,11 +131,11 @@ TEST_F(ClientEvents, OnlyASessionThatOpenedLogsItsConnectTime)
     Client.OnSessionConnected(&Client, 0);
     clock.Advance(3000);
     Client.OnSessionClosed(&Client, 0);
-    EXPECT_TRUE(Engine.Log.Lines().last().startsWith("! Session connect time for ftp.example.com was 3 Seconds at "))
-        << Engine.Log.Lines().last().toStdString();
+    EXPECT_TRUE(Engine.Log().Lines().last().startsWith("! Session connect time for ftp.example.com was 3 Seconds at "))
+        << Engine.Log().Lines().last().toStdString();
     clock.Advance(60000);
     Client.OnSessionClosed(&Client, 0);
-    EXPECT_EQ(Engine.Log.Lines().filter("Session connect time").size(), 1) << Engine.Log.Lines().join('\n').toStdString();
+    EXPECT_EQ(Engine.Log().Lines().filter("Session connect time").size(), 1) << Engine.Log().Lines().join('\n').toStdString();
 }
 
 TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
@@ -146,7 +145,7 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     Client.SetRequestType(ftpPutAsync);
     Client.SetLocalFileName(Tree.Path("up.bin"));
     Client.SetHostFileName("up.bin");
-    Engine.State.CurrentRemoteFolder = "/pub/";
+    Engine.State().CurrentRemoteFolder = "/pub/";
     Engine.ResetProgressCounters();
     bool abort = false;
     for (int i = 1; i <= 20; ++i) {
@@ -189,7 +188,7 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
         SCOPED_TRACE(c.hostName);
         Client.SetRequestType(c.request);
         Client.SetHostFileName(c.hostName);
-        Engine.State.CurrentRemoteFolder = c.folder;
+        Engine.State().CurrentRemoteFolder = c.folder;
         Engine.DownloadSize = 1000;
         Engine.ResetProgressCounters();
         bool abort = false;
@@ -218,7 +217,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     TRecordingTransferUI& progress = Window.UI;
     Client.SetRequestType(ftpGetAsync);
     Engine.DownloadSize = 100;
-    Engine.Job.SetRecursing(true);
+    Engine.Job().SetRecursing(true);
 
     // This file only.
     progress.Abort = true;
@@ -233,24 +232,24 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     // The whole queue, outside a transfer: the waiting state goes.
     Client.SetRequestType(ftpCwdAsync);
     progress.Stop = true;
-    Engine.Job.SetRecursing(true);
-    Engine.Job.WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
-    Engine.Job.SetRecursionBase("/base/");
-    Engine.Job.SetOpenAfterDownload(true);
-    Engine.Job.FollowPermissionCommand("old", "-rwx------", "new");
-    Engine.Job.ChangeFolderAfterListing("/p/");
+    Engine.Job().SetRecursing(true);
+    Engine.Job().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
+    Engine.Job().SetRecursionBase("/base/");
+    Engine.Job().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
+    Engine.Job().FollowPermissionCommand("old", "-rwx------", "new");
+    Engine.Job().ChangeFolderAfterListing("/p/");
     Engine.ConnectAfterSession("site");
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
     EXPECT_FALSE(progress.Stop);
-    EXPECT_FALSE(Engine.Job.Recursing());
-    EXPECT_FALSE(Engine.Job.CompletionPending());
-    EXPECT_EQ(Engine.Job.RecursionBaseFolder(), "");
-    EXPECT_FALSE(Engine.Job.OpenAfterDownload());
-    EXPECT_EQ(Engine.Job.PendingFolder(), "");
-    EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
-    EXPECT_EQ(Engine.Job.PendingCommandEntry(), "");
+    EXPECT_FALSE(Engine.Job().Recursing());
+    EXPECT_FALSE(Engine.Job().CompletionPending());
+    EXPECT_EQ(Engine.Job().RecursionBaseFolder(), "");
+    EXPECT_FALSE(Engine.Job().OpenAfterDownload());
+    EXPECT_EQ(Engine.Job().PendingFolder(), "");
+    EXPECT_EQ(Engine.Job().PendingRenameTarget(), "");
+    EXPECT_EQ(Engine.Job().PendingCommandEntry(), "");
     EXPECT_EQ(Engine.PendingSiteNode(), "");
 }
 

@@ -82,6 +82,7 @@ public:
         RememberedAnswers.pop_front();
         return answer;
     }
+    void ReportSocketError(int Error) override { SocketErrors.push_back(Error); }
 
     // The transfer window: shown, its file-count bar (0: hidden) and its file bar.
     bool Visible = false;
@@ -93,6 +94,8 @@ public:
     // The Cancel button's requests, as the window would raise them.
     bool Stop = false;
     bool Abort = false;
+    // The socket errors reported for their message.
+    std::vector<int> SocketErrors;
 
     // The replace questions ("name|existing size|existing date|new size|new date") and their answers.
     QStringList Replaced;

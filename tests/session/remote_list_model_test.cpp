@@ -21,8 +21,8 @@ protected:
         return captions;
     }
 
-    TSessionLog Log{Window};
-    TRemoteListModel Model{Window, Log};
+    TSessionLog Log{Window.Listeners};
+    TRemoteListModel Model{Window.Listeners, Log};
 };
 
 const QStringList UnixListing = {
@@ -170,7 +170,7 @@ TEST_F(RemoteList, CollectSelectionTakesTheFocusedRowOrEverySelectedOne)
         return TQueueEntry{Path, false, false, {}, TRemoteListModel::GetRemoteItemSize(row), row.Data->DateTime};
     };
     std::vector<TQueueEntry> queue{{"/old", false}};
-    Model.FocusedIndex = 4;
+    Model.SetFocused(4);
     Model.CollectSelection(queue, "/pub/", false);
     EXPECT_EQ(queue, (std::vector<TQueueEntry>{{"/old", false}, file(4, "/pub/b.txt")}));
     EXPECT_EQ(queue[1].Size, 3000);
@@ -184,7 +184,7 @@ TEST_F(RemoteList, CollectSelectionTakesTheFocusedRowOrEverySelectedOne)
     // The parent entry alone gives nothing.
     Model.SetSelected(1, false);
     Model.SetSelected(5, false);
-    Model.FocusedIndex = 0;
+    Model.SetFocused(0);
     Model.CollectSelection(queue, "/pub/", true);
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(Model.GetSelectedRemoteFile(), "");
@@ -192,6 +192,32 @@ TEST_F(RemoteList, CollectSelectionTakesTheFocusedRowOrEverySelectedOne)
     Model.CollectAllItems(queue, "/");
     EXPECT_EQ(queue.size(), 6u);
     EXPECT_EQ(queue[1], (TQueueEntry{"/my link/", true, true, "/etc"}));
+}
+
+// The selection's row numbers stand for rows only as long as the rows keep their places: a
+// rename keeps it, a new order or a row less empties it, as the list view's own does.
+TEST_F(RemoteList, TheSelectionFollowsTheRowsPlaces)
+{
+    const auto select = [&] {
+        Model.SetSelection({4, 5}, 5);
+        return Model.Selection().size() == 2 && Model.FocusedIndex() == 5;
+    };
+    Model.FillRemoteList(UnixListing, false);
+    ASSERT_TRUE(select());
+    Model.RenameCaption("b.txt", "c.txt");
+    EXPECT_TRUE(Model.IsSelected(4) && Model.IsSelected(5));
+    Model.SortRemoteList(0, false);
+    EXPECT_TRUE(Model.Selection().empty());
+    EXPECT_EQ(Model.FocusedIndex(), -1);
+    ASSERT_TRUE(select());
+    Model.RemoveCaption("c.txt");
+    EXPECT_TRUE(Model.Selection().empty());
+    ASSERT_TRUE(select());
+    Model.FillRemoteList(UnixListing, false);
+    EXPECT_TRUE(Model.Selection().empty());
+    // Rows the list does not have are never selected.
+    Model.SetSelection({1, 99}, 1);
+    EXPECT_EQ(Model.Selection(), (std::set<int>{1}));
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "support/recording_sound_player.h"
 #include "support/scripted_prompts.h"
 #include "support/tcp_peer.h"
+#include "support/test_engine.h"
 
 #include "platform/system/temp_files.h"
 #include "routines/password_scrambling.h"
-#include "session/session_engine.h"
 #include "settings/upload_profiles.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ protected:
         Pane.Folder = Tree.Path("local");
         Client.SetHostName("ftp.example.org");
         Engine.SelectSite("site");
-        Engine.State.CurrentRemoteFolder = "/home/";
+        Engine.State().CurrentRemoteFolder = "/home/";
     }
     ~RequestDone() override { UploadProfiles(1); }
 
@@ -50,12 +50,12 @@ protected:
     }
 
     QString LastPanel3() const { return Window.Panels[3].isEmpty() ? QString() : Window.Panels[3].last(); }
-    QString LastLogLine() const { return Engine.Log.Lines().isEmpty() ? QString() : Engine.Log.Lines().last(); }
+    QString LastLogLine() const { return Engine.Log().Lines().isEmpty() ? QString() : Engine.Log().Lines().last(); }
 
     TRecordingSoundPlayer Player;
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 // One finished request and what follows it.
@@ -64,71 +64,71 @@ struct Row {
     TFtpRequest request;
     int error;
     int reply;
-    std::function<void(TSessionEngine&, TRecordingFtpClient&)> before;
+    std::function<void(TTestEngine&, TRecordingFtpClient&)> before;
     QStringList requests; // started next
     QString panel3;       // the last text of panel 3
     QStringList sounds;
-    std::function<void(TSessionEngine&, TRecordingFtpClient&, TRecordingWindow&)> after;
+    std::function<void(TTestEngine&, TRecordingFtpClient&, TRecordingWindow&)> after;
 };
 
 TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
 {
-    const auto tag = [](int Tag) { return [Tag](TSessionEngine&, TRecordingFtpClient& C) { C.Tag = Tag; }; };
+    const auto tag = [](int Tag) { return [Tag](TTestEngine&, TRecordingFtpClient& C) { C.Tag = Tag; }; };
     const Row rows[] = {
         {"USER 331 sends the password", ftpUserAsync, 0, 331, {}, {"PassAsync"}, {}, {}, {}},
         {"PASS 230 completes the login", ftpPassAsync, 0, 230, {}, {"PwdAsync"}, "Connected to ftp.example.org",
          {"connect"},
-         [](TSessionEngine&, TRecordingFtpClient& C, TRecordingWindow& W) {
+         [](TTestEngine&, TRecordingFtpClient& C, TRecordingWindow& W) {
              EXPECT_EQ(C.Tag, TagLogin);
              EXPECT_EQ(W.Captions.value(1), "Connected to site (ftp.example.org)");
              EXPECT_EQ(W.HistoryClears, 1);
          }},
         {"PWD 257 during the login asks for the system", ftpPwdAsync, 0, 257,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = TagLogin;
              C.SetDirResult("/pub/in");
          },
          {"SystAsync"}, "Current Directory is /pub/in/", {},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
-             EXPECT_EQ(E.State.CurrentRemoteFolder, "/pub/in/");
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             EXPECT_EQ(E.State().CurrentRemoteFolder, "/pub/in/");
              EXPECT_EQ(W.History, QStringList{"/pub/in/"});
          }},
         {"SYST 215 without a start folder lists", ftpSystAsync, 0, 215, tag(TagLogin), {"DirAsync"}, {}, {},
-         [](TSessionEngine& E, TRecordingFtpClient& C, TRecordingWindow& W) {
+         [](TTestEngine& E, TRecordingFtpClient& C, TRecordingWindow& W) {
              EXPECT_EQ(C.Tag, 0);
              EXPECT_EQ(W.ComboFolder, "/home/");
              EXPECT_EQ(W.ListingsShown, 1);
-             const QString cache = E.State.GetDirResultList().at("/home/");
+             const QString cache = E.State().GetDirResultList().at("/home/");
              EXPECT_TRUE(QFileInfo(cache).fileName().startsWith("HFT")) << cache.toStdString();
              EXPECT_EQ(QFileInfo(cache).absolutePath() + "/", win::GetTempPath());
              EXPECT_EQ(C.LocalFileName(), cache);
          }},
         {"SYST 215 with a start folder changes into it", ftpSystAsync, 0, 215,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = TagLogin;
              C.SetHostDirName("/pub");
          },
          {"CwdAsync /pub"}, {}, {}, {}},
         {"SYST refused with 500 moves on all the same", ftpSystAsync, 500, 500,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = TagLogin;
              C.SetHostDirName("/pub");
          },
          {"CwdAsync /pub"}, {}, {"error"}, {}},
         {"SYST 215 after the login does nothing", ftpSystAsync, 0, 215, tag(0), {}, {}, {}, {}},
         {"CWD 250 asks for the folder", ftpCwdAsync, 0, 250,
-         [](TSessionEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
+         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
          "Change Folder to /pub Successful", {}, {}},
         {"CWD 200, taken as done, asks for the folder", ftpCwdAsync, 0, 200,
-         [](TSessionEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
+         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
          "Change Folder to /pub Successful", {}, {}},
         {"PWD 257 after a folder change lists", ftpPwdAsync, 0, 257,
-         [](TSessionEngine&, TRecordingFtpClient& C) { C.SetDirResult("/pub"); }, {"DirAsync"},
+         [](TTestEngine&, TRecordingFtpClient& C) { C.SetDirResult("/pub"); }, {"DirAsync"},
          "Current Directory is /pub/", {}, {}},
         {"error 11001 on the connect request ends the session", ftpConnectAsync, 11001, 0, {}, {"AbortAsync"},
          "Error: 11001 in Request: ConnectAsync. Please check your internet connection.", {"error", "completed"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
-             EXPECT_EQ(E.Log.Lines().last(),
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.Log().Lines().last(),
                        "* Error: 11001 in Request: ConnectAsync. Please check your internet connection. 0 reply");
          }},
         {"error 10060 on a listing ends the session too", ftpDirAsync, 10060, 0, {}, {"AbortAsync"},
@@ -138,7 +138,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          {"error"}, {}},
         {"350 shows the reply", ftpRenAsync, 350, 350, {}, {}, "* 350 reply 350 RenAsync", {"error"}, {}},
         {"TYPE 200 with Tag 10 starts the download", ftpTypeSetAsync, 0, 200,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = int(TSessionStep::Download);
              C.SetBinary(true);
              C.ConfirmType();
@@ -146,9 +146,9 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              C.SetHostFileName("a.bin");
          },
          {"GetAsync a.bin"}, "TypeSet to Binary", {},
-         [](TSessionEngine&, TRecordingFtpClient& C, TRecordingWindow&) { EXPECT_EQ(C.Tag, 0); }},
+         [](TTestEngine&, TRecordingFtpClient& C, TRecordingWindow&) { EXPECT_EQ(C.Tag, 0); }},
         {"TYPE 200 with Tag 17 starts the upload", ftpTypeSetAsync, 0, 200,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = int(TSessionStep::Upload);
              C.SetBinary(true);
              C.ConfirmType();
@@ -157,82 +157,82 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          },
          {"PutAsync a.bin"}, "TypeSet to Binary", {}, {}},
         {"TYPE 200 with Tag 0 only shows the type", ftpTypeSetAsync, 0, 200,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.Tag = 0;
              C.SetBinary(false);
          },
          {}, "TypeSet to ASCII", {}, {}},
         {"MKD 257 while an upload recurses changes into the new folder", ftpMkdAsync, 0, 257,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::Upload, {}, true);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Upload, {}, true);
              C.SetHostFileName("new");
          },
          {"CwdAsync new"}, "Successfully created \"new\" remote folder", {},
-         [](TSessionEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.Tree, QStringList{"created new"}); }},
+         [](TTestEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.Tree, QStringList{"created new"}); }},
         {"MKD 257 otherwise lists", ftpMkdAsync, 0, 257,
-         [](TSessionEngine&, TRecordingFtpClient& C) { C.SetHostFileName("new"); }, {"DirAsync"}, {}, {}, {}},
+         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostFileName("new"); }, {"DirAsync"}, {}, {}, {}},
         {"MKD 550 ends the queue", ftpMkdAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
              C.SetHostFileName("new");
          },
          {}, "* 550 reply", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
         {"CWD 550 stops the queue and forgets the folder after the listing", ftpCwdAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Download, {{"/home/x", false}}, false);
              C.SetHostDirName("/gone");
              C.SetDirResult("/home");
          },
          {"DirAsync"}, "Current Directory is /home/", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
              EXPECT_TRUE(W.Panels[3].contains("* 550 reply"));
-             EXPECT_TRUE(E.Job.Queue().empty());
-             EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
-             EXPECT_EQ(E.Job.MissingFolder(), "/gone");
+             EXPECT_TRUE(E.Job().Queue().empty());
+             EXPECT_EQ(E.Job().AfterRequest(), TSessionStep::DropMissingFolder);
+             EXPECT_EQ(E.Job().MissingFolder(), "/gone");
          }},
         {"GET 550 skips the file and fetches the next", ftpGetAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::Download, {{"/home/b", false}, {"/home/c", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Download, {{"/home/b", false}, {"/home/c", false}}, false);
              C.SetHostFileName("b");
              C.SetBinary(true);
              C.ConfirmType();
          },
          {"GetAsync c"}, "* 550 reply", {"error"}, {}},
         {"the end of a download that walked through folders sums up the list again", ftpGetAsync, 0, 226,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
              C.SetHostFileName("f");
          },
          {}, "File Download of f Successful", {"get", "completed"},
-         [](TSessionEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.SummariesShown, 1); }},
+         [](TTestEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.SummariesShown, 1); }},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
-         [](TSessionEngine& E, TRecordingFtpClient&) { E.Job.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
+         [](TTestEngine& E, TRecordingFtpClient&) { E.Job().StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
         {"a refused upload says why and ends the queue", ftpPutAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient&) {
-             E.Job.StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}, {"/l/b.txt", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.Job().StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}, {"/l/b.txt", false}}, false);
          },
          {}, "* 550 reply", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job.Queue().empty()); }},
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
         {"a refused listing says why and leaves none of the last folder's entries", ftpDirAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient&) {
-             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
          },
          {}, "* 550 reply", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
-             ASSERT_EQ(E.RemoteList.Count(), 1);
-             EXPECT_TRUE(E.RemoteList.Row(0).IsParent());
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             ASSERT_EQ(E.RemoteList().Count(), 1);
+             EXPECT_TRUE(E.RemoteList().Row(0).IsParent());
              EXPECT_EQ(W.RemoteListChanges, 1);
          }},
         {"a listing cut short by 426 leaves none of the last folder's entries", ftpDirAsync, 426, 426,
-         [](TSessionEngine& E, TRecordingFtpClient&) {
-             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
          },
          {}, "* 426 reply 426 DirAsync", {"error"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
-             EXPECT_EQ(E.RemoteList.Count(), 1);
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
+             EXPECT_EQ(E.RemoteList().Count(), 1);
              EXPECT_EQ(W.RemoteListChanges, 1);
          }},
         {"a listing ended by 250 keeps the session", ftpDirAsync, 0, 250, {}, {}, "Current Directory is /home/", {}, {}},
@@ -240,52 +240,52 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
          {"completed"}, {}},
         {"a single upload refreshes the listing", ftpPutAsync, 0, 226,
-         [](TSessionEngine&, TRecordingFtpClient& C) {
+         [](TTestEngine&, TRecordingFtpClient& C) {
              C.SetLocalFileName("/l/up.txt");
              C.SetHostFileName("up.txt");
          },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"}, {}},
         {"an upload's end leaves a missing folder waiting for the listing", ftpPutAsync, 0, 226,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.DropMissingFolderAfterListing("/home/gone/");
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().DropMissingFolderAfterListing("/home/gone/");
              C.SetLocalFileName("/l/up.txt");
              C.SetHostFileName("up.txt");
          },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
-             EXPECT_EQ(E.Job.AfterRequest(), TSessionStep::DropMissingFolder);
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.Job().AfterRequest(), TSessionStep::DropMissingFolder);
          }},
         {"DELE 250 deletes the next queued file", ftpDeleAsync, 0, 250,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
              C.SetHostFileName("a");
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
         {"DELE 257, taken as done, deletes the next queued file", ftpDeleAsync, 0, 257,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
              C.SetHostFileName("a");
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
         {"RMD 257, taken as done, goes on with the queue", ftpRmdAsync, 0, 257,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
              C.SetHostFileName("d");
          },
          {"DeleAsync b"}, "Successfully deleted 'd' remote folder", {}, {}},
         {"RNTO 200, taken as done, renames the row", ftpRenAsync, 0, 200,
-         [](TSessionEngine& E, TRecordingFtpClient& C) {
-             E.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
              C.SetHostFileName("old.txt");
              C.SetLocalFileName("new.txt");
          },
          {}, "Successfully Renamed 'old.txt' to 'new.txt'", {},
-         [](TSessionEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
-             EXPECT_EQ(E.RemoteList.Row(1).Caption(), "new.txt");
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_EQ(E.RemoteList().Row(1).Caption(), "new.txt");
          }},
         {"RMD 550 goes on with the queue", ftpRmdAsync, 550, 550,
-         [](TSessionEngine& E, TRecordingFtpClient&) {
-             E.Job.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.Job().StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
          },
          {"DeleAsync b"}, "* 550 reply", {"error"}, {}},
         {"a refused command says so", ftpQuoteAsync, 550, 550, {}, {}, "* 550 reply", {"error"}, {}},
@@ -299,9 +299,9 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Window.Tree.clear();
         Window.History.clear();
         Player.Played.clear();
-        Engine.State.ResetTransferQueue(false, false);
-        Engine.State.CurrentRemoteFolder = "/home/";
-        Engine.Job.TakeAfterRequest();
+        Engine.State().ResetTransferQueue(false, false);
+        Engine.State().CurrentRemoteFolder = "/home/";
+        Engine.Job().TakeAfterRequest();
         Window.HistoryClears = 0;
         Window.SummariesShown = 0;
         Window.RemoteListChanges = 0;
@@ -321,7 +321,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
 
 TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
 {
-    Engine.DeleteQueued({{"/home/a", false}, {"/home/b", false}});
+    Engine.Delete({{"/home/a", false}, {"/home/b", false}});
     Client.SetHostFileName("a");
     Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
     Client.SetHostFileName("b");
@@ -367,7 +367,7 @@ TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
         Client.SetDirResult("/home");
         Done(ftpCwdAsync, 550, 550, c.response);
         ASSERT_EQ(Client.Requests, QStringList{"DirAsync"});
-        QFile listing(Engine.State.GetDirResultList().at("/home/"));
+        QFile listing(Engine.State().GetDirResultList().at("/home/"));
         ASSERT_TRUE(listing.open(QIODevice::WriteOnly));
         listing.write(c.listed ? "drwxr-xr-x   2 u g     4096 Jan 15 10:30 locked\r\n"
                                : "-rw-r--r--   1 u g        5 Jan 15 10:30 kept.txt\r\n");
@@ -411,7 +411,7 @@ TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
         QFile file(local);
         EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), c.left);
     }
-    EXPECT_TRUE(Engine.Log.Lines().contains("* The incomplete file '" + Tree.Path("local/new.bin") + "' is removed."));
+    EXPECT_TRUE(Engine.Log().Lines().contains("* The incomplete file '" + Tree.Path("local/new.bin") + "' is removed."));
 }
 
 TEST_F(RequestDone, TheLocalPaneIsToldOfTheFileEachDownloadWroteHoweverItEnded)
@@ -454,27 +454,27 @@ TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
     Done(ftpPwdAsync, 0, 257);
     EXPECT_EQ(Client.Requests, (QStringList{"PwdAsync", "SystAsync", "CwdAsync /pub", "PwdAsync", "DirAsync"}));
     EXPECT_EQ(Window.History, (QStringList{"/home/bob/", "/pub/"}));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/pub/");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/pub/");
 }
 
 TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
 {
     Engine.ListCurrentFolder();
-    const QString cache = Engine.State.GetDirResultList().at("/home/");
+    const QString cache = Engine.State().GetDirResultList().at("/home/");
     QFile file(cache);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("-rw-r--r--   1 u g     3000 Jan 15 10:30 a.txt\r\n"
                "drwxr-xr-x   2 u g     4096 Jan 15 10:30 sub\r\n");
     file.close();
-    Engine.Job.DropMissingFolderAfterListing("/home/gone/");
+    Engine.Job().DropMissingFolderAfterListing("/home/gone/");
 
     Done(ftpDirAsync, 0, 226);
-    ASSERT_EQ(Engine.RemoteList.Count(), 3);
-    EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "sub");
-    EXPECT_EQ(Engine.RemoteList.Row(2).Caption(), "a.txt");
+    ASSERT_EQ(Engine.RemoteList().Count(), 3);
+    EXPECT_EQ(Engine.RemoteList().Row(1).Caption(), "sub");
+    EXPECT_EQ(Engine.RemoteList().Row(2).Caption(), "a.txt");
     EXPECT_EQ(Window.TreeFolder, "/home/");
     EXPECT_EQ(Window.Tree, QStringList{"removed /home/gone/"});
-    EXPECT_EQ(Engine.Job.AfterRequest(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job().AfterRequest(), TSessionStep::None);
 
     // A newer listing of the same folder replaces the older cache file.
     Engine.ListCurrentFolder();
@@ -492,26 +492,26 @@ TEST_F(RequestDone, AListingCacheFileThatCannotBeMadeEndsTheListingDisplay)
     else
         qputenv("TMPDIR", saved);
     EXPECT_TRUE(Client.Requests.isEmpty());
-    EXPECT_TRUE(Engine.State.GetDirResultList().empty());
+    EXPECT_TRUE(Engine.State().GetDirResultList().empty());
     EXPECT_TRUE(LastLogLine().startsWith("* ")) << LastLogLine().toStdString();
     EXPECT_EQ(Window.Animation, std::vector<bool>{false});
 }
 
 TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
 {
-    Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
-    Engine.RemoteList.FocusedIndex = 1;
-    Engine.Job.FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
+    Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
+    Engine.RemoteList().SetFocused(1);
+    Engine.Job().FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
     Client.SetLocalFileName("SITE CHMOD 644 old.txt");
     Done(ftpQuoteAsync, 0, 200);
     EXPECT_EQ(Window.Panels[3].first(), "SITE CHMOD 644 old.txt Successful");
     EXPECT_EQ(Client.Requests, QStringList{"RenAsync old.txt new.txt"});
-    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(Engine.Job.PendingRenameTarget(), "");
+    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job().PendingRenameTarget(), "");
 
     Done(ftpRenAsync, 0, 250);
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
-    EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "new.txt");
+    EXPECT_EQ(Engine.RemoteList().Row(1).Caption(), "new.txt");
     EXPECT_EQ(Window.Tree, QStringList{"renamed /home/old.txt /home/new.txt"});
 }
 
@@ -536,21 +536,21 @@ TEST_F(RequestDone, APermissionCommandSetsTheModeOnlyWhenTakenAndTheRenameFollow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine.RemoteList.FillRemoteList({"drwx------   2 u g     4096 Jan 15 10:30 sub",
+        Engine.RemoteList().FillRemoteList({"drwx------   2 u g     4096 Jan 15 10:30 sub",
                                           "-rw-------   1 u g     3000 Jan 15 10:30 old.txt",
                                           "-rw-------   1 u g     3000 Jan 15 10:30 other.txt"},
                                          false);
-        Engine.RemoteList.FocusedIndex = Engine.RemoteList.IndexOfCaption("other.txt");
-        const int row = Engine.RemoteList.IndexOfCaption(c.entry);
-        const QString before = Engine.RemoteList.Row(row).Data->Attributes;
+        Engine.RemoteList().SetFocused(Engine.RemoteList().IndexOfCaption("other.txt"));
+        const int row = Engine.RemoteList().IndexOfCaption(c.entry);
+        const QString before = Engine.RemoteList().Row(row).Data->Attributes;
         const QString after = before.left(1) + "rwxr-xr-x";
         Client.Requests.clear();
-        Engine.Job.FollowPermissionCommand(c.entry, after, "new");
+        Engine.Job().FollowPermissionCommand(c.entry, after, "new");
         Client.SetLocalFileName(QString("SITE CHMOD 755 ") + c.entry);
         Done(ftpQuoteAsync, c.error, c.error == 0 ? 200 : c.error);
-        EXPECT_EQ(Engine.RemoteList.Row(row).Data->Attributes, c.modeTaken ? after : before);
+        EXPECT_EQ(Engine.RemoteList().Row(row).Data->Attributes, c.modeTaken ? after : before);
         EXPECT_EQ(Client.Requests, c.renamed ? QStringList{QString("RenAsync ") + c.entry + " new"} : QStringList{});
-        EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
+        EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
 
         Client.Requests.clear();
         Client.SetLocalFileName("NOOP");
@@ -576,7 +576,7 @@ TEST_F(RequestDone, ARenameChangesTheListOnlyForTheCurrentFolder)
         {"x", "../y", {"old.txt"}},
     };
     for (const Case& c : cases) {
-        Engine.RemoteList.FillRemoteList({"drwxr-xr-x   2 u g     4096 Jan 15 10:30 x",
+        Engine.RemoteList().FillRemoteList({"drwxr-xr-x   2 u g     4096 Jan 15 10:30 x",
                                           "-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"},
                                          false);
         Window.Tree.clear();
@@ -584,8 +584,8 @@ TEST_F(RequestDone, ARenameChangesTheListOnlyForTheCurrentFolder)
         Client.SetLocalFileName(c.to);
         Done(ftpRenAsync, 0, 250);
         QStringList captions;
-        for (int i = 1; i < Engine.RemoteList.Count(); ++i)
-            captions.append(Engine.RemoteList.Row(i).Caption());
+        for (int i = 1; i < Engine.RemoteList().Count(); ++i)
+            captions.append(Engine.RemoteList().Row(i).Caption());
         EXPECT_EQ(captions, c.captions) << c.from << " -> " << c.to;
         EXPECT_EQ(Window.Tree.size(), 1) << c.from;
         EXPECT_TRUE(Window.Tree.value(0).startsWith("renamed /")) << Window.Tree.value(0).toStdString();
@@ -608,10 +608,10 @@ TEST_F(RequestDone, ARenamedFolderAboveTheCurrentOneIsEnteredUnderItsNewPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
-        Engine.State.CurrentRemoteFolder = c.current;
+        Engine.State().CurrentRemoteFolder = c.current;
         Client.Requests.clear();
         Engine.RemoteFolderRenamed(c.from, "/moved/");
-        EXPECT_EQ(Engine.State.CurrentRemoteFolder, c.folder);
+        EXPECT_EQ(Engine.State().CurrentRemoteFolder, c.folder);
         const bool moved = c.folder != QString(c.current);
         EXPECT_EQ(Client.Requests, moved ? QStringList{QString("CwdAsync ") + c.folder} : QStringList{});
     }
@@ -637,11 +637,13 @@ TEST_F(RequestDone, RefusedPasswordIsAskedAgainAndStoredScrambled)
 
 TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
 {
-    Client.SetHostFileName("/home/taken");
-    for (const auto& [button, action] : {std::pair{"&Yes", QStringList{"actFtpMkd"}}, {"&No", QStringList{}}}) {
+    // A yes asks for the other name and makes that folder.
+    for (const auto& [button, requests] : {std::pair{"&Yes", QStringList{"MkdAsync other"}}, {"&No", QStringList{}}}) {
         SCOPED_TRACE(button);
-        Window.Actions.clear();
-        Engine.Job.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
+        Client.SetHostFileName("/home/taken");
+        Client.Requests.clear();
+        Window.UI.Inputs = {"other"};
+        Engine.Job().StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
         QString asked;
         TScriptedPrompts prompts;
         prompts.Then([&, button = QString(button)](QDialog& Dialog) {
@@ -651,9 +653,9 @@ TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
         Done(ftpMkdAsync, 521, 521, "521 \"taken\" exists");
         EXPECT_TRUE(asked.contains("The folder \"taken\" could not be created. Would you like to try another folder name?"))
             << asked.toStdString();
-        EXPECT_EQ(Window.Actions, action);
+        EXPECT_EQ(Client.Requests, requests);
         EXPECT_EQ(LastPanel3(), "* 521 \"taken\" exists");
-        EXPECT_EQ(Engine.Job.Queue().empty(), action.isEmpty());
+        EXPECT_EQ(Engine.Job().Queue().empty(), requests.isEmpty());
     }
 }
 
@@ -681,7 +683,7 @@ TEST_F(RequestDone, BackgroundExceptionAsksWhetherToReset)
 
 TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
-    Engine.State.CurrentRemoteFolder = "/base/";
+    Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/link/", true, true, "elsewhere"}};
     ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync link"});
@@ -700,7 +702,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
     Done(ftpDirAsync, 0, 226);
     EXPECT_EQ(Client.Requests, (QStringList{"CwdAsync link", "PwdAsync", "CwdAsync /base/", "PwdAsync", "DirAsync"}));
     EXPECT_EQ(Sounds(), (QStringList{"get", "completed"}));
-    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_FALSE(Engine.Job().Recursing());
 }
 
 // A folder of a deletion that the server shows as a folder but that leads above it (a link the
@@ -708,8 +710,8 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 // a link refuses.
 TEST_F(RequestDone, ADeletionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
-    Engine.State.CurrentRemoteFolder = "/base/";
-    Engine.DeleteQueued({{"/base/sub/", true}});
+    Engine.State().CurrentRemoteFolder = "/base/";
+    Engine.Delete({{"/base/sub/", true}});
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync sub"});
 
     Done(ftpCwdAsync, 0, 250);
@@ -727,7 +729,7 @@ TEST_F(RequestDone, ADeletionLeavesAFolderThatTurnsOutToBeAnAncestor)
 
 TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
 {
-    Engine.State.CurrentRemoteFolder = "/base/";
+    Engine.State().CurrentRemoteFolder = "/base/";
     for (const QString target : {"/", "..", "../base/", "/base", "."}) {
         SCOPED_TRACE(target.toStdString());
         Client.Requests.clear();
@@ -742,13 +744,13 @@ TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
 TEST_F(RequestDone, ALocalFolderThatCannotBeMadeStopsTheRecursion)
 {
     Tree.File("local/docs", "a file where the folder would go");
-    Engine.State.CurrentRemoteFolder = "/base/";
+    Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/other.txt", false}};
     ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_EQ(LastLogLine(), "* The local folder '" + Tree.Path("local/docs") + "' cannot be made; the transfer stops.");
-    EXPECT_FALSE(Engine.Job.Recursing());
-    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_FALSE(Engine.Job().Recursing());
+    EXPECT_TRUE(Engine.Job().Queue().empty());
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
 }
 

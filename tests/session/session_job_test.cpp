@@ -20,10 +20,8 @@ TEST(SessionJob, StepsKeepTheirCodesAndNames)
         {TSessionStep::ChangeFolder, 20, "ChangeFolder"},
         {TSessionStep::DeleteFolder, 22, "DeleteFolder"},
         {TSessionStep::DeleteFile, 24, "DeleteFile"},
-        {TSessionStep::ZipFolder, 30, "ZipFolder"},
+        {TSessionStep::Completion, 30, "Completion"},
         {TSessionStep::RenameAfterCommand, 40, "RenameAfterCommand"},
-        {TSessionStep::DownloadAll, 50, "DownloadAll"},
-        {TSessionStep::UploadPending, 60, "UploadPending"},
         {TSessionStep::DropMissingFolder, 70, "DropMissingFolder"},
         {TSessionStep(41), 41, "Step 41"},
     };

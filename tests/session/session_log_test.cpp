@@ -1,5 +1,6 @@
 // The session log: trimming past 501 lines, the log file written once per line, the thread.
 #include "support/pump.h"
+#include "support/test_engine.h"
 #include "session_fixture.h"
 
 #include "platform/system/program_folder.h"
@@ -39,7 +40,7 @@ void AddLines(TSessionLog& log, const QStringList& lines)
 
 TEST_F(SessionLog, EmptyTextsAreNotAdded)
 {
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     log.AddLogLine({});
     log.AddLogLine("! one");
     EXPECT_EQ(log.Lines(), QStringList{"! one"});
@@ -50,7 +51,7 @@ TEST_F(SessionLog, Line502LeavesTheNewestAndSavesAllWhenLogSaveIsOn)
 {
     Settings().LogSave = true;
     Settings().SetLogFileName("/some/where/session.log");
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     AddLines(log, Numbered(1, 502));
     EXPECT_TRUE(log.LogThreadRunning());
     ASSERT_TRUE(pumpUntil([&] { return !log.LogThreadRunning(); }));
@@ -71,7 +72,7 @@ TEST_F(SessionLog, TwoTrimsKeepEveryLineInTheFileOnce)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("> earlier run\r\n");
     old.close();
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     AddLines(log, Numbered(1, 502));
     ASSERT_TRUE(pumpUntil([&] { return !log.LogThreadRunning(); }));
     AddLines(log, Numbered(503, 1003));
@@ -86,7 +87,7 @@ TEST_F(SessionLog, TwoTrimsKeepEveryLineInTheFileOnce)
 TEST_F(SessionLog, WithLogSaveOffOnlyAForcedSaveWrites)
 {
     const QString file = ProgramFolderPath() + "TarnwickFTP.log";
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     AddLines(log, Numbered(1, 510));
     ASSERT_TRUE(pumpUntil([&] { return !log.LogThreadRunning(); }));
     EXPECT_TRUE(log.SaveLogFile(false));
@@ -102,7 +103,7 @@ TEST_F(SessionLog, LinesAddedWhileTheThreadSavesStartNoSecondThread)
 {
     Settings().LogSave = true;
     const QString file = ProgramFolderPath() + "TarnwickFTP.log";
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     // Lines added straight after the thread starts, before its trim: they stay in the list and
     // reach the file with the next save, once.
     AddLines(log, Numbered(1, 700));
@@ -118,7 +119,7 @@ TEST_F(SessionLog, AFailedWriteStillTrims)
     Settings().LogSave = true;
     // A folder where the file should be: the write fails.
     ASSERT_TRUE(QDir().mkpath(ProgramFolderPath() + "TarnwickFTP.log"));
-    TSessionLog log(Window);
+    TSessionLog log(Window.Listeners);
     AddLines(log, Numbered(1, 502));
     ASSERT_TRUE(pumpUntil([&] { return !log.LogThreadRunning(); }));
     EXPECT_EQ(log.Lines(), QStringList{"> line 502"});

@@ -8,11 +8,11 @@
 #include "support/recording_sound_player.h"
 #include "support/scripted_server.h"
 #include "support/server_required.h"
+#include "support/test_engine.h"
 #include "support/vsftpd_write_fixture.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
-#include "session/session_engine.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -112,18 +112,18 @@ protected:
     void Select(const QStringList& Names)
     {
         for (const QString& name : Names) {
-            const int row = Engine.RemoteList.IndexOfCaption(name);
+            const int row = Engine.RemoteList().IndexOfCaption(name);
             ASSERT_GT(row, 0) << name.toStdString();
-            Engine.RemoteList.SetSelected(row, true);
+            Engine.RemoteList().SetSelected(row, true);
         }
     }
 
-    bool LogHas(const QString& Line) const { return Engine.Log.Lines().contains(Line); }
+    bool LogHas(const QString& Line) const { return Engine.Log().Lines().contains(Line); }
 
     TRecordingSoundPlayer Player;
     TFtpClient2 Client;
     TRecordingLocalPane Pane;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
     FtpAccount Account;
     QString Home;
 };
@@ -146,14 +146,14 @@ TEST_F(SessionServer, LoginShowsTheListingAndTheLogHidesThePassword)
     WriteFile(Home + "/readme.txt", "hello");
     QDir().mkpath(Home + "/docs");
     ASSERT_TRUE(Connect(*server));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/");
-    ASSERT_EQ(Engine.RemoteList.Count(), 3);
-    EXPECT_EQ(Engine.RemoteList.Row(1).Caption(), "docs");
-    EXPECT_EQ(Engine.RemoteList.Row(2).Caption(), "readme.txt");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/");
+    ASSERT_EQ(Engine.RemoteList().Count(), 3);
+    EXPECT_EQ(Engine.RemoteList().Row(1).Caption(), "docs");
+    EXPECT_EQ(Engine.RemoteList().Row(2).Caption(), "readme.txt");
     EXPECT_EQ(Window.Panels[3].last(), "Current Directory is /");
 
     Settings().LogSave = true;
-    ASSERT_TRUE(Engine.Log.SaveLogFile(false));
+    ASSERT_TRUE(Engine.Log().SaveLogFile(false));
     QFile log(TSessionLog::LogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
@@ -203,7 +203,7 @@ TEST_F(SessionServer, ALoginIsAskedForAgainOnlyWhileItsConnectionLasts)
                               30000));
         EXPECT_EQ(server.Failure(), "");
         EXPECT_EQ(Window.UI.InputsSeen, c.prompts);
-        EXPECT_FALSE(Engine.Log.Lines().filter(c.logged).isEmpty()) << Engine.Log.Lines().join('\n').toStdString();
+        EXPECT_FALSE(Engine.Log().Lines().filter(c.logged).isEmpty()) << Engine.Log().Lines().join('\n').toStdString();
     }
 }
 
@@ -224,8 +224,8 @@ TEST_F(SessionServer, RecursiveDownloadCopiesTheTreeAndComesBackToItsBase)
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/sub1", "top/sub1/b.bin", "top/sub1/deep",
                                                        "top/sub1/deep/c.txt", "top/sub2"}));
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/");
-    EXPECT_FALSE(Engine.Job.Recursing());
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/");
+    EXPECT_FALSE(Engine.Job().Recursing());
     EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(SessionServer, RecursiveUploadMakesEveryFolderEvenAnEmptyOne)
     Pane.Selected = {Tree.Path("local/up")};
 
     ASSERT_TRUE(Engine.UploadSelection(nullptr));
-    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("up") > 0; }));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") > 0; }));
     EXPECT_TRUE(SameTrees(Tree.Path("local/up"), Home + "/up"));
     EXPECT_TRUE(QFileInfo(Home + "/up/empty").isDir());
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
@@ -257,7 +257,7 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     Select({"1.txt", "2.txt", "3.txt"});
 
     ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job.Queue().empty() && LastSound() == "get"; }));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().Queue().empty() && LastSound() == "get"; }));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
     EXPECT_TRUE(Window.Panels[3].contains("* 550 No such file or directory.")) << Window.Panels[3].join('\n').toStdString();
     QFile third(Tree.Path("local/3.txt"));
@@ -276,10 +276,10 @@ TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
     ASSERT_TRUE(Connect(*server));
     Select({"gone"});
     std::vector<TQueueEntry> doomed;
-    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
+    Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
 
-    Engine.DeleteQueued(doomed);
-    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("gone") < 0; }));
+    Engine.Delete(doomed);
+    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("gone") < 0; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"keep", "keep.txt", "keep/z.txt"}));
     EXPECT_FALSE(LogHas("> CWD .."));
     EXPECT_TRUE(LogHas("> RMD gone"));
@@ -307,7 +307,7 @@ TEST_F(SessionServer, CancelAtTheReplaceQuestionEndsATreeUpload)
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
     EXPECT_EQ(asked.readAll(), "old");
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/");
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
@@ -319,10 +319,10 @@ TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/one.txt"), Tree.Path("local/two.txt")};
 
-    Engine.RemoteListDrop(Engine.RemoteList.IndexOfCaption("inbox"));
-    ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList.IndexOfCaption("two.txt") > 0; }));
+    Engine.RemoteListDrop(Engine.RemoteList().IndexOfCaption("inbox"));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().IndexOfCaption("two.txt") > 0; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"inbox", "inbox/one.txt", "inbox/two.txt"}));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "/inbox/");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/inbox/");
 }
 
 TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
@@ -357,16 +357,16 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     Player.Played.clear();
     Select({"hostile"});
     std::vector<TQueueEntry> doomed;
-    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
-    Engine.DeleteQueued(doomed);
-    ASSERT_TRUE(Settled([&] { return Engine.Job.QueueStep() == TSessionStep::None && LastSound() == "completed" &&
-                                     Engine.RemoteList.IndexOfCaption("hostile") < 0; }))
-        << Engine.Log.Lines().join('\n').toStdString();
+    Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
+    Engine.Delete(doomed);
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "completed" &&
+                                     Engine.RemoteList().IndexOfCaption("hostile") < 0; }))
+        << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(Home + "/escape"));
     EXPECT_TRUE(QFile::exists(Home + "/base/keep.txt"));
     EXPECT_FALSE(QFileInfo::exists(Home + "/base/hostile"));
     EXPECT_FALSE(LogHas("> CWD .."));
-    for (const QString& line : Engine.Log.Lines()) {
+    for (const QString& line : Engine.Log().Lines()) {
         EXPECT_FALSE(line.startsWith("> DELE") && line.contains('/')) << line.toStdString();
         EXPECT_FALSE(line.startsWith("> RMD") && line != "> RMD hostile") << line.toStdString();
         EXPECT_FALSE(line.startsWith("> CWD") && line != "> CWD base" && line != "> CWD hostile" && line != "> CWD /base/")
@@ -390,7 +390,7 @@ TEST_F(SessionServer, VsftpdRecursiveDownloadCopiesTheTree)
     EXPECT_TRUE(SameTrees(Home + "/top", Tree.Path("local/top")));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/empty", "top/sub", "top/sub/b.bin"}));
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, remoteHome + "/");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, remoteHome + "/");
 }
 
 TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
@@ -406,15 +406,15 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
     Pane.Selected = {Tree.Path("local/up")};
 
     ASSERT_TRUE(Engine.UploadSelection(nullptr));
-    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("up") > 0; }));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") > 0; }));
     EXPECT_TRUE(SameTrees(Tree.Path("local/up"), Home + "/up"));
 
     Player.Played.clear();
     Select({"up"});
     std::vector<TQueueEntry> doomed;
-    Engine.RemoteList.CollectSelection(doomed, Engine.State.CurrentRemoteFolder, true);
-    Engine.DeleteQueued(doomed);
-    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList.IndexOfCaption("up") < 0; }));
+    Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
+    Engine.Delete(doomed);
+    ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") < 0; }));
     EXPECT_EQ(TreeOf(Home), QStringList{"keep.txt"});
     EXPECT_FALSE(LogHas("> CWD .."));
 }

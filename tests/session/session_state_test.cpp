@@ -24,14 +24,14 @@ void Touch(const QString& File)
 TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
 {
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     job.StartQueue(TSessionStep::Download, {{"/a/x", false}, {"/a/d/", true}}, true);
     job.EnterFolder("/a/", "/tmp", "/a/d/", "/tmp/d");
     state.AddDirResult("/a/", "cache");
     job.SetRecursionBase("/a/");
     job.SetReplaceAnswer(ReplaceYesToAll);
     state.CurrentRemoteFolder = "/a/";
-    job.ListThen(TSessionStep::DownloadAll);
+    job.ListThen([] {});
 
     state.ResetTransferQueue(false, false);
 
@@ -44,7 +44,7 @@ TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
     EXPECT_EQ(job.ReplaceAnswer(), 0);
     // What the queue does not own stays.
     EXPECT_EQ(state.CurrentRemoteFolder, "/a/");
-    EXPECT_EQ(job.AfterListing(), TSessionStep::DownloadAll);
+    EXPECT_EQ(job.AfterListing(), TSessionStep::Completion);
     EXPECT_EQ(state.GetDirResultList().size(), 1u);
 }
 
@@ -65,7 +65,7 @@ TEST_F(SessionState, ResetTransferQueueReleasesAWaitingActionOnce)
     for (const Case& c : {Case{true, false, 1, false}, Case{true, true, 0, true}, Case{false, false, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " keep " << c.keepPending);
         TSessionJob job;
-        TSessionState state(Window, job);
+        TSessionState state(Window.Listeners, job);
         int runs = 0;
         if (c.pending)
             job.WhenQueueDone([&] {
@@ -89,7 +89,7 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
     Settings().SoundGet = Tree.Path("get.wav");
     Touch(Tree.Path("get.wav"));
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
 
     struct Case {
         bool playSounds;
@@ -130,7 +130,7 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     } keeper;
     keeper.File = "/tmp/~ED1.html";
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     const QString tempFolder = win::GetTempPath();
     ASSERT_FALSE(tempFolder.isEmpty());
     const QString cacheA = win::GetTempFileName(tempFolder, "HFT");
@@ -161,7 +161,7 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
 TEST_F(SessionState, ListingCacheKeepsOneFilePerFolderComparedWithCase)
 {
     TSessionJob job;
-    TSessionState state(Window, job);
+    TSessionState state(Window.Listeners, job);
     const QString first = Tree.Path("first.tmp");
     const QString second = Tree.Path("second.tmp");
     const QString other = Tree.Path("other.tmp");

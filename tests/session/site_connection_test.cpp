@@ -3,9 +3,9 @@
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
+#include "support/test_engine.h"
 
 #include "routines/password_scrambling.h"
-#include "session/session_engine.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
 
@@ -51,7 +51,7 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 };
 
 TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
@@ -128,7 +128,7 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
             EXPECT_EQ(Window.UI.InputsSeen, (QStringList{"Invalid Password", "Re-enter the login password for user 'bob'"}));
             EXPECT_EQ(Window.UI.InputHidden, std::vector<bool>{true});
         }
-        EXPECT_EQ(Engine.State.CurrentSiteName(), c.result ? "second site" : "before");
+        EXPECT_EQ(Engine.State().CurrentSiteName(), c.result ? "second site" : "before");
         EXPECT_EQ(Window.CheckedServer, c.result ? 1 : -2);
     }
 }
@@ -173,14 +173,14 @@ TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
     EXPECT_EQ(Client.HostName(), "host.example.org");
     EXPECT_EQ(profile.HostName, "host.example.org");
     EXPECT_TRUE(Client.Requests.isEmpty());
-    EXPECT_TRUE(Engine.Log.Lines().isEmpty());
+    EXPECT_TRUE(Engine.Log().Lines().isEmpty());
     EXPECT_TRUE(Window.Panels[3].isEmpty());
 
     // Answered: the trimmed password, the log line and the connect request.
     Window.UI.Inputs = {" secret "};
     Engine.ConnectToSite();
     EXPECT_EQ(Client.PassWord(), "secret");
-    EXPECT_EQ(Engine.Log.Lines(), QStringList{"! Connecting to host.example.org..."});
+    EXPECT_EQ(Engine.Log().Lines(), QStringList{"! Connecting to host.example.org..."});
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
 }
 
@@ -199,10 +199,9 @@ TEST_F(SiteConnection, ConnectToSiteAsksForAnUnsavedSocksPassword)
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
 }
 
-TEST_F(SiteConnection, ConnectToSiteWithoutProfilesRunsTheWizard)
+TEST_F(SiteConnection, ConnectToSiteWithoutProfilesLeavesTheWizardToTheCaller)
 {
-    Engine.ConnectToSite();
-    EXPECT_EQ(Window.Actions, QStringList{"actHelpAccWizard"});
+    EXPECT_FALSE(Engine.ConnectToSite());
     EXPECT_TRUE(Client.Requests.isEmpty());
 }
 
@@ -257,14 +256,14 @@ TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
     Engine.SelectSite("site");
-    Engine.Job.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
+    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}}, false);
     Window.UI.Inputs = {std::nullopt};
     Engine.RetryLogin(ftpPassAsync);
     const QString text = "PassAsync cancelled by user. Please Check you username and password settings for site.";
     EXPECT_EQ(Window.Panels[3].value(1), text);
-    EXPECT_EQ(Engine.Log.Lines(), QStringList{"! " + text});
+    EXPECT_EQ(Engine.Log().Lines(), QStringList{"! " + text});
     EXPECT_TRUE(Client.Requests.contains("AbortAsync"));
-    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_TRUE(Engine.Job().Queue().empty());
 }
 
 // Choosing a site keeps the spelling of the same site named in another case; a rename in the
@@ -290,7 +289,7 @@ TEST_F(SiteConnection, TheSessionsSiteIsChosenIgnoringCaseAndRenamedAsSpelt)
             Engine.CurrentSiteRenamed(c.name);
         else
             Engine.SelectSite(c.name);
-        EXPECT_EQ(Engine.State.CurrentSiteName(), c.result);
+        EXPECT_EQ(Engine.State().CurrentSiteName(), c.result);
     }
 }
 
@@ -299,27 +298,27 @@ TEST_F(SiteConnection, TheSessionsSiteIsChosenIgnoringCaseAndRenamedAsSpelt)
 TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
     Engine.SelectSite("site");
-    Engine.State.CurrentRemoteFolder = "/pub/";
-    Engine.Job.ChangeFolderAfterListing("/pub/docs/");
-    Engine.Job.DropMissingFolderAfterListing("/gone/");
+    Engine.State().CurrentRemoteFolder = "/pub/";
+    Engine.Job().ChangeFolderAfterListing("/pub/docs/");
+    Engine.Job().DropMissingFolderAfterListing("/gone/");
     Engine.ConnectAfterSession("other");
     Engine.SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
-    EXPECT_EQ(Engine.State.CurrentRemoteFolder, "");
-    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::ChangeFolder);
-    EXPECT_EQ(Engine.Job.MissingFolder(), "");
-    EXPECT_EQ(Engine.Job.PendingFolder(), "/pub/docs/");
+    EXPECT_EQ(Engine.State().CurrentRemoteFolder, "");
+    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Job().MissingFolder(), "");
+    EXPECT_EQ(Engine.Job().PendingFolder(), "/pub/docs/");
     EXPECT_EQ(Window.CheckedServer, -1);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
-    Engine.Job.ListThen(TSessionStep::ZipFolder);
+    Engine.ListThen([] {});
     Engine.SetOffline();
-    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
-    Engine.Job.ListThen(TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
+    Engine.Job().ListThen(TSessionStep::ChangeFolder);
     Engine.ConnectAfterSession({});
     Engine.SetOffline();
-    EXPECT_EQ(Engine.Job.AfterListing(), TSessionStep::None);
-    EXPECT_EQ(Engine.Job.PendingFolder(), "");
+    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
+    EXPECT_EQ(Engine.Job().PendingFolder(), "");
 }
 
 } // namespace

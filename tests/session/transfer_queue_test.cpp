@@ -4,10 +4,10 @@
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
 #include "support/scripted_prompts.h"
+#include "support/test_engine.h"
 
 #include "platform/rtl/date_time.h"
 #include "routines/size_texts.h"
-#include "session/session_engine.h"
 
 #include <QFileInfo>
 
@@ -40,7 +40,7 @@ TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
 {
     TRecordingFtpClient client;
     TRecordingLocalPane pane;
-    TSessionEngine engine(client, Window, pane);
+    TTestEngine engine(client, Window.Listeners, pane);
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
@@ -68,7 +68,7 @@ protected:
         Tree.File("local/same.txt", "local");
         Tree.Folder("local/sub");
         Pane.Folder = Tree.Path("local");
-        Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 same.txt",
+        Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 same.txt",
                                           "-rw-r--r--   1 u g     3000 Jan 15 10:30 other.txt",
                                           "drwxr-xr-x   2 u g     4096 Jan 15 10:30 sub"},
                                          false);
@@ -76,13 +76,13 @@ protected:
 
     TRecordingFtpClient Client;
     TRecordingLocalPane Pane;
-    TSessionEngine Engine{Client, Window, Pane};
+    TTestEngine Engine{Client, Window.Listeners, Pane};
 
     // Path as the queue holds it: a file of the remote list "/r/" with its size and date.
     TQueueEntry Queued(const QString& Path) const
     {
         std::vector<TQueueEntry> remote;
-        Engine.RemoteList.CollectAllItems(remote, "/r/");
+        Engine.RemoteList().CollectAllItems(remote, "/r/");
         for (const TQueueEntry& entry : remote) {
             if (entry.Path == Path)
                 return entry;
@@ -90,6 +90,25 @@ protected:
         return {Path, Path.endsWith('/')};
     }
 };
+
+// The editor's document saved into the current folder meets the same question, with the size of
+// its text; a name the list does not have asks nothing.
+TEST_F(ConfirmOverwrite, ADocumentSavedOverARowMeetsTheSameQuestion)
+{
+    const QDateTime saved(QDate(2024, 3, 1), QTime(9, 5));
+    EXPECT_TRUE(Engine.ConfirmDocumentOverwrite("new.html", 2048, saved));
+    EXPECT_TRUE(Window.UI.Replaced.isEmpty());
+    Window.UI.ReplaceAnswers = {ReplaceNo};
+    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    ASSERT_EQ(Window.UI.Replaced.size(), 1);
+    EXPECT_TRUE(Window.UI.Replaced[0].startsWith("same.txt|" + Engine.RemoteList().Row(Engine.RemoteList().IndexOfCaption("same.txt")).SizeText() + "|"));
+    EXPECT_TRUE(Window.UI.Replaced[0].contains("|" + FormatSizeKB(2048) + "|")) << Window.UI.Replaced[0].toStdString();
+    EXPECT_EQ(Engine.Job().ReplaceAnswer(), ReplaceNo);
+    // A cancel given before is kept: no question, no replacement.
+    Engine.Job().SetReplaceAnswer(ReplaceCancel);
+    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    EXPECT_EQ(Window.UI.Replaced.size(), 1);
+}
 
 // The queues and name checks over the same folders and remote list.
 using Queues = ConfirmOverwrite;
@@ -124,29 +143,29 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Settings().OverwritePrompt = c.prompt;
-        Engine.Job.SetReplaceAnswer(c.replaceAnswer);
+        Engine.Job().SetReplaceAnswer(c.replaceAnswer);
         Window.UI.Replaced.clear();
         if (c.answer)
             Window.UI.ReplaceAnswers = {c.answer};
         EXPECT_EQ(Engine.ConfirmOverwrite(Queued(c.path), c.code), c.allowed);
         EXPECT_EQ(Window.UI.Replaced.size(), c.answer ? 1 : 0);
-        EXPECT_EQ(Engine.Job.ReplaceAnswer(), c.answer ? c.answer : c.replaceAnswer);
+        EXPECT_EQ(Engine.Job().ReplaceAnswer(), c.answer ? c.answer : c.replaceAnswer);
     }
 }
 
 TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
 {
     Window.UI.ReplaceAnswers = {ReplaceYes, ReplaceYes, ReplaceYes};
-    Engine.Job.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
+    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
     EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
-    Engine.Job.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
+    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
     EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
     EXPECT_EQ(Window.UI.ReplaceMultiple, (std::vector<bool>{false, true}));
 
     // The file that exists comes first: the local one for a download, the remote one for an upload.
     const QStringList local = {FormatSizeKB(5), FormatDateTime("ddddd t", QDateTimeToDateTime(
                                                                               QFileInfo(Tree.Path("local/same.txt")).lastModified()))};
-    const TRemoteRow& row = Engine.RemoteList.Row(Engine.RemoteList.IndexOfCaption("same.txt"));
+    const TRemoteRow& row = Engine.RemoteList().Row(Engine.RemoteList().IndexOfCaption("same.txt"));
     const QStringList remote = {row.SizeText(), row.DateText()};
     EXPECT_EQ(Window.UI.Replaced.value(0), (QStringList{"same.txt"} + local + remote).join('|'));
     EXPECT_TRUE(Engine.ConfirmOverwrite(Queued(Tree.Path("local/same.txt")), TSessionStep::Upload));
@@ -158,7 +177,7 @@ TEST_F(Queues, AnswersShapeTheQueueOfADownload)
     Settings().TransferMode = 1;
     Client.SetBinary(true);
     Client.ConfirmType();
-    Engine.State.CurrentRemoteFolder = "/r/";
+    Engine.State().CurrentRemoteFolder = "/r/";
     const std::vector<TQueueEntry> list = {{"/r/same.txt", false}, {"/r/other.txt", false}};
     struct Case {
         int answer;
@@ -172,7 +191,7 @@ TEST_F(Queues, AnswersShapeTheQueueOfADownload)
         Window.UI.ReplaceAnswers = {c.answer};
         EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
         EXPECT_EQ(Client.Requests, c.requests);
-        EXPECT_EQ(Engine.Job.Queue().size(), c.queued);
+        EXPECT_EQ(Engine.Job().Queue().size(), c.queued);
         EXPECT_EQ(Client.LocalFileName(), c.requests.isEmpty() ? QString() : Tree.Path("local/" + c.requests[0].mid(9)));
         Client.SetLocalFileName({});
     }
@@ -185,10 +204,10 @@ TEST_F(Queues, AQueuedFileKeepsTheSizeAndDateOfItsListing)
     Settings().TransferMode = 1;
     Client.SetBinary(true);
     Client.ConfirmType();
-    Engine.State.CurrentRemoteFolder = "/r/";
+    Engine.State().CurrentRemoteFolder = "/r/";
     const std::vector<TQueueEntry> list = {Queued("/r/same.txt")};
     ASSERT_EQ(list[0].Size, 3000);
-    Engine.RemoteList.FillRemoteList({"-rw-r--r--   1 u g       10 Feb 20 11:00 same.txt"}, false);
+    Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g       10 Feb 20 11:00 same.txt"}, false);
     Window.UI.ReplaceAnswers = {ReplaceYes};
     EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
     EXPECT_EQ(Client.Requests, QStringList{"GetAsync same.txt"});
@@ -198,12 +217,12 @@ TEST_F(Queues, AQueuedFileKeepsTheSizeAndDateOfItsListing)
 
 TEST_F(Queues, SingleDownloadAnsweredNoLeavesNothingQueued)
 {
-    Engine.State.CurrentRemoteFolder = "/r/";
-    Engine.RemoteList.SetSelected(Engine.RemoteList.IndexOfCaption("same.txt"), true);
+    Engine.State().CurrentRemoteFolder = "/r/";
+    Engine.RemoteList().SetSelected(Engine.RemoteList().IndexOfCaption("same.txt"), true);
     Window.UI.ReplaceAnswers = {ReplaceNo};
     EXPECT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
-    EXPECT_TRUE(Engine.Job.Queue().empty());
+    EXPECT_TRUE(Engine.Job().Queue().empty());
     EXPECT_FALSE(Window.UI.Visible);
 }
 
@@ -217,9 +236,9 @@ TEST_F(Queues, UploadLeavesOutLocalNamesWithLineBreaks)
     const QStringList list = {Tree.Path("local/bad\nname.txt"), Tree.Path("local/good.txt")};
     EXPECT_TRUE(Engine.UploadSelection(&list));
     EXPECT_EQ(Client.Requests, QStringList{"PutAsync good.txt"});
-    EXPECT_EQ(Engine.Log.Lines().size(), 1);
-    EXPECT_TRUE(Engine.Log.Lines().value(0).startsWith("* The local entry '")) << Engine.Log.Lines().value(0).toStdString();
-    EXPECT_TRUE(Engine.Log.Lines().value(0).contains("bad?name.txt"));
+    EXPECT_EQ(Engine.Log().Lines().size(), 1);
+    EXPECT_TRUE(Engine.Log().Lines().value(0).startsWith("* The local entry '")) << Engine.Log().Lines().value(0).toStdString();
+    EXPECT_TRUE(Engine.Log().Lines().value(0).contains("bad?name.txt"));
 }
 
 TEST_F(Queues, NewNamesAreCheckedWithTheirMessages)

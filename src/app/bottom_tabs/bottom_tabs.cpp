@@ -11,6 +11,7 @@
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
 #include "app/bottom_tabs/search_results.h"
+#include "session/session_listeners.h"
 #include "session/search_thread.h"
 #include "session/session_engine.h"
 #include "shell/pt_list_view.h"
@@ -94,12 +95,12 @@ void BoldRows(TPTListView* List, std::function<bool(const TListItem*)> Bold)
 } // namespace
 
 TBottomTabs::TBottomTabs(QWidget& Parent, QWidget& FontSource, TImageList& AppImages, TImageList& SystemImages,
-                         TSessionEngine& Engine, TFtpClient2& FtpClient, ILocalPane& LocalPane, IBottomTabsHost& Host)
+                         TSessionEngine& Engine, ILocalPane& LocalPane, IStatusLine& Status, IBottomTabsHost& Host)
     : appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      ftpClient_(FtpClient),
       localPane_(LocalPane),
+      status_(Status),
       host_(Host),
       tabSet_(new TTabSet(AppImages, &Parent))
 {
@@ -152,9 +153,9 @@ void TBottomTabs::CreateLists()
     tabSet_->setCornerWidget(aviSearchLocal_, Qt::BottomRightCorner);
     aviSearchLocal_->hide();
     searchResults_ = std::make_unique<TSearchResults>(
-        *lvSearch_, [this](const QString& Text, int Panel) { host_.SetStatusText(Text, Panel); }, aviSearchLocal_);
+        *lvSearch_, [this](const QString& Text, int Panel) { status_.SetStatusText(Text, Panel); }, aviSearchLocal_);
     searchResults_->OnReadError = [this](const QString& Message) {
-        engine_.Log.AddLogLine(QStringLiteral("* ") + Message);
+        engine_.AddLogLine(QStringLiteral("* ") + Message);
     };
 
     lvHistory_->OnDblClick = [this](TObject*) { commands_->Execute(QStringLiteral("actViewHistoryItem")); };
@@ -223,7 +224,7 @@ void TBottomTabs::LogLinesRemoved(int Count)
 void TBottomTabs::CopyLog(bool Whole)
 {
     if (Whole) {
-        QApplication::clipboard()->setText(engine_.Log.Lines().join(QStringLiteral("\r\n")));
+        QApplication::clipboard()->setText(engine_.Log().Lines().join(QStringLiteral("\r\n")));
     } else if (QListWidgetItem* line = lbFtpDisplayLog_->currentItem(); line && line->isSelected()) {
         QApplication::clipboard()->setText(line->text());
     }
@@ -231,6 +232,6 @@ void TBottomTabs::CopyLog(bool Whole)
 
 void TBottomTabs::ClearLog()
 {
-    engine_.Log.SaveLogFile(true);
-    engine_.Log.Clear();
+    engine_.SaveLogFile(true);
+    engine_.ClearLog();
 }

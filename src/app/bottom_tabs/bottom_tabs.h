@@ -2,6 +2,8 @@
 // the bookmarks and the offline search's results, with their menus and actions.
 #pragma once
 
+#include "session/session_listeners.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -28,12 +30,12 @@ class TTabSet;
 // The widgets are made inside the parent the window gives and live as long as it; the search
 // thread is stopped when the part goes. The actions are added by BindCommands and the site tree
 // given by BindSiteTree, both before the window shows.
-class TBottomTabs : public QObject {
+class TBottomTabs : public QObject, public ISessionTabs {
 public:
     // The tab set is made in Parent; its captions take the font of FontSource. AppImages are the
     // window's small pictures, SystemImages the system's (the search hits' icons).
     TBottomTabs(QWidget& Parent, QWidget& FontSource, TImageList& AppImages, TImageList& SystemImages,
-                TSessionEngine& Engine, TFtpClient2& FtpClient, ILocalPane& LocalPane, IBottomTabsHost& Host);
+                TSessionEngine& Engine, ILocalPane& LocalPane, IStatusLine& Status, IBottomTabsHost& Host);
     ~TBottomTabs() override;
 
     // Adds the part's actions to Commands with their handlers and update rules, and makes the
@@ -62,15 +64,15 @@ public:
 
     // The log list follows the session's log: Line came at its end (shown and scrolled to), or
     // its first Count lines went.
-    void LogLineAdded(const QString& Line);
-    void LogLinesRemoved(int Count);
+    void LogLineAdded(const QString& Line) override;
+    void LogLinesRemoved(int Count) override;
 
     // The history rows' picture in AppImages: the system's closed folder, copied there at start.
     int FolderImageClosed = -1;
     // Folder (with a trailing "/") becomes the first row of the history, selected and focused,
     // with the current time; an older row of it goes.
-    void AddHistoryFolder(const QString& Folder);
-    void ClearHistory();
+    void AddHistoryFolder(const QString& Folder) override;
+    void ClearHistory() override;
 
     // The two header rows, then every bookmark of the collection below its header.
     void FillBookmarkList();
@@ -83,7 +85,7 @@ public:
     // Runs the offline search over the cached listings: of the current folder only, or of all.
     void StartSearch(const QString& Mask, bool LookInAll, bool MatchCase);
     // The running search is stopped and joined.
-    void StopSearch();
+    void StopSearch() override;
     TSearchThread* SearchThread() const { return searchThread_.get(); }
 
 private:
@@ -116,8 +118,8 @@ private:
     TImageList& appImages_;
     TImageList& systemImages_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
     ILocalPane& localPane_;
+    IStatusLine& status_;
     IBottomTabsHost& host_;
     TCommandTable* commands_ = nullptr;
     TSiteTree* siteTree_ = nullptr;

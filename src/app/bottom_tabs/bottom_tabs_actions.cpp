@@ -82,7 +82,7 @@ void TBottomTabs::BindBottomTabUpdateRules()
     TCommandTable& commands = *commands_;
     commands.Rule({"actViewHistoryItem"}, [this](TAction*) { return lvHistory_->ItemFocused() && host_.IsConnected(); });
     commands.Rule({"actFileAddBookmark"}, [this](TAction*) { return !host_.RemoteActive() || host_.IsConnected(); });
-    commands.Rule({"actToolbarRemoteAddBk"}, [this](TAction*) { return ftpClient_.Connected(); });
+    commands.Rule({"actToolbarRemoteAddBk"}, [this](TAction*) { return engine_.Client().Connected(); });
     commands.Rule({"actViewBookmarkItem", "actViewBookmarkProperties"},
                   [this](TAction*) { return BookmarkOfRow(lvBookmarks_->ItemFocused()) != nullptr; });
     commands.Rule({"actViewSearchItem"}, [this](TAction*) {

@@ -1,5 +1,6 @@
 // TBottomTabs: the bookmark list: its rows, and making, opening, editing and deleting bookmarks.
 #include "app/bottom_tabs/bottom_tabs.h"
+#include "app/application_title.h"
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/bottom_tabs/new_bookmark.h"
 #include "app/commands/command_table.h"
@@ -7,7 +8,6 @@
 #include "dialogs/bookmark_properties_frm.h"
 #include "dialogs/confirm_delete_dlg.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
@@ -80,7 +80,7 @@ void TBottomTabs::InsertBookmarkEntry(TBookmarkItem* Item)
 TBookmarkItem* TBottomTabs::AddBookmark(const QString& Folder, bool Remote)
 {
     TBookmarkItem* item =
-        NewBookmark(*Bookmarks(), Folder, Remote, engine_.State.CurrentSiteName(), DateStampNow());
+        NewBookmark(*Bookmarks(), Folder, Remote, engine_.State().CurrentSiteName(), DateStampNow());
     InsertBookmarkEntry(item);
     return item;
 }
@@ -90,7 +90,7 @@ void TBottomTabs::actFileAddBookmarkExecute(int Tag)
     const bool remote = Tag == 101 || (Tag != 100 && host_.RemoteActive());
     if (remote) {
         host_.FocusListPane(true);
-        AddBookmark(engine_.State.CurrentRemoteFolder, true);
+        AddBookmark(engine_.State().CurrentRemoteFolder, true);
     } else {
         host_.FocusListPane(false);
         AddBookmark(localPane_.CurrentFolder(), false);
@@ -109,8 +109,8 @@ void TBottomTabs::actViewBookmarkItemExecute()
         host_.FocusListPane(false);
         return;
     }
-    const TSessionState& state = engine_.State;
-    engine_.Job.ForgetPendingFolder();
+    const TSessionState& state = engine_.State();
+    engine_.ForgetPendingFolder();
     engine_.ConnectAfterSession({});
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
@@ -120,8 +120,8 @@ void TBottomTabs::actViewBookmarkItemExecute()
                    mtInformation, {mbOK});
         return;
     }
-    if (ftpClient_.Connected()) {
-        const QString current = ftpClient_.HostName();
+    if (engine_.Client().Connected()) {
+        const QString current = engine_.Client().HostName();
         if (profile->HostName.compare(current, Qt::CaseInsensitive) != 0) {
             const QString question = Format(
                 QStringLiteral("The bookmark '%s' is located on a different remote site (%s) than the \r\n"
@@ -132,7 +132,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
                 SwitchSiteForBookmark(*bookmark);
         } else if (bookmark->Folder.compare(state.CurrentRemoteFolder, Qt::CaseInsensitive) != 0 &&
                    host_.IsConnected()) {
-            FtpChangeDir(ftpClient_, bookmark->Folder);
+            engine_.ChangeFolder(bookmark->Folder);
         }
     } else {
         SwitchSiteForBookmark(*bookmark);
@@ -145,12 +145,12 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
     TTreeNode* site = siteTree_->FindSiteNode(Bookmark.Host);
     if (!site) {
         MessageDlg(Format(QStringLiteral("%s could not locate the server profile settings for '%s'."),
-                          {Application ? Application->Title() : QString(), Bookmark.Host}),
+                          {ApplicationTitle(), Bookmark.Host}),
                    mtInformation, {mbOK});
         return;
     }
-    engine_.Job.ChangeFolderAfterListing(Bookmark.Folder);
-    if (ftpClient_.Connected()) {
+    engine_.ChangeFolderAfterListing(Bookmark.Folder);
+    if (engine_.Client().Connected()) {
         // The new session starts once this one has ended.
         engine_.ConnectAfterSession(site->Text());
         commands_->Execute(QStringLiteral("actFtpQuit"));

@@ -1,7 +1,6 @@
 // TBottomTabs: the history of the remote folders visited, and bookmarks made from it.
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/bottom_tabs_host.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/date_time.h"
 #include "shell/pt_list_view.h"
 
@@ -31,7 +30,7 @@ void TBottomTabs::ClearHistory()
 void TBottomTabs::actViewHistoryItemExecute()
 {
     if (TListItem* row = lvHistory_->ItemFocused(); row && host_.IsConnected())
-        FtpChangeDir(ftpClient_, row->Caption());
+        engine_.ChangeFolder(row->Caption());
 }
 
 void TBottomTabs::popHistoryPopup()

@@ -19,6 +19,4 @@ public:
     virtual bool RemoteActive() const = 0;
     // Gives the remote or the local list the focus and makes its pane the active one.
     virtual void FocusListPane(bool Remote) = 0;
-    // Sets the text of a status bar panel.
-    virtual void SetStatusText(const QString& Text, int Panel) = 0;
 };

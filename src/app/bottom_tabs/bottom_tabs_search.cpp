@@ -3,7 +3,6 @@
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/bottom_tabs/search_list_view.h"
 #include "dialogs/search_dlg.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/modal_results.h"
 #include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"
@@ -24,12 +23,12 @@ void TBottomTabs::actToolbarRemoteSearchExecute()
 void TBottomTabs::StartSearch(const QString& Mask, bool LookInAll, bool MatchCase)
 {
     StopSearch();
-    const std::map<QString, QString>& cache = engine_.State.GetDirResultList();
+    const std::map<QString, QString>& cache = engine_.State().GetDirResultList();
     const int caseIndex = MatchCase ? 1 : 0;
     if (LookInAll)
         searchThread_ = std::make_unique<TSearchThread>(true, caseIndex, Mask, cache, *searchResults_);
     else
-        searchThread_ = std::make_unique<TSearchThread>(true, caseIndex, engine_.State.CurrentRemoteFolder,
+        searchThread_ = std::make_unique<TSearchThread>(true, caseIndex, engine_.State().CurrentRemoteFolder,
                                                         Mask, cache, *searchResults_);
     searchThread_->Start();
 }
@@ -44,5 +43,5 @@ void TBottomTabs::actViewSearchItemExecute()
 {
     const TListItem* row = lvSearch_->ItemFocused();
     if (row && row->ImageIndex() >= 0 && host_.IsConnected())
-        FtpChangeDir(ftpClient_, row->SubItems().value(0));
+        engine_.ChangeFolder(row->SubItems().value(0));
 }

@@ -1,18 +1,17 @@
-// TEditorArea: saving the editor's documents, to the local disk or to the server through their
+// TDocumentSet: saving the editor's documents, to the local disk or to the server through their
 // "~ED" copies.
-#include "app/editor_area/editor_area.h"
+#include "app/editor_area/document_set.h"
 
+#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
-#include "dialogs/confirm_replace_dlg.h"
 #include "dialogs/input_box.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/rtl/date_time.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/format.h"
@@ -23,7 +22,6 @@
 #include "routines/name_checks.h"
 #include "routines/path_routines.h"
 #include "routines/registry_helpers.h"
-#include "routines/size_texts.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "settings/forms/remembered_dialogs.h"
@@ -31,27 +29,27 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-QString TEditorArea::NewEditorCopy(const QString& RemoteName)
+QString TDocumentSet::NewEditorCopy(const QString& RemoteName)
 {
     // The copy takes the remote name's extension, so that programs that open it by type see it.
     const QString extension = ExtractFileExt(RemoteName);
     return extension.size() > 1 ? MakeTempFileWithExt(QStringLiteral("~ED"), extension, false) : MakeEditorTempFile();
 }
 
-void TEditorArea::SyncModified()
+void TDocumentSet::SyncModified()
 {
     if (TFileObject* document = GetDocument(-1))
-        document->Modified = synMemo_->Modified();
+        document->Modified = editor_.Modified();
 }
 
-bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
+bool TDocumentSet::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
         return false;
     // The document to save is the one the editor shows.
     if (Index >= 0)
-        tabSetEdit_->SetTabIndex(Index);
+        tabs_.SetTabIndex(Index);
     const QString display = document->IsRemote ? ExtractRemoteName(document->RemotePath) : document->FileName;
     bool save = NoPrompt;
     if (!NoPrompt && document->Modified) {
@@ -106,7 +104,7 @@ bool TEditorArea::SaveDocument(int Index, bool AskName, bool ToServer, bool NoPr
     }
 }
 
-void TEditorArea::SaveToLocalFile(bool RevealEditor)
+void TDocumentSet::SaveToLocalFile(bool RevealEditor)
 {
     SyncModified();
     TFileObject* document = GetDocument(-1);
@@ -127,35 +125,18 @@ void TEditorArea::SaveToLocalFile(bool RevealEditor)
     }
 }
 
-bool TEditorArea::ReplaceCheck(int Index, const QString& Name)
+bool TDocumentSet::ReplaceCheck(int Index, const QString& Name)
 {
     const TFileObject* document = GetDocument(Index);
     if (!document || document->FileName.isEmpty())
         return false;
-    const TSessionJob& job = engine_.Job;
-    if (!AppSettings()->OverwritePrompt)
-        return true;
-    if (job.ReplaceAnswer() == ReplaceCancel)
-        return false;
-    if (job.ReplaceAnswer() == ReplaceYesToAll)
-        return true;
-    const TRemoteListModel& list = engine_.RemoteList;
-    const int row = list.IndexOfCaption(Name);
-    if (row < 0)
-        return true;
     // The new file is the editor's text, dated as its local copy.
-    const int length = synMemo_->GetTextLen();
     const QFileInfo local(document->FileName);
-    const QDateTime date = local.isFile() ? local.lastModified() : QDateTime::currentDateTime();
-    const int answer = TConfirmReplaceDlgFrm::Execute(Name, list.Row(row).SizeText(), list.Row(row).DateText(),
-                                                      FormatSizeKB(length),
-                                                      FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(date)),
-                                                      job.Queue().size() > 1);
-    engine_.Job.SetReplaceAnswer(answer);
-    return answer == ReplaceYes || answer == ReplaceYesToAll;
+    return engine_.ConfirmDocumentOverwrite(Name, editor_.GetTextLen(),
+                                            local.isFile() ? local.lastModified() : QDateTime::currentDateTime());
 }
 
-void TEditorArea::SetDocumentName(int Index, const QString& NewName)
+void TDocumentSet::SetDocumentName(int Index, const QString& NewName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -165,23 +146,23 @@ void TEditorArea::SetDocumentName(int Index, const QString& NewName)
         // A new server document goes into the current folder.
         QString folder = ExtractRemoteDir(document->RemotePath);
         if (document->RemotePath.isEmpty()) {
-            folder = engine_.State.CurrentRemoteFolder;
+            folder = engine_.State().CurrentRemoteFolder;
             document->FileName = NewEditorCopy(NewName);
             tempFiles_.Add(document->FileName);
         }
         document->RemotePath = folder + NewName;
     } else {
         document->FileName = NewName;
-        tabSetEdit_->Tabs().SetStrings(Index < 0 ? tabSetEdit_->TabIndex() : Index, NewName);
+        tabs_.Tabs().SetStrings(Index < 0 ? tabs_.TabIndex() : Index, NewName);
         document->RemotePath.clear();
     }
     // The editor keeps the shown document's name: parking it takes the name from there.
     if (document == GetDocument(-1))
-        synMemo_->Title = document->FileName;
-    UpdateEditCaption();
+        editor_.Title = document->FileName;
+    view_.UpdateEditCaption();
 }
 
-bool TEditorArea::WriteDocument(int Index, const QString& FileName)
+bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
 {
     TFileObject* document = GetDocument(Index);
     if (!document)
@@ -189,12 +170,12 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
     bool result = false;
     // The end of a request that is still to be handled may start the session's next step: it goes
     // first, so that an upload finds the client as it will be.
-    engine_.Client.DeliverRequestEnds();
+    engine_.DeliverRequestEnds();
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;
     } else if (host_.IsConnected()) {
-        const QString current = engine_.State.CurrentRemoteFolder;
+        const QString current = engine_.State().CurrentRemoteFolder;
         const QString folder = ExtractRemoteDir(document->RemotePath);
         if (folder.compare(current, Qt::CaseInsensitive) == 0) {
             result = UploadDocument(*document);
@@ -206,14 +187,15 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
                 QStringLiteral("Make this the default"), MainFormRegKey, 8, RememberAnswerClick,
                 {mbYes, mbNo, mbCancel}, mtConfirmation, RememberedAnswerNames.value(8),
                 {QStringLiteral("&Original"), QStringLiteral("&Current"), QStringLiteral("Cancel")})) {
-            case mrYes:
-                if (MessageDlgRemember(
+            case mrYes: {
+                const bool changeFolder =
+                    MessageDlgRemember(
                         Format(QStringLiteral("Would you like to change to the original folder location of '%s'?"), {folder}),
                         QStringLiteral("Make this the default"), MainFormRegKey, 9, RememberAnswerClick,
-                        {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes)
-                    engine_.Job.ChangeToUploadFolderAfterUpload();
-                result = UploadDocument(*document);
+                        {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(9)) == mrYes;
+                result = UploadDocument(*document, changeFolder);
                 break;
+            }
             case mrNo: {
                 // A declined replacement in the current folder saves nothing: the document stays
                 // modified and a close stops at it.
@@ -229,7 +211,7 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
             }
         }
     } else {
-        MessageDlg(Format(engine_.Client.Connected()
+        MessageDlg(Format(engine_.Client().Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
                           {ApplicationTitle()}),
@@ -237,15 +219,15 @@ bool TEditorArea::WriteDocument(int Index, const QString& FileName)
         return false;
     }
     if (result)
-        SetDocumentParser(ParserForFile(document->IsRemote ? document->RemotePath : document->FileName));
-    UpdateEditCaption();
+        view_.SetDocumentParser(ParserForFile(document->IsRemote ? document->RemotePath : document->FileName));
+    view_.UpdateEditCaption();
     return result;
 }
 
-void TEditorArea::SaveText(TFileObject& Document, const QString& FileName)
+void TDocumentSet::SaveText(TFileObject& Document, const QString& FileName)
 {
-    Document.SaveToFile(FileName, *synMemo_);
-    synMemo_->Title = FileName;
-    synMemo_->SetModified(false);
+    Document.SaveToFile(FileName, editor_);
+    editor_.Title = FileName;
+    editor_.SetModified(false);
     Document.Modified = false;
 }

@@ -1,7 +1,7 @@
-// TEditorArea: the uploads of server documents, followed to their end: a document whose close
+// TDocumentSet: the uploads of server documents, followed to their end: a document whose close
 // waited for its upload closes once the upload has succeeded, and a failed upload leaves the
 // document open and modified and says why.
-#include "app/editor_area/editor_area.h"
+#include "app/editor_area/document_set.h"
 
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
@@ -14,89 +14,73 @@
 #include "platform/ui/message_dialogs.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
+#include "session/session_listeners.h"
 
-bool TEditorArea::UploadDocument(TFileObject& Document)
+bool TDocumentSet::UploadDocument(TFileObject& Document, bool ThenChangeFolder)
 {
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
     upload_ = {&Document, false};
-    engine_.TransferFile(Document.FileName, Document.RemotePath, TSessionStep::Upload);
+    engine_.UploadDocument(Document.FileName, Document.RemotePath, ThenChangeFolder,
+                           [alive = std::weak_ptr<TDocumentSet*>(self_)](const QString& Failure) {
+                               if (const auto area = alive.lock())
+                                   (*area)->UploadEnded(Failure);
+                           });
     return true;
 }
 
-void TEditorArea::WatchDocumentUploads()
+void TDocumentSet::UploadEnded(const QString& Failure)
 {
-    // The session handles the end of every request; the end of a document's upload is followed
-    // here as well.
-    TFtpClient2& client = engine_.Client;
-    boundRequestDone_ = client.OnRequestDone;
-    watchingUploads_ = true;
-    client.OnRequestDone = [this, &client, bound = boundRequestDone_](TObject* Sender, TFtpRequest RqType, win::WORD Error) {
-        // The session's handler may start the next request, which changes what the client says.
-        const TRequestEnd end{RqType, Error, client.LocalFileName(), client.StatusCode(),
-                              client.ErrorMessage().isEmpty() ? client.LastResponse() : client.ErrorMessage()};
-        if (bound)
-            bound(Sender, RqType, Error);
-        RequestEnded(end);
-    };
-}
-
-void TEditorArea::RequestEnded(const TRequestEnd& End)
-{
-    const bool idle = engine_.Client.State() == ftpReady;
     const bool closeWaited = CloseWaits();
     if (TFileObject* document = upload_.Document) {
-        // The transfer type changed first, and the session has gone on with the upload.
-        if (End.Request == ftpTypeSetAsync && End.Error == 0 && !idle)
-            return;
         const bool closeWhenSaved = upload_.CloseWhenSaved;
         upload_ = {};
-        tabSetEdit_->Refresh();
-        const bool saved = End.Request == ftpPutAsync && End.LocalFile == document->FileName && End.Error == 0 &&
-                           (End.Reply == 226 || End.Reply == 250);
-        if (!saved)
-            UploadFailed(*document, End.Reason.isEmpty() ? QString::number(End.Error) : End.Reason);
+        tabs_.Refresh();
+        if (!Failure.isEmpty())
+            UploadFailed(*document, Failure);
         else if (closeWhenSaved)
             CloseUploaded(*document);
     }
     if (closeAllWaits_) {
         // The session's next step (the listing after an upload) ends first.
-        if (idle)
-            win::PostMessage(handle_, WM_CONTINUE_CLOSING, 0, 0);
+        engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+            if (const auto area = alive.lock())
+                win::PostMessage((*area)->handle_, WM_CONTINUE_CLOSING, 0, 0);
+        });
         return;
     }
     if (closeWaited)
         host_.WaitingCloseEnded();
 }
 
-void TEditorArea::CloseUploaded(TFileObject& Document)
+void TDocumentSet::CloseUploaded(TFileObject& Document)
 {
-    const bool changed = &Document == GetDocument(-1) ? synMemo_->Modified() : Document.Modified;
+    const bool changed = &Document == GetDocument(-1) ? editor_.Modified() : Document.Modified;
     // Typed into while it was being uploaded: it stays open, and so do the documents after it.
     if (changed) {
         closeAllWaits_ = false;
         return;
     }
-    RemoveDocument(tabSetEdit_->Tabs().IndexOfObject(&Document));
+    RemoveDocument(tabs_.Tabs().IndexOfObject(&Document));
 }
 
-void TEditorArea::UploadFailed(TFileObject& Document, const QString& Reason)
+void TDocumentSet::UploadFailed(TFileObject& Document, const QString& Reason)
 {
     // The edits are nowhere but in the document and its copy: it stays open, marked modified,
     // and a close asks again.
     closeAllWaits_ = false;
     Document.Modified = true;
     if (&Document == GetDocument(-1))
-        synMemo_->SetModified(true);
-    tabSetEdit_->Refresh();
+        editor_.SetModified(true);
+    tabs_.Refresh();
     const QString name = ExtractRemoteName(Document.RemotePath);
-    host_.SetStatusText(Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), name, Reason}), 3);
+    status_.SetStatusText(Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), name, Reason}), 3);
     MessageDlg(Format(QStringLiteral("The upload of '%s' failed: %s\r\nThe document stays open with its changes."),
                       {name, Reason}),
                mtError, {mbOK});
 }
 
-void TEditorArea::ContinueClosing()
+void TDocumentSet::ContinueClosing()
 {
     if (!closeAllWaits_ || upload_.Document)
         return;

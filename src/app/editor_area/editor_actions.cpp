@@ -6,12 +6,15 @@
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/html_commands.h"
+#include "app/editor_area/print_commands.h"
+#include "dialogs/ed_repl_frm.h"
 #include "editor/document/memo_strings.h"
-#include "editor/document/undo_stack.h"
 #include "editor/file_object.h"
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
+#include "platform/rtl/ansi_codec.h"
 #include "platform/ui/action_list.h"
 
 #include <QApplication>
@@ -91,10 +94,10 @@ void TEditorArea::CreateActions()
     commands_.SetShortcut("actCodeTemplate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
     BindActions();
     BindUpdateRules();
-    // Editor command 41 is undo, 42 redo: they run as the window's commands, by blocks.
+    // Editor command 41 is undo, 42 redo: they go by blocks, as the Edit menu's commands do.
     synMemo_->OnCommandRecognised = [this](TObject*, int& Command) {
         if (Command == 41 || Command == 42) {
-            actEditUndoExecute(Command == 41);
+            synMemo_->UndoRedoBlock(Command == 41);
             Command = -1;
         }
     };
@@ -110,24 +113,24 @@ void TEditorArea::BindActions()
     on("actEditOpen", [this] { actEditOpenExecute(); });
     on("actEditNew", [this] { actEditNewExecute(true); });
     on("actEditSave", [this] {
-        SyncModified();
-        const TFileObject* document = GetDocument(-1);
+        documents_->SyncModified();
+        const TFileObject* document = documents_->GetDocument(-1);
         if (!document)
             return;
         if (document->IsRemote)
-            SaveDocument(-1, false, true, true);
+            documents_->SaveDocument(-1, false, true, true);
         else
-            SaveDocument(-1, document->Untitled, false, document->Modified);
+            documents_->SaveDocument(-1, document->Untitled, false, document->Modified);
     });
     on("actFileSaveRemote", [this] {
-        SyncModified();
+        documents_->SyncModified();
         host_.RevealEditWindow();
-        SaveDocument(-1, true, true, true);
+        documents_->SaveDocument(-1, true, true, true);
     });
-    on("actFileSaveLocal", [this] { SaveToLocalFile(false); });
-    on("actFileSaveAs", [this] { SaveToLocalFile(true); });
+    on("actFileSaveLocal", [this] { documents_->SaveToLocalFile(false); });
+    on("actFileSaveAs", [this] { documents_->SaveToLocalFile(true); });
     on("actToolbarSaveWeb", [this] {
-        if (const TFileObject* document = GetDocument(-1))
+        if (const TFileObject* document = documents_->GetDocument(-1))
             commands_.Execute(document->IsRemote ? QStringLiteral("actEditSave") : QStringLiteral("actFileSaveRemote"));
     });
     on("actEditCloseDoc", [this] {
@@ -135,14 +138,14 @@ void TEditorArea::BindActions()
         if (index == -1)
             index = tabSetEdit_->TabIndex();
         tabSetEdit_->SetTabIndex(index);
-        CloseDocument(index);
+        documents_->CloseDocument(index);
         popTabEditTag_ = -1;
     });
-    on("actEditCloseAll", [this] { CloseAllDocuments(); });
+    on("actEditCloseAll", [this] { documents_->CloseAllDocuments(); });
     on("actViewLogFile", [this] { actViewLogFileExecute(); });
     // The editing commands.
-    on("actEditUndo", [this] { actEditUndoExecute(true); });
-    on("actEditRedo", [this] { actEditUndoExecute(false); });
+    on("actEditUndo", [this] { synMemo_->UndoRedoBlock(true); });
+    on("actEditRedo", [this] { synMemo_->UndoRedoBlock(false); });
     on("actEditCopy", [this] {
         synMemo_->CopyToClipboard();
         synMemo_->setFocus();
@@ -154,24 +157,15 @@ void TEditorArea::BindActions()
     });
     on("actEditPaste", [this] {
         if (synMemo_->isHidden())
-            AddDocument(QString(), WebParserIndex(), QString());
+            documents_->AddDocument(QString(), WebParserIndex(), QString());
         synMemo_->PasteFromClipboard();
         synMemo_->setFocus();
     });
-    for (const char* name : {"actEditBold", "actEditUnderline", "actEditItalic", "actEditBreak", "actEditParag"})
-        on(name, [this, name] { actEditBoldExecute(commands_.Action(name)->ImageIndex); });
-    on("actEditDiv", [] {});
-    on("actEditColor", [this] { actEditFontColorExecute(false); });
-    on("actEditFontColor", [this] { actEditFontColorExecute(true); });
-    on("actEditImage", [this] { actEditImageExecute(true); });
-    on("actEditLink", [this] { actEditImageExecute(false); });
-    on("actEditFont", [this] { actEditFontExecute(); });
-    on("actEditPreview", [this] { actEditPreviewExecute(); });
+    // The HTML and the print commands bind their own actions.
+    const auto shown = [this] { return documents_->GetDocument(-1); };
+    html_ = std::make_unique<THtmlCommands>(window_, *synMemo_, commands_, localPane_, shown, documents_->TempFiles());
+    print_ = std::make_unique<TPrintCommands>(window_, *synMemo_, commands_, shown, status_, host_);
     on("actFtpPreviewImage", [this] { actFtpPreviewImageExecute(); });
-    // Printing and find.
-    on("actEditPrint", [this] { actEditPrintExecute(); });
-    on("actEditPrintSetup", [this] { actEditPrintSetupExecute(); });
-    on("actEditPrintPreview", [this] { actEditPrintPreviewExecute(); });
     on("actEditFind", [this] { actEditFindExecute(false); });
     on("actEditReplace", [this] { actEditFindExecute(true); });
     on("actCodeTemplate", [this] { EditOptionsPages(1 << ppTEMPLATES); });
@@ -187,7 +181,7 @@ void TEditorArea::BindUpdateRules()
     commands_.Rule({"actFileSaveRemote", "actToolbarSaveWeb"},
                    [this, visibleEditor](TAction*) { return host_.IsConnected() && visibleEditor(); });
     commands_.Rule({"actEditCopy", "actEditCut"},
-                   [this](TAction*) { return GetDocument(-1) && synMemo_->GetSelLength() >= 1; });
+                   [this](TAction*) { return documents_->GetDocument(-1) && synMemo_->GetSelLength() >= 1; });
     commands_.Rule({"actEditPaste"}, [](TAction*) {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         return data && data->hasText();
@@ -195,7 +189,7 @@ void TEditorArea::BindUpdateRules()
     // Undo and redo also keep the Edit menu's enabling and the current document's modified flag
     // in step with the editor.
     commands_.Rule({"actEditUndo", "actEditRedo"}, [this](TAction* Sender) {
-        const bool document = GetDocument(-1) != nullptr;
+        const bool document = documents_->GetDocument(-1) != nullptr;
         bool enabled;
         if (Sender == commands_.Action("actEditUndo")) {
             enabled = document && synMemo_->Modified();
@@ -203,7 +197,7 @@ void TEditorArea::BindUpdateRules()
         } else {
             enabled = document && synMemo_->Perform(sm::SM_CANREDO, 0, 0) != 0;
         }
-        if (TFileObject* current = GetDocument(-1); current && current->Modified != synMemo_->Modified()) {
+        if (TFileObject* current = documents_->GetDocument(-1); current && current->Modified != synMemo_->Modified()) {
             current->Modified = synMemo_->Modified();
             UpdateEditCaption();
         }
@@ -211,23 +205,11 @@ void TEditorArea::BindUpdateRules()
     });
 }
 
-void TEditorArea::actEditUndoExecute(bool Undo)
+void TEditorArea::actEditFindExecute(bool Replace)
 {
-    TUndoStack* log = synMemo_->GetUndoStack();
-    if (!log)
+    if (!synMemo_->isVisible())
         return;
-    TUndoWalkResult walk;
-    log->Enumerate(uwStart, walk);
-    // A run of typing or of key commands goes back (or forward) as one: the peek names the block
-    // that comes next, and neighbouring blocks of those kinds are taken with it.
-    int request = Undo ? uwPrevious : uwNext;
-    if (log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk) != 0 &&
-        (walk.BlockID == ubTyping || walk.BlockID == ubKeyCommand))
-        request |= uwMerge;
-    log->Enumerate(request, walk);
-    if (!walk.Node)
-        return;
-    synMemo_->Lines().BeginUpdate();
-    synMemo_->UndoRedoTo(walk.Node);
-    synMemo_->Lines().EndUpdate();
+    host_.ShowEditTab();
+    GetEdReplFrm()->Execute(DecodeAnsi(QByteArray::fromStdString(synMemo_->GetSelText())), synMemo_,
+                            Replace ? TEdReplFrm::fmReplace : TEdReplFrm::fmFind);
 }

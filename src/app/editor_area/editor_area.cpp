@@ -3,6 +3,7 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/commands/command_table.h"
+#include "app/editor_area/document_tabs.h"
 #include "app/editor_area/edit_frame.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
@@ -33,44 +34,32 @@
 
 namespace {
 
-// The pictures of the editor area in the small image list: a modified document's mark, a server
-// document's mark (the connection's picture), and the kinds the frame shows (no document, local,
-// server).
-constexpr int ModifiedMark = 2;
-constexpr int ServerMark = 6;
+// The pictures of the kinds of document the frame shows in the small image list (no document,
+// local, server).
 constexpr int NoDocumentImage = 12;
 constexpr int LocalDocumentImage = 44;
 constexpr int ServerDocumentImage = 6;
-// A modified tab's text colour.
-const QColor ModifiedColour(0xFF, 0x00, 0xFF);
 
-// The name a tab shows: the remote name of a server document, else the file name.
-QString TabCaption(const TFileObject& Document)
-{
-    const QString path = Document.IsRemote ? Document.RemotePath : Document.FileName;
-    return path.mid(path.lastIndexOf('/') + 1);
-}
 
 } // namespace
 
 TEditorArea::TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine,
-                         const TImageList& Images, const TImageList& SystemImages, IEditorHost& Host)
-    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages), host_(Host),
-      tempFiles_([this](const QString& File) { return IndexOfFileObjectByName(File, tabSetEdit_->Tabs()) >= 0; })
+                         const TImageList& Images, const TImageList& SystemImages, TRemotePane& RemotePane,
+                         TLocalPane& LocalPane, IStatusLine& Status, IEditorHost& Host)
+    : window_(Window), commands_(Commands), engine_(Engine), images_(Images), systemImages_(SystemImages),
+      remotePane_(RemotePane), localPane_(LocalPane), status_(Status), host_(Host)
 {
     handle_ = win::AllocateHWnd([this](win::TMessage& Message) { WndProc(Message); });
     CreateWidgets(Pages);
+    documents_ = std::make_unique<TDocumentSet>(*synMemo_, *tabSetEdit_, engine_, status_, host_, *this);
+    documentTabs_ = std::make_unique<TDocumentTabs>(*tabSetEdit_, *documents_, images_, window_);
     CreateActions();
     CreateMenus();
-    engine_.State.SetEditorTempFiles(&tempFiles_);
 }
 
 TEditorArea::~TEditorArea()
 {
-    if (watchingUploads_)
-        engine_.Client.OnRequestDone = boundRequestDone_;
-    engine_.State.SetEditorTempFiles(nullptr);
-    FreeAllDocuments();
+    documents_->FreeAllDocuments();
     SaveParserSettings(*ParserList());
     ParserList()->Clear();
     dropFileTargetEdit_->Unregister();
@@ -95,12 +84,8 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     synMemo_->Name = synMemo_->objectName();
     tabSetEdit_ = new TTabSetEdit(panel);
     tabSetEdit_->setObjectName(QStringLiteral("TabSetEdit"));
-    tabSetEdit_->OnChange = [this](int NewTab) { TabSetEditChange(NewTab); };
+    tabSetEdit_->OnChange = [this](int NewTab) { documents_->TabChanging(NewTab); };
     tabSetEdit_->OnChanged = [this] { UpdateEditCaption(); };
-    tabSetEdit_->OnMeasureTab = [this](int Index) { return TabSetEditMeasureTab(Index); };
-    tabSetEdit_->OnDrawTab = [this](QPainter& Canvas, int Index, const QRect& Rect, bool Selected) {
-        TabSetEditDrawTab(Canvas, Index, Rect, Selected);
-    };
     bevEdit_ = new QFrame(panel);
     bevEdit_->setObjectName(QStringLiteral("bevEdit"));
     bevEdit_->setFrameShape(QFrame::HLine);
@@ -126,16 +111,7 @@ void TEditorArea::CreateWidgets(QWidget& Pages)
     dropFileTargetEdit_ = new TDropFileTarget(this);
     dropFileTargetEdit_->Dragtypes = DragTypeBit(dtCopy);
 
-    // The preview turns its pages as the printer is turned when it is asked for; the printer
-    // (and the print system behind it) is not loaded before.
-    pageSetup_ = TPageSetup();
-    previewPrinter_ = new TPreviewPrinter(this);
-
-    // Their filters are the settings' document filters (ApplyEditFileFilters).
-    dlgSave_ = new TAgSaveDialog(this);
-    dlgSave_->FilterIndex = 1;
-    dlgSave_->Options = ofOverwritePrompt;
-    dlgSave_->OnTypeChange = [this](TObject*) { dlgSaveTag_ = dlgSave_->FilterIndex - 1; };
+    // Its filters are the settings' document filters (ApplyEditFileFilters).
     dlgOpen_ = new TAgOpenDialog(this);
 }
 
@@ -143,13 +119,6 @@ void TEditorArea::WndProc(win::TMessage& Message)
 {
     if (Message.Msg == WM_IMAGE_OPEN)
         ImageOpenMessage();
-    else if (Message.Msg == WM_CONTINUE_CLOSING)
-        ContinueClosing();
-}
-
-QString TEditorArea::ApplicationTitle()
-{
-    return Application ? Application->Title() : QString();
 }
 
 void TEditorArea::SetDocumentParser(TCustomSyntaxMemoParser* Parser)
@@ -158,7 +127,7 @@ void TEditorArea::SetDocumentParser(TCustomSyntaxMemoParser* Parser)
         return;
     synMemo_->SetParser(1, Parser);
     synMemo_->SetActiveParser(1);
-    if (TFileObject* document = GetDocument(-1))
+    if (TFileObject* document = documents_->GetDocument(-1))
         document->ParserName = Parser->Settings().Name;
 }
 
@@ -195,7 +164,7 @@ void TEditorArea::ShowEditor(bool HasDocuments)
 
 void TEditorArea::UpdateEditCaption()
 {
-    const TFileObject* document = GetDocument(-1);
+    const TFileObject* document = documents_->GetDocument(-1);
     if (!document) {
         lblEdit_->SetCaption(QStringLiteral("Click the New button to create a new document"));
     } else {
@@ -217,7 +186,7 @@ void TEditorArea::UpdateEditCaption()
 
 void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
 {
-    const TFileObject* document = GetDocument(-1);
+    const TFileObject* document = documents_->GetDocument(-1);
     int image = NoDocumentImage;
     if (document && synMemo_->Tag != 3)
         image = document->IsRemote ? ServerDocumentImage : LocalDocumentImage;
@@ -225,55 +194,3 @@ void TEditorArea::lblEditPaint(QPainter& Canvas, const QRect& Rect)
     Canvas.drawImage(2, Rect.top() + (Rect.height() - picture.height()) / 2, picture);
 }
 
-int TEditorArea::TabSetEditMeasureTab(int Index)
-{
-    const TFileObject* document = GetDocument(Index);
-    if (!document)
-        return 0;
-    QFont font = tabSetEdit_->font();
-    font.setBold(Index == tabSetEdit_->TabIndex());
-    int width = QFontMetrics(font).horizontalAdvance(TabCaption(*document));
-    const int imageWidth = images_.Width();
-    if (document->IsRemote)
-        width += imageWidth;
-    const bool modified = ShownModified(Index);
-    width += modified ? imageWidth + 3 : 6;
-    if (Screen().PixelsPerInch() > 96) {
-        width += 9;
-        if (modified && Index != tabSetEdit_->TabIndex())
-            width += 6;
-    }
-    return width;
-}
-
-void TEditorArea::TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
-{
-    const TFileObject* document = GetDocument(Index);
-    if (!document)
-        return;
-    QFont font = tabSetEdit_->font();
-    font.setBold(Selected);
-    Canvas.setFont(font);
-    const QString text = TabCaption(*document);
-    const QFontMetrics metrics(font);
-    const int imageWidth = images_.Width();
-    const int textY = Rect.top() + (Rect.height() - metrics.height()) / 2 - 1;
-    int textX;
-    if (ShownModified(Index)) {
-        Canvas.setPen(ModifiedColour);
-        const QImage mark = images_.GetImage(ModifiedMark);
-        Canvas.drawImage(Rect.left(), Rect.top() + (Rect.height() - mark.height()) / 2, mark);
-        textX = Rect.left() + imageWidth;
-    } else {
-        Canvas.setPen(window_.palette().color(QPalette::WindowText));
-        textX = Rect.left() + (Rect.width() - metrics.horizontalAdvance(text)) / 2 + 2;
-        if (Selected || document->IsRemote)
-            textX = Rect.left() + 4;
-    }
-    if (document->IsRemote) {
-        const QImage mark = images_.GetImage(ServerMark);
-        const int x = Rect.right() - imageWidth + (Selected ? 0 : 2);
-        Canvas.drawImage(x, Rect.top() + (Rect.height() - mark.height()) / 2, mark);
-    }
-    Canvas.drawText(QPoint(textX, textY + metrics.ascent()), text);
-}

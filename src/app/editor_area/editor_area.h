@@ -5,8 +5,7 @@
 // Edit menu, the pictures handed to the image viewer, and what is dropped on the editor.
 #pragma once
 
-#include "app/editor_area/editor_temp_files.h"
-#include "app/editor_area/page_setup.h"
+#include "app/editor_area/document_set.h"
 #include "editor/language/custom_syntax_memo_parser.h"
 #include "ftp/client/ftp_types.h"
 #include "platform/messages/messages.h"
@@ -20,6 +19,7 @@
 #include <vector>
 
 class IEditorHost;
+class IStatusLine;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -31,11 +31,15 @@ class TAgSaveDialog;
 class TCodeTemplates;
 class TCommandTable;
 class TCustomSyntaxMemoParser;
+class TDocumentTabs;
 class TDropFileTarget;
 class TEditFrame;
 class TFileObject;
 class TImageList;
-class TPreviewPrinter;
+class TLocalPane;
+class THtmlCommands;
+class TPrintCommands;
+class TRemotePane;
 class TSessionEngine;
 class TSyntaxMemo;
 class TSyntaxMemoParser;
@@ -44,21 +48,20 @@ struct TImageOpen;
 
 // Hands the pending image to the viewer once the event that downloaded it has returned.
 constexpr unsigned WM_IMAGE_OPEN = 1024 + 37;
-// Goes on closing all documents once the upload of the one that stopped it has succeeded and the
-// client is idle.
-constexpr unsigned WM_CONTINUE_CLOSING = 1024 + 38;
 
 // The window makes it once its own actions and the bottom tabs' are made (the editor's actions
 // follow theirs in the action lists), gives it the page of the bottom area its panel goes in, and
 // destroys it before it saves its own settings. GUI thread only.
-class TEditorArea : public TComponent {
+class TEditorArea : public TComponent, public IDocumentView {
 public:
     // Builds the panel pnlEdit inside Pages (the window puts it on the bottom area's first page),
     // the parsers and the Edit menu, and adds and binds the editor's actions in Commands. Window
     // is the parent of the dialogs and menus; Images the program's small pictures, SystemImages
-    // the system's (the image viewer's file icon).
+    // the system's (the image viewer's file icon). The panes' focused entries and selections are
+    // what "edit the selected file" and a drag onto the editor take; Status is the status line.
     TEditorArea(QWidget& Window, QWidget& Pages, TCommandTable& Commands, TSessionEngine& Engine, const TImageList& Images,
-                const TImageList& SystemImages, IEditorHost& Host);
+                const TImageList& SystemImages, TRemotePane& RemotePane, TLocalPane& LocalPane, IStatusLine& Status,
+                IEditorHost& Host);
     // Frees the documents without a question, saves the parsers' settings, and goes with its
     // widgets and menus.
     ~TEditorArea() override;
@@ -72,10 +75,9 @@ public:
     QLabel* fraHFTP() const { return fraHFTP_; }
     TSyntaxMemoParser* parserHTML() const { return parserHTML_; }
     TSyntaxMemoParser* parserSQL() const { return parserSQL_; }
-    // The page setup printing uses; and the print preview's printer, turned as the default
-    // printer.
-    TPageSetup& PageSetup() { return pageSetup_; }
-    TPreviewPrinter* PreviewPrinter() const { return previewPrinter_; }
+    // The HTML commands and the print commands on the editor.
+    THtmlCommands& Html() const { return *html_; }
+    TPrintCommands& Printing() const { return *print_; }
     // The menu bar's Edit menu (enabled while the editor has the focus on its page), its
     // "Highlighting" menu with one radio item per parser, the alignments of the div command, and
     // the other ways of saving (the drop-down of the save command's buttons).
@@ -88,12 +90,12 @@ public:
     const QString& EditFileFilter() const { return editFileFilter_; }
     // The message target of WM_IMAGE_OPEN.
     win::HWND Handle() const { return handle_; }
-    // The temporary files of server documents, previews and pictures, deleted when the area goes.
-    TEditorTempFiles& TempFiles() { return tempFiles_; }
+    // The documents the editor shows, with their files, saving and uploads.
+    TDocumentSet& Documents() const { return *documents_; }
+    // The tab view of the documents.
+    TDocumentTabs& DocumentTabs() const { return *documentTabs_; }
 
-    // The start-up steps the window orders. Chains the client's request-done event (once the
-    // session engine has bound it) to follow the uploads of documents to their end.
-    void WatchDocumentUploads();
+    // The start-up steps the window orders.
     // The editor opens the extensions of the settings' document filters, and the file dialogs
     // offer them.
     void ApplyEditFileFilters();
@@ -110,37 +112,12 @@ public:
     void LoadCodeTemplates();
     void SaveCodeTemplates();
 
-    // Switches the area between the editor with its tabs and the hint.
-    void ShowEditor(bool HasDocuments);
+    // IDocumentView: the area between the editor with its tabs and the hint; the frame naming
+    // the current document; the parser of the current document.
+    void ShowEditor(bool HasDocuments) override;
+    void UpdateEditCaption() override;
+    void SetDocumentParser(TCustomSyntaxMemoParser* Parser) override;
 
-    // The document of tab Index (-1: the current tab); null when there is none.
-    TFileObject* GetDocument(int Index) const;
-    // Opens a local file, or the downloaded copy of the server file RemotePath; false when the
-    // file is missing or no parser fits it. A document already open only has its tab selected.
-    bool OpenDocument(const QString& FileName, const QString& RemotePath);
-    // A new tab for FileName ("" makes "Untitled<n>") with the parser at ParserIndex; null when
-    // that document is open already (its tab is selected instead).
-    TFileObject* AddDocument(const QString& FileName, int ParserIndex, const QString& RemotePath);
-    // The one save routine behind every save command and the close prompt (Index -1: the current
-    // tab): asks whether to save a modified document unless NoPrompt, asks a name when AskName or
-    // the document is untitled (a remote name when it is or goes ToServer), then writes it. False
-    // when the user cancelled anywhere.
-    bool SaveDocument(int Index, bool AskName, bool ToServer, bool NoPrompt);
-    // Closes tab Index (-1: the current one) after the save question; false when cancelled. A
-    // server document whose upload runs (or was just started by the question) stays open until
-    // the upload has succeeded, and closes then unless it was changed meanwhile (CloseWaits).
-    bool CloseDocument(int Index);
-    // Closes every tab from the last to the first; false at the first cancel (the window's close
-    // query stops there). One that waits for its upload stops the loop, which goes on once that
-    // document has closed.
-    bool CloseAllDocuments();
-    // A close waits for the upload of a document; it ends (the host hears WaitingCloseEnded) when
-    // the closing has gone on, or when the upload failed and the document stays open.
-    bool CloseWaits() const { return upload_.CloseWhenSaved || closeAllWaits_; }
-    // The window's close gave up: the documents stay open (a running upload goes on).
-    void CancelWaitingClose();
-    // Tab Index shows its document as modified: changed since it was saved, or its upload runs.
-    bool ShownModified(int Index) const;
     // Opens the cached listing FileName as a new plain-text document.
     void OpenCachedListing(const QString& FileName);
     // A file the session downloaded for editing: a picture goes to the image viewer, anything
@@ -149,16 +126,8 @@ public:
     // Saves the log and opens its file in a tab (a new document of its lines when it has none).
     void actViewLogFileExecute();
 
-    // Undo or redo to the next block boundary of the undo log.
-    void actEditUndoExecute(bool Undo);
-    // The HTML insertions: the tag pair of an ImageIndex (56 b, 57 u, 58 i, 59 br, 60 p), and a
-    // div of an alignment (0 left, 1 center, 2 right).
-    void actEditBoldExecute(int ImageIndex);
-    void FontSize11Click(int Tag);
     // Makes the Highlighting menu's items (on first use) and checks the current document's.
     void mniEditHighlighterClick();
-    // The width of tab Index of TabSetEdit.
-    int TabSetEditMeasureTab(int Index);
 
     // Drops: the selection of a pane (the remote list when Remote, else the local list) dragged
     // onto the editor, files from another program on the editor, and files on the empty area.
@@ -177,67 +146,16 @@ private:
     void CreateMenus();
     void CreateEditMenu();
     void WndProc(win::TMessage& Message);
-    // The program's title, as the messages name it.
-    static QString ApplicationTitle();
 
     // The area (editor_area.cpp).
-    void UpdateEditCaption();
     void lblEditPaint(QPainter& Canvas, const QRect& Rect);
-    void TabSetEditDrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
-    // Applies Parser to the editor and names it in the current document (null does nothing).
-    void SetDocumentParser(TCustomSyntaxMemoParser* Parser);
 
     // Documents (editor_documents.cpp).
-    void TabSetEditChange(int NewTab);
-    // Frees every document without a question.
-    void FreeAllDocuments();
     // The editor's page shown, and the local file FileName opened there.
     void OpenLocalDocument(const QString& FileName);
     void WarnUnableToOpen(const QString& FileName);
     void actEditOpenExecute();
     void actEditNewExecute(bool InsertPage);
-
-    // Saving (document_saving.cpp).
-    // A new "~ED" copy in the private temporary folder with the extension of RemoteName.
-    static QString NewEditorCopy(const QString& RemoteName);
-    // The current document's flag mirrors the editor's.
-    void SyncModified();
-    // True when the server save-as may go on with the remote name Name (no replacement, or the
-    // user allowed it).
-    bool ReplaceCheck(int Index, const QString& Name);
-    // Writes a local document to FileName, or uploads a server document (into its own folder or,
-    // when the user chooses, the current one). False when cancelled, offline or busy.
-    bool WriteDocument(int Index, const QString& FileName);
-    // Names a document after a save-as: a server document keeps its folder (the current one for
-    // a new server document, which gets a "~ED" copy), a local one becomes NewName.
-    void SetDocumentName(int Index, const QString& NewName);
-    // Writes the shown document's text to FileName and marks it saved.
-    void SaveText(TFileObject& Document, const QString& FileName);
-    // Saves the shown document to a local file the user names (RevealEditor: the editor shows
-    // first); a save that does not happen leaves it as it was, a server document included.
-    void SaveToLocalFile(bool RevealEditor);
-    // The tab of Index goes with its document, without a question.
-    void RemoveDocument(int Index);
-
-    // Uploads (document_uploads.cpp).
-    // Writes the document's copy and starts its upload to its RemotePath, followed to its end.
-    bool UploadDocument(TFileObject& Document);
-    // What the client said about a request that ended, taken before the session started the next.
-    struct TRequestEnd {
-        TFtpRequest Request = ftpNone;
-        int Error = 0;
-        QString LocalFile;
-        int Reply = 0;
-        QString Reason;
-    };
-    // The end of each request, once the session has handled it: ends the watched upload.
-    void RequestEnded(const TRequestEnd& End);
-    // The document whose close waited for its upload closes, unless it was changed meanwhile.
-    void CloseUploaded(TFileObject& Document);
-    // The document counts as modified again, and the status bar and a message say why.
-    void UploadFailed(TFileObject& Document, const QString& Reason);
-    // Closing all documents goes on (WM_CONTINUE_CLOSING).
-    void ContinueClosing();
 
     // The panes' files (pane_file_opening.cpp).
     // The selected file of Pane (a TFocusedKind: the remote or the local list) can be edited
@@ -253,38 +171,14 @@ private:
     void ImageOpenMessage();
     void ShowImageViewer(const QString& LocalFile, const QString& RemotePath, bool IsRemote);
 
-    // The HTML commands (html_commands.cpp).
-    // Replaces the editor's selection with Text, and the selection as text.
-    void InsertEditorText(const QString& Text);
-    QString EditorSelText();
-    // Replaces the selection with Open, the selection and Close; the caret stands before Close.
-    void InsertAround(const QString& Open, const QString& Close);
-    // A colour (with FontTag a FONT pair), the page dialog's image or link, the Font Wizard, and
-    // the document shown in the browser.
-    void actEditFontColorExecute(bool FontTag);
-    void actEditImageExecute(bool Image);
-    void actEditFontExecute();
-    void actEditPreviewExecute();
 
     // The menus (editor_menus.cpp).
     // The Edit menu is enabled while the editor has the focus with its tabs shown on the first
     // page of the bottom area.
     void UpdateEditMenu();
-    // A bookmark item of the Edit menu, whose caption ends in the bookmark's number: sets that
-    // bookmark at the caret, or with Go jumps to it.
-    void BookmarkClick(const QString& Caption, bool Go);
-    // Sets bookmark N (0..9) at the caret, or with Go jumps to it when it is set.
-    void SetEditorBookmark(int N, bool Go);
-    // The active parser's options dialog with all its pages, or with the Pages of a set.
-    void EditorOptions1Click();
+    // The active parser's options dialog with the Pages of a set.
     void EditOptionsPages(TPropEdPages Pages);
 
-    // Printing and find (editor_printing.cpp).
-    // The name the print question gives the current document.
-    QString PrintDocumentName() const;
-    void actEditPrintExecute();
-    void actEditPrintSetupExecute();
-    void actEditPrintPreviewExecute();
     // The find dialog on the editor, in replace mode with Replace.
     void actEditFindExecute(bool Replace);
 
@@ -301,6 +195,9 @@ private:
     TSessionEngine& engine_;
     const TImageList& images_;
     const TImageList& systemImages_;
+    TRemotePane& remotePane_;
+    TLocalPane& localPane_;
+    IStatusLine& status_;
     IEditorHost& host_;
     win::HWND handle_ = nullptr;
 
@@ -322,35 +219,15 @@ private:
     TSyntaxMemoParser* parserVB_ = nullptr;
     TSyntaxMemoParser* parserJava_ = nullptr;
     TSyntaxMemoParser* parserSQL_ = nullptr;
-    TPageSetup pageSetup_;
-    TPreviewPrinter* previewPrinter_ = nullptr;
-    // New documents made in this run: the next is "Untitled" + the counter after raising it.
-    int untitledCounter_ = 0;
-    // The save dialog of the local save-as; its tag is the filter the user last picked (0-based).
-    TAgSaveDialog* dlgSave_ = nullptr;
-    int dlgSaveTag_ = 0;
+
     TAgOpenDialog* dlgOpen_ = nullptr;
     QString editFileFilter_;
     // The picture the viewer shows next (deferred), null when none waits.
     std::unique_ptr<TImageOpen> pendingImage_;
     // The code templates' text as loaded, to save them only when they changed.
     QByteArray savedTemplates_;
-    // The client's request-done handler before WatchDocumentUploads chained it; it is put back
-    // when the area goes.
-    std::function<void(TObject* Sender, TFtpRequest RqType, win::WORD Error)> boundRequestDone_;
-    bool watchingUploads_ = false;
-    // The upload of a server document's copy that runs (null: none; the client runs one request
-    // at a time), and whether the document closes once it has succeeded.
-    struct TDocumentUpload {
-        TFileObject* Document = nullptr;
-        bool CloseWhenSaved = false;
-    };
-    TDocumentUpload upload_;
-    // Closing all documents stopped at the upload's document and goes on after it.
-    bool closeAllWaits_ = false;
-    // Constructed before any document opens and destroyed after they are freed.
-    TEditorTempFiles tempFiles_;
-
+    // The session's completions run only while the area is there.
+    std::shared_ptr<TEditorArea*> self_ = std::make_shared<TEditorArea*>(this);
     // The panel and the menus go with the area (before the window's own children), the menus
     // first.
     std::unique_ptr<QWidget> pnlEdit_;
@@ -359,4 +236,10 @@ private:
     std::unique_ptr<QMenu> popSave_;
     std::unique_ptr<QMenu> mniEditHighlighter_;
     std::unique_ptr<QMenu> mnuEdit_;
+    // The command sets on the editor; they go before the panel that holds it.
+    std::unique_ptr<THtmlCommands> html_;
+    std::unique_ptr<TPrintCommands> print_;
+    // The documents; they go before the editor and the tabs that show them.
+    std::unique_ptr<TDocumentSet> documents_;
+    std::unique_ptr<TDocumentTabs> documentTabs_;
 };

@@ -2,9 +2,13 @@
 // entries of a pane, and files from other programs.
 #include "app/editor_area/editor_area.h"
 
+#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
 #include "app/remembered_answers.h"
+#include "app/remote_pane/remote_pane.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -33,7 +37,7 @@ void TEditorArea::BindEditorDrops()
 {
     // The local list's own drag brings its selection as files: it opens as the list's entry.
     synMemo_->OnFilesDropped = [this](TObject*, const QStringList& Files) {
-        if (host_.LocalDragRunning())
+        if (localPane_.LocalDragRunning())
             HandlePaneDrop(false, QString());
         else
             SynMemoFilesDropped(Files);
@@ -46,7 +50,7 @@ void TEditorArea::BindEditorDrops()
         }
     };
     dropFileTargetEdit_->OnDrop = [this](TObject*, TShiftState, QPoint, win::DWORD&) {
-        if (host_.LocalDragRunning()) {
+        if (localPane_.LocalDragRunning()) {
             HandlePaneDrop(false, QString());
             return;
         }
@@ -63,15 +67,14 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
     int count = 0;
     bool folder = false;
     if (Remote) {
-        count = host_.RemoteSelCount();
-        host_.SyncRemoteSelection();
-        if (const int focused = host_.RemoteFocusedRow(); focused >= 0 && focused < engine_.RemoteList.Count())
-            folder = engine_.RemoteList.Row(focused).IsFolder();
+        count = remotePane_.SelCount();
+        if (const int focused = remotePane_.FocusedRow(); focused >= 0 && focused < engine_.RemoteList().Count())
+            folder = engine_.RemoteList().Row(focused).IsFolder();
         if (name.isEmpty())
-            name = engine_.RemoteList.GetSelectedRemoteFile();
+            name = engine_.RemoteList().GetSelectedRemoteFile();
     } else {
-        count = host_.LocalSelCount();
-        if (TPTShListData* data = host_.LocalFocusedEntry()) {
+        count = localPane_.SelCount();
+        if (TPTShListData* data = localPane_.FocusedEntry()) {
             name = data->GetPath();
             folder = data->IsFolder();
         }
@@ -125,7 +128,7 @@ void TEditorArea::HandleFileDrop(const QString& FileName, bool IsHtml)
             {QStringLiteral("As &Link"), QStringLiteral("&Open"), QStringLiteral("Cancel")})) {
         case mrYes: {
             const QString closing = QStringLiteral("</a>");
-            InsertEditorText(ConvertTagCase(Format(QStringLiteral("<a href=\"%s\">"), {bare}) + closing,
+            html_->InsertText(ConvertTagCase(Format(QStringLiteral("<a href=\"%s\">"), {bare}) + closing,
                                             AppSettings()->HTMLUpperCase));
             synMemo_->SetSelStart(synMemo_->GetSelStart() - int(closing.size()));
             synMemo_->setFocus();

@@ -5,6 +5,7 @@
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "editor/file_object.h"
 #include "editor/language/sm_settings.h"
@@ -36,7 +37,7 @@ void TEditorArea::CreateMenus()
     const char* const aligns[] = {"Align &Left", "Align &Center", "Align &Right"};
     for (int tag = 0; tag < 3; ++tag) {
         QAction* item = popDiv_->addAction(QString::fromLatin1(aligns[tag]));
-        QObject::connect(item, &QAction::triggered, item, [this, tag] { FontSize11Click(tag); });
+        QObject::connect(item, &QAction::triggered, item, [this, tag] { html_->InsertDiv(tag); });
     }
     commands_.Action("actEditDiv")->HelpContext = static_cast<QObject*>(popDiv_.get());
 
@@ -64,7 +65,13 @@ void TEditorArea::CreateEditMenu()
         for (int n = 0; n <= 9; ++n) {
             QAction* item = menu->addAction(QStringLiteral("Bookmark &%1").arg(n));
             item->setObjectName(QStringLiteral("Bookmark%1%2").arg(n).arg(Go ? 1 : 2));
-            QObject::connect(item, &QAction::triggered, item, [this, item, Go] { BookmarkClick(item->text(), Go); });
+            QObject::connect(item, &QAction::triggered, item, [this, n, Go] {
+                int line = 0, column = 0;
+                if (!Go)
+                    synMemo_->SetBookmark(n, -1, -1);
+                else if (synMemo_->GetBookmarkPos(n, line, column))
+                    synMemo_->GotoBookmark(n);
+            });
         }
         return menu;
     };
@@ -95,7 +102,7 @@ void TEditorArea::CreateEditMenu()
               {"", mniEditHighlighter_.get()}});
     QAction* options = edit->addAction(QStringLiteral("Editor &Options..."));
     options->setObjectName(QStringLiteral("EditorOptions1"));
-    QObject::connect(options, &QAction::triggered, options, [this] { EditorOptions1Click(); });
+    QObject::connect(options, &QAction::triggered, options, [this] { EditOptionsPages(AllPropEdPages); });
     edit->addAction(commands_.Action("actCodeTemplate"));
 }
 
@@ -128,34 +135,11 @@ void TEditorArea::mniEditHighlighterClick()
             });
         }
     }
-    const TFileObject* document = GetDocument(-1);
+    const TFileObject* document = documents_->GetDocument(-1);
     for (QAction* item : menu.actions()) {
         const auto* parser = static_cast<TCustomSyntaxMemoParser*>(item->data().value<void*>());
         item->setChecked(document && parser && parser->Settings().Name == document->ParserName);
     }
-}
-
-void TEditorArea::BookmarkClick(const QString& Caption, bool Go)
-{
-    // The caption ends in the bookmark's number.
-    if (!Caption.isEmpty())
-        SetEditorBookmark(Caption.back().digitValue(), Go);
-}
-
-void TEditorArea::SetEditorBookmark(int N, bool Go)
-{
-    if (N < 0 || N > 9)
-        return;
-    int line = 0, column = 0;
-    if (!Go)
-        synMemo_->SetBookmark(N, -1, -1);
-    else if (synMemo_->GetBookmarkPos(N, line, column))
-        synMemo_->GotoBookmark(N);
-}
-
-void TEditorArea::EditorOptions1Click()
-{
-    EditOptionsPages(AllPropEdPages);
 }
 
 void TEditorArea::EditOptionsPages(TPropEdPages Pages)

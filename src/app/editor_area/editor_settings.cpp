@@ -37,7 +37,7 @@ void TEditorArea::ApplyEditFileFilters()
     editFileFilter_ = BuildFileFilter(filters);
     // The editor's dialogs list the same filters, so that the save dialog's choice names the
     // filter whose default extension a bare name gets.
-    dlgSave_->Filter = editFileFilter_;
+    documents_->SetFileFilter(editFileFilter_);
     dlgOpen_->Filter = editFileFilter_;
 }
 
@@ -97,7 +97,7 @@ void TEditorArea::LoadCodeTemplates()
             for (TCodeTemplates* templates : LanguageTemplates())
                 templates->Assign(loaded);
         } catch (const Exception& E) {
-            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+            engine_.AddLogLine(QStringLiteral("* ") + E.Message);
         }
     }
     savedTemplates_ = loaded.ToText();
@@ -112,7 +112,7 @@ void TEditorArea::SaveCodeTemplates()
             templates->SaveToFile(CodeTemplatesPath());
         } catch (const Exception& E) {
             // The changed templates are not kept: the user is told, as of the other settings files.
-            engine_.Log.AddLogLine(QStringLiteral("* ") + E.Message);
+            engine_.AddLogLine(QStringLiteral("* ") + E.Message);
             TApplication::ReportException(E);
         }
         return;

@@ -1,8 +1,9 @@
-// TEditorArea: the HTML commands: tag pairs around the selection, a div of an alignment,
-// colours, the page dialog's image or link, the Font Wizard, and the preview in the browser.
-#include "app/editor_area/editor_area.h"
+// THtmlCommands.
+#include "app/editor_area/html_commands.h"
 
-#include "app/editor_area/editor_host.h"
+#include "app/commands/command_table.h"
+#include "app/editor_area/editor_temp_files.h"
+#include "app/local_pane/local_pane.h"
 #include "dialogs/html/edit_page_frm.h"
 #include "dialogs/html/edit_page_frm2.h"
 #include "editor/document/memo_strings.h"
@@ -15,33 +16,48 @@
 #include "routines/file_routines.h"
 #include "routines/name_checks.h"
 #include "routines/shell_routines.h"
-#include "session/session_engine.h"
+#include "platform/ui/action_list.h"
 #include "settings/app_settings.h"
 #include "settings/forms/gui_routines.h"
 
-void TEditorArea::InsertEditorText(const QString& Text)
+THtmlCommands::THtmlCommands(QWidget& Window, TSyntaxMemo& Editor, TCommandTable& Commands, TLocalPane& LocalPane,
+                             std::function<TFileObject*()> Shown, TEditorTempFiles& TempFiles)
+    : window_(Window), editor_(Editor), localPane_(LocalPane), shown_(std::move(Shown)), tempFiles_(TempFiles)
 {
-    synMemo_->SetSelText(EncodeAnsi(Text).toStdString());
+    for (const char* name : {"actEditBold", "actEditUnderline", "actEditItalic", "actEditBreak", "actEditParag"})
+        Commands.On(name, [this, &Commands, name] { InsertTag(Commands.Action(name)->ImageIndex); });
+    Commands.On("actEditDiv", [] {});
+    Commands.On("actEditColor", [this] { InsertColor(false); });
+    Commands.On("actEditFontColor", [this] { InsertColor(true); });
+    Commands.On("actEditImage", [this] { InsertImageOrLink(true); });
+    Commands.On("actEditLink", [this] { InsertImageOrLink(false); });
+    Commands.On("actEditFont", [this] { FontWizard(); });
+    Commands.On("actEditPreview", [this] { PreviewInBrowser(); });
 }
 
-QString TEditorArea::EditorSelText()
+void THtmlCommands::InsertText(const QString& Text)
 {
-    return DecodeAnsi(QByteArray::fromStdString(synMemo_->GetSelText()));
+    editor_.SetSelText(EncodeAnsi(Text).toStdString());
 }
 
-void TEditorArea::InsertAround(const QString& Open, const QString& Close)
+QString THtmlCommands::SelText() const
+{
+    return DecodeAnsi(QByteArray::fromStdString(editor_.GetSelText()));
+}
+
+void THtmlCommands::InsertAround(const QString& Open, const QString& Close)
 {
     // The selection goes between the tags, replaced in one step (one undo takes it all back); the
     // caret ends before the closing tag.
     const bool upper = AppSettings()->HTMLUpperCase;
-    const QString selection = EditorSelText();
+    const QString selection = SelText();
     const QString closing = ConvertTagCase(Close, upper);
-    InsertEditorText(ConvertTagCase(Open, upper) + selection + closing);
-    synMemo_->SetSelStart(synMemo_->GetSelStart() - int(EncodeAnsi(closing).size()));
-    synMemo_->setFocus();
+    InsertText(ConvertTagCase(Open, upper) + selection + closing);
+    editor_.SetSelStart(editor_.GetSelStart() - int(EncodeAnsi(closing).size()));
+    editor_.setFocus();
 }
 
-void TEditorArea::actEditBoldExecute(int ImageIndex)
+void THtmlCommands::InsertTag(int ImageIndex)
 {
     static const std::pair<int, const char*> tags[] = {{56, "b"}, {57, "u"}, {58, "i"}, {59, "br"}, {60, "p"}};
     QString tag;
@@ -51,23 +67,23 @@ void TEditorArea::actEditBoldExecute(int ImageIndex)
     if (tag.isEmpty())
         return;
     if (tag == QLatin1String("br")) {
-        const QString selection = EditorSelText();
-        InsertEditorText(selection + ConvertTagCase(QStringLiteral("<br>"), AppSettings()->HTMLUpperCase));
-        synMemo_->setFocus();
+        const QString selection = SelText();
+        InsertText(selection + ConvertTagCase(QStringLiteral("<br>"), AppSettings()->HTMLUpperCase));
+        editor_.setFocus();
         return;
     }
     InsertAround(Format(QStringLiteral("<%s>"), {tag}), Format(QStringLiteral("</%s>"), {tag}));
 }
 
-void TEditorArea::FontSize11Click(int Tag)
+void THtmlCommands::InsertDiv(int Align)
 {
     static const char* const aligns[] = {"left", "center", "right"};
-    if (Tag < 0 || Tag > 2)
+    if (Align < 0 || Align > 2)
         return;
-    InsertAround(Format(QStringLiteral("<div align=\"%s\">"), {QString::fromLatin1(aligns[Tag])}), QStringLiteral("</div>"));
+    InsertAround(Format(QStringLiteral("<div align=\"%s\">"), {QString::fromLatin1(aligns[Align])}), QStringLiteral("</div>"));
 }
 
-void TEditorArea::actEditFontColorExecute(bool FontTag)
+void THtmlCommands::InsertColor(bool FontTag)
 {
     TColor colour = clBlack;
     QStringList custom;
@@ -76,38 +92,38 @@ void TEditorArea::actEditFontColorExecute(bool FontTag)
     QString text = ColorToHtml(ColorToQColor(colour));
     text = AppSettings()->HTMLUpperCase ? text.toUpper() : text.toLower();
     if (!FontTag) {
-        InsertEditorText(text);
-        synMemo_->setFocus();
+        InsertText(text);
+        editor_.setFocus();
         return;
     }
     InsertAround(Format(QStringLiteral("<FONT COLOR=\"%s\">"), {text}), QStringLiteral("</FONT>"));
 }
 
-void TEditorArea::actEditImageExecute(bool Image)
+void THtmlCommands::InsertImageOrLink(bool Image)
 {
     QString html;
-    TEditPageFrm::Execute(Image ? 2 : 1, Image ? host_.CurrentFolder() : EditorSelText(), html);
+    TEditPageFrm::Execute(Image ? 2 : 1, Image ? localPane_.CurrentFolder() : SelText(), html);
     if (!html.isEmpty())
-        InsertEditorText(html);
-    synMemo_->setFocus();
+        InsertText(html);
+    editor_.setFocus();
 }
 
-void TEditorArea::actEditFontExecute()
+void THtmlCommands::FontWizard()
 {
-    const QString selection = EditorSelText();
+    const QString selection = SelText();
     QString html;
     TEditPageFrm2::Execute(0, selection, html);
     if (html.isEmpty())
         return;
-    const int target = synMemo_->GetSelStart() + FindTagEnd(html, selection.isEmpty() ? QStringLiteral("-") : selection);
-    InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
-    synMemo_->SetSelStart(std::abs(target));
-    synMemo_->setFocus();
+    const int target = editor_.GetSelStart() + FindTagEnd(html, selection.isEmpty() ? QStringLiteral("-") : selection);
+    InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
+    editor_.SetSelStart(std::abs(target));
+    editor_.setFocus();
 }
 
-void TEditorArea::actEditPreviewExecute()
+void THtmlCommands::PreviewInBrowser()
 {
-    TFileObject* document = GetDocument(-1);
+    TFileObject* document = shown_();
     QString preview = document ? document->PreviewFile : QString();
     if (preview.isEmpty())
         preview = MakeTempFileWithExt(QStringLiteral("htm"), QStringLiteral(".html"), true);
@@ -115,7 +131,7 @@ void TEditorArea::actEditPreviewExecute()
         document->PreviewFile = preview;
     tempFiles_.Add(preview);
     Screen().SetCursor(crHourGlass);
-    synMemo_->Lines().SaveToFile(preview);
+    editor_.Lines().SaveToFile(preview);
     ShellOpenFile(preview, QString());
     Screen().SetCursor(crDefault);
 }

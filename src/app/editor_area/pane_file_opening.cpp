@@ -3,9 +3,12 @@
 #include "app/editor_area/editor_area.h"
 
 #include "app/editor_area/editor_host.h"
+#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/image_open.h"
+#include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
+#include "app/remote_pane/remote_pane.h"
 #include "dialogs/ftp_progress_dlg.h"
 #include "dialogs/html/image_view_frm.h"
 #include "editor/file_object.h"
@@ -31,14 +34,14 @@ bool TEditorArea::CanEditSelection(int Pane, bool Images)
     };
     switch (Pane) {
     case fkRemoteList: {
-        const int focused = host_.RemoteFocusedRow();
-        if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList.Count())
+        const int focused = remotePane_.FocusedRow();
+        if (!host_.IsConnected() || focused <= 0 || focused >= engine_.RemoteList().Count())
             return false;
-        const TRemoteRow& row = engine_.RemoteList.Row(focused);
+        const TRemoteRow& row = engine_.RemoteList().Row(focused);
         return !row.IsFolder() && fits(row.Caption());
     }
     case fkLocalList: {
-        TPTShListData* data = host_.LocalFocusedEntry();
+        TPTShListData* data = localPane_.FocusedEntry();
         return data && data->IsFileSystem() && !data->IsFolder() && !data->IsLink() && fits(data->GetPath());
     }
     default:
@@ -52,40 +55,43 @@ void TEditorArea::actFileEditExecute()
     const bool remote = host_.GetFocusedPaneKind() == fkRemoteList ||
                         (host_.GetFocusedPaneKind() != fkLocalList && host_.RemoteActive());
     if (remote) {
-        if (host_.RemoteFocusedRow() == 0 && engine_.RemoteList.Count() > 0 && engine_.RemoteList.Row(0).IsParent())
+        if (remotePane_.FocusedRow() == 0 && engine_.RemoteList().Count() > 0 && engine_.RemoteList().Row(0).IsParent())
             return;
-        if (host_.RemoteSelCount() >= 2) {
+        if (remotePane_.SelCount() >= 2) {
             MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
                        mtInformation, {mbOK});
             return;
         }
-        host_.SyncRemoteSelection();
-        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
-        const QString remotePath = engine_.State.CurrentRemoteFolder + name;
+        const QString name = engine_.RemoteList().GetSelectedRemoteFile();
+        const QString remotePath = engine_.State().CurrentRemoteFolder + name;
         if (const int open = IndexOfFileObjectByRemote(remotePath, tabSetEdit_->Tabs()); open >= 0 && !name.isEmpty()) {
             tabSetEdit_->SetTabIndex(open);
             return;
         }
-        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job.OpenAfterDownload())
+        engine_.SetOpenAfterDownload(nullptr);
+        if (!name.isEmpty())
             DownloadForEditor(name);
         return;
     }
-    if (host_.LocalSelCount() >= 2) {
+    if (localPane_.SelCount() >= 2) {
         MessageDlg(QStringLiteral("You cannot open multiple files. Please select only one file at a time."),
                    mtInformation, {mbOK});
         return;
     }
-    if (TPTShListData* data = host_.LocalFocusedEntry())
-        OpenDocument(data->GetPath(), QString());
+    if (TPTShListData* data = localPane_.FocusedEntry())
+        documents_->OpenDocument(data->GetPath(), QString());
 }
 
 void TEditorArea::DownloadForEditor(const QString& Name)
 {
     GetFtpProgressDlgFrm()->Reset();
-    const QString copy = NewEditorCopy(Name);
-    tempFiles_.Add(copy);
-    engine_.DownloadFile(copy, Name, engine_.RemoteList.GetRemoteFileSize(Name));
+    const QString copy = TDocumentSet::NewEditorCopy(Name);
+    documents_->TempFiles().Add(copy);
+    engine_.SetOpenAfterDownload([alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Local, const QString& Remote) {
+        if (const auto area = alive.lock())
+            (*area)->OpenDownloadedFile(Local, Remote);
+    });
+    engine_.DownloadFile(copy, Name, engine_.RemoteList().GetRemoteFileSize(Name));
 }
 
 void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
@@ -94,21 +100,20 @@ void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& Re
         OpenImage(LocalName, RemoteName, true, true);
         return;
     }
-    if (!OpenDocument(LocalName, RemoteName))
+    if (!documents_->OpenDocument(LocalName, RemoteName))
         WarnUnableToOpen(LocalName);
 }
 
 void TEditorArea::actFtpPreviewImageExecute()
 {
     if (host_.RemoteActive()) {
-        host_.SyncRemoteSelection();
-        const QString name = engine_.RemoteList.GetSelectedRemoteFile();
-        engine_.Job.SetOpenAfterDownload(!name.isEmpty());
-        if (engine_.Job.OpenAfterDownload())
+        const QString name = engine_.RemoteList().GetSelectedRemoteFile();
+        engine_.SetOpenAfterDownload(nullptr);
+        if (!name.isEmpty())
             DownloadForEditor(name);
         return;
     }
-    if (TPTShListData* data = host_.LocalFocusedEntry())
+    if (TPTShListData* data = localPane_.FocusedEntry())
         ShowImageViewer(data->GetPath(), QString(), false);
 }
 
@@ -124,7 +129,7 @@ void TEditorArea::OpenImage(const QString& LocalFile, const QString& RemotePath,
     pendingImage_->RemotePath = RemotePath;
     pendingImage_->IsRemote = !RemotePath.isEmpty();
     if (pendingImage_->IsRemote)
-        tempFiles_.Add(LocalFile);
+        documents_->TempFiles().Add(LocalFile);
     Screen().SetCursor(crAppStart);
     win::PostMessage(handle_, WM_IMAGE_OPEN, 0, 0);
 }
@@ -156,7 +161,7 @@ void TEditorArea::ShowImageViewer(const QString& LocalFile, const QString& Remot
         actEditNewExecute(true);
     } else {
         synMemo_->ClearSelection();
-        InsertEditorText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
+        html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     }
     synMemo_->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/format.h"
 #include "routines/size_texts.h"
+#include "session/session_listeners.h"
 #include "settings/app_settings.h"
 #include "shell/shell_combo.h"
 #include "shell/shell_list.h"
@@ -45,8 +46,8 @@ qint64 KilobytesOf(QString SizeText)
 
 } // namespace
 
-TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, ILocalPaneHost& Host)
-    : appImages_(AppImages), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
+TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host)
+    : appImages_(AppImages), status_(Status), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
 {
     CreateWidgets(AppImages);
     CreateDirResultBox();
@@ -273,7 +274,7 @@ void TLocalPane::lvMyComputerSelectItem()
         text = Format(QStringLiteral("Type: %s Size: %s"), {focusedData->GetTypeText(), focusedData->GetSizeText()});
     else
         text = Format(QStringLiteral("%d object(s) selected "), {1});
-    host_.SetStatusText(text, 2);
+    status_.SetStatusText(text, 2);
     shownSummary_ = text;
 }
 
@@ -290,7 +291,7 @@ void TLocalPane::SummariseSelectionLater()
 
 void TLocalPane::FollowSummaryAfterFill()
 {
-    if (shownSummary_ && host_.StatusText(2) == *shownSummary_)
+    if (shownSummary_ && status_.StatusText(2) == *shownSummary_)
         SummariseSelectionLater();
 }
 

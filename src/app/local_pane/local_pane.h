@@ -12,6 +12,7 @@
 #include <optional>
 
 class ILocalPaneHost;
+class IStatusLine;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -32,7 +33,7 @@ class TToolBar;
 class TLocalPane : public QObject, public ILocalPane, public ILocalDragSource {
 public:
     // The pane is made in Parent; AppImages are the window's small pictures.
-    TLocalPane(QWidget& Parent, TImageList& AppImages, ILocalPaneHost& Host);
+    TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host);
     ~TLocalPane() override;
 
     // Adds the pane's actions to Commands with their handlers and update rules, and makes the
@@ -118,6 +119,7 @@ private:
     QString lvMyComputerHint(const QPoint& Pos);
 
     TImageList& appImages_;
+    IStatusLine& status_;
     ILocalPaneHost& host_;
     TCommandTable* commands_ = nullptr;
     IRemoteDragSource* remote_ = nullptr;

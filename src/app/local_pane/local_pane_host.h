@@ -9,10 +9,6 @@ class ILocalPaneHost {
 public:
     virtual ~ILocalPaneHost() = default;
 
-    // Sets the text of a status bar panel.
-    virtual void SetStatusText(const QString& Text, int Panel) = 0;
-    // The text a status bar panel shows.
-    virtual QString StatusText(int Panel) const = 0;
     // Gives the remote or the local list the focus and makes its pane the active one.
     virtual void FocusListPane(bool Remote) = 0;
     // The window's handle, which programs started for the pane are told of.

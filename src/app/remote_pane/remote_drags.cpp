@@ -12,7 +12,6 @@
 #include "dragdrop/drag_types.h"
 #include "dragdrop/drop_file_target.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/path_routines.h"
@@ -100,7 +99,6 @@ void TRemotePane::AcceptListDrags(QWidget& Target, std::function<void()> Drop)
 
 void TRemotePane::StartRemoteDrag(QWidget* Source)
 {
-    lvRemote_->SyncSelectionToModel();
     auto* drag = new QDrag(Source);
     auto* data = new QMimeData;
     data->setData(RemoteItemsFormat, Source->objectName().toUtf8());
@@ -119,7 +117,7 @@ bool TRemotePane::CanDownloadDrag(const QString& Source) const
 void TRemotePane::DownloadDrag(const QString& Source)
 {
     // A download started over a running request would take over its queue and its window.
-    if (ftpClient_.Connected() && !host_.IsConnected()) {
+    if (engine_.Client().Connected() && !host_.IsConnected()) {
         ShowBusy();
         return;
     }
@@ -127,12 +125,15 @@ void TRemotePane::DownloadDrag(const QString& Source)
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
         const QString folder = siteTree_->PathOfNode(tvRemote_->Selected());
-        if (folder.isEmpty() || ListRemoteFolderFirst(folder, TSessionStep::DownloadAll))
+        const auto downloadAll = [this] {
+            SelectAll();
+            engine_.DownloadSelection(nullptr, false, QString());
+        };
+        if (folder.isEmpty() || ListRemoteFolderFirst(folder, downloadAll))
             return;
         lvRemote_->View()->setFocus();
         commands_->Execute(QStringLiteral("actFileSelectAll"));
     }
-    lvRemote_->SyncSelectionToModel();
     engine_.DownloadSelection(nullptr, false, QString());
 }
 
@@ -144,12 +145,13 @@ bool TRemotePane::lvRemoteDragOver(const QString& Source) const
 void TRemotePane::lvRemoteDragDrop(const QPoint& Pos)
 {
     const TListItem* row = lvRemote_->ItemAt(Pos);
-    engine_.RemoteListDrop(row ? row->Index() : -1);
+    if (!engine_.RemoteListDrop(row ? row->Index() : -1))
+        commands_->Execute(QStringLiteral("actFtpConnect"));
 }
 
 void TRemotePane::DropFileTargetDrop(const QStringList& Files)
 {
-    if (!ftpClient_.Connected())
+    if (!engine_.Client().Connected())
         commands_->Execute(QStringLiteral("actFtpConnect"));
     else if (!host_.IsConnected())
         ShowBusy();
@@ -157,15 +159,15 @@ void TRemotePane::DropFileTargetDrop(const QStringList& Files)
         engine_.UploadSelection(&Files);
 }
 
-bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing)
+bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then)
 {
-    if (Folder.compare(engine_.State.CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
+    if (Folder.compare(engine_.State().CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
-    engine_.Job.ListThen(AfterListing);
+    engine_.ListThen(std::move(Then));
     // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
     if (TTreeNode* node = siteTree_->NodeOfPath(Folder))
         tvRemote_->SetSelected(node);
     else
-        FtpChangeDir(ftpClient_, Folder);
+        engine_.ChangeFolder(Folder);
     return true;
 }

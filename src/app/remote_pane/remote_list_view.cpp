@@ -6,11 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QTreeView>
 
-TRemoteListView::TRemoteListView(TRemoteListModel& Model, TImageList& AppImages, QWidget* Parent)
-    : TPTListView(Parent), model_(Model), appImages_(AppImages)
+TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<void(const std::vector<int>&, int)> Select,
+                                 TImageList& AppImages, QWidget* Parent)
+    : TPTListView(Parent), model_(Model), select_(std::move(Select)), appImages_(AppImages)
 {
     setObjectName(QStringLiteral("lvRemote"));
     Name = objectName();
@@ -25,6 +27,9 @@ TRemoteListView::TRemoteListView(TRemoteListModel& Model, TImageList& AppImages,
         AddColumn(column);
     }
     Logo = LogoImage();
+    QItemSelectionModel* selection = View()->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { HandOverSelection(); });
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { HandOverSelection(); });
 }
 
 void TRemoteListView::ModelChanged()
@@ -60,17 +65,15 @@ void TRemoteListView::ResetItems(int Count)
     AddRows(Count);
 }
 
-void TRemoteListView::SyncSelectionToModel()
+void TRemoteListView::HandOverSelection()
 {
     if (retrieving_ || Count() != model_.Count())
         return;
-    for (int i = 0; i < model_.Count(); ++i)
-        if (model_.Row(i).Selected)
-            model_.SetSelected(i, false);
+    std::vector<int> rows;
     for (TListItem* item : SelectedItems())
-        model_.SetSelected(item->Index(), true);
+        rows.push_back(item->Index());
     TListItem* focused = ItemFocused();
-    model_.FocusedIndex = focused ? focused->Index() : -1;
+    select_(rows, focused ? focused->Index() : -1);
 }
 
 QString TRemoteListView::ItemText(TListItem& Item, int Column)

@@ -14,7 +14,9 @@ class TRemoteListModel;
 class TRemoteListView : public TPTListView {
     Q_OBJECT
 public:
-    TRemoteListView(TRemoteListModel& Model, TImageList& AppImages, QWidget* Parent = nullptr);
+    // Select hands the view's selection to the session (the selected rows, the focused row).
+    TRemoteListView(const TRemoteListModel& Model, std::function<void(const std::vector<int>&, int)> Select,
+                    TImageList& AppImages, QWidget* Parent = nullptr);
 
     static inline const QString RetrievingText = QStringLiteral("Retrieving directory listing...");
 
@@ -24,9 +26,6 @@ public:
     // The placeholder row while a listing is fetched.
     void ShowRetrieving();
     bool Retrieving() const { return retrieving_; }
-    // Copies the view's selection and focused row into the model, where the transfer queue and
-    // the commands read them.
-    void SyncSelectionToModel();
 
     // The logo is drawn while the list is empty and LogoShown answers true.
     std::function<bool()> LogoShown;
@@ -43,8 +42,12 @@ private:
     void ResetItems(int Count);
     // Back from the placeholder display to the style parked in Tag.
     void EndRetrieving();
+    // Hands the view's selection and focused row to the session's model, where the transfer
+    // queue and the commands read them: on every change of either.
+    void HandOverSelection();
 
-    TRemoteListModel& model_;
+    const TRemoteListModel& model_;
+    std::function<void(const std::vector<int>&, int)> select_;
     TImageList& appImages_;
     bool retrieving_ = false;
 };

@@ -14,7 +14,6 @@
 #include "app/view_style_menu.h"
 #include "dragdrop/drop_file_target.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "platform/rtl/format.h"
@@ -23,6 +22,7 @@
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "routines/string_routines.h"
+#include "session/session_listeners.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "shell/image_combo.h"
@@ -49,15 +49,15 @@ namespace {
 } // namespace
 
 TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                         TFtpClient2& FtpClient, ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
-                         IRemotePaneHost& Host)
+                         ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
+                         IStatusLine& Status, IRemotePaneHost& Host)
     : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
       appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      ftpClient_(FtpClient),
       localPane_(LocalPane),
       localDrags_(LocalDrags),
+      status_(Status),
       host_(Host),
       pnlRemote_(std::make_unique<QWidget>(&Parent))
 {
@@ -93,7 +93,9 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
     tvRemote_ = Named(new TPTTreeView(SplitterRemoteView_), QStringLiteral("tvRemote"));
     tvRemote_->Name = tvRemote_->objectName();
     tvRemote_->SetImages(&AppImages);
-    lvRemote_ = new TRemoteListView(engine_.RemoteList, AppImages, SplitterRemoteView_);
+    lvRemote_ = new TRemoteListView(
+        engine_.RemoteList(), [this](const std::vector<int>& Rows, int Focused) { engine_.SelectRemoteRows(Rows, Focused); },
+        AppImages, SplitterRemoteView_);
     view->addWidget(SplitterRemoteView_);
     for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite_, tbRemote_, cbRemoteFolders_})
         remote->addWidget(part);
@@ -129,7 +131,7 @@ void TRemotePane::CreateDirResultBox()
 
 void TRemotePane::BindList()
 {
-    lvRemote_->LogoShown = [this] { return !ftpClient_.Connected(); };
+    lvRemote_->LogoShown = [this] { return !engine_.Client().Connected(); };
     lvRemote_->OnDblClick = [this](TObject*) { lvRemoteDblClick(); };
     lvRemote_->OnColumnClick = [this](TObject*, int Column) { lvRemoteColumnClick(Column); };
     lvRemote_->OnEditing = [](TObject*, TListItem* Item, bool& AllowEdit) { AllowEdit = Item && Item->Index() > 0; };
@@ -155,65 +157,16 @@ void TRemotePane::BindList()
     }
 }
 
-void TRemotePane::BindSiteTree(QMenu& ServersMenu, ISessionWindow& Window)
+void TRemotePane::BindSiteTree(QMenu& ServersMenu)
 {
-    siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_, Window);
+    siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_,
+                                           [this](const QString& Name) { commands_->Execute(Name); });
     BindTree();
 }
 
 void TRemotePane::BindZipCommand(TZipCommand& Zip)
 {
     zipCommand_ = &Zip;
-}
-
-// What the session shows.
-
-void TRemotePane::ShowOffline(const QString& SiteName)
-{
-    ShowListingAnimation(false);
-    siteTree_->ResetSiteNode(SiteName);
-    cbRemoteFolders_->Clear();
-    engine_.RemoteList.ClearRemoteList();
-    lvRemote_->ModelChanged();
-    fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
-    lvRemote_->View()->viewport()->update();
-    ShowDirResult();
-}
-
-void TRemotePane::ShowListingAnimation(bool Show)
-{
-    if (Show) {
-        const QRect list = lvRemote_->geometry();
-        aviSearch_->move(list.left() + (list.width() - aviSearch_->width()) / 2,
-                         list.top() + (list.height() - aviSearch_->height()) / 2);
-        aviSearch_->raise();
-    }
-    aviSearch_->setVisible(Show);
-}
-
-void TRemotePane::SetCaption(const QString& Caption)
-{
-    fraRemoteSite_->SetCaption(Caption);
-}
-
-void TRemotePane::ShowRetrievingListing()
-{
-    lvRemote_->ShowRetrieving();
-    ShowListingAnimation(true);
-}
-
-void TRemotePane::RemoteListChanged()
-{
-    ShowListingAnimation(false);
-    lvRemote_->ModelChanged();
-    lvRemoteSelectItem();
-    ShowDirResult();
-}
-
-void TRemotePane::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
-{
-    siteTree_->RemoteItemRenamed(OldPath, NewPath);
-    TreeRenameCompleted();
 }
 
 // The folder combo and its box.
@@ -264,7 +217,7 @@ void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
     if (current - Index == 1)
         commands_->Execute(QStringLiteral("actFtpCDup"));
     else
-        FtpChangeDir(ftpClient_, QStringLiteral("../").repeated(current - Index));
+        engine_.ChangeFolder(QStringLiteral("../").repeated(current - Index));
     cbRemoteFolders_->Tag = Index;
 }
 
@@ -291,13 +244,13 @@ void TRemotePane::txtRemoteDirResultMouseDown()
 void TRemotePane::lvRemoteDblClick()
 {
     TListItem* item = lvRemote_->ItemFocused();
-    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList().Count())
         return;
-    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
     if (row.IsParent())
-        FtpChangeDirUp(ftpClient_);
+        engine_.ChangeFolderUp();
     else if (row.IsFolder())
-        FtpChangeDir(ftpClient_, row.Caption());
+        engine_.ChangeFolder(row.Caption());
     else
         commands_->Execute(QStringLiteral("actFtpGet"));
 }
@@ -311,23 +264,22 @@ void TRemotePane::lvRemoteColumnClick(int Column)
         lvRemote_->SetSortDirection(lvRemote_->SortDirection() == 1 ? 0 : 1);
     lvRemote_->SetSortColumn(Column);
     const bool ascending = lvRemote_->SortDirection() == 1;
-    lvRemote_->SyncSelectionToModel();
-    engine_.RemoteList.SortRemoteList(Column, ascending);
+    engine_.SortRemoteList(Column, ascending);
     lvRemote_->ModelChanged();
 }
 
 void TRemotePane::lvRemoteEdited(int Index, QString& NewName)
 {
-    if (Index <= 0 || Index >= engine_.RemoteList.Count())
+    if (Index <= 0 || Index >= engine_.RemoteList().Count())
         return;
-    const TRemoteRow& row = engine_.RemoteList.Row(Index);
+    const TRemoteRow& row = engine_.RemoteList().Row(Index);
     const QString oldName = row.Caption();
     QString name = NewName;
     // The caption shown stays the model's until the server confirms the rename.
     NewName = oldName;
     if (name == oldName || !engine_.CheckNewName(name, row.IsFolder() ? 1 : 0, true))
         return;
-    FtpRename(ftpClient_, name, oldName);
+    engine_.Rename(oldName, name);
 }
 
 int TRemotePane::FocusedRow() const
@@ -341,15 +293,9 @@ int TRemotePane::SelCount() const
     return lvRemote_->SelCount();
 }
 
-void TRemotePane::SyncSelectionToModel()
-{
-    lvRemote_->SyncSelectionToModel();
-}
-
 void TRemotePane::SelectAll()
 {
     lvRemote_->View()->selectAll();
-    lvRemote_->SyncSelectionToModel();
 }
 
 void TRemotePane::RenameFocused()
@@ -368,7 +314,7 @@ bool TRemotePane::FolderSelected() const
 {
     for (TListItem* item : lvRemote_->SelectedItems()) {
         const int index = item->Index();
-        if (index > 0 && index < engine_.RemoteList.Count() && engine_.RemoteList.Row(index).IsFolder())
+        if (index > 0 && index < engine_.RemoteList().Count() && engine_.RemoteList().Row(index).IsFolder())
             return true;
     }
     return false;
@@ -420,8 +366,7 @@ void TRemotePane::SaveSettings(TFtpAppSettings& Settings) const
 
 void TRemotePane::lvRemoteSelectItem()
 {
-    lvRemote_->SyncSelectionToModel();
-    const TRemoteListModel& model = engine_.RemoteList;
+    const TRemoteListModel& model = engine_.RemoteList();
     if (lvRemote_->Retrieving() || model.Count() == 0)
         return;
     int selected = 0;
@@ -429,17 +374,17 @@ void TRemotePane::lvRemoteSelectItem()
     qint64 totalSize = 0;
     for (int i = 0; i < model.Count(); ++i) {
         const TRemoteRow& row = model.Row(i);
-        if (row.Selected && i > 0)
+        if (model.IsSelected(i) && i > 0)
             ++selected;
         if (i > 0 && row.Data && !row.IsFolder()) {
             const qint64 size = TRemoteListModel::GetRemoteItemSize(row);
             totalSize += size;
-            if (row.Selected)
+            if (model.IsSelected(i))
                 selectedSize += size;
         }
     }
     QString text;
-    const int focused = model.FocusedIndex;
+    const int focused = model.FocusedIndex();
     if (selected < 1)
         text = Format(QStringLiteral("%d object(s) ") + QStringLiteral("%s"), {model.Count() - 1, FormatByteSize(totalSize)});
     else if (selected > 1)
@@ -449,7 +394,7 @@ void TRemotePane::lvRemoteSelectItem()
                       {model.Row(focused).TypeName(), FormatByteSize(TRemoteListModel::GetRemoteItemSize(model.Row(focused)))});
     else
         text = Format(QStringLiteral("%d object(s) selected "), {1});
-    host_.SetStatusText(text, 2);
+    status_.SetStatusText(text, 2);
 }
 
 void TRemotePane::SummariseSelectionLater()
@@ -466,11 +411,11 @@ void TRemotePane::SummariseSelectionLater()
 QString TRemotePane::lvRemoteHint(const QPoint& Pos)
 {
     TListItem* item = lvRemote_->ItemAt(Pos);
-    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList.Count())
+    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList().Count())
         return {};
     if (item->Index() == 0)
         return commands_->Action(QStringLiteral("actFtpCDup"))->text().remove('&');
-    const TRemoteRow& row = engine_.RemoteList.Row(item->Index());
+    const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
     if (!row.Data || row.IsFolder())
         return {};
     return Format(QStringLiteral(" Type: %s  %s Size: %s"),

@@ -6,6 +6,7 @@
 
 #include "app/pane_drags.h"
 #include "session/session_job.h"
+#include "session/session_listeners.h"
 
 #include <QObject>
 #include <QPoint>
@@ -16,7 +17,6 @@
 
 class ILocalPane;
 class IRemotePaneHost;
-class ISessionWindow;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -53,13 +53,13 @@ TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue);
 // window shows, the window adds the pane's commands (BindCommands), its list menu
 // (CreateListMenu), the site tree (BindSiteTree) and the zip command its tree menu offers
 // (BindZipCommand). GUI thread only.
-class TRemotePane : public QObject, public IRemoteDragSource {
+class TRemotePane : public QObject, public IRemoteDragSource, public IRemoteListener {
 public:
     // The pane is made in Parent; AppImages are the window's small pictures, SystemImages the
     // system's (the list's and the combo's). LocalPane is where downloads go; LocalDrags tells
     // the local pane's own drags.
     TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                TFtpClient2& FtpClient, ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IRemotePaneHost& Host);
+                ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host);
     ~TRemotePane() override;
 
     // Adds the pane's actions to Commands with their handlers and update rules, and the transfer
@@ -68,7 +68,7 @@ public:
     // The list's menu popRemote, made of the command table's actions once they all exist.
     void CreateListMenu();
     // The tree tvRemote as the site tree, whose profiles ServersMenu lists too.
-    void BindSiteTree(QMenu& ServersMenu, ISessionWindow& Window);
+    void BindSiteTree(QMenu& ServersMenu);
     // The zip command whose folder the tree's menu sets.
     void BindZipCommand(TZipCommand& Zip);
     // A drag of the remote list dropped on Target runs Drop.
@@ -98,28 +98,29 @@ public:
     int SystemFolderClosed = 0;
     int SystemFolderOpen = 0;
 
-    // What the session shows in the pane: offline (the site's node reset, the combo and the list
-    // emptied); the listing animation; the site's caption; a listing being fetched; the list's
-    // rows changed.
-    void ShowOffline(const QString& SiteName);
-    void ShowListingAnimation(bool Show);
-    void SetCaption(const QString& Caption);
-    void ShowRetrievingListing();
-    void RemoteListChanged();
+    // IRemoteListener: what the session shows in the pane (remote_pane_session.cpp).
+    void ShowConnected(const QString& WindowCaption, const QString& FrameCaption) override;
+    void ShowOffline(const QString& SiteName) override;
+    void CheckServerMenuItem(int Index) override;
+    bool SelectSiteNode(const QString& Name) override;
+    void SetRemoteFolderCombo(const QString& Folder) override;
+    void ShowListingAnimation(bool Show) override;
+    void ShowRetrievingListing() override;
+    void RemoteListChanged() override;
+    void ShowRemoteListSummary() override { lvRemoteSelectItem(); }
+    void SyncRemoteTree(const QString& Folder) override;
+    void RemoteFolderCreated(const QString& Name) override;
+    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath) override;
+    void RemoteFolderRemoved(const QString& Path) override;
     // The list's selection summary in the status bar's panel 2.
     void lvRemoteSelectItem();
-    // The combo spells Folder, a row per path component.
-    void SetRemoteFolderCombo(const QString& Folder);
     // The path the combo spells, with a trailing "/" ("" when it is empty).
     QString GetRemoteComboPath() const;
-    // The remote entry OldPath was renamed to NewPath (full paths): the tree follows.
-    void RemoteItemRenamed(const QString& OldPath, const QString& NewPath);
 
-    // The list: the row of its focused item (-1: none), how many rows are selected, its selection
-    // handed to the session's list model, every row selected, a rename of the focused entry.
+    // The list: the row of its focused item (-1: none), how many rows are selected, every row
+    // selected, a rename of the focused entry. Its selection is the session's list model's.
     int FocusedRow() const;
     int SelCount() const;
-    void SyncSelectionToModel();
     void SelectAll();
     void RenameFocused();
     // A real entry (not "..") is focused while a session is ready and no listing is fetched.
@@ -167,8 +168,8 @@ public:
     void StartRemoteDrag(QWidget* Source);
     static constexpr int RemoteDragThreshold = 20;
     // When Folder is not the current remote folder: changes to it, and the end of its listing
-    // runs AfterListing (the job's step after the listing); true then, false otherwise.
-    bool ListRemoteFolderFirst(const QString& Folder, TSessionStep AfterListing);
+    // runs Then; true then, false otherwise.
+    bool ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then);
 
     // The tree's drag start, its menu and its label rename.
     void tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos);
@@ -218,9 +219,9 @@ private:
     TImageList& appImages_;
     TImageList& systemImages_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
     ILocalPane& localPane_;
     ILocalDragSource& localDrags_;
+    IStatusLine& status_;
     IRemotePaneHost& host_;
     TCommandTable* commands_ = nullptr;
     TZipCommand* zipCommand_ = nullptr;

@@ -12,7 +12,6 @@
 #include "dialogs/ftp_properties_dlg.h"
 #include "dialogs/input_box.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "ftp/listing/permissions.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/format.h"
@@ -89,7 +88,7 @@ void TRemotePane::CreateRemoteActions()
     commands.On("actToolbarRemoteCDup", [this] {
         host_.FocusListPane(true);
         if (host_.IsConnected())
-            FtpChangeDirUp(ftpClient_);
+            engine_.ChangeFolderUp();
     });
     commands.On("actToolbarRemoteDir", [this] { actToolbarRemoteDirExecute(); });
     commands.On("actToolbarRemoteMkd", [this] { actToolbarRemoteMkdExecute(); });
@@ -136,20 +135,14 @@ void TRemotePane::actToolbarRemoteCwdExecute()
     QString folder;
     if (InputBoxPos(QStringLiteral("Change Folder"), QStringLiteral("Type the name of the folder to which to change"), folder, 0) &&
         host_.IsConnected())
-        FtpChangeDir(ftpClient_, folder);
+        engine_.ChangeFolder(folder);
 }
 
 void TRemotePane::actToolbarRemoteDirExecute()
 {
     host_.FocusListPane(true);
-    if (!host_.IsConnected())
-        return;
-    const auto& cache = engine_.State.GetDirResultList();
-    const auto cached = cache.find(engine_.State.CurrentRemoteFolder);
-    if (cached == cache.end())
-        engine_.ListCurrentFolder();
-    else
-        FtpGetDirListing(ftpClient_, QString(), cached->second);
+    if (host_.IsConnected())
+        engine_.RefreshFolder();
 }
 
 void TRemotePane::actToolbarRemoteMkdExecute()
@@ -157,17 +150,17 @@ void TRemotePane::actToolbarRemoteMkdExecute()
     host_.FocusListPane(true);
     const QString name = engine_.PromptNewFolderName();
     if (!name.isEmpty() && host_.IsConnected())
-        FtpMakeDir(ftpClient_, name);
+        engine_.MakeFolder(name);
 }
 
 void TRemotePane::actToolbarRemotePropertiesExecute()
 {
     host_.FocusListPane(true);
     TListItem* item = lvRemote_->ItemFocused();
-    if (!item || lvRemote_->Retrieving() || item->Index() <= 0 || item->Index() >= engine_.RemoteList.Count())
+    if (!item || lvRemote_->Retrieving() || item->Index() <= 0 || item->Index() >= engine_.RemoteList().Count())
         return;
     const int index = item->Index();
-    const TRemoteRow& row = engine_.RemoteList.Row(index);
+    const TRemoteRow& row = engine_.RemoteList().Row(index);
     if (!row.Data)
         return;
     const TFtpDirInfo& entry = *row.Data;
@@ -191,10 +184,9 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
         if (newName.isEmpty() || newName == entry.Name || !CheckRemoteName(newName, false) ||
             !engine_.CheckNewName(newName, folder ? 1 : 0, false))
             newName.clear();
-        engine_.Job.FollowPermissionCommand(caption, attributes, newName);
-        FtpSendCommand(ftpClient_, Format(QStringLiteral("SITE CHMOD %d %s"), {answer.Mode, caption}));
+        engine_.SetPermissions(caption, answer.Mode, attributes, newName);
     } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
-        FtpRename(ftpClient_, newName, caption);
+        engine_.Rename(caption, newName);
     }
 }
 
@@ -203,15 +195,14 @@ void TRemotePane::actToolbarRemoteDelExecute()
     if (lvRemote_->IsEditing())
         return;
     host_.FocusListPane(true);
-    lvRemote_->SyncSelectionToModel();
     std::vector<TQueueEntry> queue;
-    engine_.RemoteList.CollectSelection(queue, engine_.State.CurrentRemoteFolder, true);
+    engine_.RemoteList().CollectSelection(queue, engine_.State().CurrentRemoteFolder, true);
     if (queue.empty())
         return;
     const TDeletePrompt prompt = RemoteDeletePrompt(queue);
     if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected())
         return;
-    engine_.DeleteQueued(std::move(queue));
+    engine_.Delete(std::move(queue));
 }
 
 // The transfer mode.

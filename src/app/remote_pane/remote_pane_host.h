@@ -7,8 +7,6 @@ class IRemotePaneHost {
 public:
     virtual ~IRemotePaneHost() = default;
 
-    // Sets the text of a status bar panel.
-    virtual void SetStatusText(const QString& Text, int Panel) = 0;
     // The client is connected and runs no request.
     virtual bool IsConnected() const = 0;
     // Gives the remote or the local list the focus and makes its pane the active one.

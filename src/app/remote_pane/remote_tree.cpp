@@ -6,7 +6,6 @@
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/popup_menu.h"
@@ -174,13 +173,13 @@ void TRemotePane::tvRemoteEdited(TTreeNode* Node, QString& S)
     treeRenameFrom_ = path;
     treeRenameTo_ = parentPath + label + QLatin1Char('/');
     treeRenameLabel_ = label;
-    FtpRename(ftpClient_, parentPath + label, oldPath);
+    engine_.Rename(oldPath, parentPath + label);
 }
 
 void TRemotePane::TreeRenameCompleted()
 {
     // Only the rename the tree started (a failed one leaves its paths behind).
-    if (treeRenameFrom_.isEmpty() || ftpClient_.HostFileName() + QLatin1Char('/') != treeRenameFrom_)
+    if (treeRenameFrom_.isEmpty() || engine_.Client().HostFileName() + QLatin1Char('/') != treeRenameFrom_)
         return;
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());

@@ -2,13 +2,11 @@
 #include "app/site_tree/site_tree.h"
 
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"
-#include "session/session_window.h"
 #include "settings/firewalls.h"
 #include "settings/upload_profiles.h"
 #include "shell/pt_tree_view.h"
@@ -34,8 +32,9 @@ QString WithTrailingSlash(const QString& Path)
 
 } // namespace
 
-TSiteTree::TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine, ISessionWindow& Window)
-    : tree_(Tree), serversMenu_(ServersMenu), engine_(Engine), window_(Window)
+TSiteTree::TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine,
+                     std::function<void(const QString& Name)> ExecuteAction)
+    : tree_(Tree), serversMenu_(ServersMenu), engine_(Engine), executeAction_(std::move(ExecuteAction))
 {
     tree_.OnChange = [this](TObject*, TTreeNode* Node) { tvRemoteChange(Node); };
     tree_.OnExpanding = [this](TObject*, TTreeNode* Node, bool& Allow) { tvRemoteExpanding(Node, Allow); };
@@ -67,12 +66,12 @@ bool TSiteTree::IsPlaceholder(const TTreeNode* Node) const
 
 bool TSiteTree::Connected() const
 {
-    return engine_.Client.Connected();
+    return engine_.Client().Connected();
 }
 
 bool TSiteTree::Ready() const
 {
-    const TFtpState state = engine_.Client.State();
+    const TFtpState state = engine_.Client().State();
     return state == ftpReady || state == ftpInternalReady;
 }
 
@@ -156,7 +155,7 @@ TTreeNode* TSiteTree::FindSiteNode(const QString& Name) const
 
 TTreeNode* TSiteTree::FindCurrentSiteNode() const
 {
-    return FindSiteNode(engine_.State.CurrentSiteName());
+    return FindSiteNode(engine_.State().CurrentSiteName());
 }
 
 TTreeNode* TSiteTree::GetSiteAncestor(TTreeNode* Node)
@@ -188,7 +187,10 @@ void TSiteTree::FillServersMenu()
         QAction* item = serversMenu_.addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setCheckable(true);
         group->addAction(item);
-        QObject::connect(item, &QAction::triggered, &serversMenu_, [this, name] { engine_.ServerMenuItemClick(name); });
+        QObject::connect(item, &QAction::triggered, &serversMenu_, [this, name] {
+            if (!engine_.ServerMenuItemClick(name))
+                executeAction_(QStringLiteral("actFtpConnect"));
+        });
     }
 }
 
@@ -280,7 +282,7 @@ void TSiteTree::SyncSiteTree(const QTreeWidget& ManagerTree)
     quiet_ = wasQuiet;
     FillServersMenu();
     if (Connected())
-        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State.CurrentSiteName()));
+        CheckServerMenuItem(UploadProfiles()->IndexOfName(engine_.State().CurrentSiteName()));
 }
 
 void TSiteTree::ResetSiteNode(const QString& SiteName)
@@ -330,8 +332,8 @@ void TSiteTree::AddRemoteFolderNodes(TTreeNode* Node, const QString& ParentPath)
         tree_.DeleteChildren(Node);
     }
     if (Node->Count() == 0) {
-        const QString parent = ParentPath.isEmpty() ? engine_.State.CurrentRemoteFolder : ParentPath;
-        const TRemoteListModel& list = engine_.RemoteList;
+        const QString parent = ParentPath.isEmpty() ? engine_.State().CurrentRemoteFolder : ParentPath;
+        const TRemoteListModel& list = engine_.RemoteList();
         for (int i = 1; i < list.Count(); ++i) {
             const TRemoteRow& row = list.Row(i);
             if (!row.IsFolder() || row.IsParent())
@@ -346,7 +348,7 @@ void TSiteTree::AddRemoteFolderNodes(TTreeNode* Node, const QString& ParentPath)
 
 void TSiteTree::SyncRemoteTree()
 {
-    const QString folder = engine_.State.CurrentRemoteFolder;
+    const QString folder = engine_.State().CurrentRemoteFolder;
     TTreeNode* selected = tree_.Selected();
     if (!selected || selected == Root()) {
         if (TTreeNode* site = FindCurrentSiteNode()) {
@@ -386,8 +388,8 @@ bool TSiteTree::SelectSiteNode(const QString& Name)
 
 void TSiteTree::RemoteFolderCreated(const QString& Name)
 {
-    const QString path = engine_.State.CurrentRemoteFolder + Name + QLatin1Char('/');
-    TTreeNode* current = NodeOfPath(engine_.State.CurrentRemoteFolder);
+    const QString path = engine_.State().CurrentRemoteFolder + Name + QLatin1Char('/');
+    TTreeNode* current = NodeOfPath(engine_.State().CurrentRemoteFolder);
     if (!current || current != tree_.Selected() || NodeOfPath(path))
         return;
     RegisterPath(path, AddSiteNode(current, Name, -1, nullptr), false);
@@ -447,7 +449,7 @@ void TSiteTree::RemoteFolderRemoved(const QString& Path)
         if (IsFolderNode(parent->Item(i)) && parent->Item(i)->Text() == name) {
             const bool wasQuiet = std::exchange(quiet_, true);
             tree_.Delete(parent->Item(i));
-            if (parentPath == engine_.State.CurrentRemoteFolder)
+            if (parentPath == engine_.State().CurrentRemoteFolder)
                 parent->SetExpanded(true);
             quiet_ = wasQuiet;
             return;
@@ -488,7 +490,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
 {
     if (quiet_ || !Node || Node == Root() || IsPlaceholder(Node))
         return;
-    const TSessionState& state = engine_.State;
+    const TSessionState& state = engine_.State();
     if (!Connected()) {
         if (IsSiteNode(Node)) {
             // A new session: the folders of an earlier one are no more.
@@ -496,8 +498,8 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
             ForgetSession();
             quiet_ = wasQuiet;
             engine_.SelectSite(Node->Text());
-            if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())))
-                engine_.ConnectToSite();
+            if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !engine_.ConnectToSite())
+                executeAction_(QStringLiteral("actHelpAccWizard"));
         }
         return;
     }
@@ -521,7 +523,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
         engine_.ConnectAfterSession(site->Text());
         if (IsSiteNode(Node))
             engine_.SelectSite(Node->Text());
-        window_.ExecuteAction(QStringLiteral("actFtpQuit"));
+        executeAction_(QStringLiteral("actFtpQuit"));
         return;
     }
     if (IsSiteNode(Node))
@@ -533,7 +535,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
     }
     if (Node != current) {
         const QString path = PathOfNode(Node);
-        FtpChangeDir(engine_.Client, path.isEmpty() ? state.CurrentRemoteFolder : path);
+        engine_.ChangeFolder(path.isEmpty() ? state.CurrentRemoteFolder : path);
     } else {
         AddRemoteFolderNodes(Node, {});
     }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <map>
 
-class ISessionWindow;
 class QMenu;
 class QTreeWidget;
 class TPTTreeView;
@@ -21,8 +21,10 @@ class TUploadProfileItem;
 // of a node that has gone leads nowhere. Paths compare with case. GUI thread only.
 class TSiteTree {
 public:
-    // The tree's events are bound here; the servers menu is filled here.
-    TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine, ISessionWindow& Window);
+    // The tree's events are bound here; the servers menu is filled here. ExecuteAction runs the
+    // window's command of a name (connecting, the account wizard).
+    TSiteTree(TPTTreeView& Tree, QMenu& ServersMenu, TSessionEngine& Engine,
+              std::function<void(const QString& Name)> ExecuteAction);
 
     static constexpr int RootImage = 6;
     static constexpr int SiteImage = 9;
@@ -117,7 +119,7 @@ private:
     TPTTreeView& tree_;
     QMenu& serversMenu_;
     TSessionEngine& engine_;
-    ISessionWindow& window_;
+    std::function<void(const QString& Name)> executeAction_;
     // The path index: remote folder to node number.
     std::map<QString, int> paths_;
     std::map<int, TTreeNode*> nodes_;

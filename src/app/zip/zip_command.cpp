@@ -4,6 +4,7 @@
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_pane.h"
 #include "app/zip/zip_command_host.h"
 #include "app/remembered_answers.h"
 #include "dialogs/basic_progress_frm.h"
@@ -16,6 +17,7 @@
 #include "routines/file_routines.h"
 #include "routines/registry_helpers.h"
 #include "routines/shell_routines.h"
+#include "session/session_listeners.h"
 #include "session/local_pane.h"
 #include "session/session_engine.h"
 #include "session/zip_archive.h"
@@ -40,13 +42,14 @@ int RememberedIndex(const QString& ValueName)
 
 } // namespace
 
-TZipCommand::TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TFtpClient2& FtpClient,
-                         TRemoteListView& RemoteList, ILocalPane& LocalPane, IZipCommandHost& Host)
+TZipCommand::TZipCommand(TCommandTable& Commands, TSessionEngine& Engine,
+                         TRemotePane& RemotePane, ILocalPane& LocalPane, IStatusLine& Status, IZipCommandHost& Host)
     : commands_(Commands),
       engine_(Engine),
-      ftpClient_(FtpClient),
-      lvRemote_(RemoteList),
+      remotePane_(RemotePane),
+      lvRemote_(*RemotePane.lvRemote()),
       localPane_(LocalPane),
+      status_(Status),
       host_(Host),
       xZip_(std::make_unique<TZipControl>())
 {
@@ -79,14 +82,14 @@ void TZipCommand::BindZipControl()
     };
     zip.OnZipComment = [this, &zip](TObject*, QString& Comment) {
         if (zip.Tag == 0)
-            Comment = ZipArchiveComment(ftpClient_.HostName(), engine_.State.CurrentRemoteFolder, ProductTitle());
+            Comment = ZipArchiveComment(engine_.Client().HostName(), engine_.State().CurrentRemoteFolder, ProductTitle());
     };
     zip.OnProcessCompleted = [](TObject*) { GetBasicProgressFrm(true); };
 }
 
 void TZipCommand::actToolbarRemoteMakeZipExecute()
 {
-    const QString folder = engine_.State.CurrentRemoteFolder;
+    const QString folder = engine_.State().CurrentRemoteFolder;
     // The folder the packing will write to, which an empty or vanished setting leaves to the
     // desktop.
     const QString zipFolder = ZipSaveFolderOf(*AppSettings());
@@ -110,17 +113,16 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
     host_.FocusListPane(true);
     const QString returnFolder = localPane_.CurrentFolder();
     if (!scratch_.Prepare() || !localPane_.GoToFolder(scratch_.Path())) {
-        engine_.Log.AddLogLine(QStringLiteral("* ") +
+        engine_.AddLogLine(QStringLiteral("* ") +
                                Format(QStringLiteral("The folder %s cannot be made."), {scratch_.Name()}));
         return;
     }
     const QString scratch = scratch_.Path();
     ZipReturnFolder_ = returnFolder;
-    lvRemote_.SyncSelectionToModel();
     // The selected entries, or the whole folder when none is selected.
     std::vector<TQueueEntry> selection;
     if (!wholeFolder)
-        engine_.RemoteList.CollectSelection(selection, folder, true);
+        engine_.RemoteList().CollectSelection(selection, folder, true);
     // An empty remote folder queues nothing and so never ends a queue: it is packed (and found
     // empty) at once.
     if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
@@ -132,10 +134,9 @@ void TZipCommand::actFtpZipDirTVExecute()
     const QString folder = ZipTreeFolder_;
     ZipTreeFolder_.clear();
     // Another folder is listed first; the listing's end runs the Make Zip command.
-    if (folder.isEmpty() || host_.ListRemoteFolderFirst(folder, TSessionStep::ZipFolder))
+    if (folder.isEmpty() || remotePane_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
         return;
     lvRemote_.ClearSelection();
-    lvRemote_.SyncSelectionToModel();
     commands_.Execute(QStringLiteral("actToolbarRemoteMakeZip"));
 }
 
@@ -149,15 +150,15 @@ void TZipCommand::PackZipFolder()
     if (!FolderHasFiles(scratch, true)) {
         DeleteFolderFiles(scratch, false);
         const QString message = Format(QStringLiteral("%s found that there were no files to zip."), {ProductTitle()});
-        engine_.State.PlayEventSound(SoundError);
-        host_.SetStatusText(message, 3);
-        engine_.Log.AddLogLine(QStringLiteral("* ") + message);
+        engine_.State().PlayEventSound(SoundError);
+        status_.SetStatusText(message, 3);
+        engine_.AddLogLine(QStringLiteral("* ") + message);
         return;
     }
     if (!QFileInfo(scratch).isDir())
         return;
 
-    zip.ZipFilename = ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State.CurrentSiteName(), Now());
+    zip.ZipFilename = ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State().CurrentSiteName(), Now());
     zip.BasePath = scratch;
     zip.FilesToProcess = QStringLiteral("*.*");
     zip.ProcessSubfolders = true;
@@ -166,17 +167,17 @@ void TZipCommand::PackZipFolder()
     const int result = zip.Zip();
     DeleteFolderFiles(scratch, false);
 
-    const int leftOut = engine_.Job.ItemsLeftOut();
+    const int leftOut = engine_.Job().ItemsLeftOut();
     if (result == 0 && leftOut > 0) {
         // Not a success: the archive lacks what the server refused or the download lost.
         const QString archive = zip.ZipFilename;
         const QString without = QStringLiteral("%sArchived %s without %d remote item(s) that could not be downloaded.");
-        engine_.State.PlayEventSound(SoundError);
-        host_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
-        engine_.Log.AddLogLine(Format(without, {QStringLiteral("* "), archive, leftOut}));
+        engine_.State().PlayEventSound(SoundError);
+        status_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
+        engine_.AddLogLine(Format(without, {QStringLiteral("* "), archive, leftOut}));
         MessageDlg(Format(QStringLiteral("The zip file %s holds the current remote folder (%s) without %d item(s) that "
                                          "could not be downloaded.\r\nThe log names them."),
-                          {archive, engine_.State.CurrentRemoteFolder, leftOut}),
+                          {archive, engine_.State().CurrentRemoteFolder, leftOut}),
                    mtWarning, {mbOK});
         return;
     }
@@ -185,11 +186,11 @@ void TZipCommand::PackZipFolder()
         const QString archive = zip.ZipFilename;
         const QString successful = QStringLiteral("Successful");
         const QString archived = QStringLiteral("%s%sly archived %s");
-        host_.SetStatusText(Format(archived, {QString(), successful, QFileInfo(archive).fileName()}), 3);
-        engine_.Log.AddLogLine(Format(archived, {QStringLiteral("! "), successful, archive}));
+        status_.SetStatusText(Format(archived, {QString(), successful, QFileInfo(archive).fileName()}), 3);
+        engine_.AddLogLine(Format(archived, {QStringLiteral("! "), successful, archive}));
         const QString valueName = QStringLiteral("HideZipSuccessDlg");
         MessageDlgRemember(Format(QStringLiteral("%sly archived the current remote folder (%s) \r\nto the zip file %s."),
-                                  {successful, engine_.State.CurrentRemoteFolder, archive}),
+                                  {successful, engine_.State().CurrentRemoteFolder, archive}),
                            QStringLiteral("Do not show again"), MainFormRegKey, RememberedIndex(valueName),
                            &RememberAnswerClick, {mbOK}, mtInformation, valueName);
         break;

@@ -8,10 +8,11 @@
 #include <memory>
 
 class ILocalPane;
+class IStatusLine;
 class IZipCommandHost;
 class TCommandTable;
-class TFtpClient2;
 class TRemoteListView;
+class TRemotePane;
 class TSessionEngine;
 class TZipControl;
 
@@ -22,8 +23,8 @@ class TZipControl;
 class TZipCommand {
 public:
     // Adds the Make Zip actions to Commands with their handlers and update rules.
-    TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TFtpClient2& FtpClient, TRemoteListView& RemoteList,
-                ILocalPane& LocalPane, IZipCommandHost& Host);
+    TZipCommand(TCommandTable& Commands, TSessionEngine& Engine, TRemotePane& RemotePane,
+                ILocalPane& LocalPane, IStatusLine& Status, IZipCommandHost& Host);
     ~TZipCommand();
 
     // Packs the downloaded scratch folder; an empty one gives a message and no archive, and an
@@ -47,9 +48,10 @@ private:
 
     TCommandTable& commands_;
     TSessionEngine& engine_;
-    TFtpClient2& ftpClient_;
+    TRemotePane& remotePane_;
     TRemoteListView& lvRemote_;
     ILocalPane& localPane_;
+    IStatusLine& status_;
     IZipCommandHost& host_;
     std::unique_ptr<TZipControl> xZip_;
     TZipScratchFolder scratch_;

@@ -110,6 +110,9 @@ public:
     // Undoes or redoes until Target (a node of the log, as the undo-list walk hands it out) is
     // reached; undoing includes Target's own step. Nothing happens when Target is not in the log.
     void UndoRedoTo(const TUndoNode* Target);
+    // The Edit menu's undo (Undo) or redo: the next block of the log, a run of typing or of key
+    // commands taken back (or done again) as one with its neighbouring blocks of those kinds.
+    void UndoRedoBlock(bool Undo);
     bool CanUndo() const;
     bool CanRedo() const;
     bool Modified() const;

@@ -99,6 +99,27 @@ void TMemoCore::Redo()
         RunSteps(false);
 }
 
+void TMemoCore::UndoRedoBlock(bool Undo)
+{
+    TUndoStack* log = GetUndoStack();
+    if (!log)
+        return;
+    TUndoWalkResult walk;
+    log->Enumerate(uwStart, walk);
+    // The peek names the block that comes next; neighbouring blocks of typing or key commands are
+    // merged with it.
+    int request = Undo ? uwPrevious : uwNext;
+    if (log->Enumerate(Undo ? uwPeekPrevious : uwPeekNext, walk) != 0 &&
+        (walk.BlockID == ubTyping || walk.BlockID == ubKeyCommand))
+        request |= uwMerge;
+    log->Enumerate(request, walk);
+    if (!walk.Node)
+        return;
+    Lines().BeginUpdate();
+    UndoRedoTo(walk.Node);
+    Lines().EndUpdate();
+}
+
 void TMemoCore::UndoRedoTo(const TUndoNode* Target)
 {
     TUndoStack* log = GetUndoStack();

@@ -1,21 +1,20 @@
-// TEditorArea: printing, print setup and print preview of the current document, and find and
-// replace in it.
-#include "app/editor_area/editor_area.h"
+// TPrintCommands.
+#include "app/editor_area/print_commands.h"
 
+#include "app/commands/command_table.h"
 #include "app/editor_area/editor_host.h"
 #include "app/remembered_answers.h"
-#include "dialogs/ed_repl_frm.h"
 #include "editor/file_object.h"
 #include "editor/preview_printer.h"
 #include "editor/printer.h"
 #include "editor/syntax_memo.h"
-#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
 #include "platform/widgets/prompt_service.h"
 #include "routines/path_routines.h"
 #include "routines/registry_helpers.h"
+#include "session/session_listeners.h"
 #include "settings/forms/remembered_dialogs.h"
 
 #include <QFileInfo>
@@ -49,35 +48,51 @@ private:
 
 } // namespace
 
-QString TEditorArea::PrintDocumentName() const
+TPrintCommands::TPrintCommands(QWidget& Window, TSyntaxMemo& Editor, TCommandTable& Commands,
+                               std::function<const TFileObject*()> Shown, IStatusLine& Status, IEditorHost& Host)
+    : window_(Window),
+      editor_(Editor),
+      shown_(std::move(Shown)),
+      status_(Status),
+      host_(Host),
+      previewPrinter_(std::make_unique<TPreviewPrinter>())
 {
-    const TFileObject* document = GetDocument(-1);
+    Commands.On("actEditPrint", [this] { Print(); });
+    Commands.On("actEditPrintSetup", [this] { PageSetupDialog(); });
+    Commands.On("actEditPrintPreview", [this] { Preview(); });
+}
+
+TPrintCommands::~TPrintCommands() = default;
+
+QString TPrintCommands::DocumentName() const
+{
+    const TFileObject* document = shown_();
     if (!document)
         return QStringLiteral("Unknown Filename");
     return document->IsRemote ? ExtractRemoteName(document->RemotePath) : QFileInfo(document->FileName).fileName();
 }
 
-void TEditorArea::actEditPrintExecute()
+void TPrintCommands::Print()
 {
     host_.ShowEditTab();
-    const QString name = PrintDocumentName();
+    const QString name = DocumentName();
     const QString valueName = QStringLiteral("HidePrintDocDlg");
     if (MessageDlgRemember(Format(QStringLiteral("Would you like to print the current document '%s'?"), {name}),
                            QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(valueName)),
                            &RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
         return;
-    synMemo_->SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
+    editor_.SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
     // The print job is named by the title too.
-    const TPrintTitle title(*synMemo_, GetDocument(-1));
+    const TPrintTitle title(editor_, shown_());
     try {
-        synMemo_->Print();
-        host_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
+        editor_.Print();
+        status_.SetStatusText(Format(QStringLiteral("'%s' document sent to the printer"), {name}), 3);
     } catch (const EPrinter& E) {
         MessageDlg(E.Message, mtError, {mbOK});
     }
 }
 
-void TEditorArea::actEditPrintSetupExecute()
+void TPrintCommands::PageSetupDialog()
 {
     QPrinter& printer = Printer();
     ApplyPageSetup(pageSetup_, printer);
@@ -87,10 +102,10 @@ void TEditorArea::actEditPrintSetupExecute()
         ReadPageSetup(pageSetup_, printer);
 }
 
-void TEditorArea::actEditPrintPreviewExecute()
+void TPrintCommands::Preview()
 {
     TTextOptions& options = previewPrinter_->TextOptions();
-    options.SetBodyFont(synMemo_->font());
+    options.SetBodyFont(editor_.font());
     options.MarginLeft = pageSetup_.MarginLeft / 1000.0;
     options.MarginTop = pageSetup_.MarginTop / 1000.0;
     options.MarginRight = pageSetup_.MarginRight / 1000.0;
@@ -98,17 +113,8 @@ void TEditorArea::actEditPrintPreviewExecute()
     previewPrinter_->Orientation =
         Printer().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     {
-        const TPrintTitle title(*synMemo_, GetDocument(-1));
-        previewPrinter_->PaginateSyntaxMemo(*synMemo_);
+        const TPrintTitle title(editor_, shown_());
+        previewPrinter_->PaginateSyntaxMemo(editor_);
     }
     previewPrinter_->Preview();
-}
-
-void TEditorArea::actEditFindExecute(bool Replace)
-{
-    if (!synMemo_->isVisible())
-        return;
-    host_.ShowEditTab();
-    GetEdReplFrm()->Execute(DecodeAnsi(QByteArray::fromStdString(synMemo_->GetSelText())), synMemo_,
-                            Replace ? TEdReplFrm::fmReplace : TEdReplFrm::fmFind);
 }
