@@ -22,7 +22,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -138,6 +140,17 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
 
     fields_ = new TFieldExitWatch(this, [this] { SetModified(true); });
     fields_->Watch(Edits());
+    // Apply can be pressed as soon as a field is typed into: the change counts when the field is
+    // left, which pressing Apply does first.
+    for (QWidget* edit : Edits()) {
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            connect(line, &QLineEdit::textEdited, this, [this] { btnApply->setEnabled(true); });
+        else if (auto* spin = qobject_cast<QSpinBox*>(edit))
+            connect(spin, &QSpinBox::textChanged, this, [this] {
+                if (!filling_)
+                    btnApply->setEnabled(true);
+            });
+    }
     for (TCheckBox* box : CheckBoxes())
         box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
     connect(cbFirewall, &QComboBox::currentIndexChanged, this, [this] {
@@ -156,7 +169,11 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(btnApply, &QPushButton::clicked, this, [this] { SaveNode(tvServers->currentItem()); });
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        // The field the user may still be in is saved with the rest; a change after this counts anew.
+        fields_->CommitField();
+        SaveNode(tvServers->currentItem());
+    });
     connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
