@@ -409,3 +409,17 @@ TEST_F(SiteManager, CancelAfterApplyAsksOnlyAboutLaterChanges)
         }
     }
 }
+
+// The tree shows the computer for "My Sites" and the server for each profile.
+TEST_F(SiteManager, TheTreeShowsThePicturesOfTheBranchAndTheProfiles)
+{
+    Run([](TServerEditFrm& Form) {
+        const QImage branch = Root(Form)->icon(0).pixmap(16).toImage();
+        const QImage profile = Node(Form, "Beta")->icon(0).pixmap(16).toImage();
+        EXPECT_FALSE(branch.isNull());
+        EXPECT_FALSE(profile.isNull());
+        EXPECT_NE(branch, profile);
+        EXPECT_EQ(Node(Form, "abc")->icon(0).pixmap(16).toImage(), profile);
+        Form.Button2->click();
+    });
+}

@@ -2,6 +2,7 @@
 #include "dialogs/sites/server_edit_frm.h"
 
 #include "dialogs/confirm_delete_dlg.h"
+#include "dialogs/dialog_pictures.h"
 #include "dialogs/field_exit_watch.h"
 #include "dialogs/firewall_item_delegate.h"
 #include "dialogs/pt_frame.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
+#include "routines/bitmap_resources.h"
 #include "routines/name_checks.h"
 #include "routines/password_scrambling.h"
 #include "settings/app_settings.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +46,20 @@ void SetData(QTreeWidgetItem* Node, QObject* Data)
 QObject* DataOf(const QTreeWidgetItem* Node)
 {
     return Node ? Node->data(0, DataRole).value<QObject*>() : nullptr;
+}
+
+// The pictures of the tree, as the main window's site tree shows them: the computer for
+// "My Sites", the server for each profile (and for the page of its settings).
+const QIcon& BranchIcon()
+{
+    static const QIcon icon(QPixmap::fromImage(SmallGlyph(giMyComputer)));
+    return icon;
+}
+
+const QIcon& ProfileIcon()
+{
+    static const QIcon icon(QPixmap::fromImage(SmallGlyph(giServer)));
+    return icon;
 }
 
 } // namespace
@@ -71,7 +88,7 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
 
     tabServers = new QTabBar(this);
     tabServers->setGeometry(202, 8, 302, 22);
-    tabServers->addTab(QStringLiteral("General"));
+    tabServers->addTab(ProfileIcon(), QStringLiteral("General"));
     pnlBasic = new QFrame(this);
     static_cast<QFrame*>(pnlBasic)->setFrameShape(QFrame::StyledPanel);
     pnlBasic->setGeometry(202, 30, 302, 323);
@@ -208,6 +225,7 @@ void TServerEditFrm::LoadTreeBranch(TStreamableCollection* Collection, QTreeWidg
     filling_ = true;
     if (!Root) {
         Root = new QTreeWidgetItem(tvServers, {Branch});
+        Root->setIcon(0, BranchIcon());
         SetData(Root, Collection);
     } else {
         if (IsProfileNode(currentNode_) && currentNode_->parent() == Root)
@@ -219,6 +237,7 @@ void TServerEditFrm::LoadTreeBranch(TStreamableCollection* Collection, QTreeWidg
         auto* item = static_cast<TStreamableCollectionItem*>(Collection->Items(i));
         auto* node = new QTreeWidgetItem(QStringList{item->ItemName});
         node->setFlags(node->flags() | Qt::ItemIsEditable);
+        node->setIcon(0, ProfileIcon());
         SetData(node, item);
         nodes.append(node);
     }
