@@ -45,20 +45,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// True when Focus is Control or lies inside it.
-
-} // namespace
-
 TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                         ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
-                         IStatusLine& Status, IRemotePaneHost& Host)
+                         ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host)
     : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
       appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      localPane_(LocalPane),
       status_(Status),
       host_(Host),
       pnlRemote_(std::make_unique<QWidget>(&Parent))

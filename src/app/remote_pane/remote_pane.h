@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class ILocalPane;
 class IRemotePaneHost;
 class QAction;
 class QMenu;
@@ -61,10 +60,9 @@ TDeletePrompt RemoteDeletePrompt(const std::vector<TQueueEntry>& Queue);
 class TRemotePane : public QObject, public IRemoteListener {
 public:
     // The pane is made in Parent; AppImages are the window's small pictures, SystemImages the
-    // system's (the list's and the combo's). LocalPane is where downloads go; LocalDrags tells
-    // the local pane's own drags.
+    // system's (the list's and the combo's). LocalDrags tells the local pane's own drags.
     TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                ILocalPane& LocalPane, ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host);
+                ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host);
     ~TRemotePane() override;
 
     // Adds the pane's actions to Commands with their handlers and update rules, the transfer
@@ -162,7 +160,6 @@ private:
     TImageList& appImages_;
     TImageList& systemImages_;
     TSessionEngine& engine_;
-    ILocalPane& localPane_;
     IStatusLine& status_;
     IRemotePaneHost& host_;
     TCommandTable* commands_ = nullptr;
