@@ -1,4 +1,5 @@
-// The conversion of a matching listing line into a row of the search results, and the match.
+// The match of a listing entry's name, and the conversion of a matching listing line into a row
+// of the search results.
 #include "session/search_results.h"
 
 #include "ftp/listing/listing_date.h"
@@ -6,7 +7,6 @@
 #include "platform/rtl/date_time.h"
 #include "platform/shellapi/file_info.h"
 #include "routines/size_texts.h"
-#include "routines/string_routines.h"
 
 namespace {
 
@@ -29,10 +29,47 @@ QString AttributeText(const QString& Line, const TListingLineFields& Fields)
 
 } // namespace
 
-bool SearchLineMatches(const QString& Line, const QString& Mask, int CaseIndex)
+bool SearchNameMatches(QStringView Name, const QString& Mask, int CaseIndex)
 {
-    static constexpr int StartByCase[2] = {-1, 1};
-    return StrScanPattern(Line, Mask, StartByCase[CaseIndex == 1 ? 1 : 0]) > 0;
+    if (Mask.isEmpty())
+        return false;
+    const Qt::CaseSensitivity sensitivity = CaseIndex == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!Mask.contains(u'*') && !Mask.contains(u'?'))
+        return Name.contains(Mask, sensitivity);
+    const auto same = [sensitivity](QChar A, QChar B) {
+        return A == B || (sensitivity == Qt::CaseInsensitive && A.toCaseFolded() == B.toCaseFolded());
+    };
+    // Walks name and mask together; on a mismatch after a "*", that star takes one character more
+    // of the name and the walk goes on behind it.
+    qsizetype n = 0;
+    qsizetype m = 0;
+    qsizetype star = -1;
+    qsizetype starName = 0;
+    while (n < Name.size()) {
+        if (m < Mask.size() && Mask[m] == u'*') {
+            star = m++;
+            starName = n;
+        } else if (m < Mask.size() && (Mask[m] == u'?' || same(Mask[m], Name[n]))) {
+            ++m;
+            ++n;
+        } else if (star >= 0) {
+            m = star + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < Mask.size() && Mask[m] == u'*')
+        ++m;
+    return m == Mask.size();
+}
+
+bool SearchLineMatches(TListingFormat Format, const QString& Line, const QString& Mask, int CaseIndex)
+{
+    const TListingLineFields fields = SplitListingLine(QStringView(Line), Format);
+    return fields.MakesEntry &&
+           SearchNameMatches(QStringView(Line).sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
+                             Mask, CaseIndex);
 }
 
 bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& Line, TSearchHit& Hit)
