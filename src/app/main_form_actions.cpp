@@ -33,7 +33,7 @@ using namespace AppImage;
 const TActionDef ActionDefs[] = {
     // The session.
     {"actFtpConnect", "&Connect...", Connect}, {"actToolbarConnect", "Connect", Connect},
-    {"actFtpQuit", "&Disconnect", Disconnect}, {"actFtpTerminate", "&Terminate Session", Disconnect},
+    {"actFtpQuit", "D&isconnect", Disconnect}, {"actFtpTerminate", "&Terminate Session", Disconnect},
     {"actToolbarDisconnect", "Disconnect", Disconnect}, {"actFtpPwd", "&Print Working Folder", -1},
     {"actFtpTypeSetBinary", "&Binary", -1}, {"actFtpTypeSetAscii", "&ASCII", -1},
     {"actToolbarTypeSet", "Auto Mode", TypeAuto}, {"actFtpQuote", "Send &Quote Command...", Quote},
@@ -44,12 +44,12 @@ const TActionDef ActionDefs[] = {
     {"actFtpDir", "&Refresh", Refresh}, {"actToolbarRefresh", "Refresh", Refresh},
     {"actFtpMkd", "&New Folder...", NewFolder}, {"actToolbarNewFolder", "New Folder", NewFolder},
     {"actFtpRemoteProperties", "Pr&operties", Properties}, {"actToolbarProperties", "Properties", Properties},
-    {"actFtpSearch", "&Search...", Search}, {"actToolbarSearch", "Search", Search}, {"actFtpRen", "Re&name", Rename},
+    {"actFtpSearch", "S&earch...", Search}, {"actToolbarSearch", "Search", Search}, {"actFtpRen", "Rena&me", Rename},
     {"actFtpRmd", "Remove &Folder", Delete}, {"actFtpDele", "&Delete", Delete}, {"actToolbarDelete", "Delete", Delete},
     // Transfers.
-    {"actFtpGet", "&Download", Download}, {"actToolbarDownload", "Download", Download},
+    {"actFtpGet", "Do&wnload", Download}, {"actToolbarDownload", "Download", Download},
     {"actToolbarMyGet", "Download", Download}, {"actToolbarRemoteGet", "Download", Download},
-    {"actFtpPut", "&Upload", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
+    {"actFtpPut", "Up&load", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
     {"actToolbarRemotePut", "Upload", Upload},
 };
 
@@ -58,7 +58,7 @@ const TActionDef ViewActionDefs[] = {
     // The views.
     {"actViewMyComputer", "&My Computer", -1}, {"actViewTrees", "&Trees", -1},
     {"actViewEditWindow", "&Edit Window", EditTab}, {"actToolbarEditWin", "Edit Window", EditTab},
-    {"actViewServers", "&My Sites...", Site}, {"actToolbarServers", "Sites", Site},
+    {"actViewServers", "My &Sites...", Site}, {"actToolbarServers", "Sites", Site},
     {"actHelpContents", "&Contents", Help}, {"actToolbarHelp", "Help", Help},
     {"actSettingsOptions", "&Options...", Settings}, {"actToolbarSettings", "Settings", Settings},
     {"actFileOpen", "&Upload Files...", Upload}, {"actFileSelectAll", "Select &All", -1},

@@ -54,7 +54,7 @@ void TTarnwickFTPApp::Toolbars1Click()
 void TTarnwickFTPApp::CreateMenus()
 {
     popToolbarServers->setTitle(QStringLiteral("&Sites"));
-    auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
+    auto* typeMenu = new QMenu(QStringLiteral("Transfer T&ype"), this);
     FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
     remoteViewMenu->addActions(remotePane_->popRemoteViewStyle()->actions());
