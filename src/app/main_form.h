@@ -89,8 +89,11 @@ public:
     void WaitingCloseEnded() override;
     // Shows or hides the bottom area.
     void ShowEditWindow(bool Visible);
-    // Deletes by the kind of the focused control (local entries, remote entries or a bookmark).
-    void DeleteInPane();
+    // Deletes in the list of that kind (TFocusedKind: local entries, remote entries or a bookmark).
+    void DeleteInPane(int Kind);
+    // The list the pane commands of the menus and the tool bars work on (TFocusedKind): the
+    // bookmark list while it has the focus, else the list of the active pane.
+    int CommandPaneKind() const;
     // True while the remote pane is the active one.
     bool RemoteActive() const override;
     // The client is connected and runs no request.

@@ -69,7 +69,7 @@ const TActionDef ViewActionDefs[] = {
 };
 
 // The actions that serve the session alone: with the local pane active they stay disabled.
-const char* const SessionOnly[] = {"actFtpQuit", "actFtpPwd", "actFtpTypeSetBinary", "actFtpTypeSetAscii", "actFtpQuote"};
+const char* const SessionOnly[] = {"actFtpPwd", "actFtpTypeSetBinary", "actFtpTypeSetAscii", "actFtpQuote"};
 
 } // namespace
 
@@ -146,7 +146,7 @@ void TTarnwickFTPApp::BindActions()
         }
     });
     for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
-        on(name, [this] { DeleteInPane(); });
+        on(name, [this] { DeleteInPane(CommandPaneKind()); });
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
@@ -201,13 +201,15 @@ void TTarnwickFTPApp::BindUpdateRules()
     const auto localItem = [this] { return localPane_->ItemFocused(); };
     rule({"actFtpConnect", "actToolbarConnect"}, [connected](TAction*) { return !connected(); });
     rule({"actFtpTerminate", "actToolbarDisconnect"}, [connected](TAction*) { return connected(); });
-    rule({"actFtpQuit", "actFtpPwd", "actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpMkd", "actFtpTypeSetBinary",
+    // Disconnect ends the session whichever pane is active.
+    rule({"actFtpQuit"}, [this](TAction*) { return IsConnected(); });
+    rule({"actFtpPwd", "actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpMkd", "actFtpTypeSetBinary",
           "actFtpTypeSetAscii", "actFtpQuote", "actToolbarRefresh", "actToolbarUpLevel", "actToolbarNewFolder",
           "actToolbarChangeFolder", "actToolbarSearch"},
          [this](TAction* Sender) { return RemoteActive() ? IsConnected() : Sender->Tag == 0; });
     rule({"actFtpDele", "actFtpRemoteProperties", "actToolbarProperties", "actToolbarDelete"},
          [this, remoteItem, localItem](TAction*) {
-             switch (GetFocusedPaneKind()) {
+             switch (CommandPaneKind()) {
              case fkLocalList:
                  return localItem();
              case fkRemoteList:
@@ -218,7 +220,7 @@ void TTarnwickFTPApp::BindUpdateRules()
          });
     // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
     rule({"actFtpRmd"}, [this](TAction* Sender) {
-        switch (GetFocusedPaneKind()) {
+        switch (CommandPaneKind()) {
         case fkLocalList:
             return localPane_->SelCount() > 0 && Sender->Tag == 0;
         case fkRemoteList:
@@ -233,6 +235,15 @@ void TTarnwickFTPApp::BindUpdateRules()
 bool TTarnwickFTPApp::IsConnected() const
 {
     return engine_->Client().Connected() && engine_->Client().State() == ftpReady;
+}
+
+int TTarnwickFTPApp::CommandPaneKind() const
+{
+    // While a menu is open from the keyboard the menu bar has the focus, so the focus alone cannot
+    // tell which list the menu's commands are for.
+    if (GetFocusedPaneKind() == fkBookmarks)
+        return fkBookmarks;
+    return RemoteActive() ? fkRemoteList : fkLocalList;
 }
 
 bool TTarnwickFTPApp::RemoteActive() const

@@ -2,8 +2,9 @@
 // program's main starts it, on a registry of its own whose server profile connects at start to
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
-// program, a server page edited in a tab, typed into and saved with Ctrl+S, and a local folder
-// deleted with the Delete key in the local tree.
+// program, a server page edited in a tab, typed into and saved with Ctrl+S, a local folder
+// deleted with the Delete key in the local tree, the Commands menu opened with Alt+C, a remote row
+// renamed with F2, and four starts and closes that keep the window's size.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -51,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -579,4 +581,51 @@ TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirme
     EXPECT_EQ(ReadFileOrMissing(data_.Path("Trash/files/doomed/inner.txt")), "inner\n");
     EXPECT_TRUE(pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); }))
         << form_->LocalPane().CurrentFolder().toStdString();
+}
+
+TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActivePanesSelection)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("folder/inner.txt"), "x\n");
+    WriteTestFile(Server("file.txt"), "x\n");
+    local_.File("local.txt", "l\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+    const auto enabled = [&](const char* Name) { return form_->Commands().Action(Name)->isEnabled(); };
+    // Opens the Commands menu with Alt+C, runs Check while it is shown, and closes it with Escape.
+    const auto withMenuOpen = [&](const std::function<void()>& Check) {
+        Keys({"alt+c"});
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->objectName() == "Commands1";
+        })) << "the Commands menu did not open";
+        Check();
+        Keys({"Escape", "Escape"});
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
+    };
+
+    const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
+    SelectLocal({"local.txt"});
+    withMenuOpen([&] {
+        for (const char* name : paneCommands)
+            EXPECT_TRUE(enabled(name)) << "local pane active: " << name;
+    });
+    SelectRemote({"folder"});
+    withMenuOpen([&] {
+        for (const char* name : paneCommands)
+            EXPECT_TRUE(enabled(name)) << "remote folder selected: " << name;
+    });
+    // A remote file is no folder to remove.
+    SelectRemote({"file.txt"});
+    withMenuOpen([&] {
+        EXPECT_TRUE(enabled("actFtpDele"));
+        EXPECT_FALSE(enabled("actFtpRmd"));
+    });
+
+    // Delete chosen in the menu with keys deletes the active pane's selection.
+    answers.Then("Confirm File/Folder Delete", {"alt+y"});
+    Keys({"alt+c", "d"});
+    ASSERT_TRUE(Settled([&] { return answers.Done() && !QFileInfo::exists(Server("file.txt")); })) << answers.Report();
+    EXPECT_TRUE(QFileInfo::exists(local_.Path("local.txt")));
 }
