@@ -240,8 +240,6 @@ private:
     std::unique_ptr<TShutDownWait> shutDown_;
     win::HWND handle_ = nullptr;
     bool startupPosted_ = false;
-    // The stored size is the framed window's: the frame comes off when the window first shows.
-    bool frameFitPending_ = false;
     // The session has ended after a close that waited for it: the window closes without asking.
     bool sessionEndClose_ = false;
 };

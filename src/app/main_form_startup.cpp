@@ -183,10 +183,11 @@ void TTarnwickFTPApp::ApplyWindowBounds()
         if (work.width() < size.width())
             setWindowState(Qt::WindowMaximized);
     } else {
-        // The stored bounds are the framed window's; the frame is taken off once it is known.
+        // The stored place is the framed window's top left corner, where move() puts it, and the
+        // stored size the window's inside, which resize() sets: the window comes back as it was
+        // whatever frame the window manager draws around it.
         move(stored.topLeft());
         resize(stored.size());
-        frameFitPending_ = true;
     }
     if (settings.WindowState == 2)
         setWindowState(Qt::WindowMaximized);
@@ -238,13 +239,6 @@ void TTarnwickFTPApp::WMStartup()
 void TTarnwickFTPApp::showEvent(QShowEvent* Event)
 {
     QMainWindow::showEvent(Event);
-    if (frameFitPending_) {
-        // The stored size was the framed window's: the client is smaller by the frame.
-        frameFitPending_ = false;
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.isValid() && !frame.isEmpty())
-            resize(size() - frame);
-    }
     // The start-up work runs once the window is first shown; the splitters take their stored
     // positions again once the window has its size.
     if (!startupPosted_) {
@@ -301,13 +295,11 @@ void TTarnwickFTPApp::FormDestroy()
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();
-    // The framed window's bounds; a maximised window keeps those it has when restored.
-    const QRect client = geometry();
-    const QRect framed = frameGeometry();
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : client;
-    const QRect frame = normal.adjusted(framed.left() - client.left(), framed.top() - client.top(),
-                                        framed.right() - client.right(), framed.bottom() - client.bottom());
-    settings.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+    // The framed window's top left corner and the size of its inside, as ApplyWindowBounds puts
+    // them back; a maximised window keeps those it has when restored.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint corner = normal.topLeft() + (frameGeometry().topLeft() - geometry().topLeft());
+    settings.SetBounds(corner.x(), corner.y(), normal.width(), normal.height());
     // Hidden trees keep the heights they had when shown.
     if (!localPane_->tvMyComputer()->isHidden())
         settings.SplitViewMyComputerPos = std::max(1, localPane_->SplitterMyComputer()->sizes().value(0));

@@ -159,10 +159,14 @@ TEST_F(TMainFormTest, SavesItsBoundsSplittersAndPanesWhenItGoes)
     form.Commands().Action("actViewMyComputer")->trigger(); // hides the local pane
     form.RemotePane().popRemoteViewStyle()->findChild<QAction*>("List1")->trigger();
     const QRect frame = form.frameGeometry();
+    const QSize inside = form.size();
     CloseForm();
+    // The framed window's corner, where it is put back, and the size of its inside, which it gets back.
     const auto stored = [](const char* Name) { return RegReadIntAt(MainFormRegKey, QString(), Name, -1); };
     EXPECT_EQ(stored("Left"), frame.left());
-    EXPECT_EQ(stored("Width"), frame.width());
+    EXPECT_EQ(stored("Top"), frame.top());
+    EXPECT_EQ(stored("Width"), inside.width());
+    EXPECT_EQ(stored("Height"), inside.height());
     EXPECT_EQ(stored("SplitViewRemotePos"), treeHeight);
     EXPECT_EQ(stored("ViewMyComputer"), 0);
     EXPECT_EQ(stored("LvRemoteViewStyle"), 2);

@@ -629,3 +629,30 @@ TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActi
     ASSERT_TRUE(Settled([&] { return answers.Done() && !QFileInfo::exists(Server("file.txt")); })) << answers.Report();
     EXPECT_TRUE(QFileInfo::exists(local_.Path("local.txt")));
 }
+
+TEST_F(X11WholeProgram, FourStartsAndClosesGiveTheWindowTheSameSizeAndPlace)
+{
+    NEED_X11_AND_SERVER();
+    AppSettings()->ConnectAtStart = false;
+    AppSettings(1);
+    QList<QRect> inside;
+    QList<QRect> framed;
+    for (int start = 0; start < 4; ++start) {
+        form_ = std::make_unique<TTarnwickFTPApp>();
+        form_->show();
+        // The window manager has framed the window and handed it the focus.
+        ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && form_->frameGeometry() != form_->geometry(); }))
+            << "start " << start;
+        inside += form_->geometry();
+        framed += form_->frameGeometry();
+        Keys({"alt+F4"});
+        ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); })) << "start " << start;
+        // The window saves its bounds as it goes; the next start reads them anew.
+        form_.reset();
+        AppSettings(1);
+    }
+    for (int start = 1; start < 4; ++start) {
+        EXPECT_EQ(inside[start], inside[0]) << "start " << start;
+        EXPECT_EQ(framed[start], framed[0]) << "start " << start;
+    }
+}
