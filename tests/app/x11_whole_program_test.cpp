@@ -51,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -655,4 +656,33 @@ TEST_F(X11WholeProgram, FourStartsAndClosesGiveTheWindowTheSameSizeAndPlace)
         EXPECT_EQ(inside[start], inside[0]) << "start " << start;
         EXPECT_EQ(framed[start], framed[0]) << "start " << start;
     }
+}
+
+TEST_F(X11WholeProgram, ARemoteRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTheBox)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("old name.txt"), "kept\n");
+    WriteTestFile(Server("other.txt"), "x\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectRemote({"old name.txt"});
+    TRemoteListView& list = *form_->RemotePane().lvRemote();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
+
+    // A click on the selected row's name keeps it selected; no rename box comes up.
+    const QRect row = list.ItemRect(list.ItemFocused());
+    Click(&list, QPoint(row.left() + 30, row.center().y()));
+    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
+
+    // F2 opens it; Home and Del take the first letter away, Return renames on the server.
+    Keys({"F2"});
+    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(box);
+    Keys({"Home", "Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
+    Keys({"Return"});
+    ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("ld name.txt")) == "kept\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(Server("old name.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Server("other.txt")));
 }
