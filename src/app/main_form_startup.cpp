@@ -131,6 +131,7 @@ void TTarnwickFTPApp::LoadAppSettings()
 
     remotePane_->LoadSettings(settings);
     localPane_->LoadSettings(settings);
+    localPane_->GoToFolder(DesktopOrHomeFolder());
     TTabSet* tabSet = BottomTabs().TabSet();
     tabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, tabSet->count() - 1));
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
@@ -222,7 +223,7 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.SoundError = QStringLiteral("error.wav");
     settings.SoundGet = QStringLiteral("blip.wav");
     settings.SoundPut = QStringLiteral("blip.wav");
-    settings.ZipSaveFolder = GetSpecialFolder(0);
+    settings.ZipSaveFolder = DesktopOrHomeFolder();
 }
 
 void TTarnwickFTPApp::WMStartup()

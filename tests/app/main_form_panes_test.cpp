@@ -1,5 +1,5 @@
 // The main window's panes offline: the active pane with the routing and enabling of the shared
-// commands, and the local pane's search.
+// commands, and the local pane's search and start folder.
 #include "main_form_fixture.h"
 
 #include "app/pane_frame.h"
@@ -8,6 +8,7 @@
 #include "shell/shell_list.h"
 #include "dialogs/web_address.h"
 #include "support/launch_recorder.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_tree.h"
 
 #include <QAbstractItemView>
@@ -63,4 +64,23 @@ TEST_F(TMainFormTest, HelpOpensTheWebPagesAndLocalSearchTheHomeFolder)
     ASSERT_EQ(launcher.launches.size(), 2u);
     EXPECT_EQ(launcher.launches[0].Url, QUrl(ProgramWebAddress + "help/"));
     EXPECT_EQ(launcher.launches[1].Url, QUrl::fromLocalFile(QDir::homePath()));
+}
+
+// The local pane starts in the desktop folder where it exists, else in the home folder; a first
+// start makes the same folder the place for archives.
+TEST_F(TMainFormTest, TheLocalPaneStartsInTheDesktopFolderElseInTheHomeFolder)
+{
+    for (const bool desktop : {false, true}) {
+        TTempTree home;
+        if (desktop)
+            home.Folder("Desktop");
+        THomeScope scope(home.Path());
+        TTarnwickFTPApp& form = MakeForm();
+        const QString expected = desktop ? home.Path("Desktop") : home.Path();
+        EXPECT_EQ(form.LocalPane().CurrentFolder(), expected) << desktop;
+        if (!desktop) {
+            EXPECT_EQ(AppSettings()->ZipSaveFolder, expected + "/");
+        }
+        CloseForm();
+    }
 }
