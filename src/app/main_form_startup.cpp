@@ -151,9 +151,12 @@ void TTarnwickFTPApp::ApplySplitterPositions()
     // Each splitter gives its first (last for the bottom area) part the stored size and the other
     // part the rest.
     TFtpAppSettings& settings = *AppSettings();
-    // Without a stored split (the first start) the panes share the width once the window has it.
+    // Without a stored split (the first start) the panes share the width, and the bottom area
+    // with the editor gets half the height, once the window has its size.
     if (settings.SplitHrzPos < 1 && SplitterHrz->isVisible())
         settings.SplitHrzPos = SplitterHrz->width() / 2;
+    if (settings.SplitVertPos < 1 && SplitterVert->isVisible())
+        settings.SplitVertPos = SplitterVert->height() / 2;
     const auto place = [](QSplitter* Splitter, int First, bool FirstFixed) {
         const QList<int> sizes = Splitter->sizes();
         const int total = std::max(1, std::accumulate(sizes.begin(), sizes.end(), 0));
@@ -200,9 +203,10 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.ConnectAtStart = false;
     settings.SplitViewMyComputerPos = 100;
     settings.SplitViewRemotePos = 100;
-    // The panes' split is made once the window is laid out (ApplySplitterPositions).
+    // The panes' and the bottom area's splits are made once the window is laid out
+    // (ApplySplitterPositions).
     settings.SplitHrzPos = 0;
-    settings.SplitVertPos = 175;
+    settings.SplitVertPos = 0;
     settings.ViewLog = true;
     settings.ViewMyComputer = true;
     settings.LvMyComputerViewStyle = 3;

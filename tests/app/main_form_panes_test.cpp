@@ -1,5 +1,6 @@
 // The main window's panes offline: the active pane with the routing and enabling of the shared
-// commands, and the local pane's search and start folder.
+// commands, the local pane's search and start folder, and the bottom area's share of the height
+// at the first start.
 #include "main_form_fixture.h"
 
 #include "app/pane_frame.h"
@@ -12,10 +13,13 @@
 #include "support/temp_tree.h"
 
 #include <QAbstractItemView>
+#include <QSplitter>
 #include <QApplication>
 #include <QDir>
 #include <QUrl>
 #include <QTest>
+#include <cmath>
+#include <string>
 
 TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
 {
@@ -83,4 +87,21 @@ TEST_F(TMainFormTest, TheLocalPaneStartsInTheDesktopFolderElseInTheHomeFolder)
         }
         CloseForm();
     }
+}
+
+// At the first start the bottom area with the editor has half the height the panes and it share;
+// the split the user leaves is the one the next start shows.
+TEST_F(TMainFormTest, AtTheFirstStartTheEditorAreaHasHalfTheHeight)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto bottomShare = [&form] { return double(form.tabMainPanel->height()) / form.SplitterVert->height(); };
+    QTRY_VERIFY2(std::abs(bottomShare() - 0.5) < 0.02, std::to_string(bottomShare()).c_str());
+    const int height = form.tabMainPanel->height();
+    CloseForm();
+    TTarnwickFTPApp& again = MakeForm();
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    QTRY_COMPARE(again.tabMainPanel->height(), height);
 }
