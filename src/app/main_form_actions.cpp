@@ -6,6 +6,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
+#include "app/program_help.h"
 #include "app/remote_pane/remote_pane.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -15,9 +16,7 @@
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
 #include "dialogs/options/app_settings_dlg_frm.h"
-#include "dialogs/web_address.h"
 #include "platform/ui/screen.h"
-#include "routines/shell_routines.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
 #include "shell/shell_list.h"
@@ -167,7 +166,7 @@ void TTarnwickFTPApp::BindActions()
     for (const char* name : {"actViewServers", "actToolbarServers"})
         on(name, [this] { actViewServersExecute(); });
     for (const char* name : {"actHelpContents", "actToolbarHelp"})
-        on(name, [] { ShellOpenFile(ProgramWebAddress + QStringLiteral("help/"), QString()); });
+        on(name, [] { OpenProgramHelp(); });
     for (const char* name : {"actSettingsOptions", "actToolbarSettings"})
         on(name, [this] {
             Screen().SetCursor(crHourGlass);

@@ -1,13 +1,13 @@
 // The main window's panes offline: the active pane with the routing and enabling of the shared
-// commands, the local pane's search and start folder, and the bottom area's share of the height
-// at the first start.
+// commands, the local pane's search and start folder, the help page, and the bottom area's share
+// of the height at the first start.
 #include "main_form_fixture.h"
 
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "platform/ui/action_list.h"
 #include "shell/shell_list.h"
-#include "dialogs/web_address.h"
+#include "app/program_help.h"
 #include "support/launch_recorder.h"
 #include "support/shell_fixtures.h"
 #include "support/temp_tree.h"
@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <QTest>
 #include <cmath>
@@ -59,15 +60,23 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);
 }
 
-TEST_F(TMainFormTest, HelpOpensTheWebPagesAndLocalSearchTheHomeFolder)
+// Help opens the program's own help page, written from the copy shipped inside it, in the
+// desktop's browser.
+TEST_F(TMainFormTest, HelpOpensTheProgramsOwnPageAndLocalSearchTheHomeFolder)
 {
     TTarnwickFTPApp& form = MakeForm();
     TLaunchRecorder launcher;
-    form.Commands().Execute("actToolbarHelp");
+    WriteTestFile(ProgramHelpFile(), "an older page");
+    form.Commands().Execute("actHelpContents");
     form.Commands().Execute("actToolbarMySearch");
     ASSERT_EQ(launcher.launches.size(), 2u);
-    EXPECT_EQ(launcher.launches[0].Url, QUrl(ProgramWebAddress + "help/"));
+    EXPECT_EQ(launcher.launches[0].Url, QUrl::fromLocalFile(ProgramHelpFile()));
     EXPECT_EQ(launcher.launches[1].Url, QUrl::fromLocalFile(QDir::homePath()));
+    QFile page(ProgramHelpFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    for (const char* heading : {"<h2>Start</h2>", "<h2>Using it</h2>", "<h2>What it does not do</h2>"})
+        EXPECT_TRUE(text.contains(heading)) << heading;
 }
 
 // The local pane starts in the desktop folder where it exists, else in the home folder; a first
