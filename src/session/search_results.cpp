@@ -5,6 +5,7 @@
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_line_fields.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/wildcard_match.h"
 #include "platform/shellapi/file_info.h"
 #include "routines/size_texts.h"
 
@@ -36,32 +37,7 @@ bool SearchNameMatches(QStringView Name, const QString& Mask, int CaseIndex)
     const Qt::CaseSensitivity sensitivity = CaseIndex == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (!Mask.contains(u'*') && !Mask.contains(u'?'))
         return Name.contains(Mask, sensitivity);
-    const auto same = [sensitivity](QChar A, QChar B) {
-        return A == B || (sensitivity == Qt::CaseInsensitive && A.toCaseFolded() == B.toCaseFolded());
-    };
-    // Walks name and mask together; on a mismatch after a "*", that star takes one character more
-    // of the name and the walk goes on behind it.
-    qsizetype n = 0;
-    qsizetype m = 0;
-    qsizetype star = -1;
-    qsizetype starName = 0;
-    while (n < Name.size()) {
-        if (m < Mask.size() && Mask[m] == u'*') {
-            star = m++;
-            starName = n;
-        } else if (m < Mask.size() && (Mask[m] == u'?' || same(Mask[m], Name[n]))) {
-            ++m;
-            ++n;
-        } else if (star >= 0) {
-            m = star + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < Mask.size() && Mask[m] == u'*')
-        ++m;
-    return m == Mask.size();
+    return WildcardMatch(Name, Mask, sensitivity);
 }
 
 bool SearchLineMatches(TListingFormat Format, const QString& Line, const QString& Mask, int CaseIndex)
