@@ -92,8 +92,11 @@ public:
     void WaitingCloseEnded() override;
     // Shows or hides the bottom area.
     void ShowEditWindow(bool Visible);
-    // Deletes by the kind of the focused control (local entries, remote entries or a bookmark).
-    void DeleteInPane();
+    // Deletes in the list of that kind (TFocusedKind: local entries, remote entries or a bookmark).
+    void DeleteInPane(int Kind);
+    // The list the pane commands of the menus and the tool bars work on (TFocusedKind): the
+    // bookmark list while it has the focus, else the list of the active pane.
+    int CommandPaneKind() const;
     // True while the remote pane is the active one.
     bool RemoteActive() const override;
     // The client is connected and runs no request.
@@ -217,8 +220,6 @@ private:
     std::unique_ptr<TMaintenanceCommands> maintenance_;
     win::HWND handle_ = nullptr;
     bool startupPosted_ = false;
-    // The stored size is the framed window's: the frame comes off when the window first shows.
-    bool frameFitPending_ = false;
     // The session has ended after a close that waited for it: the window closes without asking.
     bool sessionEndClose_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/pane_frame.h"
+#include "app/program_help.h"
 #include "app/remote_pane/remote_pane.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -15,9 +16,7 @@
 #include "platform/ui/action_list.h"
 #include "session/session_engine.h"
 #include "dialogs/options/app_settings_dlg_frm.h"
-#include "dialogs/web_address.h"
 #include "platform/ui/screen.h"
-#include "routines/shell_routines.h"
 #include "settings/app_settings.h"
 #include "settings/firewalls.h"
 #include "shell/shell_list.h"
@@ -33,7 +32,7 @@ using namespace AppImage;
 const TActionDef ActionDefs[] = {
     // The session.
     {"actFtpConnect", "&Connect...", Connect}, {"actToolbarConnect", "Connect", Connect},
-    {"actFtpQuit", "&Disconnect", Disconnect}, {"actFtpTerminate", "&Terminate Session", Disconnect},
+    {"actFtpQuit", "D&isconnect", Disconnect}, {"actFtpTerminate", "&Terminate Session", Disconnect},
     {"actToolbarDisconnect", "Disconnect", Disconnect}, {"actFtpPwd", "&Print Working Folder", -1},
     {"actFtpTypeSetBinary", "&Binary", -1}, {"actFtpTypeSetAscii", "&ASCII", -1},
     {"actToolbarTypeSet", "Auto Mode", TypeAuto}, {"actFtpQuote", "Send &Quote Command...", Quote},
@@ -44,12 +43,12 @@ const TActionDef ActionDefs[] = {
     {"actFtpDir", "&Refresh", Refresh}, {"actToolbarRefresh", "Refresh", Refresh},
     {"actFtpMkd", "&New Folder...", NewFolder}, {"actToolbarNewFolder", "New Folder", NewFolder},
     {"actFtpRemoteProperties", "Pr&operties", Properties}, {"actToolbarProperties", "Properties", Properties},
-    {"actFtpSearch", "&Search...", Search}, {"actToolbarSearch", "Search", Search}, {"actFtpRen", "Re&name", Rename},
+    {"actFtpSearch", "S&earch...", Search}, {"actToolbarSearch", "Search", Search}, {"actFtpRen", "Rena&me", Rename},
     {"actFtpRmd", "Remove &Folder", Delete}, {"actFtpDele", "&Delete", Delete}, {"actToolbarDelete", "Delete", Delete},
     // Transfers.
-    {"actFtpGet", "&Download", Download}, {"actToolbarDownload", "Download", Download},
+    {"actFtpGet", "Do&wnload", Download}, {"actToolbarDownload", "Download", Download},
     {"actToolbarMyGet", "Download", Download}, {"actToolbarRemoteGet", "Download", Download},
-    {"actFtpPut", "&Upload", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
+    {"actFtpPut", "Up&load", Upload}, {"actToolbarUpload", "Upload", Upload}, {"actToolbarMyPut", "Upload", Upload},
     {"actToolbarRemotePut", "Upload", Upload},
 };
 
@@ -58,7 +57,7 @@ const TActionDef ViewActionDefs[] = {
     // The views.
     {"actViewMyComputer", "&My Computer", -1}, {"actViewTrees", "&Trees", -1},
     {"actViewEditWindow", "&Edit Window", EditTab}, {"actToolbarEditWin", "Edit Window", EditTab},
-    {"actViewServers", "&My Sites...", Site}, {"actToolbarServers", "Sites", Site},
+    {"actViewServers", "My &Sites...", Site}, {"actToolbarServers", "Sites", Site},
     {"actHelpContents", "&Contents", Help}, {"actToolbarHelp", "Help", Help},
     {"actSettingsOptions", "&Options...", Settings}, {"actToolbarSettings", "Settings", Settings},
     {"actFileOpen", "&Upload Files...", Upload}, {"actFileSelectAll", "Select &All", -1},
@@ -69,7 +68,7 @@ const TActionDef ViewActionDefs[] = {
 };
 
 // The actions that serve the session alone: with the local pane active they stay disabled.
-const char* const SessionOnly[] = {"actFtpQuit", "actFtpPwd", "actFtpTypeSetBinary", "actFtpTypeSetAscii", "actFtpQuote"};
+const char* const SessionOnly[] = {"actFtpPwd", "actFtpTypeSetBinary", "actFtpTypeSetAscii", "actFtpQuote"};
 
 } // namespace
 
@@ -139,7 +138,7 @@ void TTarnwickFTPApp::BindActions()
         }
     });
     for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
-        on(name, [this] { DeleteInPane(); });
+        on(name, [this] { DeleteInPane(CommandPaneKind()); });
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
@@ -158,7 +157,7 @@ void TTarnwickFTPApp::BindActions()
             Commands().Action(QStringLiteral("actToolbarEditWin"))->setChecked(shown);
         });
     for (const char* name : {"actHelpContents", "actToolbarHelp"})
-        on(name, [] { ShellOpenFile(ProgramWebAddress + QStringLiteral("help/"), QString()); });
+        on(name, [] { OpenProgramHelp(); });
     for (const char* name : {"actSettingsOptions", "actToolbarSettings"})
         on(name, [this] {
             Screen().SetCursor(crHourGlass);
@@ -191,13 +190,15 @@ void TTarnwickFTPApp::BindUpdateRules()
     const auto localItem = [this] { return localPane_->ItemFocused(); };
     rule({"actFtpConnect", "actToolbarConnect"}, [connected](TAction*) { return !connected(); });
     rule({"actFtpTerminate", "actToolbarDisconnect"}, [connected](TAction*) { return connected(); });
-    rule({"actFtpQuit", "actFtpPwd", "actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpMkd", "actFtpTypeSetBinary",
+    // Disconnect ends the session whichever pane is active.
+    rule({"actFtpQuit"}, [this](TAction*) { return IsConnected(); });
+    rule({"actFtpPwd", "actFtpCwd", "actFtpCDup", "actFtpDir", "actFtpMkd", "actFtpTypeSetBinary",
           "actFtpTypeSetAscii", "actFtpQuote", "actToolbarRefresh", "actToolbarUpLevel", "actToolbarNewFolder",
           "actToolbarChangeFolder", "actToolbarSearch"},
          [this](TAction* Sender) { return RemoteActive() ? IsConnected() : Sender->Tag == 0; });
     rule({"actFtpDele", "actFtpRemoteProperties", "actToolbarProperties", "actToolbarDelete"},
          [this, remoteItem, localItem](TAction*) {
-             switch (GetFocusedPaneKind()) {
+             switch (CommandPaneKind()) {
              case fkLocalList:
                  return localItem();
              case fkRemoteList:
@@ -208,7 +209,7 @@ void TTarnwickFTPApp::BindUpdateRules()
          });
     // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
     rule({"actFtpRmd"}, [this](TAction* Sender) {
-        switch (GetFocusedPaneKind()) {
+        switch (CommandPaneKind()) {
         case fkLocalList:
             return localPane_->SelCount() > 0 && Sender->Tag == 0;
         case fkRemoteList:
@@ -223,6 +224,15 @@ void TTarnwickFTPApp::BindUpdateRules()
 bool TTarnwickFTPApp::IsConnected() const
 {
     return engine_->Client().Connected() && engine_->Client().State() == ftpReady;
+}
+
+int TTarnwickFTPApp::CommandPaneKind() const
+{
+    // While a menu is open from the keyboard the menu bar has the focus, so the focus alone cannot
+    // tell which list the menu's commands are for.
+    if (GetFocusedPaneKind() == fkBookmarks)
+        return fkBookmarks;
+    return RemoteActive() ? fkRemoteList : fkLocalList;
 }
 
 bool TTarnwickFTPApp::RemoteActive() const

@@ -93,7 +93,7 @@ bool TTarnwickFTPApp::KeyShortCutRouting(QKeyEvent& Event)
     case Qt::Key_Delete:
         // The focused local tree deletes its own folder; elsewhere the delete of the focused pane.
         if (!TextBeingEdited(focus) && !localPane_->TreeHasFocus(focus))
-            runInstead(Qt::Key_Delete, [this] { DeleteInPane(); });
+            runInstead(Qt::Key_Delete, [this] { DeleteInPane(GetFocusedPaneKind()); });
         Event.accept();
         return true;
     case Qt::Key_F2:

@@ -19,7 +19,7 @@ void TTarnwickFTPApp::CreateMenus()
     ToolbarsViewMenu = new TToolbarsViewMenu(this, *tbMain, *localPane_->tbMyComputer(), *remotePane_->tbRemote());
     // A pane's folder box moves with the combo below the pane's tool bar, as for the tool bars' menu.
     ToolbarsViewMenu->OnLayoutChanged = ToolbarMenu->OnLayoutChanged;
-    auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
+    auto* typeMenu = new QMenu(QStringLiteral("Transfer T&ype"), this);
     FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
     remoteViewMenu->addActions(remotePane_->popRemoteViewStyle()->actions());

@@ -133,6 +133,7 @@ void TTarnwickFTPApp::LoadAppSettings()
 
     remotePane_->LoadSettings(settings);
     localPane_->LoadSettings(settings);
+    localPane_->GoToFolder(DesktopOrHomeFolder());
     TTabSet* tabSet = BottomTabs().TabSet();
     tabSet->setCurrentIndex(std::clamp(settings.SelectedInfoTab, 0, tabSet->count() - 1));
     tabMain->setCurrentIndex(std::clamp(settings.SelectedMainTab, 0, 1));
@@ -152,9 +153,12 @@ void TTarnwickFTPApp::ApplySplitterPositions()
     // Each splitter gives its first (last for the bottom area) part the stored size and the other
     // part the rest.
     TFtpAppSettings& settings = *AppSettings();
-    // Without a stored split (the first start) the panes share the width once the window has it.
+    // Without a stored split (the first start) the panes share the width, and the bottom area
+    // with the editor gets half the height, once the window has its size.
     if (settings.SplitHrzPos < 1 && SplitterHrz->isVisible())
         settings.SplitHrzPos = SplitterHrz->width() / 2;
+    if (settings.SplitVertPos < 1 && SplitterVert->isVisible())
+        settings.SplitVertPos = SplitterVert->height() / 2;
     const auto place = [](QSplitter* Splitter, int First, bool FirstFixed) {
         const QList<int> sizes = Splitter->sizes();
         const int total = std::max(1, std::accumulate(sizes.begin(), sizes.end(), 0));
@@ -185,10 +189,11 @@ void TTarnwickFTPApp::ApplyWindowBounds()
         if (work.width() < size.width())
             setWindowState(Qt::WindowMaximized);
     } else {
-        // The stored bounds are the framed window's; the frame is taken off once it is known.
+        // The stored place is the framed window's top left corner, where move() puts it, and the
+        // stored size the window's inside, which resize() sets: the window comes back as it was
+        // whatever frame the window manager draws around it.
         move(stored.topLeft());
         resize(stored.size());
-        frameFitPending_ = true;
     }
     if (settings.WindowState == 2)
         setWindowState(Qt::WindowMaximized);
@@ -200,9 +205,10 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.ConnectAtStart = false;
     settings.SplitViewMyComputerPos = 100;
     settings.SplitViewRemotePos = 100;
-    // The panes' split is made once the window is laid out (ApplySplitterPositions).
+    // The panes' and the bottom area's splits are made once the window is laid out
+    // (ApplySplitterPositions).
     settings.SplitHrzPos = 0;
-    settings.SplitVertPos = 175;
+    settings.SplitVertPos = 0;
     settings.ViewLog = true;
     settings.ViewMyComputer = true;
     settings.LvMyComputerViewStyle = 3;
@@ -223,7 +229,7 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
     settings.SoundError = QStringLiteral("error.wav");
     settings.SoundGet = QStringLiteral("blip.wav");
     settings.SoundPut = QStringLiteral("blip.wav");
-    settings.ZipSaveFolder = GetSpecialFolder(0);
+    settings.ZipSaveFolder = DesktopOrHomeFolder();
 }
 
 void TTarnwickFTPApp::WMStartup()
@@ -240,13 +246,6 @@ void TTarnwickFTPApp::WMStartup()
 void TTarnwickFTPApp::showEvent(QShowEvent* Event)
 {
     QMainWindow::showEvent(Event);
-    if (frameFitPending_) {
-        // The stored size was the framed window's: the client is smaller by the frame.
-        frameFitPending_ = false;
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.isValid() && !frame.isEmpty())
-            resize(size() - frame);
-    }
     // The start-up work runs once the window is first shown; the splitters take their stored
     // positions again once the window has its size.
     if (!startupPosted_) {
@@ -303,13 +302,11 @@ void TTarnwickFTPApp::FormDestroy()
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();
-    // The framed window's bounds; a maximised window keeps those it has when restored.
-    const QRect client = geometry();
-    const QRect framed = frameGeometry();
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : client;
-    const QRect frame = normal.adjusted(framed.left() - client.left(), framed.top() - client.top(),
-                                        framed.right() - client.right(), framed.bottom() - client.bottom());
-    settings.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+    // The framed window's top left corner and the size of its inside, as ApplyWindowBounds puts
+    // them back; a maximised window keeps those it has when restored.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint corner = normal.topLeft() + (frameGeometry().topLeft() - geometry().topLeft());
+    settings.SetBounds(corner.x(), corner.y(), normal.width(), normal.height());
     // Hidden trees keep the heights they had when shown.
     if (!localPane_->tvMyComputer()->isHidden())
         settings.SplitViewMyComputerPos = std::max(1, localPane_->SplitterMyComputer()->sizes().value(0));

@@ -154,9 +154,9 @@ void TTarnwickFTPApp::FocusListPane(bool Remote)
     FocusPane(Remote ? pkRemote : pkLocal);
 }
 
-void TTarnwickFTPApp::DeleteInPane()
+void TTarnwickFTPApp::DeleteInPane(int Kind)
 {
-    switch (GetFocusedPaneKind()) {
+    switch (Kind) {
     case fkLocalList:
         FocusPane(pkLocal);
         if (localPane_->ItemFocused())

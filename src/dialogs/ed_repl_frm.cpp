@@ -5,6 +5,8 @@
 #include "editor/custom_syntax_memo.h"
 #include "editor/search/search_text.h"
 #include "platform/registry/reg_ini_file.h"
+#include "platform/rtl/format.h"
+#include "platform/ui/message_dialogs.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/std_controls.h"
 #include "settings/streamable_strings.h"
@@ -259,6 +261,7 @@ void TEdReplFrm::ReplaceAllClick()
     LastSearch = cbFindHistoryBox->currentText();
     // Asking is off for the run only when the box says so; the box is disabled meanwhile.
     chkPromptOnReplBox->setEnabled(false);
-    controller_.ReplaceAll(Request());
+    const int replaced = controller_.ReplaceAll(Request());
     chkPromptOnReplBox->setEnabled(true);
+    MessageDlg(Format(QStringLiteral("%d occurrence(s) replaced."), {replaced}), mtInformation, {mbOK});
 }

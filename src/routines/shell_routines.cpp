@@ -5,6 +5,9 @@
 #include "platform/shellapi/special_folders.h"
 #include "platform/system/files.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 bool IsKnownOperation(int Operation)
@@ -77,4 +80,12 @@ QString GetSpecialFolder(int FolderId)
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
+}
+
+QString DesktopOrHomeFolder()
+{
+    const QString desktop = GetSpecialFolder(win::CSIDL_DESKTOPDIRECTORY);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath() + QLatin1Char('/');
 }

@@ -25,3 +25,6 @@ bool DeleteFolderFiles(const QString& Folder, bool ToRecycleBin);
 // The path of the special folder FolderId (0 is the desktop) with a trailing "/"; empty when it
 // has none.
 QString GetSpecialFolder(int FolderId);
+// The user's desktop folder (the freedesktop one that the user's folder settings name, as
+// `xdg-user-dir DESKTOP` gives it) where it exists, else the home folder; with a trailing "/".
+QString DesktopOrHomeFolder();

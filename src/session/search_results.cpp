@@ -1,12 +1,13 @@
-// The conversion of a matching listing line into a row of the search results, and the match.
+// The match of a listing entry's name, and the conversion of a matching listing line into a row
+// of the search results.
 #include "session/search_results.h"
 
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_line_fields.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/wildcard_match.h"
 #include "platform/shellapi/file_info.h"
 #include "routines/size_texts.h"
-#include "routines/string_routines.h"
 
 namespace {
 
@@ -29,10 +30,22 @@ QString AttributeText(const QString& Line, const TListingLineFields& Fields)
 
 } // namespace
 
-bool SearchLineMatches(const QString& Line, const QString& Mask, int CaseIndex)
+bool SearchNameMatches(QStringView Name, const QString& Mask, int CaseIndex)
 {
-    static constexpr int StartByCase[2] = {-1, 1};
-    return StrScanPattern(Line, Mask, StartByCase[CaseIndex == 1 ? 1 : 0]) > 0;
+    if (Mask.isEmpty())
+        return false;
+    const Qt::CaseSensitivity sensitivity = CaseIndex == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!Mask.contains(u'*') && !Mask.contains(u'?'))
+        return Name.contains(Mask, sensitivity);
+    return WildcardMatch(Name, Mask, sensitivity);
+}
+
+bool SearchLineMatches(TListingFormat Format, const QString& Line, const QString& Mask, int CaseIndex)
+{
+    const TListingLineFields fields = SplitListingLine(QStringView(Line), Format);
+    return fields.MakesEntry &&
+           SearchNameMatches(QStringView(Line).sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
+                             Mask, CaseIndex);
 }
 
 bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& Line, TSearchHit& Hit)

@@ -22,9 +22,13 @@ struct TSearchHit {
 // takes nothing from the line.
 bool MakeSearchHit(TListingFormat Format, const QString& Folder, const QString& Line, TSearchHit& Hit);
 
-// Whether Mask occurs in Line; "?" matches any one character. CaseIndex 0 ignores the case of
-// letters, 1 matches it.
-bool SearchLineMatches(const QString& Line, const QString& Mask, int CaseIndex);
+// Whether Name matches Mask. A mask with the wildcards "*" (any run of characters) and "?" (any
+// one character) matches the whole name; a mask without them matches a part of the name; an empty
+// mask matches nothing. CaseIndex 0 ignores the case of letters, 1 matches it.
+bool SearchNameMatches(QStringView Name, const QString& Mask, int CaseIndex);
+// Whether the name of the entry that Line, split by the parser of Format, makes matches Mask (a
+// link's name without its target); a line that makes no entry matches nothing.
+bool SearchLineMatches(TListingFormat Format, const QString& Line, const QString& Mask, int CaseIndex);
 
 // The steps of an offline search, each called on the GUI thread: Start, then for each cached
 // listing a folder notice followed by its results or its read failure, then Finish.

@@ -63,7 +63,7 @@ void TSearchThread::SearchCacheFile(const QString& CacheFile, const QString& Fol
         return;
     for (int i = 0; i < lines.Count() && !Terminated(); ++i) {
         const QString line = lines.Strings(i);
-        if (SearchLineMatches(line, mask_, caseIndex_))
+        if (SearchLineMatches(detectedFormat_, line, mask_, caseIndex_))
             Synchronize([this, &FolderName, &line] { results_.AddResult(detectedFormat_, FolderName, line); });
     }
 }

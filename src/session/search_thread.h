@@ -1,5 +1,5 @@
 // TSearchThread: the offline search, reading the cached listings of remote folders on a worker
-// thread and handing the lines that hold a pattern to the search result list.
+// thread and handing the lines whose entry names match a pattern to the search result list.
 #pragma once
 
 #include "ftp/listing/listing_format.h"

@@ -91,6 +91,7 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     client_.SetSocksUserCode({});
     if (!profile->LocalDirName.isEmpty() && QFileInfo(profile->LocalDirName).isDir())
         localPane_.GoToFolder(profile->LocalDirName);
+    localPane_.SetFileFilter(profile->LocalFileFilter);
     client_.SetHostName(profile->HostName);
     client_.SetPort(profile->Port);
     client_.SetHostDirName(profile->HostDirName);

@@ -71,10 +71,7 @@ QString ZipSaveFolderOf(const TFtpAppSettings& Settings)
         AddTrailingSlash(folder);
         return folder;
     }
-    QString folder = GetSpecialFolder(0);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath() + QLatin1Char('/');
-    return folder;
+    return DesktopOrHomeFolder();
 }
 
 QString EnsureZipSaveFolder(TFtpAppSettings& Settings)

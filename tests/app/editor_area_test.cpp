@@ -607,7 +607,7 @@ TEST_F(EditorAreaTest, TheCodeTemplateCommandOpensTheTemplatesPage)
         if (action->objectName() == "actCodeTemplate")
             item = action;
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Code &Templates...");
+    EXPECT_EQ(item->text(), "Code Te&mplates...");
 
     TScriptedPrompts prompts;
     const auto templatesPageAlone = [](QDialog& Dialog) {

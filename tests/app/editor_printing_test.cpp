@@ -16,6 +16,9 @@
 #include "support/temp_tree.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -79,6 +82,47 @@ TEST_F(EditorPrinting, PrintsTheDocumentAfterTheQuestion)
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(pdf.Text(1).contains("line 1"));
     EXPECT_EQ(form.EditorArea().SynMemo()->Title, Tree.Path("doc.txt"));
+    EXPECT_EQ(form.StatusBarMain->PanelText(3), "'doc.txt' document sent to the printer");
+}
+
+// The print dialog chooses the printer when the user asks, and when there is none to print on;
+// it offers a PDF file, chosen here as a user chooses it.
+TEST_F(EditorPrinting, ThePrintDialogChoosesThePrinterWhenAskedOrWithoutOne)
+{
+    TPdfPrinter pdf;
+    TTarnwickFTPApp& form = FormWithDocument(3);
+    const auto printDialog = [](QDialog& Dialog) {
+        EXPECT_TRUE(qobject_cast<QPrintDialog*>(&Dialog)) << Describe(Dialog).toStdString();
+    };
+    const auto toPdfFile = [&](QDialog& Dialog) {
+        printDialog(Dialog);
+        auto* printers = Dialog.findChild<QComboBox*>("printers");
+        auto* fileName = Dialog.findChild<QLineEdit*>("filename");
+        ASSERT_TRUE(printers && fileName);
+        const int pdfEntry = printers->findText("PDF", Qt::MatchContains);
+        ASSERT_GE(pdfEntry, 0);
+        printers->setCurrentIndex(pdfEntry);
+        fileName->setText(pdf.Path());
+        Dialog.accept();
+    };
+    TScriptedPrompts prompts;
+    // Asked for, it comes up though a printer is set; cancelled, nothing is printed.
+    prompts.Then(Click("&Choose Printer...")).Then([&](QDialog& Dialog) {
+        printDialog(Dialog);
+        Dialog.reject();
+    });
+    form.Commands().Execute("actEditPrint");
+    EXPECT_FALSE(QFileInfo::exists(pdf.Path()));
+    EXPECT_EQ(prompts.Shown(), 2);
+
+    // Without a default printer, Yes brings it up, and the document goes where it says.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer, which Yes would print on";
+    Printer().setOutputFileName(QString());
+    prompts.Then(Click("&Yes")).Then(toPdfFile);
+    form.Commands().Execute("actEditPrint");
+    ASSERT_TRUE(QFileInfo::exists(pdf.Path()));
+    EXPECT_TRUE(pdf.Text(1).contains("line 1"));
     EXPECT_EQ(form.StatusBarMain->PanelText(3), "'doc.txt' document sent to the printer");
 }
 

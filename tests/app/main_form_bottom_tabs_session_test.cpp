@@ -92,7 +92,7 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
     EXPECT_EQ(history->Item(0)->Caption(), "/three/");
     EXPECT_EQ(history->Item(3)->Caption(), "/");
 
-    form.BottomTabs().StartSearch("?ndex", true, false);
+    form.BottomTabs().StartSearch("?ndex.*", true, false);
     ASSERT_TRUE(pumpUntil([&] { return form.BottomTabs().SearchThread()->Finished(); }, 20000));
     TListView* hits = form.BottomTabs().lvSearch();
     ASSERT_EQ(hits->Count(), 2);

@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -280,4 +281,46 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     Q_EMIT form.ToolbarsViewMenu->Toolbars1->aboutToShow();
     EXPECT_TRUE(item("MainToolbar1")->isChecked());
     EXPECT_FALSE(item("MySite1")->isChecked());
+}
+
+// Each access key stands once in a menu (the menu bar, each of its menus and submenus, and the
+// window's context menus), so that it chooses an item at once; the editor's commands show their keys.
+TEST_F(TMainFormTest, EachAccessKeyStandsOnceInAMenuAndTheEditCommandsShowTheirKeys)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    const auto accessKey = [](const QString& Text) {
+        for (qsizetype at = Text.indexOf('&'); at >= 0 && at + 1 < Text.size(); at = Text.indexOf('&', at + 2))
+            if (Text[at + 1] != '&')
+                return Text[at + 1].toUpper();
+        return QChar();
+    };
+    const auto duplicates = [&](const QList<QAction*>& Actions) {
+        QHash<QChar, QStringList> byKey;
+        for (const QAction* action : Actions)
+            if (!action->isSeparator() && action->isVisible() && !accessKey(action->text()).isNull())
+                byKey[accessKey(action->text())] += action->text();
+        QStringList twice;
+        for (auto each = byKey.begin(); each != byKey.end(); ++each)
+            if (each.value().size() > 1)
+                twice += each.value().join(" / ");
+        return twice;
+    };
+    QList<QMenu*> menus = form.findChildren<QMenu*>();
+    EXPECT_EQ(duplicates(form.menuBar()->actions()), QStringList());
+    for (const QMenu* menu : menus)
+        EXPECT_EQ(duplicates(menu->actions()), QStringList()) << menu->objectName().toStdString() << " "
+                                                              << menu->title().toStdString();
+
+    QMenu* edit = form.EditorArea().mnuEdit();
+    Q_EMIT edit->aboutToShow();
+    const struct {
+        const char* Name;
+        const char* Text;
+    } keys[] = {{"actEditUndo", "&Undo\tCtrl+Z"},
+                {"actEditRedo", "&Redo\tShift+Ctrl+Z"},
+                {"actEditCut", "Cu&t\tCtrl+X"},
+                {"actEditCopy", "&Copy\tCtrl+C"},
+                {"actEditPaste", "&Paste\tCtrl+V"}};
+    for (const auto& key : keys)
+        EXPECT_EQ(form.Commands().Action(key.Name)->text(), key.Text);
 }

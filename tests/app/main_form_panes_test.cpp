@@ -1,20 +1,26 @@
 // The main window's panes offline: the active pane with the routing and enabling of the shared
-// commands, and the local pane's search.
+// commands, the local pane's search and start folder, the help page, and the bottom area's share
+// of the height at the first start.
 #include "main_form_fixture.h"
 
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "platform/ui/action_list.h"
 #include "shell/shell_list.h"
-#include "dialogs/web_address.h"
+#include "app/program_help.h"
 #include "support/launch_recorder.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_tree.h"
 
 #include <QAbstractItemView>
+#include <QSplitter>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <QTest>
+#include <cmath>
+#include <string>
 
 TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
 {
@@ -54,13 +60,57 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);
 }
 
-TEST_F(TMainFormTest, HelpOpensTheWebPagesAndLocalSearchTheHomeFolder)
+// Help opens the program's own help page, written from the copy shipped inside it, in the
+// desktop's browser.
+TEST_F(TMainFormTest, HelpOpensTheProgramsOwnPageAndLocalSearchTheHomeFolder)
 {
     TTarnwickFTPApp& form = MakeForm();
     TLaunchRecorder launcher;
-    form.Commands().Execute("actToolbarHelp");
+    WriteTestFile(ProgramHelpFile(), "an older page");
+    form.Commands().Execute("actHelpContents");
     form.Commands().Execute("actToolbarMySearch");
     ASSERT_EQ(launcher.launches.size(), 2u);
-    EXPECT_EQ(launcher.launches[0].Url, QUrl(ProgramWebAddress + "help/"));
+    EXPECT_EQ(launcher.launches[0].Url, QUrl::fromLocalFile(ProgramHelpFile()));
     EXPECT_EQ(launcher.launches[1].Url, QUrl::fromLocalFile(QDir::homePath()));
+    QFile page(ProgramHelpFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    for (const char* heading : {"<h2>Start</h2>", "<h2>Using it</h2>", "<h2>What it does not do</h2>"})
+        EXPECT_TRUE(text.contains(heading)) << heading;
+}
+
+// The local pane starts in the desktop folder where it exists, else in the home folder; a first
+// start makes the same folder the place for archives.
+TEST_F(TMainFormTest, TheLocalPaneStartsInTheDesktopFolderElseInTheHomeFolder)
+{
+    for (const bool desktop : {false, true}) {
+        TTempTree home;
+        if (desktop)
+            home.Folder("Desktop");
+        THomeScope scope(home.Path());
+        TTarnwickFTPApp& form = MakeForm();
+        const QString expected = desktop ? home.Path("Desktop") : home.Path();
+        EXPECT_EQ(form.LocalPane().CurrentFolder(), expected) << desktop;
+        if (!desktop) {
+            EXPECT_EQ(AppSettings()->ZipSaveFolder, expected + "/");
+        }
+        CloseForm();
+    }
+}
+
+// At the first start the bottom area with the editor has half the height the panes and it share;
+// the split the user leaves is the one the next start shows.
+TEST_F(TMainFormTest, AtTheFirstStartTheEditorAreaHasHalfTheHeight)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto bottomShare = [&form] { return double(form.tabMainPanel->height()) / form.SplitterVert->height(); };
+    QTRY_VERIFY2(std::abs(bottomShare() - 0.5) < 0.02, std::to_string(bottomShare()).c_str());
+    const int height = form.tabMainPanel->height();
+    CloseForm();
+    TTarnwickFTPApp& again = MakeForm();
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    QTRY_COMPARE(again.tabMainPanel->height(), height);
 }

@@ -2,6 +2,8 @@
 // version's key, what it saves when it goes, the close query and the start-up message.
 #include "main_form_fixture.h"
 
+#include "routines/shell_routines.h"
+
 #include "app/remote_pane/remote_list_view.h"
 #include "app/settings_migration.h"
 #include "app/site_tree/site_tree.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/modal_results.h"
 #include "routines/registry_helpers.h"
+#include "routines/shell_routines.h"
 #include "settings/previous_version_import.h"
 #include "support/machine_key_scope.h"
 #include "support/pump.h"
@@ -20,7 +23,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -75,7 +77,7 @@ TEST_F(TMainFormTest, FirstStartCentresTheWindowAndSetsTheFirstRunValues)
     EXPECT_EQ(settings.SoundBitField, 31);
     EXPECT_TRUE(settings.PlaySounds);
     EXPECT_EQ(settings.SoundCompleted, "complete.wav");
-    EXPECT_EQ(settings.ZipSaveFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/");
+    EXPECT_EQ(settings.ZipSaveFolder, DesktopOrHomeFolder());
     EXPECT_TRUE(settings.ZipSaveFolder.endsWith('/'));
     EXPECT_EQ(settings.EmailAddress, "Wanderpost77@");
     EXPECT_EQ(settings.LogFileName(), "TarnwickFTP.log");
@@ -159,10 +161,14 @@ TEST_F(TMainFormTest, SavesItsBoundsSplittersAndPanesWhenItGoes)
     form.Commands().Action("actViewMyComputer")->trigger(); // hides the local pane
     form.RemotePane().popRemoteViewStyle()->findChild<QAction*>("List1")->trigger();
     const QRect frame = form.frameGeometry();
+    const QSize inside = form.size();
     CloseForm();
+    // The framed window's corner, where it is put back, and the size of its inside, which it gets back.
     const auto stored = [](const char* Name) { return RegReadIntAt(MainFormRegKey, QString(), Name, -1); };
     EXPECT_EQ(stored("Left"), frame.left());
-    EXPECT_EQ(stored("Width"), frame.width());
+    EXPECT_EQ(stored("Top"), frame.top());
+    EXPECT_EQ(stored("Width"), inside.width());
+    EXPECT_EQ(stored("Height"), inside.height());
     EXPECT_EQ(stored("SplitViewRemotePos"), treeHeight);
     EXPECT_EQ(stored("ViewMyComputer"), 0);
     EXPECT_EQ(stored("LvRemoteViewStyle"), 2);

@@ -79,16 +79,19 @@ TEST_F(SearchThread, HitsReplaceThePlaceholderAndAreCounted)
 {
     Cache("/a/", UnixListing);
     Cache("/d/", "");
-    Run(0, "?ndex");
+    Run(0, "ndex");
     EXPECT_EQ(Captions(), QStringList({"Index of things", "index.html", "my index"}));
     EXPECT_EQ(Folders(), QStringList({"/a/", "/a/", "/a/"}));
     EXPECT_EQ(list.Item(1)->SubItems().value(1), FormatSizeKB(2048));
     EXPECT_EQ(LastStatus(), "Search is complete. Found 3 matches.");
     EXPECT_TRUE(status.contains(std::make_pair(QString("Searching /d/..."), 2)));
 
-    Run(0, "x.htm");
-    EXPECT_EQ(Captions(), QStringList({"index.html", "my index"}));
+    // Wildcards match whole names; a link's target is no part of its name.
+    Run(0, "?ndex*");
+    EXPECT_EQ(Captions(), QStringList({"Index of things", "index.html"}));
     EXPECT_EQ(LastStatus(), "Search is complete. Found 2 matches.");
+    Run(0, "x.htm");
+    EXPECT_EQ(Captions(), QStringList({"index.html"}));
 
     // An empty listing judges nothing; the next one is judged on its own lines.
     cache.clear();
@@ -130,7 +133,7 @@ TEST_F(SearchThread, LaterListingsAreReadInTheFirstFormat)
     Cache("/a/", UnixListing);
     Cache("/b/", DosListing);
     Run(0, "index.htm");
-    EXPECT_EQ(Folders(), QStringList({"/a/", "/a/"}));
+    EXPECT_EQ(Folders(), QStringList({"/a/"}));
 
     TSearchThread alone(false, 0, "/b/", "index.htm", cache, results);
     alone.WaitFor();
@@ -153,8 +156,8 @@ TEST_F(SearchThread, MissingCorruptAndUnreadableCacheFiles)
 
     Run(0, "index.html");
     const QStringList folders = Folders();
-    EXPECT_EQ(folders.mid(0, 2), QStringList({"/a/", "/a/"}));
-    EXPECT_EQ(folders.count("/junk/"), folders.size() - 2);
+    EXPECT_EQ(folders.mid(0, 1), QStringList({"/a/"}));
+    EXPECT_EQ(folders.count("/junk/"), folders.size() - 1);
     EXPECT_EQ(LastStatus(), QString("Search is complete. Found %1 matches.").arg(folders.size()));
     EXPECT_FALSE(status.contains(std::make_pair(QString("Searching /gone/..."), 2)));
     ASSERT_EQ(errors.size(), 1);

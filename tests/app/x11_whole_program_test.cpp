@@ -2,8 +2,9 @@
 // program's main starts it, on a registry of its own whose server profile connects at start to
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
-// program, a server page edited in a tab, typed into and saved with Ctrl+S, and a local folder
-// deleted with the Delete key in the local tree.
+// program, a server page edited in a tab, typed into and saved with Ctrl+S, a local folder
+// deleted with the Delete key in the local tree, the Commands menu opened with Alt+C, a remote row
+// renamed with F2, and four starts and closes that keep the window's size.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -50,7 +51,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -579,4 +582,107 @@ TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirme
     EXPECT_EQ(ReadFileOrMissing(data_.Path("Trash/files/doomed/inner.txt")), "inner\n");
     EXPECT_TRUE(pumpUntil([&] { return form_->LocalPane().CurrentFolder() == local_.Path(); }))
         << form_->LocalPane().CurrentFolder().toStdString();
+}
+
+TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActivePanesSelection)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("folder/inner.txt"), "x\n");
+    WriteTestFile(Server("file.txt"), "x\n");
+    local_.File("local.txt", "l\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+    const auto enabled = [&](const char* Name) { return form_->Commands().Action(Name)->isEnabled(); };
+    // Opens the Commands menu with Alt+C, runs Check while it is shown, and closes it with Escape.
+    const auto withMenuOpen = [&](const std::function<void()>& Check) {
+        Keys({"alt+c"});
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->objectName() == "Commands1";
+        })) << "the Commands menu did not open";
+        Check();
+        Keys({"Escape", "Escape"});
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
+    };
+
+    const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
+    SelectLocal({"local.txt"});
+    withMenuOpen([&] {
+        for (const char* name : paneCommands)
+            EXPECT_TRUE(enabled(name)) << "local pane active: " << name;
+    });
+    SelectRemote({"folder"});
+    withMenuOpen([&] {
+        for (const char* name : paneCommands)
+            EXPECT_TRUE(enabled(name)) << "remote folder selected: " << name;
+    });
+    // A remote file is no folder to remove.
+    SelectRemote({"file.txt"});
+    withMenuOpen([&] {
+        EXPECT_TRUE(enabled("actFtpDele"));
+        EXPECT_FALSE(enabled("actFtpRmd"));
+    });
+
+    // Delete chosen in the menu with keys deletes the active pane's selection.
+    answers.Then("Confirm File/Folder Delete", {"alt+y"});
+    Keys({"alt+c", "d"});
+    ASSERT_TRUE(Settled([&] { return answers.Done() && !QFileInfo::exists(Server("file.txt")); })) << answers.Report();
+    EXPECT_TRUE(QFileInfo::exists(local_.Path("local.txt")));
+}
+
+TEST_F(X11WholeProgram, FourStartsAndClosesGiveTheWindowTheSameSizeAndPlace)
+{
+    NEED_X11_AND_SERVER();
+    AppSettings()->ConnectAtStart = false;
+    AppSettings(1);
+    QList<QRect> inside;
+    QList<QRect> framed;
+    for (int start = 0; start < 4; ++start) {
+        form_ = std::make_unique<TTarnwickFTPApp>();
+        form_->show();
+        // The window manager has framed the window and handed it the focus.
+        ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && form_->frameGeometry() != form_->geometry(); }))
+            << "start " << start;
+        inside += form_->geometry();
+        framed += form_->frameGeometry();
+        Keys({"alt+F4"});
+        ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); })) << "start " << start;
+        // The window saves its bounds as it goes; the next start reads them anew.
+        form_.reset();
+        AppSettings(1);
+    }
+    for (int start = 1; start < 4; ++start) {
+        EXPECT_EQ(inside[start], inside[0]) << "start " << start;
+        EXPECT_EQ(framed[start], framed[0]) << "start " << start;
+    }
+}
+
+TEST_F(X11WholeProgram, ARemoteRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTheBox)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("old name.txt"), "kept\n");
+    WriteTestFile(Server("other.txt"), "x\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectRemote({"old name.txt"});
+    TRemoteListView& list = *form_->RemotePane().lvRemote();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
+
+    // A click on the selected row's name keeps it selected; no rename box comes up.
+    const QRect row = list.ItemRect(list.ItemFocused());
+    Click(&list, QPoint(row.left() + 30, row.center().y()));
+    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
+
+    // F2 opens it; Home and Del take the first letter away, Return renames on the server.
+    Keys({"F2"});
+    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(box);
+    Keys({"Home", "Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
+    Keys({"Return"});
+    ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("ld name.txt")) == "kept\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(Server("old name.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Server("other.txt")));
 }

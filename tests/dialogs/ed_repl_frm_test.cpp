@@ -251,13 +251,20 @@ TEST_F(FindReplace, TheDialogsMessageBoxesComeUpOverIt)
         form->Execute(c.Find, &memo, c.Mode);
         form->chkPromptOnReplBox->setChecked(true);
         TScriptedPrompts prompts;
-        prompts.Then([&](QDialog& Dialog) {
-            EXPECT_EQ(Dialog.windowHandle()->transientParent(), form->windowHandle());
-            EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-            Click(c.Answer)(Dialog);
-        });
+        const auto overTheDialog = [&](const QString& Answer) {
+            return [&, Answer](QDialog& Dialog) {
+                EXPECT_EQ(Dialog.windowHandle()->transientParent(), form->windowHandle());
+                EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+                Click(Answer)(Dialog);
+            };
+        };
+        prompts.Then(overTheDialog(c.Answer));
+        // Replace All then says how many it replaced.
+        const bool all = c.Button == form->btnReplaceAllButton;
+        if (all)
+            prompts.Then(overTheDialog("OK"));
         c.Button->click();
-        EXPECT_EQ(prompts.Shown(), 1);
+        EXPECT_EQ(prompts.Shown(), all ? 2 : 1);
     }
     EXPECT_EQ(Text(), "one two");
     GetEdReplFrm(1);
@@ -275,13 +282,16 @@ TEST_F(FindReplace, TheDialogRemembersItsChoicesAndHistories)
         form->chkPromptOnReplBox->setChecked(false);
         form->chkUseCaseBox->setChecked(true);
         form->optBackDirection->setChecked(true);
+        TScriptedPrompts prompts;
         for (int i = 0; i < 11; ++i) {
             form->cbFindHistoryBox->setEditText(QString("old%1").arg(i));
             form->cbReplHistoryBox->setEditText(QString("new%1").arg(i));
+            prompts.Then(Answer("[Information] 0 occurrence(s) replaced.", "OK"));
             form->btnReplaceAllButton->click();
         }
         form->cbFindHistoryBox->setEditText("abc");
         form->cbReplHistoryBox->setEditText("xyz");
+        prompts.Then(Answer("[Information] 2 occurrence(s) replaced.", "OK"));
         form->btnReplaceAllButton->click();
         EXPECT_EQ(Text(), "xyz xyz");
         GetEdReplFrm(1);

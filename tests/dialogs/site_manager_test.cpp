@@ -423,3 +423,17 @@ TEST_F(SiteManager, TheTreeShowsThePicturesOfTheBranchAndTheProfiles)
         Form.Button2->click();
     });
 }
+
+// The profile's local file filter is shown and stored with the page.
+TEST_F(SiteManager, TheLocalFileFilterIsShownAndStored)
+{
+    Profile("abc")->LocalFileFilter = "*.html";
+    Run([](TServerEditFrm& Form) {
+        Select(Form, "abc");
+        EXPECT_EQ(Form.txtLocalFileFilter->text(), "*.html");
+        Type(Form.txtLocalFileFilter, "*.html;*.css");
+        Form.btnApply->click();
+        Form.btnOk->click();
+    });
+    EXPECT_EQ(Profile("abc")->LocalFileFilter, "*.html;*.css");
+}

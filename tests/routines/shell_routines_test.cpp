@@ -5,11 +5,13 @@
 #include "platform/shellapi/shell_execute.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
+#include "support/shell_fixtures.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -123,4 +125,33 @@ TEST(ShellRoutines, SpecialFolderEndsWithASeparator)
 {
     EXPECT_EQ(GetSpecialFolder(0), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/");
     EXPECT_EQ(GetSpecialFolder(0x0002), QString()); // a folder with no path here
+}
+
+// The folder the local pane starts in: the desktop folder the user's folder settings name (or
+// "Desktop" in the home folder without them) where it exists, else the home folder.
+TEST(ShellRoutines, DesktopOrHomeFolder)
+{
+    TTempTree tree;
+    THomeScope home(tree.Path("home"));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tree.Path("config")));
+    const struct {
+        const char* Settings; // the desktop line of user-dirs.dirs; null: no such file
+        const char* Folder;   // a folder made in the home folder
+        const char* Expected; // below the home folder
+    } cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "Schreibtisch", "Schreibtisch/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "Desktop", ""},
+        {nullptr, "Desktop", "Desktop/"},
+        {nullptr, "other", ""},
+    };
+    for (const auto& c : cases) {
+        QDir(tree.Path("home")).removeRecursively();
+        QFile::remove(tree.Path("config/user-dirs.dirs"));
+        tree.Folder(QStringLiteral("home/") + c.Folder);
+        if (c.Settings)
+            tree.File("config/user-dirs.dirs", c.Settings);
+        EXPECT_EQ(DesktopOrHomeFolder(), tree.Path("home") + "/" + c.Expected) << c.Folder;
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }

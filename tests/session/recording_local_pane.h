@@ -18,9 +18,11 @@ public:
     }
     QStringList SelectedEntries() override { return Selected; }
     void FileWritten(const QString& Path) override { Written.append(Path); }
+    void SetFileFilter(const QString& Filter) override { Filters.append(Filter); }
 
     QString Folder;
     QStringList Visited;
     QStringList Selected;
     QStringList Written;
+    QStringList Filters;
 };

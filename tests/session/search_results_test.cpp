@@ -7,25 +7,60 @@
 
 namespace {
 
-TEST(SearchLineMatches, QuestionMarkAndCaseRule)
+// The pattern is matched against the entry's name alone: wildcards against the whole name, a
+// pattern without them against a part of it.
+TEST(SearchNameMatches, WildcardsPartsAndCase)
 {
     struct Case {
-        const char* line;
+        const char* name;
         const char* mask;
         int caseIndex;
         bool matches;
     } cases[] = {
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "?ndex", 0, true},
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "x.h?m", 1, true},
-        {"-rw 1 a b 5 Jan 1 2003 INDEX.HTML", "index", 0, true},
-        {"-rw 1 a b 5 Jan 1 2003 INDEX.HTML", "index", 1, false},
-        {"-rw 1 a b 5 Jan 1 2003 index.html", "INDEX", 1, false},
+        {"index.html", "index", 0, true},
+        {"index.html", "x.ht", 0, true},
+        {"INDEX.HTML", "index", 0, true},
+        {"INDEX.HTML", "index", 1, false},
+        {"index.html", "INDEX", 1, false},
+        {"index.html", "*.html", 0, true},
+        {"index.html", "*.htm", 0, false},
+        {"index.html", "*.HTML", 1, false},
+        {"index.html", "?ndex.html", 0, true},
+        {"index.html", "?ndex", 0, false},
+        {"index.html", "i*x*l", 0, true},
+        {"index.html", "i*x?l", 0, false},
+        {"index.html", "*", 0, true},
+        {"", "*", 0, true},
+        {"", "?", 0, false},
+        {"ab", "ab?", 0, false},
+        {"ab", "a**b", 0, true},
+        {"aaab", "*ab", 0, true},
         {"abc", "a?d", 0, false},
         {"abc", "", 0, false},
-        {"ab", "ab?", 0, false},
+        {"Ärger.txt", "ärger*", 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SearchLineMatches(c.line, c.mask, c.caseIndex), c.matches) << c.line << " / " << c.mask;
+        EXPECT_EQ(SearchNameMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.mask), c.caseIndex), c.matches)
+            << c.name << " / " << c.mask << " / case " << c.caseIndex;
+}
+
+// The other columns of a line (owner, group, date, permissions) and a link's target never match.
+TEST(SearchLineMatches, LooksAtTheEntrysNameAlone)
+{
+    const QString file = "-rw-r--r--   1 root root     2048 Dec 15  2003 notes.txt";
+    const QString link = "lrwxrwxrwx   1 root root       11 Dec 15  2003 latest -> notes.txt";
+    struct Case {
+        const QString& line;
+        const char* mask;
+        bool matches;
+    } cases[] = {
+        {file, "root", false}, {file, "Dec", false},    {file, "rw", false},      {file, "2048", false},
+        {file, "note", true},  {file, "*.txt", true},   {link, "notes", false},   {link, "*.txt", false},
+        {link, "lat", true},   {link, "latest", true},  {link, "*st", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchLineMatches(lfStandardUnix, c.line, c.mask, 0), c.matches) << c.line.toStdString() << " / " << c.mask;
+    EXPECT_FALSE(SearchLineMatches(lfStandardUnix, "total 24", "total", 0));
 }
 
 TEST(MakeSearchHit, FilesFoldersLinksAndDates)

@@ -144,17 +144,21 @@ TEST_F(SiteConnection, ApplySiteProfileStoresAnAskedPasswordScrambledWhenKept)
     EXPECT_FALSE(Engine.ApplySiteProfile(1));
 }
 
-TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolder)
+TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolderWithTheProfilesFilter)
 {
     TUploadProfileItem& profile = AddProfile("site");
     profile.SavePassword = true;
     profile.Password = PasswordToStore("pw");
     Tree.Folder("local");
     profile.LocalDirName = Tree.Path("local");
+    profile.LocalFileFilter = "*.html;*.css";
     EXPECT_TRUE(Engine.ApplySiteProfile(0));
     profile.LocalDirName = Tree.Path("missing");
+    profile.LocalFileFilter.clear();
     EXPECT_TRUE(Engine.ApplySiteProfile(0));
     EXPECT_EQ(Pane.Visited, QStringList{Tree.Path("local")});
+    // A profile without a filter shows every file again.
+    EXPECT_EQ(Pane.Filters, QStringList({"*.html;*.css", ""}));
 }
 
 TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)

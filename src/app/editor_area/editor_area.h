@@ -176,6 +176,8 @@ private:
     // The Edit menu is enabled while the editor has the focus with its tabs shown on the first
     // page of the bottom area.
     void UpdateEditMenu();
+    // Undo, Redo, Cut, Copy and Paste show the keys the editor's key map binds to them now.
+    void ShowEditMenuKeys();
     // The active parser's options dialog with the Pages of a set.
     void EditOptionsPages(TPropEdPages Pages);
 

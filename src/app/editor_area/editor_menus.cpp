@@ -8,17 +8,22 @@
 #include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "editor/file_object.h"
+#include "editor/language/default_key_map.h"
+#include "editor/language/key_controller.h"
 #include "editor/language/sm_settings.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/action_list.h"
+#include "platform/ui/shortcut_text.h"
 
 #include <QActionGroup>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <algorithm>
 
 void TEditorArea::CreateMenus()
 {
@@ -47,7 +52,7 @@ void TEditorArea::CreateMenus()
         popSave_->addAction(commands_.Action(name));
     commands_.Action("actEditSave")->HelpContext = static_cast<QObject*>(popSave_.get());
 
-    mniEditHighlighter_ = std::make_unique<QMenu>(QStringLiteral("&Highlighting"), &window_);
+    mniEditHighlighter_ = std::make_unique<QMenu>(QStringLiteral("H&ighlighting"), &window_);
     mniEditHighlighter_->setObjectName(QStringLiteral("mniEditHighlighter"));
     QObject::connect(mniEditHighlighter_.get(), &QMenu::aboutToShow, mniEditHighlighter_.get(),
                      [this] { mniEditHighlighterClick(); });
@@ -94,7 +99,7 @@ void TEditorArea::CreateEditMenu()
               {"actEditFind"},
               {"actEditReplace"},
               {""},
-              {"", bookmarks(QStringLiteral("&Toggle Bookmark"), QStringLiteral("ToggleBookmark1"), false)},
+              {"", bookmarks(QStringLiteral("Toggle &Bookmark"), QStringLiteral("ToggleBookmark1"), false)},
               {"", bookmarks(QStringLiteral("&Goto Bookmark"), QStringLiteral("GotoBookmark1"), true)},
               {""},
               {"", html},
@@ -104,6 +109,27 @@ void TEditorArea::CreateEditMenu()
     options->setObjectName(QStringLiteral("EditorOptions1"));
     QObject::connect(options, &QAction::triggered, options, [this] { EditOptionsPages(AllPropEdPages); });
     edit->addAction(commands_.Action("actCodeTemplate"));
+    QObject::connect(edit, &QMenu::aboutToShow, edit, [this] { ShowEditMenuKeys(); });
+}
+
+void TEditorArea::ShowEditMenuKeys()
+{
+    // The editor runs these commands from its own key map, which the user may change; the keys
+    // are not the actions' short cuts, so the menu shows them as text after a tab.
+    const struct {
+        const char* Name;
+        int Command;
+    } items[] = {{"actEditUndo", caUNDO}, {"actEditRedo", caREDO}, {"actEditCut", caCUT},
+                 {"actEditCopy", caCOPY}, {"actEditPaste", caPASTE}};
+    const std::vector<TKeyBinding> bindings = synMemo_->Settings().KeyController().Bindings();
+    for (const auto& item : items) {
+        TAction* action = commands_.Action(item.Name);
+        const QString caption = action->text().section(u'\t', 0, 0);
+        const auto bound = std::find_if(bindings.begin(), bindings.end(), [&item](const TKeyBinding& Binding) {
+            return Binding.Command == item.Command && Binding.Second == 0;
+        });
+        action->setText(bound == bindings.end() ? caption : caption + u'\t' + ShortCutToText(bound->First));
+    }
 }
 
 void TEditorArea::UpdateEditMenu()

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -77,9 +78,18 @@ void TPrintCommands::Print()
     host_.ShowEditTab();
     const QString name = DocumentName();
     const QString valueName = QStringLiteral("HidePrintDocDlg");
-    if (MessageDlgRemember(Format(QStringLiteral("Would you like to print the current document '%s'?"), {name}),
-                           QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(valueName)),
-                           &RememberAnswerClick, {mbYes, mbNo}, mtConfirmation, valueName) != mrYes)
+    const int answer = MessageDlgCaptionsRemember(
+        Format(QStringLiteral("Would you like to print the current document '%s'?"), {name}),
+        QStringLiteral("Do not ask again"), MainFormRegKey, int(RememberedAnswerNames.indexOf(valueName)),
+        &RememberAnswerClick, {mbYes, mbNo, mbAll}, mtConfirmation, valueName,
+        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Choose Printer...")});
+    if (answer != mrYes && answer != mrAll)
+        return;
+    // The print dialog (which offers a PDF file too) chooses the printer when the user asks, and
+    // when there is none to print on: no default printer, and none chosen before.
+    const QPrinter& printer = Printer();
+    const bool printerReady = !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
+    if ((answer == mrAll || !printerReady) && !ChoosePrinter())
         return;
     editor_.SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
     // The print job is named by the title too.
@@ -90,6 +100,12 @@ void TPrintCommands::Print()
     } catch (const EPrinter& E) {
         MessageDlg(E.Message, mtError, {mbOK});
     }
+}
+
+bool TPrintCommands::ChoosePrinter()
+{
+    QPrintDialog dialog(&Printer(), &window_);
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 void TPrintCommands::PageSetupDialog()

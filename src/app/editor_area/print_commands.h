@@ -35,12 +35,16 @@ public:
 
     // The name the print question gives the shown document.
     QString DocumentName() const;
-    // Asks, then prints the shown document on the program's printer.
+    // Asks, then prints the shown document on the program's printer; the print dialog chooses
+    // that printer first when the user asks or when there is none.
     void Print();
     void PageSetupDialog();
     void Preview();
 
 private:
+    // The print dialog on the program's printer; true when a printer (or a PDF file) was chosen.
+    bool ChoosePrinter();
+
     QWidget& window_;
     TSyntaxMemo& editor_;
     std::function<const TFileObject*()> shown_;

@@ -131,6 +131,11 @@ bool TLocalPane::GoToFolder(const QString& Folder)
     return true;
 }
 
+void TLocalPane::SetFileFilter(const QString& Filter)
+{
+    lvMyComputer_->SetFileFilter(Filter);
+}
+
 QStringList TLocalPane::SelectedEntries()
 {
     QStringList paths;

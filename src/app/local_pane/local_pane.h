@@ -47,6 +47,7 @@ public:
     QString CurrentFolder() override;
     bool GoToFolder(const QString& Folder) override;
     QStringList SelectedEntries() override;
+    void SetFileFilter(const QString& Filter) override;
     void FileWritten(const QString& Path) override;
 
     // ILocalDragSource.

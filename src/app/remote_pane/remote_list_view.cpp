@@ -17,6 +17,8 @@ TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<vo
     setObjectName(QStringLiteral("lvRemote"));
     Name = objectName();
     SetMultiSelect(true);
+    // A row is renamed from F2 or the menu only: a second click on a selected row selects it.
+    SetEditOnClick(false);
     for (const auto& [caption, width, alignment] :
          {std::tuple{"Name", 180, taLeftJustify}, {"Size", 80, taRightJustify}, {"Type", 120, taLeftJustify},
           {"Modified", 120, taLeftJustify}}) {

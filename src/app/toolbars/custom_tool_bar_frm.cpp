@@ -3,10 +3,9 @@
 
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
+#include "app/program_help.h"
 #include "dialogs/designed_controls.h"
-#include "dialogs/web_address.h"
 #include "platform/graphics/image_list.h"
-#include "platform/shellapi/shell_execute.h"
 #include "platform/ui/action_list.h"
 #include "platform/widgets/action_button.h"
 #include "platform/widgets/item_images.h"
@@ -218,10 +217,7 @@ TCustomToolBarFrm::TCustomToolBarFrm(TComponent* AOwner, TToolBar& ToolBar, TAct
     btnMoveDown = bound("btnMoveDown", QRect(466, 122, 78, 25), actCustomMoveDown);
     btnReset = bound("btnReset", QRect(466, 166, 78, 25), actCustomReset);
     Button3 = NewButton(*this, this, "Button3", QRect(466, 229, 78, 25), QStringLiteral("&Help"), mrNone);
-    connect(Button3, &QPushButton::clicked, this, [] {
-        win::ShellExecute(nullptr, QStringLiteral("open"), ProgramWebAddress + QStringLiteral("help/"), QString(),
-                          QString(), win::SW_SHOWNORMAL);
-    });
+    connect(Button3, &QPushButton::clicked, this, [] { OpenProgramHelp(); });
 
     FillLists();
     ActionList->UpdateActions();

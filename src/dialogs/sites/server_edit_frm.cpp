@@ -140,6 +140,9 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
     SpeedButton1->setToolTip(QStringLiteral("Browse"));
     SpeedButton1->setFixedWidth(24);
     field(QStringLiteral("Initial Local Folder"), txtLocalDirName, SpeedButton1);
+    // Masks such as "*.html;*.css": the local pane shows the folders and the matching files.
+    txtLocalFileFilter = new TEdit(pnlBasic);
+    field(QStringLiteral("Local File Filter"), txtLocalFileFilter);
     txtComment = new TEdit(pnlBasic);
     field(QStringLiteral("Comment"), txtComment);
     grid->setRowStretch(row, 1);
@@ -196,7 +199,8 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
 
 QList<QWidget*> TServerEditFrm::Edits() const
 {
-    return {txtHostName, txtUsername, txtPassword, txtPort, txtTimeout, txtHostDirName, txtLocalDirName, txtComment};
+    return {txtHostName, txtUsername, txtPassword, txtPort, txtTimeout, txtHostDirName, txtLocalDirName, txtLocalFileFilter,
+            txtComment};
 }
 
 QList<TCheckBox*> TServerEditFrm::CheckBoxes() const
@@ -305,6 +309,7 @@ void TServerEditFrm::tvServersChange(QTreeWidgetItem* Node)
         txtTimeout->setValue(item->Timeout);
         txtHostDirName->setText(item->HostDirName);
         txtLocalDirName->setText(item->LocalDirName);
+        txtLocalFileFilter->setText(item->LocalFileFilter);
         txtComment->setText(item->Comment);
         const int firewall = item->Firewall.isEmpty() ? 0 : cbFirewall->findText(item->Firewall);
         cbFirewall->setCurrentIndex(std::max(firewall, 0));
@@ -358,6 +363,7 @@ void TServerEditFrm::SaveNode(QTreeWidgetItem* Node)
     item->HostDirName = txtHostDirName->text();
     item->HostName = txtHostName->text();
     item->LocalDirName = txtLocalDirName->text();
+    item->LocalFileFilter = txtLocalFileFilter->text();
     item->PassiveMode = chkPassiveMode->isChecked();
     // An anonymous profile's page shows "anonymous" and the e-mail address in place of its own
     // login: that login stays, for when the profile stops being anonymous.

@@ -75,6 +75,7 @@ public:
     QComboBox* cbFirewall;
     TEdit* txtLocalDirName;
     QPushButton* SpeedButton1;
+    TEdit* txtLocalFileFilter;
     TEdit* txtComment;
     QPushButton* btnOk;
     QPushButton* Button2;

@@ -2,6 +2,7 @@
 #include "platform/system/find_files.h"
 
 #include "platform/rtl/file_names.h"
+#include "platform/rtl/wildcard_match.h"
 #include "platform/system/name_encoding.h"
 
 #include <QDateTime>
@@ -20,28 +21,6 @@ struct TFindState {
 };
 
 namespace {
-
-// Wildcard match: "*" any run, "?" any one character; remembers the last "*" to retry from.
-bool MatchesMask(const QString& name, const QString& mask)
-{
-    qsizetype n = 0, m = 0, starMask = -1, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++n, ++m;
-        } else if (m < mask.size() && mask[m] == u'*') {
-            starMask = m++;
-            starName = n;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
 
 // Fills F from the entry's status; false when the entry has vanished.
 bool Describe(const QByteArray& path, const QByteArray& name, TSearchRec& F)
@@ -116,7 +95,7 @@ int FindNext(TSearchRec& F)
         return win::ERROR_NO_MORE_FILES;
     while (state->Next < state->Names.size()) {
         const QByteArray& name = state->Names[state->Next++];
-        if (!state->Mask.isEmpty() && !MatchesMask(DecodeName(name), state->Mask))
+        if (!state->Mask.isEmpty() && !WildcardMatch(DecodeName(name), state->Mask, Qt::CaseSensitive))
             continue;
         TSearchRec found;
         if (!Describe(state->Folder + name, name, found) || (found.Attr & state->ExcludeAttr) != 0)

@@ -452,10 +452,18 @@ void TListView::SetReadOnly(bool Value)
     ApplyEditTriggers();
 }
 
+void TListView::SetEditOnClick(bool Value)
+{
+    editOnClick_ = Value;
+    ApplyEditTriggers();
+}
+
 void TListView::ApplyEditTriggers()
 {
-    const auto triggers = readOnly_ ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked;
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    if (!readOnly_)
+        triggers = editOnClick_ ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                : QAbstractItemView::EditKeyPressed;
     report_->setEditTriggers(triggers);
     icons_->setEditTriggers(triggers);
 }

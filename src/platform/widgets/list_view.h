@@ -130,6 +130,9 @@ public:
     // Captions cannot be edited.
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool Value);
+    // A click on the current row's caption starts its edit (on by default); EditCaption and the
+    // edit key start it either way.
+    void SetEditOnClick(bool Value);
     // Not owned; clear them before freeing the lists.
     TImageList* SmallImages() const { return smallImages_; }
     void SetSmallImages(TImageList* Value);
@@ -226,6 +229,7 @@ private:
     TViewStyle viewStyle_ = vsIcon;
     bool multiSelect_ = false;
     bool readOnly_ = false;
+    bool editOnClick_ = true;
     bool clamping_ = false;
     TImageList* smallImages_ = nullptr;
     TImageList* largeImages_ = nullptr;
