@@ -88,6 +88,8 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
             DownloadFailed();
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
             ListingFailed();
+        if (RecursionRequestFailed(RqType, Error))
+            return;
         RequestFailed(RqType, Error);
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
@@ -106,19 +108,11 @@ void TSessionEngine::DownloadFailed()
     const bool created = !newDownload_.isEmpty() && local == newDownload_;
     newDownload_.clear();
     const bool zipping = job_.CompletionPending();
-    const bool removed = (created || zipping) && DeleteFile(local);
-    if (!zipping) {
-        if (removed)
-            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is removed."), {local}));
-        return;
-    }
-    job_.ItemLeftOut();
-    if (removed)
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
-                                                     {local}));
-    else
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
-                                                     {client_.HostFileName()}));
+    if ((created || zipping) && DeleteFile(local))
+        log_.AddLogLine(QStringLiteral("* ") +
+                        Format(zipping ? QStringLiteral("The incomplete file '%s' is left out of the archive.")
+                                       : QStringLiteral("The incomplete file '%s' is removed."),
+                               {local}));
 }
 
 void TSessionEngine::ListingFailed()
@@ -200,6 +194,8 @@ void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
     if (job_.Recursing() || !job_.Queue().empty()) {
+        job_.FailRemaining(QStringLiteral("not reached: the transfer stopped"));
+        ReportFailures(job_.QueueStep());
         transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
@@ -213,6 +209,8 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         // The server refuses a file it has (no read permission) as it refuses a missing one: its
         // reply says which.
         state_.SetStatusText(reply, 3);
+        if (job_.QueueStep() == TSessionStep::Download && !job_.Queue().empty())
+            QueueEntryFailed(RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
         AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync: {
@@ -226,7 +224,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         state_.SetStatusText(refusal, 3);
         if (job_.Recursing() && !job_.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
-            job_.ItemLeftOut();
+            QueueEntryFailed(job_.EnteringFolder());
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }

@@ -265,8 +265,21 @@ private:
     void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
-    // Ends a queue that a failed request leaves without a next step.
+    // Ends a queue that a failed request leaves without a next step: what it had still to do is
+    // named in the log.
     void EndStalledQueue();
+    // What the server or the client said of the request that failed.
+    QString RequestFailure() const;
+    // The queue's entry Path failed with the request that just ended: named in the log, and
+    // counted at the end of the queue.
+    void QueueEntryFailed(const QString& Path);
+    // A transfer, listing or folder creation that failed inside a walk through a tree is tried
+    // once more, then left out while the walk goes on; false, with nothing done, for any other
+    // failure.
+    bool RecursionRequestFailed(TFtpRequest RqType, int Error);
+    // The entries the queue of Kind could not do, named in the log; the status text that counts
+    // them ("2 entries could not be deleted; see the log"), or "" when there are none.
+    QString ReportFailures(TSessionStep Kind);
     void AskAnotherFolderName();
     void LoginCompleted();
     // The window's caption and the remote frame's name the session's site and host.

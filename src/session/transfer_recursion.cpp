@@ -59,7 +59,7 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 {
     const QString path = LocalPathInFolder(localPane_.CurrentFolder(), Name, true);
     if (path.isEmpty()) {
-        job_.ItemLeftOut();
+        job_.EntryFailed(RemotePathIn(state_.CurrentRemoteFolder, Name), QStringLiteral("no local name"));
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
                                                      {Printable(Name)}));
     }
@@ -387,22 +387,30 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
 {
     transferUI().HideProgress();
     const bool recursing = job_.Recursing();
+    // A queue that left entries out is not complete: it counts them instead, and the listing
+    // that follows it keeps that in view.
+    const QString failures = ReportFailures(Kind);
+    const bool failed = !failures.isEmpty();
+    if (failed) {
+        state_.SetStatusText(failures, 3);
+        job_.KeepRefusal(failures);
+    }
     switch (Kind) {
     case TSessionStep::Download:
         if (const auto open = job_.TakeDownloadOpener())
             open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        state_.PlayEventSound(SoundGet);
+        state_.PlayEventSound(failed ? SoundError : SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
             listeners_.Remote->ShowRemoteListSummary();
-        if (recursing || job_.CompletionPending())
-            state_.ResetTransferQueue(true, false);
+        if (recursing || failed || job_.CompletionPending())
+            state_.ResetTransferQueue(!failed, false);
         break;
     case TSessionStep::Upload: {
-        state_.PlayEventSound(SoundPut);
-        if (recursing)
-            state_.ResetTransferQueue(true, false);
+        state_.PlayEventSound(failed ? SoundError : SoundPut);
+        if (recursing || failed)
+            state_.ResetTransferQueue(!failed, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
         const QString folder = ExtractRemoteDir(client_.HostFileName());
         if (job_.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
@@ -415,7 +423,7 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
     }
     case TSessionStep::DeleteFolder:
     case TSessionStep::DeleteFile:
-        state_.ResetTransferQueue(true, false);
+        state_.ResetTransferQueue(!failed, false);
         FtpPrintWorkingDir(client_);
         break;
     default:

@@ -226,7 +226,7 @@ TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
     EXPECT_TRUE(log.contains("* Archived " + archive + " without 2 remote item(s) that could not be downloaded."))
         << log.join('\n').toStdString();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& Line) {
-        return Line.startsWith("* The file '") && Line.contains("refused.bin") && Line.endsWith("left out of the archive.");
+        return Line.startsWith("* '/r/refused.bin' is left out: 550");
     })) << log.join('\n').toStdString();
     EXPECT_FALSE(log.contains("! Successfully archived " + archive));
 }

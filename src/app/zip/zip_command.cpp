@@ -167,7 +167,7 @@ void TZipCommand::PackZipFolder()
     const int result = zip.Zip();
     DeleteFolderFiles(scratch, false);
 
-    const int leftOut = engine_.Job().ItemsLeftOut();
+    const int leftOut = int(engine_.Job().Failures().size());
     if (result == 0 && leftOut > 0) {
         // Not a success: the archive lacks what the server refused or the download lost.
         const QString archive = zip.ZipFilename;
