@@ -3,7 +3,8 @@
 // the server's, hidden files count and are packed, items the server refuses are named and no
 // success is claimed, a folder of empty folders gives no archive,
 // Cancel keeps the earlier archive, starting from the tree on another folder lists that folder
-// before it asks, and without a zip folder chosen the question names the folder the archive goes to.
+// before it asks, without a zip folder chosen the question names the folder the archive goes to,
+// and a second archive of the day gets a number of its own.
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
@@ -327,6 +328,39 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
     EXPECT_EQ(Form->RemotePane().tvRemote()->Selected(), node);
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
+}
+
+// A second archive of the same day gets a number and leaves the first one whole; the messages
+// name the folder that was archived, not the current one, and the file written.
+TEST_F(MainFormZip, ASecondZipOfTheDayNeverReplacesTheFirst)
+{
+    NEED_SERVER();
+    ASSERT_TRUE(ConnectTo("/x/"));
+    TRemoteListView& list = *Form->RemotePane().lvRemote();
+    QStringList results;
+    for (int round = 0; round < 2; ++round) {
+        TListItem* item = list.Item(Form->Engine().RemoteList().IndexOfCaption("sub"));
+        ASSERT_TRUE(item);
+        list.ClearSelection();
+        item->SetSelected(true);
+        list.SetItemFocused(item);
+        QString result;
+        TScriptedPrompts prompts;
+        prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
+        MakeZip();
+        results.append(result);
+    }
+
+    const QString first = ArchiveName();
+    const QString second = first.left(first.size() - 4) + "-2.zip";
+    EXPECT_TRUE(results[1].contains("Successfully archived the remote folder (/x/sub/) \r\nto the zip file " + second + "."))
+        << results[1].toStdString();
+    const QStringList tree = ReadTree(account_.home + "/x/sub");
+    QStringList inArchive;
+    for (const QString& line : tree)
+        inArchive.append("sub/" + line);
+    EXPECT_EQ(ReadArchive(first).mid(1), inArchive);
+    EXPECT_EQ(ReadArchive(second).mid(1), inArchive);
 }
 
 TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
