@@ -33,6 +33,22 @@ void TSessionEngine::QueueEntryFailed(const QString& Path)
     log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Path, reason}));
 }
 
+bool TSessionEngine::SkippedByUser(TFtpRequest RqType, bool Skipped)
+{
+    const TSessionStep step = job_.QueueStep();
+    const bool download = RqType == ftpGetAsync && step == TSessionStep::Download;
+    const bool upload = RqType == ftpPutAsync && step == TSessionStep::Upload;
+    if (!Skipped || !(download || upload) || job_.Queue().empty() || !client_.Connected())
+        return false;
+    const QString entry = upload ? client_.LocalFileName() : RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+    const QString reason = QStringLiteral("cancelled by the user");
+    job_.EntryFailed(entry, reason);
+    log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {entry, reason}));
+    state_.SetStatusText(Format(QStringLiteral("* '%s' %s"), {entry, reason}), 3);
+    AdvanceQueue(step);
+    return true;
+}
+
 bool TSessionEngine::RecursionRequestFailed(TFtpRequest RqType, int Error)
 {
     // Only a walk through a tree goes on past a failure (the user's Cancel ends the walk first);
@@ -88,10 +104,23 @@ QString TSessionEngine::ReportFailures(TSessionStep Kind)
     if (failures.empty())
         return QString();
     const int count = int(failures.size());
-    const QString summary = Format(QStringLiteral("%d %s could not be %s; see the log"),
+    const QString counted = Format(QStringLiteral("%d %s could not be %s"),
                                    {count, count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"), FailedVerb(Kind)});
-    log_.AddLogLine(QStringLiteral("* ") + summary.left(summary.indexOf(QLatin1Char(';'))) + QLatin1Char(':'));
+    log_.AddLogLine(QStringLiteral("* ") + counted + QLatin1Char(':'));
     for (const TFailedEntry& failure : failures)
         log_.AddLogLine(QStringLiteral("*   ") + failure.Path + QStringLiteral(" (") + failure.Reason + QLatin1Char(')'));
-    return summary;
+    // One entry is named with its cause; more are counted.
+    if (count == 1)
+        return Format(QStringLiteral("* '%s' could not be %s: %s"), {failures.front().Path, FailedVerb(Kind), failures.front().Reason});
+    return counted + QStringLiteral("; see the log");
+}
+
+void TSessionEngine::EndUnstartedQueue(TSessionStep Kind)
+{
+    if (!job_.Failures().empty()) {
+        QueueDone(Kind);
+        return;
+    }
+    transferUI().HideProgress();
+    state_.ResetTransferQueue(false, false);
 }

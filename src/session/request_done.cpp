@@ -15,6 +15,7 @@
 #include "platform/winsock/winsock.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
+    const bool skipped = std::exchange(skipRunning_, false);
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
         localPane_.FileWritten(client_.LocalFileName());
@@ -88,9 +90,11 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
             DownloadFailed();
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
             ListingFailed();
-        if (RecursionRequestFailed(RqType, Error))
+        if (SkippedByUser(RqType, skipped) || RecursionRequestFailed(RqType, Error))
             return;
         RequestFailed(RqType, Error);
+        if (RqType == ftpPutAsync)
+            UploadFailed();
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
     } else {
@@ -113,6 +117,14 @@ void TSessionEngine::DownloadFailed()
                         Format(zipping ? QStringLiteral("The incomplete file '%s' is left out of the archive.")
                                        : QStringLiteral("The incomplete file '%s' is removed."),
                                {local}));
+}
+
+void TSessionEngine::UploadFailed()
+{
+    // The server may keep what it got of the file: the list shows what is there.
+    const QString folder = ExtractRemoteDir(client_.HostFileName());
+    if (Ready() && (folder.isEmpty() || folder == state_.CurrentRemoteFolder))
+        FtpPrintWorkingDir(client_);
 }
 
 void TSessionEngine::ListingFailed()
@@ -248,7 +260,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpRenAsync:
         state_.SetStatusText(reply, 3);
         if (RqType != ftpRenAsync) {
-            job_.KeepRefusal(reply);
+            // Each refused entry is named; the end of the deletion counts them.
+            QueueEntryFailed(job_.Queue().empty() ? RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName())
+                                                  : job_.Queue().front().Path);
             DeletionCompleted(false, RqType == ftpRmdAsync);
         }
         return;
@@ -256,8 +270,17 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         state_.SetStatusText(reply, 3);
         AfterCurrentFolderReply();
         return;
-    case ftpQuoteAsync:
     case ftpPutAsync:
+        state_.SetStatusText(reply, 3);
+        // A refused file of a queue is left out, and the queue goes on.
+        if (job_.QueueStep() == TSessionStep::Upload && !job_.Queue().empty()) {
+            QueueEntryFailed(client_.LocalFileName());
+            AdvanceQueue(TSessionStep::Upload);
+            return;
+        }
+        transferUI().HideProgress();
+        return;
+    case ftpQuoteAsync:
     case ftpDirAsync:
     case ftpListAsync:
         // Else the status would still say the command, the file or the listing is being sent.

@@ -167,6 +167,8 @@ public:
     // end of the queue and a waiting completion read them.
     const std::vector<TFailedEntry>& Failures() const { return failures_; }
     void EntryFailed(const QString& Path, const QString& Reason);
+    // The failures were told at the end of their queue.
+    void ForgetFailures() { failures_.clear(); }
     // The entries still to do, here and in the folders to come back to, failed with Reason.
     void FailRemaining(const QString& Reason);
     // True the first time Request (a command and the entry it names) fails in this queue: it is

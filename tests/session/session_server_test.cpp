@@ -14,12 +14,16 @@
 
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
+#include "platform/system/name_encoding.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +45,27 @@ QStringList TreeOf(const QString& Folder)
         paths.append(QDir(Folder).relativeFilePath(it.next()));
     paths.sort();
     return paths;
+}
+
+// A file by the bytes of its path.
+bool WriteRaw(const QByteArray& Path, const QByteArray& Content)
+{
+    FILE* file = std::fopen(Path.constData(), "wb");
+    const bool written = file && std::fwrite(Content.constData(), 1, size_t(Content.size()), file) == size_t(Content.size());
+    return (file && std::fclose(file) == 0) && written;
+}
+
+QByteArray ReadRaw(const QByteArray& Path)
+{
+    QByteArray content;
+    if (FILE* file = std::fopen(Path.constData(), "rb")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            content.append(buffer, qsizetype(got));
+        std::fclose(file);
+        return content;
+    }
+    return "no file";
 }
 
 bool SameTrees(const QString& A, const QString& B)
@@ -262,7 +287,7 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
     EXPECT_TRUE(Window.Panels[3].contains("* 550 No such file or directory.")) << Window.Panels[3].join('\n').toStdString();
     // The queue that left a file out is not complete: it says so, and names the file.
-    EXPECT_EQ(Window.Panels[3].last(), "1 entry could not be downloaded; see the log");
+    EXPECT_EQ(Window.Panels[3].last(), "* '/2.txt' could not be downloaded: 550 No such file or directory.");
     EXPECT_TRUE(LogHas("*   /2.txt (550 No such file or directory.)")) << Engine.Log().Lines().join('\n').toStdString();
     QFile third(Tree.Path("local/3.txt"));
     ASSERT_TRUE(third.open(QIODevice::ReadOnly));
@@ -317,17 +342,18 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     changeTo("top", "/top");
     refused("LIST", "425 Busy, try later\r\n");
     transfer("LIST", top);
+    // Folders come first: the listing of sub fails twice, and the walk goes back up.
+    changeTo("sub", "/top/sub");
+    refused("LIST", "450 Cannot list\r\n");
+    refused("LIST", "450 Cannot list\r\n");
+    changeTo("/top/", "/top");
+    transfer("LIST", top);
     server.ExpectLine("TYPE I").Send("200 Binary\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
     server.ExpectLine("PASV").Send(pasv(refusing.Port()));
     transfer("RETR b.bin", "bbb");
     transfer("RETR c.bin", "ccc");
-    changeTo("sub", "/top/sub");
-    refused("LIST", "450 Cannot list\r\n");
-    refused("LIST", "450 Cannot list\r\n");
-    changeTo("/top/", "/top");
-    transfer("LIST", top);
     changeTo("/", "/");
     transfer("LIST", root);
     server.ExpectLine("QUIT").Send("221 Bye\r\n").Close();
@@ -339,17 +365,17 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
         << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be downloaded; see the log");
+    EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 0);
+    EXPECT_EQ(LastSound(), "error");
     FtpDisconnect(Client);
     ASSERT_TRUE(pumpUntil([&] { return server.Finished(); }));
     EXPECT_EQ(server.Failure(), "");
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/b.bin", "top/c.bin", "top/sub"}));
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
-    EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 0);
-    EXPECT_EQ(LastSound(), "error");
     const QStringList log = Engine.Log().Lines();
     const int end = int(log.indexOf("* 2 entries could not be downloaded:"));
     ASSERT_GE(end, 0) << log.join('\n').toStdString();
-    EXPECT_EQ(log.mid(end + 1, 2), (QStringList{"*   /top/a.bin (550 Permission denied)", "*   /top/sub/ (450 Cannot list)"}));
+    EXPECT_EQ(log.mid(end + 1, 2), (QStringList{"*   /top/sub/ (450 Cannot list)", "*   /top/a.bin (550 Permission denied)"}));
 }
 
 TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
@@ -395,6 +421,38 @@ TEST_F(SessionServer, CancelAtTheReplaceQuestionEndsATreeUpload)
     EXPECT_EQ(asked.readAll(), "old");
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/");
+}
+
+// Local names that are not UTF-8 go to the server byte for byte, selected alone or inside a
+// folder; an entry that cannot be sent (here a link that leads nowhere) is named and counted.
+TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
+{
+    NEED_PYFTPDLIB();
+    const QByteArray cafe = "caf\xe9.txt";
+    // pyftpdlib makes no folder of a name that is not UTF-8.
+    const QByteArray folder = "inner";
+    const QByteArray local = EncodeName(Tree.Path("local"));
+    ASSERT_EQ(::mkdir(local + "/" + folder, 0777), 0);
+    for (const QByteArray& path : {local + "/" + cafe, local + "/" + folder + "/" + cafe})
+        ASSERT_TRUE(WriteRaw(path, "bytes of " + path)) << path.toStdString();
+    ASSERT_EQ(::symlink("nowhere", local + "/" + folder + "/dangling"), 0);
+    Window.UI.RememberedAnswers = {true};
+    ASSERT_TRUE(Connect(*server));
+
+    Pane.Selected = {DecodeName(local + "/" + cafe)};
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().Count() == 2; }));
+    Pane.Selected = {DecodeName(local + "/" + folder)};
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
+
+    const QByteArray home = EncodeName(Home);
+    for (const QByteArray& name : {cafe, folder + "/" + cafe})
+        EXPECT_EQ(ReadRaw(home + "/" + name), "bytes of " + local + "/" + name) << name.toStdString();
+    EXPECT_EQ(LastSound(), "error");
+    const QString dangling = DecodeName(local + "/" + folder + "/dangling");
+    EXPECT_EQ(Window.Panels[3].last(), "* '" + dangling + "' could not be uploaded: it is a link that leads nowhere");
+    EXPECT_TRUE(LogHas("*   " + dangling + " (it is a link that leads nowhere)")) << Engine.Log().Lines().join('\n').toStdString();
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
@@ -446,9 +504,11 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     std::vector<TQueueEntry> doomed;
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
     Engine.Delete(doomed);
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "completed" &&
+    // The links the listing names are not there: their deletion is refused, and counted.
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error" &&
                                      Engine.RemoteList().IndexOfCaption("hostile") < 0; }))
         << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be deleted; see the log");
     EXPECT_TRUE(QFile::exists(Home + "/escape"));
     EXPECT_TRUE(QFile::exists(Home + "/base/keep.txt"));
     EXPECT_FALSE(QFileInfo::exists(Home + "/base/hostile"));
