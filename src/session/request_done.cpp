@@ -121,9 +121,10 @@ void TSessionEngine::DownloadFailed()
 
 void TSessionEngine::UploadFailed()
 {
-    // The server may keep what it got of the file: the list shows what is there.
+    // The server may keep what it got of the file: the list shows what is there. A document's
+    // upload is left to its document, whose failure the status line shows.
     const QString folder = ExtractRemoteDir(client_.HostFileName());
-    if (Ready() && (folder.isEmpty() || folder == state_.CurrentRemoteFolder))
+    if (Ready() && client_.LocalFileName() != documentUpload_ && (folder.isEmpty() || folder == state_.CurrentRemoteFolder))
         FtpPrintWorkingDir(client_);
 }
 

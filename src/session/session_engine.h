@@ -261,7 +261,8 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
-    // An upload failed and nothing else runs: the list of the folder it went to is fetched again.
+    // An upload of the queue failed and nothing else runs: the list of the folder it went to is
+    // fetched again.
     void UploadFailed();
     // A listing failed: the list holds only its parent row.
     void ListingFailed();

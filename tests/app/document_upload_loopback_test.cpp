@@ -21,6 +21,29 @@ protected:
         };
     }
     bool TabModified() { return Area().Documents().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
+    // A large server page read at BytesPerSecond, opened and typed into ("new " at its start);
+    // the page's text.
+    QByteArray EditLargePage(int BytesPerSecond)
+    {
+        server_->ThrottleUploads(account_, BytesPerSecond);
+        const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
+        WriteTestFile(account_.home + "/site/big.html", page);
+        EXPECT_TRUE(ConnectTo("/site/"));
+        EXPECT_TRUE(EditRemote("big.html"));
+        Type("new ");
+        return page;
+    }
+    // A step that waits until the upload's data moves, then answers with Answer.
+    TScriptedPrompts::TStep WhileTheUploadRuns(TScriptedPrompts::TStep Answer)
+    {
+        return [this, Answer](QDialog& Dialog) {
+            const TFtpClient2& client = Form->Engine().Client();
+            EXPECT_TRUE(pumpUntil([&] {
+                return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
+            }));
+            Answer(Dialog);
+        };
+    }
 };
 
 TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAndAfterItFailed)
@@ -101,24 +124,13 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
 TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTheWindow)
 {
     NEED_SERVER();
-    server_->ThrottleUploads(account_, 256 * 1024);
-    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteTestFile(account_.home + "/site/big.html", page);
-    ASSERT_TRUE(ConnectTo("/site/"));
-    ASSERT_TRUE(EditRemote("big.html"));
-    ASSERT_NO_FATAL_FAILURE(Type("new "));
+    const QByteArray page = EditLargePage(256 * 1024);
+    ASSERT_FALSE(HasFailure());
 
     MessageAnswer = mrYes;
     QString choice;
     TScriptedPrompts prompts;
-    prompts.Then([&](QDialog& Dialog) {
-        // Answered while the upload's data moves.
-        const TFtpClient2& client = Form->Engine().Client();
-        EXPECT_TRUE(pumpUntil([&] {
-            return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
-        }));
-        ReturnToShutDown(choice)(Dialog);
-    });
+    prompts.Then(WhileTheUploadRuns(ReturnToShutDown(choice)));
     EXPECT_FALSE(Form->close());
     ASSERT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 60000)) << Status(3).toStdString();
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
@@ -140,24 +152,16 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
 TEST_F(DocumentUploadLoopback, AnImmediateShutDownKeepsTheEditsForTheNextStart)
 {
     NEED_SERVER();
-    server_->ThrottleUploads(account_, 64 * 1024);
-    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteTestFile(account_.home + "/site/big.html", page);
-    ASSERT_TRUE(ConnectTo("/site/"));
-    ASSERT_TRUE(EditRemote("big.html"));
-    ASSERT_NO_FATAL_FAILURE(Type("new "));
+    const QByteArray page = EditLargePage(64 * 1024);
+    ASSERT_FALSE(HasFailure());
 
     MessageAnswer = mrYes;
     TScriptedPrompts prompts;
-    prompts.Then([&](QDialog& Dialog) {
-        const TFtpClient2& client = Form->Engine().Client();
-        EXPECT_TRUE(pumpUntil([&] {
-            return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
-        }));
+    prompts.Then(WhileTheUploadRuns([](QDialog& Dialog) {
         auto& close = static_cast<TCloseAppFrm&>(Dialog);
         close.cbClose->setCurrentIndex(1);
         close.Button1->click();
-    });
+    }));
     EXPECT_TRUE(Form->close());
     pumpUntil([] { return false; }, 200);
     EXPECT_EQ(Messages, QStringList{"Would you like to save changes to 'big.html'?"});

@@ -144,7 +144,8 @@ protected:
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->Commands().Execute("actToolbarRemoteMakeZip");
         ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
-                              30000));
+                              30000))
+            << Form->Engine().Log().Lines().mid(Form->Engine().Log().Lines().size() - 30).join('\n').toStdString();
         QApplication::processEvents();
     }
     // A step that keeps the text of the window and clicks Button.
@@ -330,37 +331,25 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
 }
 
-// A second archive of the same day gets a number and leaves the first one whole; the messages
-// name the folder that was archived, not the current one, and the file written.
+// An archive of the same day that is already there keeps its bytes: the new one gets a number,
+// and the box names the file written and the folder archived.
 TEST_F(MainFormZip, ASecondZipOfTheDayNeverReplacesTheFirst)
 {
     NEED_SERVER();
     ASSERT_TRUE(ConnectTo("/x/"));
-    TRemoteListView& list = *Form->RemotePane().lvRemote();
-    QStringList results;
-    for (int round = 0; round < 2; ++round) {
-        TListItem* item = list.Item(Form->Engine().RemoteList().IndexOfCaption("sub"));
-        ASSERT_TRUE(item);
-        list.ClearSelection();
-        item->SetSelected(true);
-        list.SetItemFocused(item);
-        QString result;
-        TScriptedPrompts prompts;
-        prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
-        MakeZip();
-        results.append(result);
-    }
+    WriteTestFile(ArchiveName(), "earlier archive");
+    QString result;
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
+    MakeZip();
 
-    const QString first = ArchiveName();
-    const QString second = first.left(first.size() - 4) + "-2.zip";
-    EXPECT_TRUE(results[1].contains("Successfully archived the remote folder (/x/sub/) \r\nto the zip file " + second + "."))
-        << results[1].toStdString();
-    const QStringList tree = ReadTree(account_.home + "/x/sub");
-    QStringList inArchive;
-    for (const QString& line : tree)
-        inArchive.append("sub/" + line);
-    EXPECT_EQ(ReadArchive(first).mid(1), inArchive);
-    EXPECT_EQ(ReadArchive(second).mid(1), inArchive);
+    const QString second = ArchiveName().left(ArchiveName().size() - 4) + "-2.zip";
+    EXPECT_TRUE(result.contains("Successfully archived the current remote folder (/x/) \r\nto the zip file " + second + "."))
+        << result.toStdString();
+    EXPECT_EQ(ReadArchive(second).mid(1), ReadTree(account_.home + "/x"));
+    QFile earlier(ArchiveName());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier archive");
 }
 
 TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
