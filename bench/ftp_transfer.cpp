@@ -7,7 +7,12 @@
 // Each client's wall time and its own CPU time (ours: this process; curl and lftp: the child
 // process) are measured; every case runs --repeat times in turn and the fastest run of each client
 // counts. At the end of each case the ratios are printed: throughput ours/curl (curl's wall time
-// over ours) and CPU ours/curl, and the same against lftp.
+// over ours) and CPU ours/curl, and the same against lftp. Beside our client a 20 ms heartbeat
+// timer runs on the same thread, as a window's timers would: the longest gap between two of its
+// ticks (the worst of all runs) says how long the thread went without answering while data moved.
+//
+// Downloads are written into the temporary folder: TMPDIR=/dev/shm keeps the disk out of the
+// measure.
 //
 // Usage: bench_ftp_transfer [--size-mib N] [--repeat N] [--files N] [--server pyftpdlib|vsftpd|both]
 #include "ftp/client/ftp_client.h"
@@ -24,6 +29,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -47,9 +53,35 @@ struct Options {
 };
 
 struct Measure {
-    double wall = 0; // seconds
-    double cpu = 0;  // seconds of the client's own processor time
+    double wall = 0;  // seconds
+    double cpu = 0;   // seconds of the client's own processor time
+    double stall = 0; // milliseconds: the longest gap between two heartbeats (ours only)
     bool ok = false;
+};
+
+// The heartbeat beside our client: a 20 ms timer on the client's thread that keeps the longest
+// gap between its ticks.
+class Heartbeat {
+public:
+    static constexpr int PeriodMs = 20;
+
+    Heartbeat()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
+            since_.restart();
+        });
+        since_.start();
+        timer_.start(PeriodMs);
+    }
+    // The longest gap so far, the time since the last tick included.
+    double LongestGapMs() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longest_ = 0;
 };
 
 // The server under test, with the local folder that is the FTP root of its user.
@@ -182,6 +214,7 @@ public:
         QElapsedTimer wall;
         const double cpu0 = ProcessCpu();
         wall.start();
+        const Heartbeat heartbeat;
         const auto request = [this](void (TFtpClient::*method)()) {
             result_ = -1;
             (client_.*method)();
@@ -193,6 +226,7 @@ public:
                work(client_, request) && request(&TFtpClient::QuitAsync);
         m.wall = double(wall.nsecsElapsed()) / 1e9;
         m.cpu = ProcessCpu() - cpu0;
+        m.stall = heartbeat.LongestGapMs();
         if (!m.ok) {
             std::fprintf(stderr, "ours: %s\n",
                          qPrintable(client_.ErrorMessage() + " " + client_.LastResponse()));
@@ -244,6 +278,7 @@ QString Url(const Server& server, const QString& name)
         .arg(server.remotePrefix, name);
 }
 
+// local: the file to upload, or the file to download into.
 QStringList Curl(const Server& server, bool passive, bool upload, const QString& local, const QString& name)
 {
     QStringList args{QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("-S"),
@@ -253,7 +288,7 @@ QStringList Curl(const Server& server, bool passive, bool upload, const QString&
     if (upload)
         args << QStringLiteral("-T") << local;
     else
-        args << QStringLiteral("-o") << QStringLiteral("/dev/null");
+        args << QStringLiteral("-o") << local;
     return args << Url(server, name);
 }
 
@@ -277,6 +312,7 @@ struct Result {
             best.wall = m.wall;
         if (!best.ok || m.cpu < best.cpu)
             best.cpu = m.cpu;
+        best.stall = std::max(best.stall, m.stall); // the worst run
         best.ok = true;
     }
 };
@@ -286,14 +322,18 @@ void Report(const QString& title, qint64 bytes, int files,
             const std::vector<std::pair<QString, Result>>& results)
 {
     std::printf("\n%s\n", qPrintable(title));
-    std::printf("  %-6s %9s %9s %10s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file");
+    std::printf("  %-6s %9s %9s %10s %14s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file",
+                "longest gap ms");
     for (const auto& [name, r] : results) {
         if (!r.best.ok) {
             std::printf("  %-6s failed\n", qPrintable(name));
             continue;
         }
         const double rate = bytes ? double(bytes) / (1 << 20) / r.best.wall : r.best.wall * 1000 / files;
-        std::printf("  %-6s %9.3f %9.3f %10.1f\n", qPrintable(name), r.best.wall, r.best.cpu, rate);
+        std::printf("  %-6s %9.3f %9.3f %10.1f", qPrintable(name), r.best.wall, r.best.cpu, rate);
+        if (&r == &results[0].second)
+            std::printf(" %14.1f", r.best.stall);
+        std::printf("\n");
     }
     const Measure& ours = results[0].second.best;
     for (std::size_t i = 1; i < results.size(); ++i) {
@@ -337,6 +377,9 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                QFile::encodeName(server.root + QStringLiteral("/big.bin")).constData()) != 0)
         QFile::copy(big, server.root + QStringLiteral("/big.bin"));
 
+    // Downloads go into a file of the work folder (on a tmpfs when TMPDIR names one, so that the
+    // disk does not set the pace), removed after each run.
+    const QString downloaded = work + QStringLiteral("/down.bin");
     OurClient ours(server);
     for (const bool upload : {false, true}) {
         for (const bool passive : {true, false}) {
@@ -345,7 +388,7 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                 const QString target = QStringLiteral("up-%1.bin").arg(r);
                 mine.Add(ours.Run(passive, [&](TFtpClient& c, const auto& request) {
                     c.SetHostFileName(server.remotePrefix + (upload ? target : QStringLiteral("big.bin")));
-                    c.SetLocalFileName(upload ? big : QStringLiteral("/dev/null"));
+                    c.SetLocalFileName(upload ? big : downloaded);
                     if (!request(upload ? &TFtpClient::PutAsync : &TFtpClient::GetAsync))
                         return false;
                     // A size that differs means the data was changed on the way (an ASCII transfer).
@@ -357,14 +400,17 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                     return false;
                 }));
                 QFile::remove(server.root + "/" + target);
-                curl.Add(RunProgram(
-                    Curl(server, passive, upload, big, upload ? target : QStringLiteral("big.bin"))));
+                QFile::remove(downloaded);
+                curl.Add(RunProgram(Curl(server, passive, upload, upload ? big : downloaded,
+                                         upload ? target : QStringLiteral("big.bin"))));
                 QFile::remove(server.root + "/" + target);
+                QFile::remove(downloaded);
                 lftp.Add(RunProgram(
                     Lftp(server, passive,
                          upload ? QStringLiteral("put %1 -o %2%3").arg(big, server.remotePrefix, target)
-                                : QStringLiteral("get %1big.bin -o /dev/null").arg(server.remotePrefix))));
+                                : QStringLiteral("get %1big.bin -o %2").arg(server.remotePrefix, downloaded))));
                 QFile::remove(server.root + "/" + target);
+                QFile::remove(downloaded);
             }
             Report(QStringLiteral("%1: %2 %3 MiB, %4")
                        .arg(server.name, upload ? "STOR" : "RETR")

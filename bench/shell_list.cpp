@@ -1,7 +1,8 @@
 // Shell list benchmark: a TPTShellList in report view over a generated folder of 100,000 files
-// (mixed name lengths, sizes and times): filled until first painted, sorted by name, size and
+// (mixed name lengths, sizes and times): filled until first painted (five times, in turn with
+// `ls -l` on the same folder: the medians and their ratio count), sorted by name, size and
 // modified, refreshed through its folder watch after 1,000 files were added (the watch names
-// them), then refreshed whole after 1,000 more. Beside it, on the same folder: `ls -l`,
+// them), then refreshed whole after 1,000 more. Beside it, on the same folder:
 // `ls -l --sort=size` and `ls -lt` (wall and CPU time), and pcmanfm-qt opened on the same X server (wall time
 // until its window shows and its CPU falls idle, then its resident memory; pcmanfm-qt is not
 // installed by the set-up: install it by hand to compare with it).
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -139,6 +141,18 @@ TRun RunCommand(const QString& Command)
     return {double(wall.nsecsElapsed()) / 1e9, ChildCpuSeconds() - cpu};
 }
 
+double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+QByteArray LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+}
+
 struct TPeer {
     double Wall = 0;
     double Cpu = 0;
@@ -201,7 +215,6 @@ int main(int argc, char** argv)
     MakeFiles(folder.path(), 0, count);
     std::printf("folder: %d files\n", count);
 
-    const TRun ls = RunCommand(QStringLiteral("ls -l '%1'").arg(folder.path()));
     const TRun lsSize = RunCommand(QStringLiteral("ls -l --sort=size '%1'").arg(folder.path()));
     const TRun lsTime = RunCommand(QStringLiteral("ls -lt '%1'").arg(folder.path()));
     const TPeer manager = RunFileManager(folder.path());
@@ -225,8 +238,31 @@ int main(int argc, char** argv)
     list.show();
     QApplication::processEvents();
 
+    // The fill and `ls -l` in turn, five times over, so that a change in the machine's load touches
+    // them alike: the first fill comes to the folder, the others fill it again.
+    std::printf("load average before: %s\n", LoadAverage().constData());
+    constexpr int Rounds = 5;
+    std::vector<double> fills, lists, fillCpus, listCpus;
+    double firstFill = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const TRun peer = RunCommand(QStringLiteral("ls -l '%1'").arg(folder.path()));
+        lists.push_back(peer.Wall);
+        listCpus.push_back(peer.Cpu);
+        const TStep fill = Measure("fill until painted", list, painted, [&] {
+            if (round == 0)
+                list.Folder()->SetPath(folder.path());
+            else
+                list.Fill();
+        });
+        fills.push_back(fill.Wall);
+        fillCpus.push_back(fill.Cpu);
+        if (round == 0)
+            firstFill = fill.Wall;
+    }
+    std::printf("load average after the fills: %s\n", LoadAverage().constData());
+
     std::vector<TStep> steps;
-    steps.push_back(Measure("fill until painted", list, painted, [&] { list.Folder()->SetPath(folder.path()); }));
+    steps.push_back({"fill until painted (median)", Median(fills), Median(fillCpus), StatusKb(0, "VmHWM:")});
     steps.push_back(Measure("sort by name (descending)", list, painted, [&] { list.SetSignedSortColumn(-1); }));
     steps.push_back(Measure("sort by size", list, painted, [&] { list.SetSignedSortColumn(2); }));
     steps.push_back(Measure("sort by modified", list, painted, [&] { list.SetSignedSortColumn(4); }));
@@ -247,14 +283,16 @@ int main(int argc, char** argv)
     std::printf("%-32s %9s %9s %12s\n", "step (ours)", "wall s", "cpu s", "VmHWM kB");
     for (const TStep& step : steps)
         std::printf("%-32s %9.3f %9.3f %12ld\n", step.Name, step.Wall, step.Cpu, step.PeakKb);
-    std::printf("\n%-32s %9.3f %9.3f\n", "ls -l", ls.Wall, ls.Cpu);
+    std::printf("\n%-32s %9.3f %9.3f\n", "ls -l (median)", Median(lists), Median(listCpus));
     std::printf("%-32s %9.3f %9.3f\n", "ls -l --sort=size", lsSize.Wall, lsSize.Cpu);
     std::printf("%-32s %9.3f %9.3f\n", "ls -lt", lsTime.Wall, lsTime.Cpu);
     std::printf("%-32s %9.3f %9.3f %12ld (VmRSS %ld)\n", "pcmanfm-qt open until idle", manager.Wall, manager.Cpu,
                 manager.PeakKb, manager.RssKb);
     std::printf("\nratios (ours / peer):\n");
-    std::printf("fill wall / ls -l wall:            %.2f\n", steps[0].Wall / ls.Wall);
-    std::printf("fill cpu / ls -l cpu:              %.2f\n", steps[0].Cpu / std::max(ls.Cpu, 0.001));
+    std::printf("fill wall / ls -l wall:            %.2f (medians of %d, in turn; the first fill alone %.3f s)\n",
+                steps[0].Wall / Median(lists), Rounds, firstFill);
+    std::printf("fill cpu / ls -l cpu:              %.2f\n", steps[0].Cpu / std::max(Median(listCpus), 0.001));
+    std::printf("ratio (ls -l's time / the fill's): %.2fx (goal: at least 2)\n", Median(lists) / steps[0].Wall);
     std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[2].Wall / lsSize.Wall);
     std::printf("sort by modified wall / ls -lt:    %.2f\n", steps[3].Wall / lsTime.Wall);
     if (manager.Wall > 0) {

@@ -1,9 +1,12 @@
 // Zip benchmark: a generated tree (1,000 files, 200 MiB, half compressible text, half random
 // bytes) packed by the zip control, side by side in one run with Info-ZIP's `zip -r -q` and
-// `/usr/bin/python3 -m zipfile -c`. The packers run in turn three times over, each into a fresh
-// archive; the fastest wall time of each counts. For the zip control it also prints the GUI
-// thread's longest stall while packing: the longest gap between the ticks of a 1 ms timer running
-// through the call, beside the same timer's longest gap on an idle second.
+// `/usr/bin/python3 -m zipfile -c`. The packers run in turn five times over, each into a fresh
+// archive; the median wall time of each counts, with the processor time (user and system) of that
+// run: the whole process's for the peers, this process's during the call for the zip control. For
+// the zip control it also prints the GUI thread's longest stall while packing (median and worst of
+// the runs): the longest gap between the ticks of a 1 ms timer running through the call, with the
+// part of it the thread ran and the part it waited for a processor, beside the same timer's longest
+// gap on an idle second. The load average is printed before and after.
 //
 // Usage: bench_zip_archive [MiB]   (default 200)
 #include "platform/threads/thread.h"
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -69,17 +73,40 @@ void MakeTree(const QString& root, qint64 totalBytes)
     }
 }
 
-struct Figures {
-    double seconds = 1e9;
-    qint64 size = 0;
+struct Run {
+    double seconds = 0;
+    double userSeconds = 0;
+    double systemSeconds = 0;
     double stallMs = 0;
+    double stallRunningMs = 0; // of the longest stall, the GUI thread running
+    double stallWaitingMs = 0; // and waiting for a processor
 };
 
-double RunProcess(const QString& program, const QStringList& args, const QString& folder)
+struct Figures {
+    Run median;
+    double worstStallMs = 0;
+    qint64 size = 0;
+};
+
+double Seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The processor time of this process (Who RUSAGE_SELF) or of its children waited for.
+std::pair<double, double> ProcessorSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
+}
+
+Run RunProcess(const QString& program, const QStringList& args, const QString& folder)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto [user, system] = ProcessorSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     process.start(program, args);
@@ -87,34 +114,57 @@ double RunProcess(const QString& program, const QStringList& args, const QString
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
         std::exit(1);
     }
-    return clock.nsecsElapsed() / 1e9;
+    Run run;
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    const auto [userAfter, systemAfter] = ProcessorSeconds(RUSAGE_CHILDREN);
+    run.userSeconds = userAfter - user;
+    run.systemSeconds = systemAfter - system;
+    return run;
 }
 
-using Packer = std::function<double(const QString& archive, double& stallMs)>;
+using Packer = std::function<Run(const QString& archive)>;
 
 // Runs the packers in turn, Rounds times over (so a change in the machine's load touches them
-// alike); for each, the fastest run counts.
-std::vector<Figures> Best(const std::vector<Packer>& packers, const QString& archive)
+// alike); for each, the run of the median wall time counts.
+std::vector<Figures> Medians(const std::vector<Packer>& packers, const QString& archive)
 {
-    constexpr int Rounds = 3;
-    std::vector<Figures> best(packers.size());
+    constexpr int Rounds = 5;
+    std::vector<std::vector<Run>> runs(packers.size());
+    std::vector<Figures> figures(packers.size());
     for (int round = 0; round < Rounds; ++round) {
         for (size_t i = 0; i < packers.size(); ++i) {
             QFile::remove(archive);
-            double stall = 0;
-            const double seconds = packers[i](archive, stall);
-            if (seconds < best[i].seconds) {
-                best[i].seconds = seconds;
-                best[i].stallMs = stall;
-            }
-            best[i].size = QFileInfo(archive).size();
+            runs[i].push_back(packers[i](archive));
+            figures[i].size = QFileInfo(archive).size();
+            figures[i].worstStallMs = std::max(figures[i].worstStallMs, runs[i].back().stallMs);
         }
     }
     QFile::remove(archive);
-    return best;
+    for (size_t i = 0; i < packers.size(); ++i) {
+        std::sort(runs[i].begin(), runs[i].end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+        figures[i].median = runs[i][runs[i].size() / 2];
+        std::vector<Run> byStall = runs[i];
+        std::sort(byStall.begin(), byStall.end(), [](const Run& a, const Run& b) { return a.stallMs < b.stallMs; });
+        const Run& medianStall = byStall[byStall.size() / 2];
+        figures[i].median.stallMs = medianStall.stallMs;
+        figures[i].median.stallRunningMs = medianStall.stallRunningMs;
+        figures[i].median.stallWaitingMs = medianStall.stallWaitingMs;
+    }
+    return figures;
 }
 
-// The longest gap between the ticks of a 1 ms timer on the GUI thread while it lives.
+// The GUI thread's time on a processor and waiting for one, in ns, as the scheduler counts them.
+std::pair<qint64, qint64> ThreadSchedule()
+{
+    QFile file("/proc/thread-self/schedstat");
+    if (!file.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return {fields.value(0).toLongLong(), fields.value(1).toLongLong()};
+}
+
+// The longest gap between the ticks of a 1 ms timer on the GUI thread while it lives, and how much
+// of it the thread spent running and waiting for a processor (the rest it slept or was blocked).
 class StallMeter {
 public:
     StallMeter()
@@ -123,23 +173,35 @@ public:
         QObject::connect(&ticker_, &QTimer::timeout, [this] { Tick(); });
         ticker_.start();
         sinceTick_.start();
+        last_ = ThreadSchedule();
     }
     double LongestMs()
     {
         Tick();
         return longest_ / 1e6;
     }
+    double LongestRunningMs() const { return longestRunning_ / 1e6; }
+    double LongestWaitingMs() const { return longestWaiting_ / 1e6; }
 
 private:
     void Tick()
     {
-        longest_ = std::max(longest_, sinceTick_.nsecsElapsed());
+        const std::pair<qint64, qint64> now = ThreadSchedule();
+        if (const qint64 gap = sinceTick_.nsecsElapsed(); gap > longest_) {
+            longest_ = gap;
+            longestRunning_ = now.first - last_.first;
+            longestWaiting_ = now.second - last_.second;
+        }
+        last_ = now;
         sinceTick_.restart();
     }
 
     QTimer ticker_;
     QElapsedTimer sinceTick_;
+    std::pair<qint64, qint64> last_;
     qint64 longest_ = 0;
+    qint64 longestRunning_ = 0;
+    qint64 longestWaiting_ = 0;
 };
 
 // The same timer over an idle second: what the machine's load alone costs.
@@ -152,7 +214,7 @@ double IdleStallMs()
     return meter.LongestMs();
 }
 
-double PackWithControl(const QString& tree, const QString& archive, double& stallMs)
+Run PackWithControl(const QString& tree, const QString& archive)
 {
     TZipControl zip;
     zip.ZipFilename = archive;
@@ -163,16 +225,29 @@ double PackWithControl(const QString& tree, const QString& archive, double& stal
     zip.UseTempFile = true;
 
     StallMeter meter;
+    const auto [user, system] = ProcessorSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     const int result = zip.Zip();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    stallMs = meter.LongestMs();
+    Run run;
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.stallMs = meter.LongestMs();
+    run.stallRunningMs = meter.LongestRunningMs();
+    run.stallWaitingMs = meter.LongestWaitingMs();
+    const auto [userAfter, systemAfter] = ProcessorSeconds(RUSAGE_SELF);
+    run.userSeconds = userAfter - user;
+    run.systemSeconds = systemAfter - system;
     if (result != 0) {
         std::fprintf(stderr, "Zip: %d %s\n", result, qPrintable(zip.ErrorDescription(0, result)));
         std::exit(1);
     }
-    return seconds;
+    return run;
+}
+
+QString LoadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2) : QString("?");
 }
 
 } // namespace
@@ -189,29 +264,34 @@ int main(int argc, char** argv)
     std::printf("tree: %d files, %lld MiB (half text, half random bytes)\n", FileCount, mib);
 
     const QString archive = work.path() + "/out.zip";
+    std::printf("load average before: %s\n", qPrintable(LoadAverage()));
     const std::vector<Figures> figures =
-        Best({[&](const QString& a, double& stall) { return PackWithControl(tree, a, stall); },
-              [&](const QString& a, double&) {
-                  return RunProcess("zip", {"-r", "-q", a, "."}, tree);
-              },
-              [&](const QString& a, double&) {
-                  return RunProcess("/usr/bin/python3", {"-m", "zipfile", "-c", a, "."}, tree);
-              }},
-             archive);
+        Medians({[&](const QString& a) { return PackWithControl(tree, a); },
+                 [&](const QString& a) { return RunProcess("zip", {"-r", "-q", a, "."}, tree); },
+                 [&](const QString& a) {
+                     return RunProcess("/usr/bin/python3", {"-m", "zipfile", "-c", a, "."}, tree);
+                 }},
+                archive);
+    std::printf("load average after:  %s\n", qPrintable(LoadAverage()));
     const Figures& ours = figures[0];
     const Figures& zip = figures[1];
     const Figures& python = figures[2];
 
-    std::printf("%-26s %9s %12s %10s %10s\n", "packer", "wall s", "bytes", "time/zip", "size/zip");
+    std::printf("%-24s %8s %8s %8s %12s %9s %9s\n", "packer (median of 5)", "wall s", "user s", "sys s", "bytes",
+                "zip/this", "size/zip");
     const auto row = [&](const char* name, const Figures& f) {
-        std::printf("%-26s %9.3f %12lld %10.2f %10.3f\n", name, f.seconds, f.size, f.seconds / zip.seconds,
+        std::printf("%-24s %8.3f %8.3f %8.3f %12lld %9.2f %9.3f\n", name, f.median.seconds, f.median.userSeconds,
+                    f.median.systemSeconds, f.size, zip.median.seconds / f.median.seconds,
                     double(f.size) / double(zip.size));
     };
-    row("TZipControl (libzip)", ours);
+    row("TZipControl", ours);
     row("zip -r -q", zip);
     row("python3 -m zipfile -c", python);
-    std::printf("GUI thread's longest stall while packing: %.1f ms (idle, the same timer: %.1f ms)\n",
-                ours.stallMs, IdleStallMs());
-    std::printf("goal: time/zip <= 1.2, size within 5%% of zip's\n");
+    std::printf("ratio (zip -r's time / the zip control's): %.2fx\n", zip.median.seconds / ours.median.seconds);
+    std::printf("GUI thread's longest stall while packing: median %.1f ms (in it running %.1f ms, waiting for a "
+                "processor %.1f ms), worst %.1f ms; idle, the same timer: %.1f ms\n",
+                ours.median.stallMs, ours.median.stallRunningMs, ours.median.stallWaitingMs, ours.worstStallMs,
+                IdleStallMs());
+    std::printf("goal: ratio at least 1.5, stall under 8 ms, size within 5%% of zip's\n");
     return 0;
 }

@@ -3,45 +3,53 @@
 
 #include "app/event_hook.h"
 #include "app/layout_helpers.h"
+#include "platform/graphics/image_list.h"
 #include "shell/image_combo.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 
-QLineEdit* CreateDirResultBox(QWidget* Parent, const QString& Name, TPTCustomImageCombo* Combo,
-                              std::function<void()> OnClick, std::function<void()> OnComboMoved,
-                              std::function<void()> OnCloseUp)
+TDirResultBox::TDirResultBox(QWidget* Parent, const QString& Name, TPTCustomImageCombo* Combo, const TImageList& Images,
+                             std::function<QString()> Folder)
+    : combo_(Combo), images_(Images), folder_(std::move(Folder)), box_(Named(new QLineEdit(Parent), Name))
 {
-    auto* box = Named(new QLineEdit(Parent), Name);
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    new TEventHook(box, [OnClick = std::move(OnClick)](QEvent* Event) {
+    box_->setReadOnly(true);
+    box_->setFrame(false);
+    box_->setFocusPolicy(Qt::NoFocus);
+    new TEventHook(box_, [this](QEvent* Event) {
         if (Event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton)
             return false;
-        OnClick();
+        combo_->showPopup();
         return true;
     });
     // Dropping the combo down uncovers it; closing it up shows its folder in the box again.
-    Combo->OnDropDown = [box](TObject*) { box->hide(); };
-    Combo->OnCloseUp = [OnCloseUp = std::move(OnCloseUp)](TObject*) { OnCloseUp(); };
+    Combo->OnDropDown = [box = box_](TObject*) { box->hide(); };
+    Combo->OnCloseUp = [this](TObject*) { Show(); };
     // The combo moves and changes size with the pane and with the tool bar above it.
-    new TEventHook(Combo, [OnComboMoved = std::move(OnComboMoved)](QEvent* Event) {
+    new TEventHook(Combo, [this](QEvent* Event) {
         if (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)
-            OnComboMoved();
+            Layout();
         return false;
     });
-    return box;
 }
 
-void PlaceDirResultBox(QLineEdit* Box, const TPTCustomImageCombo* Combo, int ImageWidth)
+void TDirResultBox::Layout()
 {
-    QPalette palette = Box->palette();
+    const int imageWidth = images_.Width();
+    QPalette palette = box_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
-    Box->setPalette(palette);
-    Box->setAutoFillBackground(true);
-    Box->setGeometry(Combo->x() + ImageWidth + 7, Combo->y() + 3, Combo->contentsRect().width() - 3 * ImageWidth,
-                     Combo->height() - 6);
-    Box->raise();
+    box_->setPalette(palette);
+    box_->setAutoFillBackground(true);
+    box_->setGeometry(combo_->x() + imageWidth + 7, combo_->y() + 3, combo_->contentsRect().width() - 3 * imageWidth,
+                      combo_->height() - 6);
+    box_->raise();
+}
+
+void TDirResultBox::Show()
+{
+    box_->setText(folder_());
+    box_->setCursorPosition(0);
+    Layout();
+    box_->show();
 }

@@ -1,5 +1,5 @@
-// The box over a pane's combo that shows the pane's whole folder: read-only, without a frame,
-// placed inside the combo's frame after its picture. Both panes keep one.
+// TDirResultBox: the box over a pane's combo that shows the pane's whole folder: read-only,
+// without a frame, placed inside the combo's frame after its picture. Both panes keep one.
 #pragma once
 
 #include <QString>
@@ -7,13 +7,27 @@
 
 class QLineEdit;
 class QWidget;
+class TImageList;
 class TPTCustomImageCombo;
 
-// Makes the box named Name on Parent. A left click on it runs OnClick; a move or resize of Combo
-// runs OnComboMoved, which places the box again; dropping Combo down hides the box, and closing
-// it up runs OnCloseUp.
-QLineEdit* CreateDirResultBox(QWidget* Parent, const QString& Name, TPTCustomImageCombo* Combo,
-                              std::function<void()> OnClick, std::function<void()> OnComboMoved,
-                              std::function<void()> OnCloseUp);
-// Places Box over Combo, whose pictures are ImageWidth wide, and brings it to the front.
-void PlaceDirResultBox(QLineEdit* Box, const TPTCustomImageCombo* Combo, int ImageWidth);
+class TDirResultBox {
+public:
+    // Makes the box named Name on Parent over Combo, whose pictures are those of Images; Folder
+    // gives the text the box shows. A left click on the box drops Combo down; dropping it down
+    // hides the box, closing it up shows it again, and a move or resize of Combo places it again.
+    TDirResultBox(QWidget* Parent, const QString& Name, TPTCustomImageCombo* Combo, const TImageList& Images,
+                  std::function<QString()> Folder);
+
+    QLineEdit* Box() const { return box_; }
+    // Places the box over its combo, inside the combo's frame after its picture, and brings it to
+    // the front.
+    void Layout();
+    // The box shows the pane's folder again.
+    void Show();
+
+private:
+    TPTCustomImageCombo* combo_;
+    const TImageList& images_;
+    std::function<QString()> folder_;
+    QLineEdit* box_;
+};

@@ -7,8 +7,11 @@
 #include "app/dialog_transfer_ui.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
+#include "app/maintenance_commands.h"
 #include "app/pane_frame.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_pane.h"
+#include "app/session_commands.h"
 #include "app/shut_down_wait.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
@@ -44,14 +47,15 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
                                                 *remotePane_, *localPane_, *StatusBarMain, *this);
     tabMainPages->insertWidget(0, editorArea_->pnlEdit());
     CreateCommandActions();
+    sessionCommands_ = std::make_unique<TSessionCommands>(*commands_, *engine_, *remotePane_, *localPane_, *editorArea_,
+                                                          *StatusBarMain, *this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
     CreateToolBars();
     CreateMenus();
     // Remote entries are dragged onto the local pane and the editor.
-    localPane_->BindRemoteDrags(*remotePane_);
-    remotePane_->AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
-    remotePane_->BindSiteTree(*popToolbarServers);
-    remotePane_->BindZipCommand(*zipCommand_);
+    localPane_->BindRemoteDrags(remotePane_->Drags());
+    remotePane_->Drags().AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
+    remotePane_->BindSiteTree(*popToolbarServers, *zipCommand_);
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->BindClientEvents();
     shutDown_ = std::make_unique<TShutDownWait>(*engine_, *editorArea_, handle_);

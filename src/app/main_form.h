@@ -28,13 +28,16 @@ class TEditorArea;
 class TFtpClient2;
 class TImageList;
 class TLocalPane;
+class TMaintenanceCommands;
 class TRemotePane;
+class TSessionCommands;
 class TSessionEngine;
 class TShutDownWait;
 class TStatusBarMain;
 class TZipCommand;
 class TToolBar;
 class TToolbarMenu;
+class TToolbarsViewMenu;
 class QKeyEvent;
 
 // The window's private messages beyond those the session engine posts: the start-up work once
@@ -120,20 +123,14 @@ public:
     // ---- Tool bar pictures and menus.
     // The main tool bar's pictures (32 x 32, indexes as in ImageListSm).
     TImageList* ImageListToolbar;
-    // The View menu's tool bar items (data: the tool bar's Tag, -1 the main one, 0 the local
-    // pane's, 1 the remote pane's), checked by the tool bars' visibility when it opens.
-    QMenu* Toolbars1 = nullptr;
-    // A tool bar item was clicked: its tool bar shows or hides as the item's check.
-    void MySite1Click(QAction* Item);
-    void Toolbars1Click();
+    // The View menu's tool bar items.
+    TToolbarsViewMenu* ToolbarsViewMenu = nullptr;
     static constexpr int MinimumFormHeight = 300;
 
 
 private:
     // The menu bar (main_form_menus.cpp).
     void CreateMenus();
-    QMenu* CreateToolbarsMenu();
-    TToolBar* ToolBarOfTag(int Tag) const;
     // A pane's folder box follows its combo when the pane's tool bar changes.
     void LayoutDirResultBox(bool Remote);
 
@@ -176,20 +173,11 @@ private:
     void tabMainChange(int Tab);
     void SetActivePane(bool Remote);
     void FocusChanged(QWidget* Now);
-    // The pane and session commands (main_form_commands.cpp).
-    // The site manager, choosing a site to connect to (ConnectMode) or only editing the sites; the
-    // account wizard instead while there are no sites.
-    void OpenSiteManager(bool ConnectMode);
-    void actFtpConnectExecute();
-    void actFtpTerminateExecute();
-    void actViewServersExecute();
-    void actFileOpenExecute();
-    void actFtpQuoteExecute();
-    void actHelpAccWizardExecute();
+    // The commands of the active pane go to its twin.
     void RouteToPane(const QString& RemoteTwin, const QString& LocalTwin);
 
-    // ---- The remaining commands: key routing and maintenance (main_form_keys.cpp,
-    // main_form_maintenance.cpp).
+    // ---- The remaining commands: key routing and the bottom window (main_form_keys.cpp,
+    // main_form_command_actions.cpp).
 public:
     // The form's short-cut hook, before any action sees Delete or F2: true when it took Event (a
     // short-cut override) so that the key goes to the control being edited, or runs the command
@@ -206,17 +194,6 @@ private:
     void BindCommandActions();
     // Key routing: true while the editor or a pane's label editor has the focus.
     bool TextBeingEdited(QWidget* Focus) const;
-    // The hidden maintenance commands.
-    void actHelpReloadAppSettingsExecute();
-    void actHelpDumpEditedFilesExecute();
-    void actHelpDumpDirResultListExecute();
-    void actHelpShowViewDirListExecute();
-    void actHelpShowTreeViewExecute();
-    void actHelpShowMyComputerExecute();
-    void actHelpShowPrintPreviewExecute();
-    // Asks before ListName is dumped; then the log shows First and Lines instead of its lines.
-    void DumpIntoLog(const QString& ListName, const QString& First, const QStringList& Lines);
-    void actViewBotWindowExecute();
     // ---- end of the remaining commands.
 
     // The parts, made in this order and destroyed in the reverse one. They go after the session
@@ -235,6 +212,9 @@ private:
     std::unique_ptr<TEditorArea> editorArea_;
     // The shut-down that completes the current task; goes in FormDestroy before the editor area.
     std::unique_ptr<TShutDownWait> shutDown_;
+    // The session commands and the hidden maintenance commands, bound to their actions.
+    std::unique_ptr<TSessionCommands> sessionCommands_;
+    std::unique_ptr<TMaintenanceCommands> maintenance_;
     win::HWND handle_ = nullptr;
     bool startupPosted_ = false;
     // The stored size is the framed window's: the frame comes off when the window first shows.

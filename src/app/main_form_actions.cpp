@@ -106,20 +106,13 @@ void TTarnwickFTPApp::BindActions()
     const auto on = [&commands](const char* Name, std::function<void()> Run) { commands.On(Name, std::move(Run)); };
     const auto ready = [this] { return IsConnected(); };
     // The session.
-    on("actFtpConnect", [this] { actFtpConnectExecute(); });
-    on("actToolbarConnect", [this] { actFtpConnectExecute(); });
     on("actFtpQuit", [this] { engine_->Disconnect(); });
-    on("actFtpTerminate", [this] { actFtpTerminateExecute(); });
-    on("actToolbarDisconnect", [this] { actFtpTerminateExecute(); });
     on("actFtpPwd", [this, ready] {
         if (ready())
             engine_->PrintWorkingFolder();
     });
     on("actFtpTypeSetBinary", [this] { engine_->SetTransferType(true); });
     on("actFtpTypeSetAscii", [this] { engine_->SetTransferType(false); });
-    on("actFtpQuote", [this] { actFtpQuoteExecute(); });
-    on("actHelpAccWizard", [this] { actHelpAccWizardExecute(); });
-    on("actToolbarServerWizard", [this] { actHelpAccWizardExecute(); });
     // The shared commands go to the twin of the active pane.
     const struct {
         const char* Shared[2];
@@ -164,8 +157,6 @@ void TTarnwickFTPApp::BindActions()
             Commands().Action(QStringLiteral("actViewEditWindow"))->setChecked(shown);
             Commands().Action(QStringLiteral("actToolbarEditWin"))->setChecked(shown);
         });
-    for (const char* name : {"actViewServers", "actToolbarServers"})
-        on(name, [this] { actViewServersExecute(); });
     for (const char* name : {"actHelpContents", "actToolbarHelp"})
         on(name, [] { ShellOpenFile(ProgramWebAddress + QStringLiteral("help/"), QString()); });
     for (const char* name : {"actSettingsOptions", "actToolbarSettings"})
@@ -176,7 +167,6 @@ void TTarnwickFTPApp::BindActions()
                 editorArea_->ApplyEditFileFilters();
             Screen().SetCursor(crDefault);
         });
-    on("actFileOpen", [this] { actFileOpenExecute(); });
     on("actFileSelectAll", [this] {
         // The editor selects its text; else the list of the active pane selects all its rows
         // (the remote list's model follows).

@@ -2,6 +2,7 @@
 // bottom window) and the window's short cuts.
 #include "app/commands/command_table.h"
 #include "app/main_form.h"
+#include "app/maintenance_commands.h"
 #include "platform/ui/action_list.h"
 
 #include <QKeySequence>
@@ -56,12 +57,9 @@ void TTarnwickFTPApp::BindCommandActions()
 {
     TCommandTable& commands = Commands();
     const auto on = [&commands](const char* Name, std::function<void()> Run) { commands.On(Name, std::move(Run)); };
-    on("actHelpReloadAppSettings", [this] { actHelpReloadAppSettingsExecute(); });
-    on("actHelpDumpEditedFiles", [this] { actHelpDumpEditedFilesExecute(); });
-    on("actHelpDumpDirResultList", [this] { actHelpDumpDirResultListExecute(); });
-    on("actHelpShowViewDirList", [this] { actHelpShowViewDirListExecute(); });
-    on("actHelpShowTreeView", [this] { actHelpShowTreeViewExecute(); });
-    on("actHelpShowMyComputer", [this] { actHelpShowMyComputerExecute(); });
-    on("actHelpShowPrintPreview", [this] { actHelpShowPrintPreviewExecute(); });
-    on("actViewBotWindow", [this] { actViewBotWindowExecute(); });
+    on("actViewBotWindow", [this] { ShowEditWindow(tabMainPanel->isHidden()); });
+    maintenance_ = std::make_unique<TMaintenanceCommands>(
+        commands, *engine_, *bottomTabs_, *remotePane_, *localPane_, *editorArea_,
+        TMaintenanceViews{[this] { LoadAppSettings(); }, [this](bool Visible) { ViewTrees(Visible); },
+                          [this](bool Visible) { ViewMyComputer(Visible); }});
 }

@@ -79,7 +79,7 @@ void TTarnwickFTPApp::CreatePanes()
     SystemImagesSm->ShareImages = true;
     SystemImagesSm->SetHandle(win::SystemImageList(false));
     remotePane_ = std::make_unique<TRemotePane>(*SplitterHrz, *ImageListSm, *SystemImagesSm, *engine_, *localPane_,
-                                                *localPane_, *StatusBarMain, *this);
+                                                *StatusBarMain, *this);
     SplitterHrz->addWidget(remotePane_->pnlRemote());
 }
 

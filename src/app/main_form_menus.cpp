@@ -1,59 +1,24 @@
-// TTarnwickFTPApp: the menu bar with the tool bars' menu.
+// TTarnwickFTPApp: the menu bar.
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
+#include "app/dir_result_box.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/toolbars/tool_bar.h"
+#include "app/toolbars/toolbars_view_menu.h"
 #include "dialogs/splash_screen.h"
 #include "platform/ui/action_list.h"
 
 #include <QMenuBar>
 
-QMenu* TTarnwickFTPApp::CreateToolbarsMenu()
-{
-    Toolbars1 = new QMenu(QStringLiteral("Tool&bars"), this);
-    Toolbars1->setObjectName(QStringLiteral("Toolbars1"));
-    const struct {
-        const char* Name;
-        const char* Caption;
-        int Tag;
-    } items[] = {{"MainToolbar1", "&Main", -1}, {"MyComputer1", "My &Computer", 0}, {"MySite1", "Remote &Site", 1}};
-    for (const auto& entry : items) {
-        QAction* item = Toolbars1->addAction(QString::fromLatin1(entry.Caption));
-        item->setObjectName(QLatin1String(entry.Name));
-        item->setCheckable(true);
-        item->setData(entry.Tag);
-        connect(item, &QAction::triggered, this, [this, item] { MySite1Click(item); });
-    }
-    connect(Toolbars1, &QMenu::aboutToShow, this, [this] { Toolbars1Click(); });
-    return Toolbars1;
-}
-
-TToolBar* TTarnwickFTPApp::ToolBarOfTag(int Tag) const
-{
-    return Tag < 0 ? tbMain : Tag == 0 ? localPane_->tbMyComputer() : remotePane_->tbRemote();
-}
-
-void TTarnwickFTPApp::MySite1Click(QAction* Item)
-{
-    // The item has toggled its check; its tool bar follows, and a pane's folder box moves with it.
-    const int tag = Item->data().toInt();
-    ToolBarOfTag(tag)->SetToolbarVisible(Item->isChecked());
-    if (tag >= 0)
-        LayoutDirResultBox(tag == 1);
-}
-
-void TTarnwickFTPApp::Toolbars1Click()
-{
-    for (QAction* item : Toolbars1->actions())
-        item->setChecked(ToolBarOfTag(item->data().toInt())->ToolbarVisible());
-}
-
 void TTarnwickFTPApp::CreateMenus()
 {
     popToolbarServers->setTitle(QStringLiteral("&Sites"));
+    ToolbarsViewMenu = new TToolbarsViewMenu(this, *tbMain, *localPane_->tbMyComputer(), *remotePane_->tbRemote());
+    // A pane's folder box moves with the combo below the pane's tool bar, as for the tool bars' menu.
+    ToolbarsViewMenu->OnLayoutChanged = ToolbarMenu->OnLayoutChanged;
     auto* typeMenu = new QMenu(QStringLiteral("Transfer &Type"), this);
     FillMenu(Commands(), typeMenu, QStringLiteral("TransferType1"), {{"actFtpTypeSetAscii"}, {"actFtpTypeSetBinary"}});
     auto* remoteViewMenu = new QMenu(QStringLiteral("&Remote List"), this);
@@ -82,7 +47,7 @@ void TTarnwickFTPApp::CreateMenus()
                           {""},
                           {"", remoteViewMenu},
                           {"", localViewMenu},
-                          {"", CreateToolbarsMenu()},
+                          {"", ToolbarsViewMenu->Toolbars1},
                           {""},
                           {"actViewServers"}}));
     bar->addMenu(FillMenu(Commands(), new QMenu(QStringLiteral("&Commands"), this), QStringLiteral("Commands1"),
@@ -111,7 +76,7 @@ void TTarnwickFTPApp::CreateMenus()
 void TTarnwickFTPApp::LayoutDirResultBox(bool Remote)
 {
     if (Remote)
-        remotePane_->LayoutDirResultBox();
+        remotePane_->DirResultBox().Layout();
     else
-        localPane_->LayoutDirResultBox();
+        localPane_->DirResultBox().Layout();
 }

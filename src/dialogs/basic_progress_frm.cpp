@@ -2,6 +2,7 @@
 #include "dialogs/basic_progress_frm.h"
 
 #include "dialogs/designed_controls.h"
+#include "dialogs/elided_path.h"
 #include "dialogs/single_instance.h"
 #include "platform/widgets/label.h"
 
@@ -35,7 +36,7 @@ void TBasicProgressFrm::SetStatus(const QString& Action, const QString& Item)
     if (isHidden())
         show();
     setWindowTitle(Action + QStringLiteral("..."));
-    lblStatus->setText(Action + QLatin1Char(' ') + Item + QStringLiteral("..."));
+    SetElidedPath(*lblStatus, Action + QLatin1Char(' ') + Item + QStringLiteral("..."));
 }
 
 TBasicProgressFrm* GetBasicProgressFrm(bool Free)

@@ -104,6 +104,9 @@ void TBookmarkPropertiesFrm::SetBookmark(const QString& Comment, const QString& 
     txtDateModified->setText(StampText(DateModified));
     txtDateLastAccessed->setText(DateLastAccessed.isEmpty() ? QStringLiteral("Not yet visited")
                                                             : StampText(DateLastAccessed));
+    // A date wider than its field shows its start (the day), not its end.
+    for (TEdit* date : {txtDateCreated, txtDateModified, txtDateLastAccessed})
+        date->setCursorPosition(0);
     const TBookmarkKind& kind = BookmarkKinds[Kind == RemoteBookmark ? 1 : 0];
     lblType->setText(QLatin1String(kind.TypeText));
     QImage glyph;

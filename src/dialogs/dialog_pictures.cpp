@@ -2,6 +2,7 @@
 #include "dialogs/dialog_pictures.h"
 
 #include "platform/graphics/image_list.h"
+#include "routines/bitmap_resources.h"
 
 #include <QImage>
 
@@ -33,4 +34,12 @@ TImageList& LabelImages()
 QImage ColorFramePicture()
 {
     return QImage(QStringLiteral(":/dialogs/COLOR_PALETTE.png"));
+}
+
+QImage SmallGlyph(int Index)
+{
+    QImage glyph;
+    if (!LoadGlyph(glyph, Index))
+        return {};
+    return glyph.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -11,3 +11,6 @@ TImageList& PermissionCellImages();
 TImageList& LabelImages();
 // The picture centred on the Font Wizard's colour frame: a painter's palette (16 x 16).
 QImage ColorFramePicture();
+// The program's glyph Index (TGlyphIndex) at the size of a list's pictures (16 x 16); a null
+// image when there is none.
+QImage SmallGlyph(int Index);

@@ -43,6 +43,14 @@ void TFieldExitWatch::Enter(QWidget* Field)
     enteredText_ = FieldText(Field, false);
 }
 
+void TFieldExitWatch::CommitField()
+{
+    QWidget* field = entered_;
+    LeaveField();
+    if (field)
+        Enter(field);
+}
+
 void TFieldExitWatch::LeaveField()
 {
     QWidget* field = entered_;

@@ -24,6 +24,10 @@ public:
     void Watch(const QList<QWidget*>& Fields);
     // Leaves the field the user is in, as moving the focus away would.
     void LeaveField();
+    // Counts the change of the field the user is in now, as leaving it would (a spin box's text is
+    // brought into its range), and goes on watching it from its present text: for a dialog that
+    // saves while the user stays in the field (Apply), so that only a later change counts.
+    void CommitField();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

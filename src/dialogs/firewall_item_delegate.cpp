@@ -1,6 +1,7 @@
 // TFirewallItemDelegate.
 #include "dialogs/firewall_item_delegate.h"
 
+#include "dialogs/dialog_pictures.h"
 #include "routines/bitmap_resources.h"
 
 #include <QFontMetrics>
@@ -12,11 +13,7 @@ constexpr int PictureSize = 16;
 
 const QImage& FirewallPicture()
 {
-    static const QImage picture = [] {
-        QImage glyph;
-        LoadGlyph(glyph, giFirewall);
-        return glyph.isNull() ? glyph : glyph.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }();
+    static const QImage picture = SmallGlyph(giFirewall);
     return picture;
 }
 

@@ -3,6 +3,7 @@
 
 #include "dialogs/copy_animation.h"
 #include "dialogs/designed_controls.h"
+#include "dialogs/elided_path.h"
 #include "dialogs/single_instance.h"
 #include "platform/ui/modal_results.h"
 #include "platform/widgets/label.h"
@@ -111,8 +112,8 @@ void TFtpProgressDlgFrm::SetTransferInfo(const TTransferInfo& Info)
 {
     setWindowTitle(Info.Action);
     lblAction->setText(Info.Action);
-    lblFrom->setText(Info.From);
-    lblTo->setText(Info.To);
+    SetElidedPath(*lblFrom, Info.From);
+    SetElidedPath(*lblTo, Info.To);
     lblElaspeTime->setText(Info.Elapsed);
     lblEstTime->setText(Info.TimeLeft);
     lblTransferRate->setText(Info.Rate);

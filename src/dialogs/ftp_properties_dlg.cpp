@@ -162,6 +162,7 @@ int TFtpPropertiesDlgFrm::Execute(const QString& FileName, const QString& Locati
     form.txtLocation->setText(Location);
     form.lblSize->setText(SizeText);
     form.txtModified->setText(Modified);
+    form.txtModified->setCursorPosition(0); // a date wider than its field shows its start
     form.SetPermissions(Permissions);
     form.txtNumeric->setText(QString::number(shownMode));
     form.keptNumeric_ = form.txtNumeric->text();

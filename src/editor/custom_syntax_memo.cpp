@@ -150,9 +150,10 @@ void TCustomSyntaxMemo::MarkAllForHighlight()
         line->Flags |= lfHighlightIncomplete;
 }
 
-// Each run goes on from a line without tokens as far as the tokens change, so a line is
-// highlighted once however many of its neighbours changed. Edits, and the re-wrapping they cause,
-// take the tokens of whole logical lines at most.
+// One run sweeps from the first line without tokens to every later one in the changed lines, so
+// a line is highlighted once however many of its neighbours changed; what a slice leaves is read
+// in idle time (the lines in view are read before they are painted). Edits, and the re-wrapping
+// they cause, take the tokens of whole logical lines at most.
 void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
 {
     TLineRecord* line = TextStore().LineAt(From);
@@ -161,17 +162,10 @@ void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
         return;
     line = line->LogicalFirst();
     TLineRecord* const stop = last->LogicalLast()->Next;
-    if (HighlightOnThreads(line, stop))
-        return;
-    for (; line != stop; line = line->Next) {
-        if (line->Tokens)
-            continue;
-        HighlightFrom(line);
-        // No run could be made (no parser, not ready, or the parser is busy): the line stays
-        // marked for later.
-        if (!line->Tokens)
-            break;
-    }
+    while (line != stop && line->Tokens)
+        line = line->Next;
+    if (line != stop)
+        SweepFrom(line, stop);
 }
 
 // --- selection ---
@@ -452,6 +446,8 @@ void TCustomSyntaxMemo::SetTokenBytes(std::span<const std::uint8_t> Buffer, cons
         if (!line->Tokens)
             line->Tokens = std::make_unique<std::uint8_t[]>(length);
         std::copy_n(Buffer.data() + at, length, line->Tokens.get());
+        // Tokens given from outside say nothing of the state the line ends in.
+        line->State = nullptr;
         line->Flags |= lfRepaint;
         at += length;
         if (line == last)
@@ -463,8 +459,10 @@ void TCustomSyntaxMemo::SetTokenBytes(std::span<const std::uint8_t> Buffer, cons
     }
 }
 
+// Whoever reads the tokens reads the final ones: the highlighting left for idle time is done first.
 void TCustomSyntaxMemo::GetTokenBytes(std::span<std::uint8_t> Buffer, const sm::TLineRange* Range)
 {
+    FinishHighlighting();
     TLineRecord* first = nullptr;
     TLineRecord* last = nullptr;
     if (!LinesOf(Range, first, last))

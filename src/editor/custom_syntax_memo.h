@@ -662,16 +662,16 @@ public:
     void HighlightAll();
     // Takes the run waiting between slices, and every run it left for later, to its end now.
     void FinishHighlighting();
-    // Runs the active parser from the store's first line to highlight as far as the token bytes
-    // change (see memo_highlight.cpp), HighlightSliceLines lines at a time: the rest follows from
+    // Reads the lines in view that have no tokens yet (see memo_highlight.cpp).
+    void HighlightView();
+    // Runs the active parser from the store's first line to highlight as far as the lines end in
+    // other states than they did (see memo_highlight.cpp), HighlightSliceLines lines at a time: the rest follows from
     // the event loop. Never pumps events: while the parser is busy with another run, the start
     // line stays marked and the run is posted to the GUI thread.
     void RunHighlighter();
-    // The lines a run writes before it lets the events waiting in.
+    // The lines a run writes before it lets the events waiting in (a parser that can pause a
+    // token at a line end returns a longer one line by line).
     int HighlightSliceLines = 2000;
-    // The characters of one token a run that goes on in slices lets the parser read before it
-    // writes them (a parser that can pause a token returns a longer one in pieces).
-    int HighlightPieceLength = 1 << 16;
     // The characters per part from which on the lines of an edit are cut into parts highlighted
     // on several threads at once (0: never), and into how many parts the last edit's lines were
     // cut (0: they were not).
@@ -679,7 +679,7 @@ public:
     int LastHighlightParts() const { return lastHighlightParts_; }
     // A run waits for the event loop to go on.
     bool HighlightingPending() const { return runPosted_; }
-    // The lines whose token bytes the last run replaced (so far, while it goes on).
+    // The lines the last run read and stored (so far, while it goes on).
     int HighlightedLines() const { return highlightedLines_; }
     TTokenSeenEvent OnTokenSeen;
     // The font is not fed back into the parser's settings (the options dialog's sample editor).
@@ -705,6 +705,9 @@ private:
     void FeedFontBack();
     // The first line marked as where highlighting starts.
     TLineRecord* MarkedLine() const;
+    // Runs the highlighter from Line, and on to every later line before End (null: the end of
+    // the text) that has no tokens or is marked, in slices.
+    void SweepFrom(TLineRecord* Line, TLineRecord* End);
     // Goes on with the run left between slices, or runs the highlighter from the first line
     // still marked, once the events now waiting have been handled.
     void PostRun();
@@ -748,4 +751,7 @@ private:
     bool highlightBacklog_ = false;
     // Runs go on to their end in one go (for the exports).
     bool wholeRuns_ = false;
+    // The next run sweeps up to sweepEnd_ (see SweepFrom).
+    bool sweepNext_ = false;
+    TLineRecord* sweepEnd_ = nullptr;
 };

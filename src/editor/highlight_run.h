@@ -1,19 +1,21 @@
 // The highlighting run: the parser's tokens over a stretch of lines, written one token byte per
-// character into the line records (see memo_highlight.cpp for where runs start and end).
+// character into the line records with the state each line ends in (see memo_highlight.cpp for
+// where runs start and end).
 #pragma once
 
 #include "editor/custom_syntax_memo.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <utility>
+#include <vector>
 
 class TCustomSyntaxMemo::THighlightRun {
 public:
     // A run of Parser's own tokenizer on the editor's stream.
     THighlightRun(TCustomSyntaxMemo& Memo, TCustomSyntaxMemoParser& Parser)
-        : memo_(Memo), parser_(Parser), tokenizer_(Parser), stream_(Memo.edStream_)
+        : memo_(Memo), parser_(Parser), tokenizer_(Parser), stream_(Memo.edStream_),
+          states_(Memo.TextStore().LineStates())
     {
     }
     // A run of Tokenizer, one of Parser's, on Stream: it writes the lines from a start line up to
@@ -21,28 +23,39 @@ public:
     // of their own may go on at the same time on other threads.
     THighlightRun(TCustomSyntaxMemo& Memo, TCustomSyntaxMemoParser& Parser, TTokenizer& Tokenizer,
                   TEdStream& Stream, TLineRecord* End)
-        : memo_(Memo), parser_(Parser), tokenizer_(Tokenizer), stream_(Stream), end_(End), rewrites_(true)
+        : memo_(Memo), parser_(Parser), tokenizer_(Tokenizer), stream_(Stream),
+          states_(Memo.TextStore().LineStates()), end_(End), rewrites_(true)
     {
     }
 
-    // Finds where the run starts and prepares the parser.
+    // Starts the run one line before First, or further back where the lines before have no
+    // tokens or no state to resume in, and resumes the tokenizer in the state of the line before.
     void Start(TLineRecord* First)
     {
-        FindRestart(First);
         memo_.FireTokenSeen(-1, -1, -1);
-        stream_.SetRange(line_, offset_, memo_.TextStore().StartOf(line_));
-        TakeLine();
-        tokenizer_.ResetState(startToken_);
+        Begin(First);
     }
 
-    // Starts at the beginning of Line, whose first character is at LineStart, in the states a
-    // text starts in after plain text.
-    void StartAt(TLineRecord* Line, int LineStart)
+    // Where the run would end, it goes on instead at the next line before End (null: the end of
+    // the text) that has no tokens or is marked as where highlighting starts, as a new run would
+    // start there; it ends when there is none.
+    void SweepTo(TLineRecord* End)
+    {
+        sweeps_ = true;
+        sweepEnd_ = End;
+    }
+
+    // Starts at the beginning of Line, whose first character is at LineStart, resumed in State
+    // (null: where a text starts).
+    void StartAt(TLineRecord* Line, int LineStart, const TLineState* State)
     {
         line_ = Line;
+        offset_ = 0;
         stream_.SetRange(line_, 0, LineStart);
         TakeLine();
-        tokenizer_.ResetState(0);
+        // A handler of the token event sees every token whole.
+        tokenizer_.SetLinePauses(!memo_.OnTokenSeen);
+        tokenizer_.ResumeAt(State);
     }
 
     // Runs on until the run ends (true) or Budget lines were written (0: no limit), where it
@@ -52,8 +65,6 @@ public:
     {
         budget_ = Budget;
         sliceLines_ = 0;
-        // A handler of the token event sees every token whole.
-        tokenizer_.SetTokenPiece(Budget > 0 && !memo_.OnTokenSeen ? std::max(1, memo_.HighlightPieceLength) : 0);
         if (suspended_)
             Resume();
         try {
@@ -68,87 +79,58 @@ public:
         } catch (...) {
             if (line_)
                 line_->Flags |= lfHighlightIncomplete;
-            tokenizer_.ResetState(startToken_);
+            tokenizer_.ResumeAt(nullptr);
             throw;
         }
-        tokenizer_.ResetState(startToken_);
+        tokenizer_.ResumeAt(nullptr);
         return true;
     }
 
     TCustomSyntaxMemoParser& Parser() const { return parser_; }
-    // The lines written in all slices, and in the last one.
+    // The lines read to their end and stored in all slices, and in the last one.
     int Highlighted = 0;
     int SliceLines() const { return sliceLines_; }
 
 private:
-    // Where the parser can resume, with the token it resumes after: the start of the run of
-    // equal tokens that ends at the last anchor token before the line's end. Lines without tokens
-    // before First (an edit at the end of a line rebuilds that line too) are read again: only the
-    // first line starts without a token before it.
-    void FindRestart(TLineRecord* First)
+    void Begin(TLineRecord* First)
     {
         line_ = First;
         counter_ = 0;
-        do {
-            if (!line_->Prev)
-                break;
+        if (line_->Prev) {
+            line_ = line_->Prev;
+            counter_ = -1;
+        }
+        while (line_->Prev && !(line_->Prev->Tokens && line_->Prev->State)) {
             line_ = line_->Prev;
             --counter_;
-        } while (!line_->Tokens);
-        offset_ = 0;
-        startToken_ = 0;
-        if (!line_->Tokens)
-            return;
-        TSM_StateSet anchors;
-        parser_.GetAnchorStates(anchors);
-        if (anchors.Contains(0) && line_->Tokens[0] == 0)
-            return;
-
-        TLineRecord* at = line_;
-        int pos = at->Length() - 1;
-        int counter = counter_;
-        // Back from pos over the tokens Skip holds for, across line ends into lines that have
-        // tokens, a line at a time: a comment may hold most of the text. False when the tokens
-        // ran out first, on the first character that has one.
-        const auto backWhile = [&](const auto& Skip) {
-            for (;;) {
-                const std::uint8_t* tokens = at->Tokens.get();
-                while (pos >= 0 && Skip(tokens[pos]))
-                    --pos;
-                if (pos >= 0)
-                    return true;
-                if (!at->Prev || !at->Prev->Tokens) {
-                    pos = 0;
-                    return false;
-                }
-                at = at->Prev;
-                pos = at->Length() - 1;
-                --counter;
-            }
-        };
-        backWhile([&anchors](std::uint8_t Token) { return !anchors.Contains(Token); });
-        startToken_ = at->Tokens[std::size_t(pos)];
-        --pos;
-        const bool other = backWhile([this](std::uint8_t Token) { return Token == startToken_; });
-        int restart = other ? pos + 1 : 0;
-        if (restart == at->Length() && at->Next) {
-            at = at->Next;
-            restart = 0;
-            ++counter;
         }
-        line_ = at;
-        offset_ = restart;
-        counter_ = counter;
+        StartAt(line_, memo_.TextStore().StartOf(line_), line_->Prev ? line_->Prev->State : nullptr);
     }
 
-    // The current line's tokens as they were, and the buffer the new ones go into.
+    // The next line the sweep reads, after the current one; null when there is none. The lines
+    // passed over count against the slice's lines, many to one.
+    TLineRecord* NextToSweep()
+    {
+        if (sweptPastEnd_)
+            return nullptr;
+        int passed = 0;
+        for (TLineRecord* line = line_->Next; line && line != sweepEnd_; line = line->Next) {
+            if (!line->Tokens || (line->Flags & lfNeedsHighlight)) {
+                sliceLines_ += passed / LinesPassedPerLineRead;
+                return line;
+            }
+            ++passed;
+        }
+        return nullptr;
+    }
+
+    // The buffer the current line's new tokens go into, holding its tokens as they were.
     void TakeLine()
     {
         const std::size_t length = std::size_t(line_->Length());
-        old_ = line_->Tokens.get();
-        new_ = std::make_unique<std::uint8_t[]>(length);
-        if (old_)
-            std::memcpy(new_.get(), old_, length);
+        new_.resize(length);
+        if (line_->Tokens)
+            std::memcpy(new_.data(), line_->Tokens.get(), length);
         pending_ = true;
         changed_ = false;
     }
@@ -189,9 +171,9 @@ private:
                     const int savedOffset = offset_;
                     const int savedCounter = counter_;
                     Fill(length, std::uint8_t(token), false);
-                    if (line_ != savedLine || !new_) {
-                        if (!stop_ && new_) {
-                            line_->Tokens = std::move(new_);
+                    if (line_ != savedLine || !pending_) {
+                        if (!stop_ && pending_) {
+                            WriteTokens();
                             line_->Flags |= lfHighlightIncomplete;
                         }
                         line_ = savedLine;
@@ -211,25 +193,23 @@ private:
         }
     }
 
-    // Writes Token over Length characters, finishing each line it completes. A token that runs
-    // on into the next line (also in its next piece) makes that line part of the run. Once the
-    // slice's lines are written the rest of the token waits for the next slice (false), unless a
+    // Writes Token over Length characters, finishing each line it completes. Once the slice's
+    // lines are written the rest of the token waits for the next slice (false), unless a
     // container is pending.
     bool Fill(int Length, std::uint8_t Token, bool KeepPlain)
     {
-        const bool goesOn = tokenizer_.TokenPaused();
         const bool writes = !(KeepPlain && Token == 0);
         // A line's share of the token at a time.
-        for (int i = 0; i < Length && new_;) {
+        for (int i = 0; i < Length && pending_;) {
             const int lineLength = line_->Length();
             const int n = std::min(Length - i, std::max(lineLength - offset_, 1));
             if (writes && offset_ < lineLength)
-                std::memset(new_.get() + offset_, Token, std::size_t(std::min(n, lineLength - offset_)));
+                std::memset(new_.data() + offset_, Token, std::size_t(std::min(n, lineLength - offset_)));
             offset_ += n;
             i += n;
             if (offset_ >= lineLength) {
-                FinishLine(i < Length || goesOn);
-                if (i < Length && new_ && BudgetSpent() && !tokenizer_.ContainerPending()) {
+                FinishLine(i < Length);
+                if (i < Length && pending_ && BudgetSpent() && !tokenizer_.ContainerPending()) {
                     fillLeft_ = Length - i;
                     fillToken_ = Token;
                     fillKeepPlain_ = KeepPlain;
@@ -238,8 +218,6 @@ private:
                 }
             }
         }
-        if (stop_ && (offset_ != 0 || goesOn) && new_)
-            stop_ = false;
         return true;
     }
 
@@ -257,43 +235,57 @@ private:
         line_->Flags |= lfNeedsHighlight;
     }
 
-    // The text is as the last slice left it; the line's stored tokens may have been replaced.
+    // The text is as the last slice left it.
     void Resume()
     {
         suspended_ = false;
         if (!frontierMarked_)
             line_->Flags &= ~lfNeedsHighlight;
-        old_ = line_->Tokens.get();
         stream_.SetRange(streamLine_, streamOffset_, streamPosition_ - streamOffset_);
     }
 
-    // A line whose tokens come out unchanged ends the run once the changed line lies behind,
-    // the next line has tokens of its own and no state binds it to this one, unless the run
-    // rewrites its lines. A line that had no tokens always takes the new ones.
+    // The new tokens go into the line, unless they are the ones it holds.
+    void WriteTokens()
+    {
+        const std::size_t length = new_.size();
+        if (!line_->Tokens)
+            line_->Tokens = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        else if (std::memcmp(line_->Tokens.get(), new_.data(), length) == 0)
+            return;
+        std::memcpy(line_->Tokens.get(), new_.data(), length);
+    }
+
+    // The line gets its tokens and the state it ends in (none when a token runs on past its end
+    // without pausing there). The run ends at a line that ends in the state it ended in before:
+    // the lines after it read as they did, once the run is past the line before the first line it
+    // was asked to highlight, unless the next line has no tokens yet or the run rewrites its lines.
     void FinishLine(bool CharsRemain)
     {
-        const std::size_t length = std::size_t(line_->Length());
-        if (rewrites_ || changed_ || tokenizer_.ContainerPending() || !old_ ||
-            std::memcmp(old_, new_.get(), length) != 0) {
-            stop_ = false;
-        } else {
-            stop_ = !(line_->Flags & lfNeedsHighlight) && counter_ >= 1 &&
-                    (!line_->Next || line_->Next->Tokens) && !tokenizer_.InBoundState();
-        }
+        const TLineState* const before = line_->State;
+        const TLineState* const now = CharsRemain ? nullptr : tokenizer_.LineEndState(states_);
+        stop_ = !rewrites_ && !changed_ && now && now == before && counter_ >= 0 &&
+                (!line_->Next || line_->Next->Tokens);
         pending_ = false;
-        if (stop_ && !CharsRemain) {
-            new_.reset();
-            return;
-        }
         ++Highlighted;
         ++sliceLines_;
-        line_->Tokens = std::move(new_);
+        WriteTokens();
+        line_->State = now;
         std::uint32_t& flags = line_->SettledFlags();
         flags = (flags & ~(lfNeedsHighlight | lfHighlightIncomplete)) | lfRepaint;
+        if (stop_ && sweeps_) {
+            if (TLineRecord* next = NextToSweep()) {
+                stop_ = false;
+                Begin(next);
+            }
+            return;
+        }
+        if (stop_)
+            return;
         if (line_->Next == end_) {
             stop_ = true;
             return;
         }
+        sweptPastEnd_ = sweptPastEnd_ || (sweeps_ && line_->Next == sweepEnd_);
         line_ = line_->Next;
         offset_ = 0;
         ++counter_;
@@ -304,17 +296,23 @@ private:
     TCustomSyntaxMemoParser& parser_;
     TTokenizer& tokenizer_;
     TEdStream& stream_;
+    TLineStates& states_;
     // The line the run stops before (null: the end of the text), and whether it writes every line
-    // up to there instead of stopping where the tokens come out as they were.
+    // up to there instead of stopping where the lines end as they ended before.
     TLineRecord* const end_ = nullptr;
     const bool rewrites_ = false;
+    // A sweep goes on up to sweepEnd_ (null: the end of the text).
+    bool sweeps_ = false;
+    TLineRecord* sweepEnd_ = nullptr;
+    bool sweptPastEnd_ = false;
+    static constexpr int LinesPassedPerLineRead = 256;
     TLineRecord* line_ = nullptr;
-    const std::uint8_t* old_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> new_;
+    // The current line's new tokens.
+    std::vector<std::uint8_t> new_;
     int offset_ = 0;
     // The current line's distance from the line the run was asked to start at.
     int counter_ = 0;
-    std::uint8_t startToken_ = 0;
+    // A line of the run is pending: its tokens are being read.
     bool pending_ = false;
     bool stop_ = false;
     // The current line's stored tokens were already replaced in this run.

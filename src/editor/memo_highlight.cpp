@@ -1,18 +1,19 @@
 // The highlighting driver: after an edit it runs the active parser over as few lines as it can
-// and writes one token byte per character into the line records.
+// and writes one token byte per character into the line records, and the state each line ends
+// in.
 //
-// A run starts one line before the first changed line, or further back where the stored tokens
-// show a place the parser can resume from (a run of an anchor state's token), always scans the
-// changed line, and ends at the first later line whose tokens come out unchanged, unless the
-// parser is in a state that binds lines together or a token runs on past the line end. A token
-// that opens a container is scanned once more from its start with the container's states.
+// A run starts one line before the first changed line (further back where a line before it has
+// no tokens or no state), resumed in the state the line before it ended in, always scans the
+// changed line, and ends at the first line from the changed one on that ends in the state it
+// ended in before: the lines after it read as they did. A token that opens a container is scanned
+// once more from its start with the container's states.
 //
 // A run writes at most HighlightSliceLines lines in one go. The rest follows from the event loop,
 // slice by slice, as long as nothing else changed the text or used a parser meanwhile; otherwise
 // the line the run had reached stays marked and a later run starts there afresh. A parser that
-// can returns a long token (a comment opened and left open up to the end of the text) in pieces,
-// so that a slice does not read on to the token's end. The token bytes come out as one whole run
-// would leave them.
+// can returns a long token (a comment opened and left open up to the end of the text) line by
+// line, so that a slice does not read on to the token's end. The token bytes come out as one
+// whole run would leave them.
 #include "editor/highlight_run.h"
 
 #include "platform/rtl/application.h"
@@ -51,13 +52,23 @@ void TCustomSyntaxMemo::HighlightFrom(TLineRecord* Line)
     RunHighlighter();
 }
 
+void TCustomSyntaxMemo::SweepFrom(TLineRecord* Line, TLineRecord* End)
+{
+    sweepNext_ = true;
+    sweepEnd_ = End;
+    HighlightFrom(Line);
+}
+
 void TCustomSyntaxMemo::HighlightAll()
 {
     TLineRecord* first = TextStore().FirstLine();
     if (!first)
         return;
     const bool whole = std::exchange(wholeRuns_, true);
-    HighlightFrom(first);
+    // A text without tokens (a document loaded, a parser installed) is read in parts on several
+    // threads when it is long enough.
+    if (!HighlightOnThreads(first, nullptr))
+        HighlightFrom(first);
     DrainHighlightBacklog();
     wholeRuns_ = whole;
 }
@@ -82,7 +93,7 @@ void TCustomSyntaxMemo::DrainHighlightBacklog()
         if (!marked)
             return;
         const unsigned changes = TextStore().Changes();
-        HighlightFrom(marked);
+        SweepFrom(marked, nullptr);
         if (TextStore().Changes() == changes && !slicedRun_ && !(CurrentParser() && CurrentParser()->Busy()))
             marked->Flags &= ~lfNeedsHighlight;
     }
@@ -105,6 +116,7 @@ void TCustomSyntaxMemo::RunHighlighter()
     TTextStore& store = TextStore();
     TLineRecord* first = store.HighlightFrom();
     store.SetHighlightFrom(nullptr);
+    const bool sweeps = std::exchange(sweepNext_, false);
     highlightedLines_ = 0;
     if (!ready_)
         return;
@@ -120,6 +132,8 @@ void TCustomSyntaxMemo::RunHighlighter()
         return;
     }
     slicedRun_.reset(new THighlightRun(*this, *parser));
+    if (sweeps)
+        slicedRun_->SweepTo(sweepEnd_);
     try {
         slicedRun_->Start(first);
     } catch (...) {
@@ -198,9 +212,12 @@ void TCustomSyntaxMemo::PostRun()
             DropSlicedRun();
             TLineRecord* marked = nullptr;
             if (!TextStore().HighlightFrom()) {
+                // A run left lines behind: it went on to the end of the text, and so does this one.
                 marked = MarkedLine();
                 highlightBacklog_ = marked != nullptr;
                 TextStore().SetHighlightFrom(marked);
+                sweepNext_ = marked != nullptr;
+                sweepEnd_ = nullptr;
             }
             const unsigned changes = TextStore().Changes();
             RunHighlighter();
@@ -209,6 +226,40 @@ void TCustomSyntaxMemo::PostRun()
                 marked->Flags &= ~lfNeedsHighlight;
         });
     });
+}
+
+// The lines in view that have no tokens yet (a large edit's, whose run goes on in idle time) are
+// read before they are painted, resumed in the state the line before them ends in, or ended in
+// before the edit. Where that state turns out otherwise, the run going on in idle time reads them
+// again when it gets there. A handler of the token event sees every token once, from that run.
+void TCustomSyntaxMemo::HighlightView()
+{
+    TCustomSyntaxMemoParser* parser = CurrentParser();
+    if (!ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy() || TextStore().LineCount() == 0)
+        return;
+    int start = 0;
+    TLineRecord* line = TextStore().TopLineRecord(&start);
+    int rows = VisibleLines + 1;
+    for (; line && rows > 0 && line->Tokens; --rows) {
+        start += line->Length();
+        line = line->Next;
+    }
+    if (!line || rows == 0)
+        return;
+    TLineRecord* end = line;
+    for (; end && rows > 0; --rows)
+        end = end->Next;
+    const std::unique_ptr<TTokenizer> tokenizer = parser->NewTokenizer();
+    if (!tokenizer)
+        return;
+    TEdStream stream(this);
+    THighlightRun run(*this, *parser, *tokenizer, stream, end);
+    run.StartAt(line, start, line->Prev ? line->Prev->State : nullptr);
+    try {
+        run.Continue(0);
+    } catch (...) {
+        // The run going on in idle time meets the failure again and reports it.
+    }
 }
 
 TLineRecord* TCustomSyntaxMemo::MarkedLine() const

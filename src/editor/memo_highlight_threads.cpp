@@ -1,10 +1,10 @@
 // Highlighting the lines of a large edit on several threads at once. The lines are cut into parts
-// of whole lines; each part is read by a tokenizer of its own, starting in the states a text
-// starts in after plain text, and written whatever its lines held. Then an ordinary run starts at
-// the first line of every part and at the line after the last: it reads on from the tokens before
-// it until the tokens come out as they stand, so a part whose first line did not start in those
-// states (a comment or a script running into it) is put right, as is the text after the edit. In
-// a document of markup nearly every line starts in them, and those runs end after a line or two.
+// of whole lines; each part is read by a tokenizer of its own, resumed in the state the line
+// before the part ended in before the edit, and written whatever its lines held. Then an ordinary
+// run starts at the first line of every part and at the line after the last: it goes on until a
+// line ends in the state it ended in before, so a part whose first line did not start in that
+// state (the edit opened or closed a comment above it) is put right, as is the text after the
+// edit. Where the edit changes nothing of how its lines end, those runs end after a line or two.
 #include "editor/highlight_run.h"
 
 #include <QThread>
@@ -45,6 +45,9 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     struct TPart {
         TLineRecord* First = nullptr;
         int Start = 0;
+        // The state the line before ended in: the part starts in it (read here, before the part
+        // before writes that line anew).
+        const TLineState* From = nullptr;
         std::unique_ptr<TTokenizer> Tokenizer;
         std::unique_ptr<TEdStream> Stream;
         std::unique_ptr<THighlightRun> Run;
@@ -61,7 +64,8 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     for (TLineRecord* line = First; line != End; line = line->Next) {
         if (int(parts.size()) < partCount && position - start >= int(parts.size()) * partLength &&
             !line->IsContinuation())
-            parts.push_back({line, position, nullptr, nullptr, nullptr, false});
+            parts.push_back({line, position, line->Prev ? line->Prev->State : nullptr, nullptr, nullptr, nullptr,
+                             false});
         ++lines;
         untokened += !line->Tokens;
         line->SettledFlags();
@@ -78,7 +82,7 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
         part.Stream = std::make_unique<TEdStream>(this);
         TLineRecord* const end = k + 1 < parts.size() ? parts[k + 1].First : End;
         part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end);
-        part.Run->StartAt(part.First, part.Start);
+        part.Run->StartAt(part.First, part.Start, part.From);
     }
     // Each thread takes the next part not yet taken. A part whose run fails keeps the rest of its
     // lines as they were: the runs that follow meet the failure again on this thread and report it.

@@ -18,6 +18,7 @@ void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
         screen.drawPixmap(0, 0, frame_);
         return;
     }
+    HighlightView();
     const qreal ratio = viewport()->devicePixelRatioF();
     const QSize size = viewport()->size();
     QRegion exposed = Event->region();

@@ -14,8 +14,8 @@
 template <class TReader>
 class TSyntaxMemoParser::TTokenRun {
 public:
-    TTokenRun(TSyntaxMemoParser& Parser, TReader& Stream, int& Length)
-        : parser_(Parser), stream_(Stream), length_(Length), start_(Stream.GetPosition())
+    TTokenRun(TSyntaxMemoParser& Parser, const TTokenizerState& State, TReader& Stream, int& Length)
+        : parser_(Parser), state_(State), stream_(Stream), length_(Length), start_(Stream.GetPosition())
     {
     }
 
@@ -31,19 +31,15 @@ public:
     }
 
     // What follows word W by its handler H; false when it failed (then the word is dropped).
-    // With PauseAfter above 0 the handler stops before testing its end once that many characters
-    // are read and more follow (Paused); Resumed goes on from such a stop.
-    bool RunHandler(const THandlerDefinition& H, std::uint8_t W, int PauseAfter = 0, bool Resumed = false)
+    // Resumed goes on with the token paused at the end of the line before.
+    bool RunHandler(const THandlerDefinition& H, std::uint8_t W, bool Resumed = false)
     {
         const bool hasEnd = H.HasEnd();
         bool endFirst = Resumed || (H.Body.Flag && hasEnd);
         bool stalled = false;
         for (;;) {
-            if (PauseAfter > 0 && endFirst && stream_.GetPosition() - start_ >= PauseAfter &&
-                !stream_.EndOfText()) {
-                Paused = true;
+            if (endFirst && PausesHere(H.Body, H.End, W, ptHandler))
                 return true;
-            }
             if (endFirst && EndMatches(H.End)) {
                 Token = W;
                 return true;
@@ -79,8 +75,9 @@ public:
         }
     }
 
-    // Definition D from the start table; the stream stands after the first character.
-    void RunDefinition(const TTokenDefinition& D)
+    // Definition D from the start table; the stream stands after the first character, or, with
+    // Resumed, at the start of the line the token paused before.
+    void RunDefinition(const TTokenDefinition& D, bool Resumed = false)
     {
         if (D.Start.IsScanner) {
             stream_.SetPosition(start_);
@@ -93,14 +90,21 @@ public:
                 Fail();
             return;
         }
-        bool endFirst = D.Body.Flag;
+        bool endFirst = Resumed || D.Body.Flag;
         bool stalled = false;
         for (;;) {
-            if (endFirst && SkipPlainBody(D))
-                Token = 0;
-            if (endFirst && EndMatches(D.End)) {
-                Token = D.Token;
-                return;
+            if (endFirst) {
+                if (PausesHere(D.Body, D.End, D.Token, ptDefinition))
+                    return;
+                if (SkipPlainBody(D)) {
+                    Token = 0;
+                    if (PausesHere(D.Body, D.End, D.Token, ptDefinition))
+                        return;
+                }
+                if (EndMatches(D.End)) {
+                    Token = D.Token;
+                    return;
+                }
             }
             endFirst = true;
             // At the end of the text, or with a body that takes nothing more, the construct stands
@@ -123,10 +127,34 @@ public:
     }
 
     std::uint8_t Token = 0;
-    // The token goes on after what was read.
-    bool Paused = false;
+    // The token goes on after what was read, and how.
+    TPausedToken Paused = ptNone;
+    // The token may pause (not one of the settings' combined keywords).
+    bool MayPause = true;
 
 private:
+    // The editor's stream tells where its line records start; others do not.
+    static bool AtLineStart(TEdStream& Stream) { return Stream.Offset() == 0; }
+    static bool AtLineStart(TCustomEdStream&) { return false; }
+
+    // At the start of a line that the token reached from an earlier one, a token that can pause
+    // does, with Value: it is returned up to the line end and goes on from there when read next
+    // (By says how). One whose end only looks ahead and holds here ends here instead. True when
+    // the token paused or ended.
+    bool PausesHere(const TTokenRule& Body, const TTokenRule& End, std::uint8_t Value, TPausedToken By)
+    {
+        if (!state_.LinePauses || !AtLineStart(stream_) || stream_.GetPosition() == start_ || stream_.EndOfText())
+            return false;
+        if (canPause_ < 0)
+            canPause_ = MayPause && parser_.CanPause(state_, Body, End, Value);
+        if (!canPause_)
+            return false;
+        Token = Value;
+        if (End.Flag || !EndMatches(End))
+            Paused = By;
+        return true;
+    }
+
     // With a body of one group and an end of groups, takes the characters of the body's group
     // that are not in the end's first group, just as the loop of RunDefinition would one by one
     // (the end fails on them without moving, the body takes them and gives token 0), but without
@@ -150,7 +178,8 @@ private:
             return ((taken[u >> 3] >> (u & 7)) & 1) != 0;
         };
         bool took = false;
-        // Straight through the pieces the stream holds, then character by character.
+        // Straight through the pieces the stream holds (a line at most where the token may pause
+        // at its end), then character by character.
         for (std::string_view ahead = stream_.Ahead(); !ahead.empty(); ahead = stream_.Ahead()) {
             const auto n = int(std::find_if_not(ahead.begin(), ahead.end(), takes) - ahead.begin());
             if (n == 0)
@@ -158,7 +187,7 @@ private:
             length_ += n;
             stream_.SetPosition(stream_.GetPosition() + n);
             took = true;
-            if (n < int(ahead.size()))
+            if (n < int(ahead.size()) || state_.LinePauses)
                 return took;
         }
         while (!stream_.EndOfText()) {
@@ -228,9 +257,12 @@ private:
     }
 
     TSyntaxMemoParser& parser_;
+    const TTokenizerState& state_;
     TReader& stream_;
     int& length_;
     const int start_;
+    // Whether the token can pause, once asked (-1: not yet).
+    int canPause_ = -1;
 };
 
 std::uint8_t TSyntaxMemoParser::NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength)
@@ -260,18 +292,32 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
     } busyCopy{State};
 
     const std::uint8_t firstChar = IStream.EndOfText() ? 0 : std::uint8_t(IStream.CurrentChar());
-    TTokenRun<TReader> run(*this, IStream, TokenLength);
+    TTokenRun<TReader> run(*this, State, IStream, TokenLength);
     const int startPos = run.Start();
     bool fromCombined = false;
 
-    const THandlerDefinition* resumed =
-        std::exchange(State.Paused, false) ? Handlers[State.PausedToken].get() : nullptr;
-    if (resumed && HandlerPauses(State, *resumed, State.PausedToken)) {
-        // The next piece of the token returned in part.
-        TokenLength = 0;
-        run.Token = State.PausedToken;
-        run.RunHandler(*resumed, State.PausedToken, State.PieceLength, true);
-    } else {
+    // The next piece of a token returned in part, when the tables still read it so.
+    const TPausedToken paused = std::exchange(State.Paused, ptNone);
+    const std::uint8_t pausedToken = State.PausedToken;
+    bool resumed = false;
+    if (paused == ptHandler) {
+        const THandlerDefinition* handler = Handlers[pausedToken].get();
+        if (handler && CanPause(State, handler->Body, handler->End, pausedToken)) {
+            TokenLength = 0;
+            run.Token = pausedToken;
+            run.RunHandler(*handler, pausedToken, true);
+            resumed = true;
+        }
+    } else if (paused == ptDefinition) {
+        const TTokenDefinition* definition = (*State.StartTable)[State.PausedChar].get();
+        if (definition && definition->Token == pausedToken && !definition->Start.IsScanner &&
+            CanPause(State, definition->Body, definition->End, pausedToken)) {
+            TokenLength = 0;
+            run.RunDefinition(*definition, true);
+            resumed = true;
+        }
+    }
+    if (!resumed) {
         // The longest word valid in the current states, else the settings' combined keywords.
         int wordStart = 0;
         const TKeywordRecord* word = nullptr;
@@ -292,11 +338,10 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
         bool matched = word != nullptr;
         if (word)
             run.Token = std::uint8_t(word->Value);
+        run.MayPause = !fromCombined;
 
         if (const THandlerDefinition* handler = Handlers[run.Token].get()) {
-            const bool pauses = State.PieceLength > 0 && !fromCombined && HandlerPauses(State, *handler, run.Token);
-            const int pauseAfter = pauses ? State.PieceLength : 0;
-            if (!run.RunHandler(*handler, run.Token, pauseAfter))
+            if (!run.RunHandler(*handler, run.Token))
                 matched = false;
         }
         if (!matched) {
@@ -305,10 +350,11 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
                 run.RunDefinition(*definition);
         }
     }
-    if (run.Paused) {
+    if (run.Paused != ptNone) {
         // The states change once the token has ended.
-        State.Paused = true;
+        State.Paused = run.Paused;
         State.PausedToken = run.Token;
+        State.PausedChar = resumed ? State.PausedChar : firstChar;
         return run.Token;
     }
 
@@ -358,19 +404,28 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
     return run.Token;
 }
 
-bool TSyntaxMemoParser::HandlerPauses(const TTokenizerState& State, const THandlerDefinition& H,
-                                      std::uint8_t W) const
+bool TSyntaxMemoParser::CanPause(const TTokenizerState& State, const TTokenRule& Body, const TTokenRule& End,
+                                 std::uint8_t Token) const
 {
     const TSM_CharGroupManager& groups = Keywords->Groups();
-    if (State.ContainerPending || H.Body.IsScanner || H.End.IsScanner || H.End.SetCount == 0 ||
-        H.Body.SetID >= groups.Count())
+    const int count = std::min<int>(End.SetCount, int(End.Sets.size()));
+    if (State.ContainerPending || Body.IsScanner || End.IsScanner || count == 0 || Body.SetID >= groups.Count())
         return false;
-    const TSM_CharGroup& body = groups.GetGroup(H.Body.SetID);
-    for (int c = 0; c < 256; ++c) {
-        if (!body.Contains(std::uint8_t(c)))
+    for (int k = 0; k < count; ++k) {
+        if (End.Sets[std::size_t(k)] >= groups.Count())
             return false;
     }
-    const TStateTransition* transition = Transitions[W].get();
+    // Every character the body takes, and with an end of one group those it ends at.
+    const auto bits = [](const TSM_CharGroup& Group, std::size_t Byte) {
+        return std::uint8_t(Group.Chars[Byte] ^ (Group.Negate ? 0xFF : 0));
+    };
+    const TSM_CharGroup& body = groups.GetGroup(Body.SetID);
+    const TSM_CharGroup& end = groups.GetGroup(End.Sets[0]);
+    for (std::size_t i = 0; i < body.Chars.size(); ++i) {
+        if (std::uint8_t(bits(body, i) | (count == 1 ? bits(end, i) : 0)) != 0xFF)
+            return false;
+    }
+    const TStateTransition* transition = Transitions[Token].get();
     return !transition || (!transition->IsContainer && transition->ValidIn.Meets(State.States));
 }
 
@@ -384,10 +439,11 @@ public:
         return parser_.ReadToken(state_, IStream, TokenLength);
     }
     void ResetState(std::uint8_t ContextToken) override { parser_.ResetState(state_, ContextToken); }
-    bool InBoundState() const override { return parser_.InBoundState(state_); }
     bool ContainerPending() const override { return state_.ContainerPending; }
-    void SetTokenPiece(int PieceLength) override { state_.PieceLength = PieceLength; }
-    bool TokenPaused() const override { return state_.Paused; }
+    void SetLinePauses(bool Pauses) override { state_.LinePauses = Pauses; }
+    bool TokenPaused() const override { return state_.Paused != ptNone; }
+    const TLineState* LineEndState(TLineStates& States) override { return parser_.LineEndState(state_, States); }
+    void ResumeAt(const TLineState* State) override { parser_.ResumeAt(state_, State); }
 
 private:
     TSyntaxMemoParser& parser_;
@@ -401,13 +457,6 @@ std::unique_ptr<TTokenizer> TSyntaxMemoParser::NewTokenizer()
     // may have event rules without saying it uses events, so a handler alone keeps the parser
     // there too.
     if (UsesEvents || OnCustomParse)
-        return nullptr;
-    // States pushed on one line may be popped on another: only a run that reads on from the
-    // start knows the stack, so a part read on its own could not.
-    const bool stacks = std::any_of(Transitions.begin(), Transitions.end(), [](const auto& Transition) {
-        return Transition && (Transition->StackOps & (TStateTransition::PushBefore | TStateTransition::PushAfter));
-    });
-    if (stacks)
         return nullptr;
     return std::make_unique<TOwnStateTokenizer>(*this);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCompressor;
 class TStream;
@@ -35,6 +36,10 @@ public:
     using Exception::Exception;
 };
 
+// How a token returned in part goes on at the start of the next line: by the handler of its
+// value, or by the definition of its first character in the start table its states choose.
+enum TPausedToken : std::uint8_t { ptNone, ptHandler, ptDefinition };
+
 // Where a tokenizer stands between two tokens: the states in force and the stack they are pushed
 // on, the start table they choose, a container whose states hold up to ContainerEnd, and a token
 // returned in part.
@@ -50,9 +55,18 @@ struct TTokenizerState {
     int ContainerEnd = 0;
     // The states before the container.
     TSM_StateSet SavedStates;
-    int PieceLength = 0;
-    bool Paused = false;
+    // A token that runs on past a line end is returned a line at a time.
+    bool LinePauses = false;
+    // The token returned in part (ptNone: none), its value and its first character.
+    TPausedToken Paused = ptNone;
     std::uint8_t PausedToken = 0;
+    std::uint8_t PausedChar = 0;
+    // The state a line end was last kept as, and the pool (at the count of its clears) that keeps it.
+    const TLineState* LastLineState = nullptr;
+    const TLineStates* LastPool = nullptr;
+    unsigned LastGeneration = 0;
+    // Room for the stack's sets while a state is kept.
+    std::vector<TSM_StateSet> StackSets;
 };
 
 // Tables and their invariants (what the compiler and the image reader keep to):
@@ -74,12 +88,12 @@ public:
     // --- the tokenizer ---
     std::uint8_t NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength) override;
     void ResetState(std::uint8_t ContextToken) override { ResetState(state_, ContextToken); }
-    void GetAnchorStates(TSM_StateSet& States) const override
+    void GetAnchorStates(TSM_StateSet& States) const
     {
         LoadTables();
         States = AnchorStates;
     }
-    bool InBoundState() const override
+    bool InBoundState() const
     {
         LoadTables();
         return InBoundState(state_);
@@ -91,12 +105,17 @@ public:
         LoadTables();
         return UsesEvents && !OnCustomParse;
     }
-    // Only a handler whose body takes any character and whose end is a run of groups pauses: its
-    // token's value and end do not depend on where it was paused.
-    void SetTokenPiece(int PieceLength) override { state_.PieceLength = PieceLength; }
-    bool TokenPaused() const override { return state_.Paused; }
-    // Without the custom-parse event or a handler for it, and without a state stack: the tables
-    // are read first.
+    // A token read by a handler or a definition whose body is a group and whose end is a run of
+    // groups pauses at a line end when at every character either its end holds or its body takes
+    // it: where it goes on then does not depend on where it paused. A token of the settings'
+    // combined keywords, one of a container and one the states would refuse do not pause.
+    void SetLinePauses(bool Pauses) override { state_.LinePauses = Pauses; }
+    bool TokenPaused() const override { return state_.Paused != ptNone; }
+    // The states, their stack and the token paused at the line end; null while a container is
+    // pending.
+    const TLineState* LineEndState(TLineStates& States) override { return LineEndState(state_, States); }
+    void ResumeAt(const TLineState* State) override { ResumeAt(state_, State); }
+    // Without the custom-parse event or a handler for it: the tables are read first.
     std::unique_ptr<TTokenizer> NewTokenizer() override;
     // The states the parser's own tokenizer is in, and their stack.
     TSM_StateSet& CurrentStates() { return state_.States; }
@@ -217,6 +236,8 @@ private:
     std::uint8_t Tokenize(TTokenizerState& State, TReader& IStream, int& TokenLength);
     void ResetState(TTokenizerState& State, std::uint8_t ContextToken) const;
     bool InBoundState(const TTokenizerState& State) const { return State.States.Meets(BoundStates); }
+    const TLineState* LineEndState(TTokenizerState& State, TLineStates& States) const;
+    void ResumeAt(TTokenizerState& State, const TLineState* Line) const;
 
     // The version-mismatch path of ReadData.
     void VersionMismatch(int Version);
@@ -224,10 +245,9 @@ private:
     void ClearTables();
     // ReadData, of Part of the image.
     void ReadProperty(TStream& Stream, TParserImagePart Part);
-    // Handler H of token W can pause its token: its body cannot fail or stall, its end looks
-    // ahead a few characters only, and the token's transition neither is refused nor opens a
-    // container.
-    bool HandlerPauses(const TTokenizerState& State, const THandlerDefinition& H, std::uint8_t W) const;
+    // A token of value Token read with Body and End can pause at a line end (see SetLinePauses).
+    bool CanPause(const TTokenizerState& State, const TTokenRule& Body, const TTokenRule& End,
+                  std::uint8_t Token) const;
 
     // The parser's own tokenizer's place.
     TTokenizerState state_;

@@ -11,6 +11,19 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// A palette of the colours, each flagged PC_NOCOLLAPSE.
+template <class Iterator> win::Palette PaletteOf(Iterator First, Iterator Last)
+{
+    win::Palette palette;
+    for (; First != Last; ++First)
+        palette.Entries.push_back({First->Red, First->Green, First->Blue, win::PC_NOCOLLAPSE});
+    return palette;
+}
+
+} // namespace
+
 void TGIFColorMap::Clear()
 {
     entries_.clear();
@@ -98,12 +111,14 @@ void TGIFColorMap::FillFromDIBColorTable(const TBitmap& Bitmap)
     FillFromPalette(Bitmap.Palette());
 }
 
+win::Palette DefaultPalette()
+{
+    return PaletteOf(DefaultColors.begin(), DefaultColors.end());
+}
+
 win::Palette TGIFColorMap::MakePaletteHandle() const
 {
-    win::Palette palette;
-    for (const TGIFColor& color : entries_)
-        palette.Entries.push_back({color.Red, color.Green, color.Blue, win::PC_NOCOLLAPSE});
-    return palette;
+    return PaletteOf(entries_.begin(), entries_.end());
 }
 
 void TGIFColorMap::SaveToStream(TStream& Stream) const

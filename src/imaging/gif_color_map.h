@@ -24,6 +24,12 @@ struct TGIFColor {
     friend bool operator==(const TGIFColor&, const TGIFColor&) = default;
 };
 
+// The colours of a picture that has no colour map at all, as other viewers show it: black and
+// white.
+inline constexpr std::array<TGIFColor, 2> DefaultColors = {TGIFColor{0, 0, 0}, TGIFColor{255, 255, 255}};
+// The palette of those colours.
+win::Palette DefaultPalette();
+
 // Use counts of the 256 possible pixel values.
 using TColorUse = std::array<int64_t, 256>;
 // A new index for each of the 256 possible pixel values.

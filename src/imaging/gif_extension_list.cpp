@@ -1,9 +1,10 @@
 // Reading the extensions that precede a frame.
 #include "imaging/gif_extension_list.h"
 
-#include "imaging/gif_exception.h"
+#include "imaging/gif_extensions.h"
 #include "imaging/gif_frame.h"
 #include "imaging/gif_stream_io.h"
+#include "imaging/gif_types.h"
 
 TGIFExtensionList::TGIFExtensionList(TGIFSubImage* ASubImage)
     : TGIFList<TGIFExtension>(ASubImage ? ASubImage->Image() : nullptr), subImage_(ASubImage)
@@ -23,9 +24,9 @@ void TGIFExtensionList::LoadFromStream(TStream& Stream)
             StepBack(Stream);
             return;
         }
-        const TGIFExtensionClass cls = ResolveExtensionClass(Stream);
+        TGIFExtensionClass cls = ResolveExtensionClass(Stream);
         if (!cls)
-            throw GIFException(gifmsg::UnknownExtension);
+            cls = GIFExtensionClass<TGIFUnknownExtension>();
         StepBack(Stream);
         std::unique_ptr<TGIFExtension> extension = cls->Create(subImage_);
         extension->LoadFromStream(Stream);

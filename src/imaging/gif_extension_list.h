@@ -12,7 +12,7 @@ public:
 
     // Reads extensions until an image descriptor, the trailer or the end of the stream; any other
     // block start gives the warning "Invalid extension introducer" and ends the list, and an
-    // unregistered label fails with "Unknown extension type". The stream is left at the byte that
+    // unregistered label is kept as an unknown extension. The stream is left at the byte that
     // ended the list.
     void LoadFromStream(TStream& Stream) override;
 

@@ -1,8 +1,11 @@
-// Graphic control, plain text and comment extensions.
+// Graphic control, plain text, comment and unknown extensions.
 #include "imaging/gif_extensions.h"
 
+#include "imaging/gif_exception.h"
 #include "imaging/gif_frame.h"
 #include "imaging/gif_stream_io.h"
+
+#include <algorithm>
 
 TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage* ASubImage) : TGIFExtension(ASubImage)
 {
@@ -35,21 +38,26 @@ void TGIFGraphicControlExtension::SetDisposal(uint8_t Value)
 
 void TGIFGraphicControlExtension::SaveData(TStream& Stream)
 {
-    uint8_t bytes[6] = {blockSize_, flags_, 0, 0, transparentIndex_, terminator_};
+    uint8_t bytes[6] = {4, flags_, 0, 0, transparentIndex_, 0};
     PutU16(bytes + 2, delay_);
     Stream.WriteBuffer(bytes, sizeof bytes);
 }
 
 void TGIFGraphicControlExtension::LoadData(TStream& Stream)
 {
-    uint8_t bytes[6] = {};
-    if (Stream.Read(bytes, sizeof bytes) != int64_t(sizeof bytes))
+    // Other writers make blocks of other sizes: the four bytes of the fields come first in a
+    // longer block, a shorter one holds no usable fields, and whatever follows goes by its length.
+    uint8_t size = 0;
+    uint8_t bytes[255] = {};
+    if (!TryReadByte(Stream, size) || Stream.Read(bytes, size) != size)
         Warning(gsWarning, gifmsg::PrematureEOF);
-    blockSize_ = bytes[0];
-    flags_ = bytes[1];
-    delay_ = GetU16(bytes + 2);
-    transparentIndex_ = bytes[4];
-    terminator_ = bytes[5];
+    else if (size > 0)
+        SkipSubBlocks(Stream);
+    if (size < 4)
+        std::fill(bytes, bytes + 4, 0);
+    flags_ = bytes[0];
+    delay_ = GetU16(bytes + 1);
+    transparentIndex_ = bytes[3];
     if (Transparent() && SubImage())
         SubImage()->SetTransparent(true);
 }
@@ -60,10 +68,11 @@ void TGIFGraphicControlExtension::CheckTransparentColorIndex()
     // The index counts only for a transparent frame; others often hold any value there.
     if (!Transparent() || !frame)
         return;
-    const int colors = frame->ActiveColorMap().Count();
-    if (colors > 0 && transparentIndex_ >= colors) {
+    // An index outside the colours the frame is shown with makes no pixel transparent: the frame
+    // is shown opaque, and the block stays as the file has it.
+    if (transparentIndex_ >= frame->ShownColorCount()) {
         Warning(gsWarning, gifmsg::BadColorIndex);
-        transparentIndex_ = 0;
+        frame->SetTransparent(false);
     }
 }
 
@@ -106,4 +115,22 @@ void TGIFCommentExtension::SaveData(TStream& Stream)
 void TGIFCommentExtension::LoadData(TStream& Stream)
 {
     Text = ReadStrings(Stream);
+}
+
+void TGIFUnknownExtension::LoadFromStream(TStream& Stream)
+{
+    if (ReadGIFByte(Stream) != 0x21)
+        throw GIFException(gifmsg::BadExtensionIntroducer);
+    label_ = ReadGIFByte(Stream);
+    LoadData(Stream);
+}
+
+void TGIFUnknownExtension::SaveData(TStream& Stream)
+{
+    WriteSubBlocks(Stream, Blocks);
+}
+
+void TGIFUnknownExtension::LoadData(TStream& Stream)
+{
+    Blocks = ReadSubBlocks(Stream);
 }

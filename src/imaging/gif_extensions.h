@@ -1,8 +1,11 @@
-// The standard extensions: graphic control (timing, disposal, transparency), plain text, comment.
+// The standard extensions: graphic control (timing, disposal, transparency), plain text, comment;
+// and the extensions of labels no class is registered for.
 #pragma once
 
 #include "imaging/gif_extension.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <cstdint>
 
@@ -29,26 +32,28 @@ public:
     void SetDelay(uint16_t Value) { delay_ = Value; }
     uint8_t TransparentColorIndex() const { return transparentIndex_; }
     void SetTransparentColorIndex(uint8_t Value) { transparentIndex_ = Value; }
-    // For a transparent frame: an index outside the colours the frame uses (when it has any)
-    // gives the warning "Invalid color index" and becomes 0. The frame calls it once its own
-    // colour map is read, so that the index is checked against the map it is drawn with.
+    // For a transparent frame: an index outside the colours the frame is shown with gives the
+    // warning "Invalid color index" and leaves the frame opaque (the block keeps the index). The
+    // frame calls it once its own colour map is read, so that the index is checked against the
+    // map it is drawn with.
     void CheckTransparentColorIndex();
     uint8_t Flags() const { return flags_; }
 
 protected:
+    // A block of 4 bytes (flags, delay, transparent index) and the 0 byte that ends it.
     void SaveData(TStream& Stream) override;
-    // Six bytes; fewer give the warning "Premature end of data".
+    // The fields are the first four bytes of the block; a block of fewer holds none (all 0), and
+    // further bytes and sub-blocks are skipped. A block cut short gives the warning "Premature end
+    // of data".
     void LoadData(TStream& Stream) override;
 
 private:
     static constexpr uint8_t TransparentFlag = 0x01;
     static constexpr uint8_t UserInputFlag = 0x02;
 
-    uint8_t blockSize_ = 4;
     uint8_t flags_ = 0;
     uint16_t delay_ = 0;
     uint8_t transparentIndex_ = 0;
-    uint8_t terminator_ = 0;
 };
 
 // Label 0x01: text drawn into a grid of character cells.
@@ -89,4 +94,25 @@ public:
 protected:
     void SaveData(TStream& Stream) override;
     void LoadData(TStream& Stream) override;
+};
+
+// A label no class is registered for: the extension keeps its label and data sub-blocks as the file
+// has them, so that the picture after it is read and the file is written back whole.
+class TGIFUnknownExtension final : public TGIFExtension {
+public:
+    using TGIFExtension::TGIFExtension;
+
+    uint8_t ExtensionLabel() const override { return label_; }
+    // Reads the introducer ("Invalid extension introducer" when it is not 0x21), takes the label
+    // whatever it is, then the sub-blocks.
+    void LoadFromStream(TStream& Stream) override;
+
+    QList<QByteArray> Blocks;
+
+protected:
+    void SaveData(TStream& Stream) override;
+    void LoadData(TStream& Stream) override;
+
+private:
+    uint8_t label_ = 0;
 };

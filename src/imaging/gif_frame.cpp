@@ -126,6 +126,12 @@ TGIFColorMap& TGIFSubImage::ActiveColorMap()
     return Image()->Header().ColorMap();
 }
 
+int TGIFSubImage::ShownColorCount()
+{
+    const int colors = ActiveColorMap().Count();
+    return colors > 0 ? colors : int(DefaultColors.size());
+}
+
 void TGIFSubImage::CountPixels(TColorUse& Counts) const
 {
     for (uint8_t value : data_)

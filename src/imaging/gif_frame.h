@@ -70,6 +70,9 @@ public:
     TGIFLocalColorMap& ColorMap() { return colorMap_; }
     // The local map when it has entries, else the global map when that has, else the local map.
     TGIFColorMap& ActiveColorMap();
+    // How many colours the frame is shown with: its active map's, or those of the default palette
+    // when neither the frame nor the image has a map.
+    int ShownColorCount();
     TGIFExtensionList& Extensions() { return extensions_; }
 
     bool Transparent() const { return transparent_; }
@@ -80,7 +83,8 @@ public:
 
     // The palette the frame is rendered with: the cached bitmap's, else the stored one, else the
     // web palette when the image uses it, else the image's palette when the frame has no colours
-    // of its own, else one made from the local map. The last two are stored.
+    // of its own, else one made from the local map. The web palette and the local map's are
+    // stored.
     win::Palette GetPalette();
     // Stores the palette; a cached bitmap with another palette is dropped, and the image marks its
     // palette modified and reports a change. Colour map changes store an empty palette.

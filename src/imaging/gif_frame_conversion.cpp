@@ -102,7 +102,6 @@ void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
         AllocatePixels(Source.DataSize(), 0);
         std::memcpy(data_.data(), Source.data_.data(), data_.size());
         descriptor_ = Source.descriptor_;
-        transparent_ = Source.transparent_;
         colorMap_.Assign(Source.colorMap_);
     }
     // Extensions are copied through their file form, which also links the graphic control.
@@ -115,6 +114,8 @@ void TGIFSubImage::AssignFrame(TGIFSubImage& Source)
         bitmap_ = std::make_unique<TBitmap>();
         bitmap_->Assign(*Source.bitmap_);
     }
+    // After the graphic control, whose flag alone would make a frame shown opaque transparent.
+    transparent_ = Source.transparent_;
 }
 
 void TGIFSubImage::AssignBitmap(TBitmap& Source)

@@ -31,7 +31,7 @@ win::Palette TGIFSubImage::GetPalette()
         return palette_;
     }
     if (colorMap_.Count() == 0)
-        return Image() ? Image()->GetPalette() : win::Palette();
+        return Image() ? Image()->GetPalette() : DefaultPalette();
     palette_ = colorMap_.MakePaletteHandle();
     return palette_;
 }
@@ -109,11 +109,16 @@ void TGIFSubImage::Render()
             TNetscapeColorLookup lookup;
             TFloydSteinbergDitherer ditherer(width, &lookup);
             TGIFColorMap& colors = ActiveColorMap();
+            const auto colorOf = [&](uint8_t index) {
+                if (colors.Count() > 0)
+                    return colors.Color(index);
+                return index < DefaultColors.size() ? DefaultColors[index] : DefaultColors[0];
+            };
             // Transparent pixels of a web rendering take the web colour nearest the transparent
             // colour, so that the index stays in the palette.
             uint8_t transparentWebIndex = 0;
-            if (web && transparentIndex >= 0 && colors.Count() > 0) {
-                const TGIFColor c = colors.Color(transparentIndex);
+            if (web && transparentIndex >= 0) {
+                const TGIFColor c = colorOf(uint8_t(transparentIndex));
                 uint8_t r, g, b;
                 transparentWebIndex = lookup.Lookup(c.Red, c.Green, c.Blue, r, g, b);
             }
@@ -133,7 +138,7 @@ void TGIFSubImage::Render()
                             ditherer.Skip();
                             continue;
                         }
-                        const TGIFColor c = colors.Count() > 0 ? colors.Color(source[x]) : TGIFColor{};
+                        const TGIFColor c = colorOf(source[x]);
                         target[x] = ditherer.Dither(c.Red, c.Green, c.Blue, r, g, b);
                     }
                     ditherer.AdvanceRow();

@@ -17,8 +17,6 @@ namespace {
 
 std::atomic<bool> ThePaletteDisplay = false;
 
-const QString NoColorTable = QStringLiteral("No global or local color table defined");
-
 // Clears a flag on every way out, unless its owner is gone.
 class FlagScope {
 public:
@@ -143,9 +141,6 @@ void TGIFImage::SetHeight(int Value)
 
 win::Palette TGIFImage::GetPalette()
 {
-    if (paletteQuery_)
-        throw GIFException(NoColorTable);
-    FlagScope query(paletteQuery_, alive_);
     if (bitmap_ && !bitmap_->Palette().IsEmpty())
         return bitmap_->Palette();
     if (!palette_.IsEmpty())
@@ -158,9 +153,11 @@ win::Palette TGIFImage::GetPalette()
         palette_ = header_.ColorMap().MakePaletteHandle();
         return palette_;
     }
-    if (images_.Count() > 0)
-        return images_.Items(0)->GetPalette();
-    return {};
+    if (images_.Count() == 0)
+        return {};
+    // A picture without any colour map is shown in the default colours.
+    TGIFSubImage* first = images_.Items(0);
+    return first->ColorMap().Count() > 0 ? first->GetPalette() : DefaultPalette();
 }
 
 void TGIFImage::SetPalette(const win::Palette& Value)

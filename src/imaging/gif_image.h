@@ -74,8 +74,8 @@ public:
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
     // The cache bitmap's palette, else the stored one, else the web palette when it is in use, else
-    // one made from the global colour map, else frame 0's. A nested call fails with "No global or
-    // local color table defined".
+    // one made from the global colour map, else frame 0's when it has a map of its own, else the
+    // default black and white palette; none without frames.
     win::Palette GetPalette() override;
     // Stores the palette; a cache bitmap with another palette is dropped and a change reported.
     void SetPalette(const win::Palette& Value) override;
@@ -181,7 +181,6 @@ private:
     void SetScreenSize(int Value, bool width);
 
     bool drawing_ = false;
-    bool paletteQuery_ = false;
     int64_t pixelBytes_ = 0;
     win::Palette palette_;
     TGIFHeader header_;

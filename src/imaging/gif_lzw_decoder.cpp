@@ -10,7 +10,8 @@
 namespace {
 
 constexpr int TableSize = 4096;
-constexpr int MaxInitialCodeSize = 11;
+// A pixel is at most 8 bits; other viewers refuse larger code sizes too.
+constexpr int MaxInitialCodeSize = 8;
 
 // Values the decoder answers besides pixel values.
 constexpr int NoData = -1;      // the data ended or broke off
@@ -50,6 +51,15 @@ private:
         codeSize_ = initial_ + 1;
         growAt_ = 2 * clear_;
         nextFree_ = clear_ + 2;
+    }
+
+    // The codes grow by one bit once the next free code no longer fits them, up to 12 bits.
+    void GrowWhenFull()
+    {
+        if (nextFree_ >= growAt_ && growAt_ < TableSize) {
+            growAt_ *= 2;
+            ++codeSize_;
+        }
     }
 
     int ReadCode()
@@ -127,6 +137,9 @@ private:
             if (code >= nextFree_)
                 return Corrupt(gifmsg::BadData);
             first_ = old_ = code;
+            // With a minimum code size of 1 the table is full for the first width already: the
+            // code after this one may be the entry this one begins.
+            GrowWhenFull();
             return suffix_[size_t(code)];
         }
 
@@ -147,10 +160,7 @@ private:
             prefix_[size_t(nextFree_)] = uint16_t(old_);
             suffix_[size_t(nextFree_)] = uint8_t(first_);
             ++nextFree_;
-            if (nextFree_ >= growAt_ && growAt_ < TableSize) {
-                growAt_ *= 2;
-                ++codeSize_;
-            }
+            GrowWhenFull();
         }
         old_ = incoming;
         return stack_[size_t(--sp_)];

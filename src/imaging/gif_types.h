@@ -22,7 +22,6 @@ inline const QString BadSignature = QStringLiteral("Invalid GIF signature");
 inline const QString UnsupportedVersion = QStringLiteral("Unsupported GIF version");
 inline const QString UnknownBlockType = QStringLiteral("Unknown GIF block type");
 inline const QString BadExtensionIntroducer = QStringLiteral("Invalid extension introducer");
-inline const QString UnknownExtension = QStringLiteral("Unknown extension type");
 inline const QString ExtensionLabelMismatch =
     QStringLiteral("Internal error: Extension Instance does not match Extension Label");
 inline const QString BadAppBlockSize = QStringLiteral("Unsupported Application Extension block size");

@@ -4,14 +4,15 @@
 
 #include "platform/rtl/object.h"
 #include "platform/shellapi/shell_folder.h"
+#include "platform/system/row_memory.h"
 
 #include <QString>
 
 class TPTCustomShellList;
 
-// Owned by its row. The item's attributes are asked of the list's folder each time; the name and
+// Owned by its row, and made in the rows' memory. The item's attributes are asked of the list's folder each time; the name and
 // the detail texts are computed once, on first use. GUI thread only.
-class TPTShListData : public TObject {
+class TPTShListData : public TObject, public TRowMemory {
 public:
     // Takes over RelPidl (from the task allocator).
     TPTShListData(TPTCustomShellList* Owner, win::LPITEMIDLIST RelPidl);

@@ -8,6 +8,7 @@
 
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
+#include "app/dir_result_box.h"
 #include "app/local_pane/local_pane.h"
 #include "app/local_pane/local_pane_host.h"
 #include "platform/graphics/image_list.h"
@@ -122,7 +123,7 @@ TEST_F(LocalPaneTest, TellsTheSessionItsFolderSelectionAndFiles)
 
     // The folder box over the combo follows the folder.
     ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work/in")));
-    ASSERT_TRUE(pumpUntil([&] { return pane_.txtLocalDirResult()->text() == Tree.Path("work/in"); }));
+    ASSERT_TRUE(pumpUntil([&] { return pane_.DirResultBox().Box()->text() == Tree.Path("work/in"); }));
 }
 
 // Panel 2 follows the list into another folder and through a refresh while it shows the list's

@@ -3,6 +3,7 @@
 #include "main_form_fixture.h"
 
 #include "app/editor_area/editor_area.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -45,7 +46,7 @@ TEST_F(TMainFormTest, SavesTheThreeToolbarLayoutsInButtonOrderWhenItGoes)
         if (button->Action() == form.Commands().Action("actToolbarTypeSet"))
             type = button;
     ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->DropdownMenu(), form.RemotePane().popTypeSet());
+    EXPECT_EQ(type->DropdownMenu(), form.RemotePane().TransferMode().popTypeSet());
     // The save and align commands keep their drop-downs for a layout that carries them.
     EXPECT_EQ(form.Commands().Action("actEditDiv")->HelpContext, form.EditorArea().popDiv());
     EXPECT_EQ(form.Commands().Action("actEditSave")->HelpContext, form.EditorArea().popSave());

@@ -6,6 +6,7 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/editor_area/editor_area.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
 #include "platform/ui/action_list.h"
@@ -211,12 +212,12 @@ TEST_F(MainFormCommands, TheTypeButtonCyclesThroughTheThreeModes)
         EXPECT_EQ(typeSet.ImageIndex, step.Image);
     }
     // The menu lists Auto, Binary and ASCII; its items set the mode, and it shows the mode set.
-    const QList<QAction*> items = form.RemotePane().popTypeSet()->actions();
+    const QList<QAction*> items = form.RemotePane().TransferMode().popTypeSet()->actions();
     ASSERT_EQ(items.size(), 3);
     items[1]->trigger();
     EXPECT_EQ(AppSettings()->TransferMode, 1);
     EXPECT_EQ(typeSet.text(), "Binary Mode");
     AppSettings()->TransferMode = 2;
-    form.RemotePane().popTypeSetPopup();
+    form.RemotePane().TransferMode().popTypeSetPopup();
     EXPECT_TRUE(items[0]->isChecked());
 }

@@ -3,10 +3,13 @@
 #include "main_form_fixture.h"
 
 #include "app/app_images.h"
+#include "app/dir_result_box.h"
 #include "app/editor_area/editor_area.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
+#include "app/toolbars/toolbars_view_menu.h"
 #include "editor/syntax_memo.h"
 #include "platform/graphics/image_list.h"
 #include "platform/ui/action_list.h"
@@ -89,7 +92,7 @@ TEST_F(TMainFormTest, EachToolBarOffersItsOwnActionsWithTheirPictures)
     EXPECT_FALSE(form.Commands().Action("actFtpConnect")->icon().isNull());
     // The binary type shares its number with the log's notice picture, but not its list.
     AppSettings()->TransferMode = 1;
-    form.RemotePane().ShowTransferMode();
+    form.RemotePane().TransferMode().ShowTransferMode();
     EXPECT_EQ(form.Commands().Action("actToolbarTypeSet")->ImageIndex, AppImage::TypeBinary);
     EXPECT_NE(form.ImageListToolbar->GetImage(AppImage::TypeBinary).scaled(16, 16),
               form.ImageListSm->GetImage(AppImage::LogNotice));
@@ -170,8 +173,8 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
         QLineEdit* Box;
         TCustomComboBox* Combo;
         QString Text;
-    } boxes[] = {{form.LocalPane().txtLocalDirResult(), form.LocalPane().cbMyComputer(), form.LocalPane().CurrentFolder()},
-                 {form.RemotePane().txtRemoteDirResult(), form.RemotePane().cbRemoteFolders(), QString()}};
+    } boxes[] = {{form.LocalPane().DirResultBox().Box(), form.LocalPane().cbMyComputer(), form.LocalPane().CurrentFolder()},
+                 {form.RemotePane().DirResultBox().Box(), form.RemotePane().cbRemoteFolders(), QString()}};
     const int image = form.ImageListSm->Width();
     for (const auto& box : boxes) {
         const QRect combo = box.Combo->geometry();
@@ -182,14 +185,14 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
     }
     // A window made narrower moves the boxes with their combos.
     form.resize(form.width() - 120, form.height());
-    QTRY_COMPARE(form.LocalPane().txtLocalDirResult()->width(), form.LocalPane().cbMyComputer()->contentsRect().width() - 3 * image);
+    QTRY_COMPARE(form.LocalPane().DirResultBox().Box()->width(), form.LocalPane().cbMyComputer()->contentsRect().width() - 3 * image);
 
     // A click on the local box drops its combo down; closing it up shows the box again.
-    QTest::mouseClick(form.LocalPane().txtLocalDirResult(), Qt::LeftButton);
-    EXPECT_FALSE(form.LocalPane().txtLocalDirResult()->isVisible());
+    QTest::mouseClick(form.LocalPane().DirResultBox().Box(), Qt::LeftButton);
+    EXPECT_FALSE(form.LocalPane().DirResultBox().Box()->isVisible());
     form.LocalPane().cbMyComputer()->hidePopup();
-    QTRY_VERIFY(form.LocalPane().txtLocalDirResult()->isVisible());
-    EXPECT_EQ(form.LocalPane().txtLocalDirResult()->text(), form.LocalPane().CurrentFolder());
+    QTRY_VERIFY(form.LocalPane().DirResultBox().Box()->isVisible());
+    EXPECT_EQ(form.LocalPane().DirResultBox().Box()->text(), form.LocalPane().CurrentFolder());
 }
 
 TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTheEditor)
@@ -258,9 +261,9 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     TTarnwickFTPApp& form = MakeForm();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const auto item = [&form](const char* Name) { return form.Toolbars1->findChild<QAction*>(Name); };
+    const auto item = [&form](const char* Name) { return form.ToolbarsViewMenu->Toolbars1->findChild<QAction*>(Name); };
     form.tbMain->SetToolbarVisible(false);
-    Q_EMIT form.Toolbars1->aboutToShow();
+    Q_EMIT form.ToolbarsViewMenu->Toolbars1->aboutToShow();
     EXPECT_FALSE(item("MainToolbar1")->isChecked());
     EXPECT_TRUE(item("MyComputer1")->isChecked());
     EXPECT_TRUE(item("MySite1")->isChecked());
@@ -271,10 +274,10 @@ TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
     EXPECT_FALSE(form.RemotePane().tbRemote()->Container()->isVisible());
     EXPECT_FALSE(form.RemotePane().tbRemote()->ToolbarVisible());
     QTRY_VERIFY(form.RemotePane().cbRemoteFolders()->y() < comboTop);
-    EXPECT_EQ(form.RemotePane().txtRemoteDirResult()->y(), form.RemotePane().cbRemoteFolders()->y() + 3);
+    EXPECT_EQ(form.RemotePane().DirResultBox().Box()->y(), form.RemotePane().cbRemoteFolders()->y() + 3);
     item("MainToolbar1")->trigger();
     EXPECT_TRUE(form.tbMain->Container()->isVisible());
-    Q_EMIT form.Toolbars1->aboutToShow();
+    Q_EMIT form.ToolbarsViewMenu->Toolbars1->aboutToShow();
     EXPECT_TRUE(item("MainToolbar1")->isChecked());
     EXPECT_FALSE(item("MySite1")->isChecked());
 }

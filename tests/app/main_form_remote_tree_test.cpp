@@ -4,6 +4,7 @@
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_tree.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
@@ -55,7 +56,7 @@ protected:
     QString EditLabel(TTreeNode* Node, const QString& Typed)
     {
         QString label = Typed;
-        Form->RemotePane().tvRemoteEdited(Node, label);
+        Form->RemotePane().RemoteTree().tvRemoteEdited(Node, label);
         return label;
     }
     bool Logged(const QString& Line) const
@@ -135,14 +136,14 @@ TEST_F(MainFormRemoteTree, TheMenuKeepsWhatItsItemsActOn)
     TTreeNode* site = tree.FindSiteNode("other");
     ASSERT_TRUE(folder && site);
 
-    Form->RemotePane().tvRemoteNodeContextMenu(folder);
+    Form->RemotePane().RemoteTree().tvRemoteNodeContextMenu(folder);
     EXPECT_TRUE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
     EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "/old/");
-    EXPECT_FALSE(Form->RemotePane().mnipopRemoteTvConnect->isEnabled());
+    EXPECT_FALSE(Form->RemotePane().RemoteTree().mnipopRemoteTvConnect->isEnabled());
 
-    Form->RemotePane().tvRemoteNodeContextMenu(site);
+    Form->RemotePane().RemoteTree().tvRemoteNodeContextMenu(site);
     EXPECT_FALSE(Form->Commands().Action("actFtpZipDirTV")->isEnabled());
     EXPECT_EQ(Form->ZipCommand().ZipTreeFolder(), "");
-    EXPECT_TRUE(Form->RemotePane().mnipopRemoteTvConnect->isEnabled());
-    EXPECT_EQ(Form->RemotePane().ConnectTreeNode, site);
+    EXPECT_TRUE(Form->RemotePane().RemoteTree().mnipopRemoteTvConnect->isEnabled());
+    EXPECT_EQ(Form->RemotePane().RemoteTree().ConnectTreeNode, site);
 }

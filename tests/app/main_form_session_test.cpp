@@ -4,6 +4,7 @@
 #include "loopback_login.h"
 
 #include "app/pane_frame.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
@@ -314,11 +315,11 @@ TEST_F(MainFormSession, FilesDroppedWhileARequestRunsAreRefused)
     const QString local = Tree.Path("new.txt");
     Tree.File("new.txt", "dropped\n");
     Form->Engine().ChangeFolder("docs");
-    Form->RemotePane().DropFileTargetDrop({local});
+    Form->RemotePane().Drags().DropFileTargetDrop({local});
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
     ASSERT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
-    Form->RemotePane().DropFileTargetDrop({local});
+    Form->RemotePane().Drags().DropFileTargetDrop({local});
     EXPECT_TRUE(Settled([&] { return QFile::exists(account_.home + "/docs/new.txt"); }));
 }
 
@@ -416,12 +417,12 @@ TEST_F(MainFormSession, RemoteEntriesDraggedWhileARequestRunsAreRefused)
     ASSERT_TRUE(Form->LocalPane().GoToFolder(local));
     Focus("b.txt");
     Form->Engine().ChangeFolder("docs");
-    Form->RemotePane().DownloadDrag("lvRemote");
+    Form->RemotePane().Drags().DownloadDrag("lvRemote");
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
     ASSERT_TRUE(Settled([&] { return Form->Engine().State().CurrentRemoteFolder == "/docs/" && !Form->RemotePane().lvRemote()->Retrieving(); }));
     Focus("c.txt");
-    Form->RemotePane().DownloadDrag("lvRemote");
+    Form->RemotePane().Drags().DownloadDrag("lvRemote");
     EXPECT_TRUE(Settled([&] { return QFileInfo::exists(local + "/c.txt"); }));
     EXPECT_FALSE(QFileInfo::exists(local + "/b.txt"));
 }
@@ -481,9 +482,9 @@ TEST_F(MainFormSession, LocalFilesDraggedOntoARemoteFolderAreUploadedIntoIt)
     form.LocalPane().lvMyComputer()->SetItemFocused(up);
 
     // The remote list takes its own drag and the local pane's, not the tree's.
-    EXPECT_TRUE(form.RemotePane().lvRemoteDragOver("lvRemote"));
-    EXPECT_TRUE(form.RemotePane().lvRemoteDragOver("lvMyComputer"));
-    EXPECT_FALSE(form.RemotePane().lvRemoteDragOver("tvRemote"));
+    EXPECT_TRUE(form.RemotePane().Drags().lvRemoteDragOver("lvRemote"));
+    EXPECT_TRUE(form.RemotePane().Drags().lvRemoteDragOver("lvMyComputer"));
+    EXPECT_FALSE(form.RemotePane().Drags().lvRemoteDragOver("tvRemote"));
 
     // Dropped on the row of "www": the upload goes into that folder.
     const QPoint at = form.RemotePane().lvRemote()->ItemRect(form.RemotePane().lvRemote()->Item(Row("www"))).center();

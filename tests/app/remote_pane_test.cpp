@@ -2,6 +2,7 @@
 // files dropped without a session, and the question before a deletion.
 #include "main_form_fixture.h"
 
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/status_bar_main.h"
 #include "session/session_engine.h"
@@ -103,6 +104,6 @@ TEST_F(TMainFormTest, FilesDroppedWithoutASessionOpenTheConnectDialog)
         title = Dialog.windowTitle();
         Dialog.reject();
     });
-    form.RemotePane().DropFileTargetDrop({Tree.Path()});
+    form.RemotePane().Drags().DropFileTargetDrop({Tree.Path()});
     EXPECT_EQ(title, "Connect to Server");
 }

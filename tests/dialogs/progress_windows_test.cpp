@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -140,4 +141,36 @@ TEST(ProgressWindows, BasicWindowShowsItselfAndCancelGivesTwo)
     window.findChild<QPushButton*>("Button1")->click();
     EXPECT_EQ(window.ModalResult(), 2);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A path wider than its label is cut in the middle: its start and its name stay, an ellipsis shows
+// the cut, and the whole path is the label's tool tip. A path that fits is shown whole.
+TEST(ProgressWindows, LongPathsAreElidedInTheMiddle)
+{
+    TRegistryScope scope;
+    TFtpProgressDlgFrm transfer;
+    TBasicProgressFrm zipping;
+    const QString deep = "/pub/www/" + QString("deeper/").repeated(20) + "report.txt";
+    transfer.SetTransferInfo({"Downloading report.txt", deep, "/home/me/report.txt", {}, {}, {}, {}});
+    zipping.SetStatus("Zipping", deep);
+    const struct {
+        const char* name;
+        QLabel* label;
+        QString full;
+    } cases[] = {
+        {"from", transfer.lblFrom, deep},
+        {"zip status", zipping.lblStatus, "Zipping " + deep + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = c.label->text();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(c.full.startsWith(shown.section(QChar(0x2026), 0, 0))) << shown.toStdString();
+        EXPECT_TRUE(c.full.endsWith(shown.section(QChar(0x2026), 1))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("report.txt") || shown.endsWith("report.txt...")) << shown.toStdString();
+        EXPECT_LE(c.label->fontMetrics().horizontalAdvance(shown), c.label->contentsRect().width());
+        EXPECT_EQ(c.label->toolTip(), c.full);
+    }
+    EXPECT_EQ(transfer.lblTo->text(), "/home/me/report.txt");
+    EXPECT_TRUE(transfer.lblTo->toolTip().isEmpty());
 }

@@ -1,7 +1,8 @@
 // The server-profile wizard driven to its end: the steps and their order, the name checks, the
-// firewall choice, what Finish stores, and the questions on Cancel.
+// firewall choice, what Finish stores, a host typed with its port, and the questions on Cancel.
 #include "dialogs/html_label.h"
 #include "dialogs/pt_group.h"
+#include "dialogs/wizard/host_and_port.h"
 #include "dialogs/wizard/win2k_wiz_frm.h"
 #include "dialogs/wizard/wiz_server_cli_frm.h"
 #include "platform/registry/hive_file.h"
@@ -89,7 +90,7 @@ protected:
         UploadProfiles(1);
         Firewalls(1);
         scope_.Reload();
-        return ReadHiveText(scope_.FileText());
+        return ReadHiveText(scope_.FileText()).Root;
     }
     void TearDown() override
     {
@@ -354,4 +355,56 @@ TEST_F(ServerWizard, AnonymousKeepsItsPasswordWithoutSavePasswordAndHideWelcomeI
     EXPECT_EQ(Text(root, ProfilesKey + "Public", "Username"), "anonymous");
     EXPECT_EQ(PasswordFromStore(Text(root, ProfilesKey + "Public", "Password")), "Wanderpost77@");
     EXPECT_EQ(Text(root, ServerWizardKey, "HideWelcome"), "1");
+}
+
+// A host typed with its port gives the profile both; what is not a port stays in the host.
+TEST(HostAndPort, APortTypedAfterTheHostIsSplitOff)
+{
+    const struct {
+        const char* typed;
+        const char* host;
+        const char* port;
+    } cases[] = {
+        {"ftp.example.com", "ftp.example.com", ""},
+        {" ftp.example.com:2121 ", "ftp.example.com", "2121"},
+        {"127.0.0.1:21", "127.0.0.1", "21"},
+        {"[2001:db8::1]:990", "2001:db8::1", "990"},
+        {"2001:db8::1", "2001:db8::1", ""}, // its last group is no port
+        {"::1", "::1", ""},
+        {"host:", "host:", ""},
+        {"host:0", "host:0", ""},
+        {"host:65536", "host:65536", ""},
+        {"host:65535", "host", "65535"},
+        {"host:+21", "host:+21", ""},
+        {"host:ftp", "host:ftp", ""},
+        {":21", ":21", ""},
+        {"[]:21", "[]:21", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const THostAndPort split = SplitHostAndPort(c.typed);
+        EXPECT_EQ(split.Host, c.host);
+        EXPECT_EQ(split.Port, c.port);
+    }
+}
+
+TEST_F(ServerWizard, AHostTypedWithItsPortSetsTheProfilesPort)
+{
+    prompts_.Then([](QDialog& Dialog) {
+        TWizard wizard(Dialog);
+        wizard.Next();
+        wizard.Client.txtProfileName->setText("Ported");
+        wizard.LeaveName();
+        wizard.Next();
+        wizard.Client.txtUsername->setText("joe");
+        wizard.Next();
+        wizard.Client.txtHostName->setText("ftp.example.com:2121");
+        wizard.Next();
+        wizard.Next();
+        wizard.Next();
+    });
+    EXPECT_EQ(RunServerProfileWizard(), 1);
+    const THiveKey root = Saved();
+    EXPECT_EQ(Text(root, ProfilesKey + "Ported", "HostName"), "ftp.example.com");
+    EXPECT_EQ(Text(root, ProfilesKey + "Ported", "Port"), "2121");
 }

@@ -97,7 +97,7 @@ protected:
         UploadProfiles(1);
         Firewalls(1);
         scope_.Reload();
-        return ReadHiveText(scope_.FileText());
+        return ReadHiveText(scope_.FileText()).Root;
     }
 
     TRegistryScope scope_;
@@ -357,4 +357,69 @@ TEST_F(SiteManager, BrowseFillsTheLocalFolderFromThePicker)
         false, false, {}, {Click("&Yes")});
     SetFolderPicker(previous);
     EXPECT_EQ(Profile("abc")->LocalDirName, "/home/me/site");
+}
+
+// Apply saves: Cancel afterwards asks only when something changed after the Apply. The user types
+// into a field or clicks a box, then Apply: clicked with the mouse, which takes the focus from the
+// field, or pressed while the focus stays in the field; then Cancel.
+TEST_F(SiteManager, CancelAfterApplyAsksOnlyAboutLaterChanges)
+{
+    const std::function<void(TServerEditFrm&)> edits[] = {
+        [](TServerEditFrm& Form) { QTest::keyClicks(Form.txtHostName, "x"); },
+        [](TServerEditFrm& Form) {
+            Form.txtTimeout->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(Form.txtTimeout, "9");
+        },
+        [](TServerEditFrm& Form) { QTest::mouseClick(Form.chkPassiveMode, Qt::LeftButton); },
+    };
+    for (const bool changeAfterApply : {false, true}) {
+        for (const bool mouse : {true, false}) {
+            for (size_t edit = 0; edit < std::size(edits); ++edit) {
+                SCOPED_TRACE(testing::Message() << "edit " << edit << (mouse ? ", Apply clicked" : ", Apply pressed")
+                                                << (changeAfterApply ? ", changed after Apply" : ""));
+                Profile("abc")->HostName.clear();
+                Profile("abc")->Comment.clear();
+                std::vector<TScriptedPrompts::TStep> asked;
+                if (changeAfterApply)
+                    asked.push_back(Click("&No"));
+                Run(
+                    [&](TServerEditFrm& Form) {
+                        Form.activateWindow();
+                        Select(Form, "abc");
+                        Form.txtHostName->setFocus(Qt::MouseFocusReason);
+                        QTest::keyClicks(Form.txtHostName, "a");
+                        edits[edit](Form);
+                        EXPECT_TRUE(Form.btnApply->isEnabled());
+                        if (mouse)
+                            QTest::mouseClick(Form.btnApply, Qt::LeftButton);
+                        else
+                            Form.btnApply->click();
+                        EXPECT_FALSE(Form.Modified());
+                        if (changeAfterApply) {
+                            Form.txtComment->setFocus(Qt::MouseFocusReason);
+                            QTest::keyClicks(Form.txtComment, "later");
+                        }
+                        QTest::mouseClick(Form.Button2, Qt::LeftButton);
+                        EXPECT_FALSE(Form.isVisible());
+                    },
+                    false, false, {}, asked);
+                EXPECT_TRUE(Profile("abc")->HostName.startsWith("a"));
+                EXPECT_TRUE(Profile("abc")->Comment.isEmpty());
+            }
+        }
+    }
+}
+
+// The tree shows the computer for "My Sites" and the server for each profile.
+TEST_F(SiteManager, TheTreeShowsThePicturesOfTheBranchAndTheProfiles)
+{
+    Run([](TServerEditFrm& Form) {
+        const QImage branch = Root(Form)->icon(0).pixmap(16).toImage();
+        const QImage profile = Node(Form, "Beta")->icon(0).pixmap(16).toImage();
+        EXPECT_FALSE(branch.isNull());
+        EXPECT_FALSE(profile.isNull());
+        EXPECT_NE(branch, profile);
+        EXPECT_EQ(Node(Form, "abc")->icon(0).pixmap(16).toImage(), profile);
+        Form.Button2->click();
+    });
 }

@@ -5,6 +5,7 @@
 #include "stub_parser.h"
 
 #include "editor/custom_syntax_memo.h"
+#include "editor/document/text_store.h"
 #include "editor/search/search_text.h"
 
 #include "platform/rtl/application.h"
@@ -198,9 +199,33 @@ TEST(HighlightDriver, ARunReadsTheEditedLineAndItsNeighboursOnly)
         text += "word word\r";
     THighlightedMemo memo(text);
     const int line500 = memo.Memo.LineIndex(500);
-    // The line before is read from its last anchor on, the line after only to see it unchanged.
-    EXPECT_EQ(memo.LinesRead([&] { memo.Replace(line500 + 2, line500 + 2, "x"); }), LineRange(499, 501));
+    // The line before is read, and the edited line, which ends in the state it ended in before:
+    // the lines after it read as they did.
+    EXPECT_EQ(memo.LinesRead([&] { memo.Replace(line500 + 2, line500 + 2, "x"); }), LineRange(499, 500));
     EXPECT_EQ(memo.Memo.HighlightedLines(), 2);
+}
+
+// Every line keeps the state it ends in, and the lines that end alike share one.
+TEST(HighlightDriver, LinesThatEndAlikeShareTheirState)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "ab\r";
+    text += "/* c\r";
+    for (int i = 0; i < 100; ++i)
+        text += "d\r";
+    text += "*/ e\r";
+    THighlightedMemo memo(text);
+    TTextStore& store = memo.Memo.TextStore();
+    EXPECT_EQ(store.LineStates().Count(), 2);
+    const TLineState* outside = store.FirstLine()->State;
+    const TLineState* inside = store.LineByIndex(100)->State;
+    ASSERT_TRUE(outside && inside);
+    EXPECT_NE(outside, inside);
+    for (TLineRecord* line = store.FirstLine(); line; line = line->Next) {
+        const int index = memo.Memo.LineFromChar(store.StartOf(line));
+        EXPECT_EQ(line->State, index >= 100 && index < 201 ? inside : outside) << "line " << index;
+    }
 }
 
 TEST(HighlightDriver, OpeningAndClosingACommentRescansToTheEnd)

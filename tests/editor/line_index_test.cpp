@@ -111,7 +111,7 @@ TEST(LineIndex, PartialRecountEqualsACountAfresh)
 
 // An edit flags the records of the next screenful for highlighting, through block boundaries and
 // up to the end of the text, and no record outside them.
-TEST(LineIndex, EditsFlagTheNextScreenfulAcrossBlocks)
+TEST(LineIndex, EditsThatAddLinesFlagTheNextScreenfulAcrossBlocks)
 {
     TTestMemo memo;
     memo.VisibleLines = 150;
@@ -123,7 +123,7 @@ TEST(LineIndex, EditsFlagTheNextScreenfulAcrossBlocks)
     for (const int line : {0, 31, 100, 300, 399}) {
         for (TLineRecord* record = store.FirstLine(); record; record = record->Next)
             record->SettledFlags() = 0;
-        memo.Replace(memo.LineIndex(line), memo.LineIndex(line), "x");
+        memo.Replace(memo.LineIndex(line), memo.LineIndex(line), "x\r\n");
         const int last = std::min(store.LineCount() - 1, line + memo.VisibleLines + 1);
         for (int index = 0; index < store.LineCount(); ++index) {
             const bool flagged = (RecordAt(store, index)->SettledFlags() & lfHighlightIncomplete) != 0;

@@ -12,7 +12,7 @@
 class TStubParser : public TCustomSyntaxMemoParser {
 public:
     enum : std::uint8_t {
-        tkPlain = 0,     // anything else; the only anchor state
+        tkPlain = 0,     // anything else
         tkWord = 1,      // letters and "_"
         tkComment = 2,   // a comment's text up to "*/" or the line end; resuming after it is in the comment
         tkString = 3,    // "..." up to the closing quote, across lines
@@ -93,12 +93,16 @@ public:
         inComment_ = ContextToken == tkComment;
         pending_ = busy_ = false;
     }
-    void GetAnchorStates(TSM_StateSet& States) const override
+    // A line ends in a comment (state 1) or not (state 0); a container cannot be resumed.
+    const TLineState* LineEndState(TLineStates& States) override
     {
-        States = {};
-        States.Include(tkPlain);
+        return pending_ ? nullptr : States.Intern(TSM_StateSet::Of({inComment_ ? 1 : 0}), {});
     }
-    bool InBoundState() const override { return inComment_; }
+    void ResumeAt(const TLineState* State) override
+    {
+        inComment_ = State && State->States.Contains(1);
+        pending_ = busy_ = false;
+    }
     bool ContainerPending() const override { return pending_; }
     bool Busy() const override { return busy_; }
     bool CustomParseMissing() const override { return false; }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using Strings = std::vector<std::string>;
 
 TEST(TextStore, InsertsIntoAnEmptyStoreMakeRecordsOnlyWhenTextFollowsALineEnd)
@@ -286,13 +288,22 @@ TEST(TextStore, EditsRestartHighlightingAtTheFirstChangedRecord)
     for (TLineRecord* line = store.FirstLine(); line; line = line->Next)
         line->SettledFlags() = 0;
     store.SetHighlightFrom(nullptr);
+    const auto flagged = [&store] {
+        int count = 0;
+        for (TLineRecord* line = store.FirstLine(); line; line = line->Next)
+            count += (std::exchange(line->SettledFlags(), 0) & lfHighlightIncomplete) ? 1 : 0;
+        return count;
+    };
+    // A record changed in place moves nothing below it: it alone is flagged.
     memo.Replace(2, 2, "x");
     EXPECT_EQ(store.HighlightFrom(), RecordAt(store, 1));
-    int flagged = 0;
-    for (TLineRecord* line = store.FirstLine(); line; line = line->Next)
-        flagged += (line->SettledFlags() & lfHighlightIncomplete) ? 1 : 0;
-    EXPECT_EQ(flagged, 4); // the changed record and the next VisibleLines + 1
     EXPECT_EQ(RecordAt(store, 1)->Flags & lfRepaint, lfRepaint);
+    EXPECT_EQ(flagged(), 1);
+    // New records move the lines below them: the next screenful is flagged with them.
+    store.SetHighlightFrom(nullptr);
+    memo.Replace(2, 2, "a\r\nb");
+    EXPECT_EQ(store.HighlightFrom(), RecordAt(store, 1));
+    EXPECT_EQ(flagged(), 4); // the changed record and the next VisibleLines + 1
 
     // A rebuilt record that was the first to highlight is replaced there by its successor.
     memo.Replace(2, 4, "yz\r\n");

@@ -165,6 +165,17 @@ struct FakeFtp {
         });
         return *this;
     }
+    // Reads the data connection into *into until the client resets it (a cancelled upload).
+    FakeFtp& ReadDataToReset(QByteArray* into)
+    {
+        control.Do([this, into] {
+            const PeerConnection::Ending ending = data.ReadToEnd();
+            *into = ending.data;
+            data.Close();
+            return ending.reset ? QString() : QStringLiteral("the upload did not end with a reset");
+        });
+        return *this;
+    }
     FakeFtp& WaitFor(Flag& flag, const QString& what)
     {
         control.Do([&flag, what] { return flag.Wait() ? QString() : QStringLiteral("never came: ") + what; });

@@ -1,7 +1,7 @@
 // Fuzz target: the first byte chooses one of the seven language parsers, the rest is a text. Every
-// token is at least one character long, the tokens cover the text, nothing is raised, and a scan
-// resumed at the start of a run of equal tokens whose token is an anchor gives the tokens the scan
-// from the start gave there.
+// token is at least one character long, the tokens cover the text, nothing is raised, a scan that
+// pauses tokens at line ends gives the same tokens, and one resumed at the start of a line in the
+// state the line before ended in gives the tokens the scan from the start gave there.
 #include "editor/document/ed_stream.h"
 #include "editor/document/memo_core.h"
 #include "editor/document/text_store.h"
@@ -45,13 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::uint8_t> bytes = TokenBytes(parser, memo, 0, 0);
     if (int(bytes.size()) != memo.TextLength())
         std::abort();
+    TLineStates pool;
+    const TLineScan lines = ScanLines(parser, memo, 0, nullptr, pool);
+    if (lines.Bytes != bytes)
+        std::abort();
     int restarts = 0;
-    for (std::size_t p = 0; p < bytes.size() && restarts < MaxRestarts; ++p) {
-        if ((p > 0 && bytes[p - 1] == bytes[p]) || !parser.AnchorStates.Contains(bytes[p]))
+    for (const auto& [from, state] : lines.LineEnds) {
+        if (!state)
             continue;
-        ++restarts;
-        const std::vector<std::uint8_t> resumed = TokenBytes(parser, memo, int(p), bytes[p]);
-        if (!std::equal(resumed.begin(), resumed.end(), bytes.begin() + std::ptrdiff_t(p), bytes.end()))
+        if (restarts++ == MaxRestarts)
+            break;
+        const std::vector<std::uint8_t> resumed = ScanLines(parser, memo, from, state, pool).Bytes;
+        if (!std::equal(resumed.begin(), resumed.end(), bytes.begin() + std::ptrdiff_t(from), bytes.end()))
             std::abort();
     }
     return 0;

@@ -1,5 +1,5 @@
 // The language parsers in the editor: what the highlighting driver leaves after edits (comments
-// opened and closed, a comment left open read in pieces, a script block typed into a web page,
+// opened and closed, a comment left open read line by line, a script block typed into a web page,
 // replacements and their undo, also read on several threads, random edits of each language's
 // sample) is what a fresh editor colours the same text with.
 // HFTP_RANDOM_CASES sets the number of edit scripts per language (default 2).
@@ -98,13 +98,14 @@ TEST_F(LanguageDriver, AScriptBlockTypedIntoAPageColoursItsLinesAsScript)
 
     Replace(*memo, 0, 0, "<script>\r");
     EXPECT_EQ(LineSpans(*memo, html, 0), (std::vector<TSpan>{{Tag, "<script>"}, {Script, "\r"}}));
-    // The script runs on to the end of the page: its tags are script text now, and its line
-    // comment ends with "-->".
+    // The script runs on to the end of the page: its tags are script text now (a "/" after "<"
+    // opens a regular expression, which the line end closes), and its line comment ends with "-->".
     EXPECT_EQ(LineSpans(*memo, html, 1), (std::vector<TSpan>{{Script, "<p "},
                                                               {Reserved, "class"},
                                                               {Script, "="},
                                                               {String, "\"a\""},
-                                                              {Script, ">x &amp; y</p>\r"}}));
+                                                              {Script, ">x &amp; y<"},
+                                                              {String, "/p>\r"}}));
     EXPECT_EQ(LineSpans(*memo, html, 2), (std::vector<TSpan>{{Reserved, "var"},
                                                               {Script, " n = "},
                                                               {String, "'if'"},
@@ -173,9 +174,9 @@ TEST_F(LanguageDriver, ACommentOpenedAndClosedByEditsRecoloursTheLinesAfterIt)
     }
 }
 
-// A comment left open runs to the end of the text as one token: a run in slices reads it in
-// pieces, and whatever happens between them the colours end as a full pass gives them.
-TEST_F(LanguageDriver, ACommentLeftOpenIsReadInPiecesAndEndsAsAFullPass)
+// A comment left open runs to the end of the text as one token: a run in slices reads it a line at
+// a time, and whatever happens between them the colours end as a full pass gives them.
+TEST_F(LanguageDriver, ACommentLeftOpenIsReadLineByLineAndEndsAsAFullPass)
 {
     struct TBetween {
         const char* Name;
@@ -197,22 +198,83 @@ TEST_F(LanguageDriver, ACommentLeftOpenIsReadInPiecesAndEndsAsAFullPass)
             text += language.Line;
         const int line = int(language.Line.size());
         for (const TBetween& between : betweens) {
-            for (const int piece : {1, 2, 3, 7, 40}) {
-                SCOPED_TRACE(std::string(language.Parser) + " " + language.Open + ", " + between.Name + ", pieces of " +
-                             std::to_string(piece));
+            for (const int slice : {2, 4, 7}) {
+                SCOPED_TRACE(std::string(language.Parser) + " " + language.Open + ", " + between.Name + ", slices of " +
+                             std::to_string(slice));
                 auto memo = Memo(parser, text);
-                memo->HighlightSliceLines = 4;
-                memo->HighlightPieceLength = piece;
+                memo->HighlightSliceLines = slice;
                 Replace(*memo, 2 * line, 2 * line, language.Open);
                 ASSERT_TRUE(memo->HighlightingPending());
-                // Pascal's "{" comment ends at the first "}" by its body's rule: it is read whole.
-                EXPECT_EQ(parser.TokenPaused(), language.Open != "{");
+                EXPECT_TRUE(parser.TokenPaused());
                 if (between.Edit)
                     between.Edit(*memo, language, line);
                 ASSERT_TRUE(pumpUntil([&] { return !memo->HighlightingPending(); }));
                 EXPECT_EQ(Styles(*memo, parser), FullPass(parser, AllText(*memo)));
             }
         }
+    }
+}
+
+// Typing inside a construct that runs on for many lines reads the line before and the typed one:
+// the typed line ends in the state it ended in before.
+TEST_F(LanguageDriver, TypingInsideALongConstructReadsTwoLines)
+{
+    const struct {
+        const char* Name;
+        const char* Parser;
+        std::string Text;
+    } cases[] = {
+        {"a comment left open", "parserHTML", "<p>x</p>\r<!-- open\r"},
+        {"a tag over many lines", "parserHTML", "<td\r"},
+        {"a template literal's code", "parserHTML", "<script>\rs = `a ${ f(\r"},
+        {"a raw string", "parserANSIC", "auto s = R\"x(\r"},
+        {"a text block", "parserJava", "String s = \"\"\"\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSyntaxMemoParser& parser = Parser(c.Parser);
+        std::string text = c.Text;
+        for (int i = 0; i < 200; ++i)
+            text += "  word=\"value\" &amp; more\r";
+        auto memo = Memo(parser, text);
+        const int at = memo->LineIndex(100) + 4;
+        Replace(*memo, at, at, "z");
+        EXPECT_EQ(memo->HighlightedLines(), 2);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, AllText(*memo)));
+    }
+}
+
+// A replacement on many lines reads a slice of them at once and the rest in idle time. The lines
+// in view are read before they are painted, from the state the line before them ended in before
+// the edit, and read again by the run in idle time where that state turns out otherwise; whoever
+// reads the tokens meanwhile reads the final ones.
+TEST_F(LanguageDriver, ALargeEditIsReadInIdleTimeAndTheLinesInViewBeforeTheyArePainted)
+{
+    TSyntaxMemoParser& html = Parser("parserHTML");
+    std::string page;
+    for (int i = 0; i < 2000; ++i)
+        page += "<tr><td>a &amp; b</td><td><a href=\"x\">y</a></td></tr>\r";
+    for (const char* replacement : {"<TD>", "<!--"}) {
+        SCOPED_TRACE(replacement);
+        TCustomSyntaxMemo memo;
+        memo.SetParser(1, &html);
+        memo.resize(600, 300);
+        memo.show();
+        memo.SetText(page);
+        memo.HighlightSliceLines = 50;
+        ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, replacement, "<td>"), 4000);
+        ASSERT_TRUE(memo.HighlightingPending());
+        // The view shows the last replacement, which the run has not reached.
+        TLineRecord* top = memo.TextStore().TopLineRecord();
+        ASSERT_GT(memo.TopLine(), 1000);
+        EXPECT_FALSE(top->Tokens);
+        memo.viewport()->grab();
+        TLineRecord* line = top;
+        for (int row = 0; row < memo.VisibleLines && line; ++row, line = line->Next)
+            EXPECT_TRUE(line->Tokens) << "row " << row;
+        EXPECT_TRUE(memo.HighlightingPending());
+        const std::string replaced = AllText(memo);
+        EXPECT_EQ(Styles(memo, html), FullPass(html, replaced));
     }
 }
 
@@ -240,10 +302,11 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
     EXPECT_EQ(Styles(*memo, html), FullPass(html, replaced));
 }
 
-// Every line of the text, of N rows, changed by one replacement: the lines are read on several
-// threads, each part from the states a text starts in, and put right where a part began inside a
-// comment or a script, or where the edit changes how the lines after it read.
-TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
+// A text loaded is read on several threads, each part from where a text starts, and put right
+// where a part began inside a comment or a script; so is the text that a replacement on every line
+// of it leaves. The replacement, its undo and its redo leave what they do not read at once for
+// idle time, and end as a full pass colours their text.
+TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass)
 {
     const auto rows = [](int N, const std::string& Row) {
         std::string text;
@@ -279,14 +342,19 @@ TEST_F(LanguageDriver, ReplacementsReadOnSeveralThreadsColourAsAFullPass)
             memo->SetWrapAtColumn(c.WrapColumn);
             memo->SetWordWrap(true);
         }
+        memo->ThreadedHighlightLength = 200;
         memo->SetText(c.Text);
         if (c.WrapColumn > 0) { // the lines are wrapped into several records each
             ASSERT_GT(memo->LineCount(), 2 * std::count(c.Text.begin(), c.Text.end(), '\r'));
         }
-        memo->ThreadedHighlightLength = 200;
-        ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         EXPECT_GE(memo->LastHighlightParts(), 2);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, c.Text));
+        ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
         const std::string replaced = AllText(*memo);
+        EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
+        memo->ClearHighlighting();
+        memo->HighlightAll();
+        EXPECT_GE(memo->LastHighlightParts(), 2);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->Undo();
         EXPECT_EQ(AllText(*memo), c.Text);
@@ -304,20 +372,32 @@ QByteArray SampleText(const char* Name)
     return file.readAll();
 }
 
+// A sample of each language, by its parser's name.
+std::vector<std::pair<const char*, std::string>> LanguageSamples()
+{
+    return {{"parserHTML", SampleText("sample.html").toStdString()},
+            {"parserPlainText", SampleText("sample.txt").toStdString()},
+            {"parserPascal", SampleText("sample.pas").toStdString()},
+            {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
+                            "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
+                            "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line \\\n  goes on\n"
+                            "  auto s = R\"x(raw )\" \\\n  text)x\";\n  return 0;\n}\n"},
+            {"parserVB", SampleText("sample.bas").toStdString()},
+            {"parserJava", SampleText("Sample.java").toStdString()},
+            {"parserSQL", SampleText("sample.sql").toStdString()}};
+}
+
+std::vector<std::uint8_t> TokenBytes(TCustomSyntaxMemo& Memo)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(Memo.TextLength()));
+    Memo.GetTokenBytes(bytes, nullptr);
+    return bytes;
+}
+
 TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
 {
-    const std::vector<std::pair<const char*, std::string>> samples{
-        {"parserHTML", SampleText("sample.html").toStdString()},
-        {"parserPlainText", SampleText("sample.txt").toStdString()},
-        {"parserPascal", SampleText("sample.pas").toStdString()},
-        {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
-                        "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
-                        "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line\n  return 0;\n}\n"},
-        {"parserVB", SampleText("sample.bas").toStdString()},
-        {"parserJava", SampleText("Sample.java").toStdString()},
-        {"parserSQL", SampleText("sample.sql").toStdString()}};
     const int scripts = randomCaseCount(2);
-    for (const auto& entry : samples) {
+    for (const auto& entry : LanguageSamples()) {
         // A plain reference: clang 14 cannot capture structured bindings in lambdas.
         const std::string& sample = entry.second;
         TSyntaxMemoParser& parser = Parser(entry.first);
@@ -349,6 +429,51 @@ TEST_F(LanguageDriver, RandomEditsOfEachLanguagesSampleEqualAFullPass)
                                         << *differs.first << " instead of " << *differs.second << " at "
                                         << differs.first - styles.begin() << " in\n"
                                         << text;
+            }
+        }
+    }
+}
+
+// Many copies of each language's sample are read in parts on several threads, each part resumed
+// in the state its line before ended in, when they are loaded and after each of a series of random
+// replacements everywhere, undos and redos; what the parts leave, and what the edits leave, is what
+// one continuous run over the same text gives.
+TEST_F(LanguageDriver, ThreadedRunsColourEveryLanguageAsOneContinuousRun)
+{
+    const int scripts = randomCaseCount(2);
+    for (const auto& entry : LanguageSamples()) {
+        const std::string& sample = entry.second;
+        TSyntaxMemoParser& parser = Parser(entry.first);
+        std::string text;
+        for (int i = 0; i < 12; ++i)
+            text += sample;
+        for (int seed = 0; seed < scripts; ++seed) {
+            std::mt19937 random{unsigned(seed)};
+            const auto below = [&](int Limit) { return Limit <= 0 ? 0 : int(random() % unsigned(Limit)); };
+            const auto piece = [&](int Shortest, int Longest) {
+                const int at = below(int(sample.size()));
+                return sample.substr(std::size_t(at), std::size_t(Shortest + below(Longest - Shortest + 1)));
+            };
+            auto memo = std::make_unique<TCustomSyntaxMemo>();
+            memo->SetParser(1, &parser);
+            memo->ThreadedHighlightLength = 200;
+            memo->SetText(text);
+            EXPECT_GE(memo->LastHighlightParts(), 2);
+            ASSERT_EQ(TokenBytes(*memo), TokenBytes(*Memo(parser, text))) << entry.first;
+            for (int step = 0; step < 8; ++step) {
+                switch (below(4)) {
+                case 0: memo->Undo(); break;
+                case 1: memo->Redo(); break;
+                default: memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, piece(0, 12), piece(1, 3)); break;
+                }
+                const std::string now = AllText(*memo);
+                const std::vector<std::uint8_t> continuous = TokenBytes(*Memo(parser, now));
+                ASSERT_EQ(TokenBytes(*memo), continuous) << entry.first << " seed " << seed << " step " << step;
+                memo->ClearHighlighting();
+                memo->HighlightAll();
+                EXPECT_GE(memo->LastHighlightParts(), 2);
+                ASSERT_EQ(TokenBytes(*memo), continuous)
+                    << entry.first << " seed " << seed << " step " << step << ", read in parts";
             }
         }
     }

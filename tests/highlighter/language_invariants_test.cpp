@@ -1,7 +1,8 @@
 // What every language parser keeps to over any text: its samples, the system's headers and web
-// pages, and random bytes. Tokens are at least one character long and cover the text, nothing is
-// raised, and a scan resumed where the editor resumes one (the start of a run of equal tokens
-// whose token is an anchor) gives the tokens a scan from the start gave there.
+// pages, and random bytes, also in a script block. Tokens are at least one character long and
+// cover the text, nothing is raised, a scan that pauses tokens at line ends gives the same tokens,
+// and one resumed at the start of a line in the state the line before ended in gives the tokens a
+// scan from the start gave there.
 #include "editor/document/ed_stream.h"
 #include "editor/document/memo_core.h"
 #include "editor/document/text_store.h"
@@ -41,19 +42,22 @@ void CheckText(TSyntaxMemoParser& Parser, std::string_view Text, const std::stri
     ASSERT_NO_THROW(bytes = TokenBytes(Parser, memo, 0, 0));
     ASSERT_EQ(int(bytes.size()), memo.TextLength());
 
-    std::vector<int> restarts;
-    for (std::size_t p = 0; p < bytes.size(); ++p) {
-        if ((p == 0 || bytes[p - 1] != bytes[p]) && Parser.AnchorStates.Contains(bytes[p]))
-            restarts.push_back(int(p));
+    TLineStates pool;
+    TLineScan lines;
+    ASSERT_NO_THROW(lines = ScanLines(Parser, memo, 0, nullptr, pool));
+    ASSERT_EQ(lines.Bytes, bytes);
+    std::vector<std::pair<int, const TLineState*>> restarts;
+    for (const auto& end : lines.LineEnds) {
+        if (end.second)
+            restarts.push_back(end);
     }
     const std::size_t step = std::max<std::size_t>(1, restarts.size() / RestartsPerText);
     for (std::size_t i = 0; i < restarts.size(); i += step) {
-        const int from = restarts[i];
-        const std::vector<std::uint8_t> resumed = TokenBytes(Parser, memo, from, bytes[std::size_t(from)]);
+        const auto [from, state] = restarts[i];
+        const std::vector<std::uint8_t> resumed = ScanLines(Parser, memo, from, state, pool).Bytes;
         const auto first = std::mismatch(resumed.begin(), resumed.end(), bytes.begin() + from);
         ASSERT_TRUE(first.first == resumed.end() && resumed.size() == bytes.size() - std::size_t(from))
-            << "resumed at " << from << " with token " << int(bytes[std::size_t(from)]) << ", differs at "
-            << from + (first.first - resumed.begin());
+            << "resumed at " << from << ", differs at " << from + (first.first - resumed.begin());
     }
 }
 
@@ -125,8 +129,11 @@ TEST_F(LanguageInvariants, HoldOverRandomBytes)
         for (char& c : text) {
             c = random() % 8 == 0 ? char(1 + random() % 255) : meaningful[random() % meaningful.size()];
         }
-        for (TSyntaxMemoParser* parser : parsers_)
+        // Also inside a script block, where literals and their code push states and pop them.
+        for (TSyntaxMemoParser* parser : parsers_) {
             CheckText(*parser, text, "random text " + std::to_string(n));
+            CheckText(*parser, "<script>" + text, "random script " + std::to_string(n));
+        }
     }
 }
 

@@ -67,9 +67,6 @@ TEST_F(LanguageParsers, LoadInTheMainWindowsOrderUnderTheirFilterNames)
         }
         for (const TSpan& span : Spans(*parsers_[i], settings.ExampleText.toStdString()))
             EXPECT_TRUE(listed.count(span.first)) << "style " << span.first << " of " << span.second;
-        // No token pops the state stack, so no text can empty it.
-        for (const auto& transition : parsers_[i]->Transitions)
-            EXPECT_TRUE(!transition || transition->StackOps == 0);
     }
 }
 
@@ -114,16 +111,11 @@ TEST_F(LanguageParsers, ReadTheirTablesWhenFirstUsedUnderTheSettingsTheyHaveThen
     EXPECT_EQ(vb.Settings().Name, "PL/SQL Documents");
     EXPECT_EQ(Spans(vb, "select"), Spans(sql, "select"));
 
-    // The editor asks for the states a run may restart at before any token: they are the
-    // language's own, not the defaults of a parser without tables.
+    // The editor resumes a run before it reads any token: the tables are read then, and the
+    // start table chosen is the language's own, not the empty one of a parser without tables.
     TSyntaxMemoParser& html = Parser("parserHTML");
-    TSM_StateSet fresh;
-    html.GetAnchorStates(fresh);
-    Spans(html, "<p>x</p>");
-    TSM_StateSet loaded;
-    html.GetAnchorStates(loaded);
-    EXPECT_EQ(fresh.Words, loaded.Words);
-    EXPECT_NE(fresh.Words, TSM_StateSet::Of({0}).Words);
+    html.ResumeAt(nullptr);
+    EXPECT_TRUE(html.ActiveStartTable()['<']);
 }
 
 TEST_F(LanguageParsers, HighlightEachLanguagesConstructs)

@@ -91,7 +91,25 @@ TEST_F(LanguageSnippets, WebPages)
               {">", Tag},
               {"&amp;", Entity}}},
             {"<p title=\"\">x</p>", {{"\"\"", Value}, {">", Tag}, {"x", Text}}},
-            // A template literal is a string: its words are no keywords and its "//" opens no comment.
+            // A quote opens a value only after "=": a stray one is plain text, and the tag ends at its
+            // ">" as before.
+            {"<td width=\"50%\"\">cell</td>\n<p>next</p>",
+             {{"<td ", Tag},
+              {"width", Attribute},
+              {"=", Tag},
+              {"\"50%\"", Value},
+              {"\"", Text},
+              {">", Tag},
+              {"cell", Text},
+              {"</td>", Tag},
+              {"<p>", Tag},
+              {"next", Text}}},
+            {"<p class='a''>x</p> <i \"b\" c=\"d\">e</i>\n<p>next</p>",
+             {{"'a'", Value}, {"'", Text}, {">", Tag}, {"x", Text}, {"<i ", Tag}, {"\"", Text}, {"b", Attribute},
+              {"\"", Text}, {"c", Attribute}, {"\"d\"", Value}, {">", Tag}, {"e", Text}, {"<p>", Tag},
+              {"next", Text}}},
+            // A template literal is a string: its words are no keywords and its "//" opens no comment;
+            // the code of its "${ }" is code.
             {"<script>\n"
              "const url = `https://example.com/${page}`;\n"
              "const row = `<div class=\"row\">\n"
@@ -101,10 +119,14 @@ TEST_F(LanguageSnippets, WebPages)
              "</script>\n"
              "<p>after</p>",
              {{"const", Reserved},
-              {"`https://example.com/${page}`", String},
+              {"`https://example.com/", String},
+              {"${page}", Script},
+              {"`", String},
               {";", Script},
               {"const", Reserved},
-              {"`<div class=\"row\">\n  ${name} // var\n</div>`", String},
+              {"`<div class=\"row\">\n  ", String},
+              {"${name}", Script},
+              {" // var\n</div>`", String},
               {";\n", Script},
               {"if", Reserved},
               {"'a'", String},
@@ -122,6 +144,40 @@ TEST_F(LanguageSnippets, WebPages)
             // A literal left open ends with its script block.
             {"<script>var s = `open\n</script>\n<p>x</p>",
              {{"`open\n", String}, {"</script>", Tag}, {"<p>", Tag}, {"x", Text}}},
+            // Literals nest inside the code of "${ }", braces inside that code are code, and the
+            // literal goes on after them, also over line ends.
+            {"<script>\nt = `a ${f(`b ${c} d`)} e ${ {k: 1}.k } f\n${\n  g\n} h`; n = 2;\n</script>\n<p>x</p>",
+             {{"`a ", String},
+              {"${f(", Script},
+              {"`b ", String},
+              {"${c}", Script},
+              {" d`", String},
+              {")}", Script},
+              {" e ", String},
+              {"${ {k: ", Script},
+              {"1", Number},
+              {"}.k }", Script},
+              {" f\n", String},
+              {"${\n  g\n}", Script},
+              {" h`", String},
+              {"; n = ", Script},
+              {"2", Number},
+              {"</script>", Tag},
+              {"x", Text}}},
+            // A back quote or a slash in a regular expression opens nothing; where a value has just
+            // ended a slash divides.
+            {"<script>\nr = /`/g; c = /[/`]+/; s = `x`; q = (a) / b / 2;\nif (/a/.test(s)) k = 1;\n</script>",
+             {{"/`/g", String},
+              {"; c = ", Script},
+              {"/[/`]+/", String},
+              {"; s = ", Script},
+              {"`x`", String},
+              {"; q = (a) / b / ", Script},
+              {"2", Number},
+              {"if", Reserved},
+              {" (", Script},
+              {"/a/", String},
+              {".test(s)) k = ", Script}}},
         });
 }
 
@@ -162,6 +218,24 @@ TEST_F(LanguageSnippets, CAndCppSources)
               {"#endif ", Directive},
               {"/* _NET_IF_H */", Comment},
               {"char", Reserved}}},
+            // A "//" comment that ends in a backslash goes on on the next line, in a directive too.
+            {"x = 1; // a comment \\\n   goes on\nint x;\n#define A 1 // note \\\n more\nint y;",
+             {{"// a comment \\\n   goes on", Comment},
+              {"int", Reserved},
+              {"#define A 1 ", Directive},
+              {"// note \\\n more", Comment},
+              {"int", Reserved}}},
+            // Raw strings keep their quotes, backslashes and line ends; one with a delimiter is not
+            // closed by ")" and a quote alone.
+            {"auto s = R\"(a \"quoted\" \\ line\nnext)\"; auto t = u8R\"xy(a )\" b\n c)xy\"; long w = LR\"(\")\";",
+             {{"R\"(a \"quoted\" \\ line\nnext)\"", String},
+              {";", Symbol},
+              {"auto", Reserved},
+              {"u8R\"xy(a )\" b\n c)xy\"", String},
+              {";", Symbol},
+              {"long", Reserved},
+              {"LR\"(\")\"", String},
+              {";", Symbol}}},
             // The later keywords of C and C++.
             {"constexpr auto n = nullptr; static_assert(noexcept(f()));",
              {{"constexpr", Reserved},
@@ -218,6 +292,13 @@ TEST_F(LanguageSnippets, JavaSources)
               {"0x1e", Number},
               {"-", Symbol},
               {"5", Number}}},
+            // A text block is one string, in which a "/*" opens no comment and an escaped quote
+            // closes nothing.
+            {"String s = \"\"\"\n  /* no comment */ \\\"\"\" still\n  \"\" text\n  \"\"\"; int x; /* c */",
+             {{"\"\"\"\n  /* no comment */ \\\"\"\" still\n  \"\" text\n  \"\"\"", String},
+              {";", Symbol},
+              {"int", Reserved},
+              {"/* c */", Comment}}},
             // The script serves JavaScript as well.
             {"function f(a) { return typeof a === 'undefined' ? undefined : a; }",
              {{"function", Reserved},

@@ -301,8 +301,8 @@ TEST_F(Tokenizer, CustomParseEvent)
 
 // The custom-parse handler runs on the editor's thread only, also for rules that call it in a
 // parser whose flag says it uses no events (an image read from a file may say so): the handler is
-// the program's own code, written for that thread. A large edit is then not read on other threads,
-// and comes out as a fresh editor colours it.
+// the program's own code, written for that thread. A text loaded is then not read on other threads,
+// and a large edit comes out as a fresh editor colours it.
 TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
 {
     b.Token(90, "@", TTableBuilder::Event(7), {});
@@ -324,8 +324,8 @@ TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
         text += "@ab x\r";
     TCustomSyntaxMemo memo;
     memo.SetParser(1, &parser);
-    memo.SetText(text);
     memo.ThreadedHighlightLength = 200;
+    memo.SetText(text);
     ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "y", "x"), 400);
     EXPECT_EQ(elsewhere, 0);
     EXPECT_EQ(memo.LastHighlightParts(), 0);
@@ -340,9 +340,9 @@ TEST_F(Tokenizer, CustomParseEventStaysOnTheEditorsThread)
     EXPECT_EQ(tokens[0], 91);
 }
 
-// A language that pushes and pops states carries its stack from line to line, which a part read
-// on its own can't know: such an edit is read by one continuous run, as a whole pass reads it.
-TEST_F(Tokenizer, ALanguageWithAStateStackIsReadOnTheEditorsThread)
+// A language that pushes and pops states carries its stack from line to line: a part read on its
+// own resumes with the stack its line before ended with, and reads as a whole pass reads it.
+TEST_F(Tokenizer, ALanguageWithAStateStackIsReadInPartsWithItsStack)
 {
     using T = TStateTransition;
     b.Single(30, "(");
@@ -355,10 +355,9 @@ TEST_F(Tokenizer, ALanguageWithAStateStackIsReadOnTheEditorsThread)
         text += "a )( b\r";
     TCustomSyntaxMemo memo;
     memo.SetParser(1, &parser);
-    memo.SetText(text);
     memo.ThreadedHighlightLength = 200;
-    ASSERT_EQ(memo.ReplaceAll(memo.TextLength(), 0, foMatchCase, "c", "b"), 401);
-    EXPECT_EQ(memo.LastHighlightParts(), 0);
+    memo.SetText(text);
+    EXPECT_GE(memo.LastHighlightParts(), 2);
     TCustomSyntaxMemo fresh;
     fresh.SetParser(1, &parser);
     fresh.SetText(memo.TextStore().GetText(0, memo.TextLength()));

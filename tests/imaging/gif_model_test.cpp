@@ -294,14 +294,14 @@ TEST(GIFModel, GraphicControlExtensionFollowsTheFrame)
 {
     TGIFImage image;
     WarningLog log(image);
-    const QByteArray transparent = Bytes({0x21, 0xF9, 4, 1, 5, 0, 7, 0});
+    const QByteArray transparent = Bytes({0x21, 0xF9, 4, 1, 5, 0, 1, 0});
     const QByteArray opaque = Bytes({0x21, 0xF9, 4, 0x08, 5, 0, 0xFF, 0});
     LoadImage(image, Screen() + transparent + ImageBlock(1, 1) + opaque + ImageBlock(1, 1) + Trailer);
-    EXPECT_EQ(log.Messages, QStringList{gifmsg::BadColorIndex});
+    EXPECT_EQ(log.Messages, QStringList());
     TGIFSubImage* first = image.Images().Items(0);
     ASSERT_NE(first->GraphicControlExtension(), nullptr);
     EXPECT_TRUE(first->Transparent());
-    EXPECT_EQ(first->GraphicControlExtension()->TransparentColorIndex(), 0);
+    EXPECT_EQ(first->GraphicControlExtension()->TransparentColorIndex(), 1);
     EXPECT_EQ(first->GraphicControlExtension()->Delay(), 5);
     TGIFGraphicControlExtension* second = image.Images().Items(1)->GraphicControlExtension();
     EXPECT_EQ(second->TransparentColorIndex(), 0xFF);
@@ -324,23 +324,27 @@ QByteArray TransparentLocalMapFrame(int transparentIndex)
 }
 
 // The transparent index is checked against the colours the frame is drawn with: its local map
-// when it has one, read after the extension that names the index.
+// when it has one, read after the extension that names the index. An index beyond them leaves the
+// frame opaque, and the block keeps it, to be written back as it was read.
 TEST(GIFModel, TransparentIndexIsCheckedAgainstTheFramesOwnMap)
 {
     const struct {
         int index;
         QStringList warnings;
-        int kept;
-    } cases[] = {{3, {}, 3}, {1, {}, 1}, {4, {gifmsg::BadColorIndex}, 0}};
+        bool transparent;
+    } cases[] = {{3, {}, true}, {1, {}, true}, {4, {gifmsg::BadColorIndex}, false}};
     for (const auto& c : cases) {
         TGIFImage image;
         WarningLog log(image);
         LoadImage(image, Screen() + TransparentLocalMapFrame(c.index) + Trailer);
         EXPECT_EQ(log.Messages, c.warnings) << c.index;
         TGIFSubImage* frame = image.Images().Items(0);
-        EXPECT_TRUE(frame->Transparent()) << c.index;
-        EXPECT_EQ(frame->GraphicControlExtension()->TransparentColorIndex(), c.kept) << c.index;
-        EXPECT_EQ(frame->HasTransparencyMask(), c.kept == 3 || c.kept == 1) << c.index;
+        EXPECT_EQ(frame->Transparent(), c.transparent) << c.index;
+        EXPECT_EQ(frame->GraphicControlExtension()->TransparentColorIndex(), c.index) << c.index;
+        EXPECT_EQ(frame->HasTransparencyMask(), c.transparent) << c.index;
+        TGIFImage copy;
+        copy.Assign(&image);
+        EXPECT_EQ(copy.Images().Items(0)->Transparent(), c.transparent) << c.index;
     }
 }
 
@@ -419,7 +423,7 @@ TEST(GIFModel, ApplicationExtensionsResolveByIdentifier)
         {"size 10", Bytes({0x21, 0xFF, 10}) + "ABCDEFGH12" + Bytes({1, 'z', 0}), {}, "unknown"},
         {"size 9", Bytes({0x21, 0xFF, 9}) + "ABCDEFGH1" + Bytes({0}), gifmsg::BadAppBlockSize, nullptr},
         {"size 12", Bytes({0x21, 0xFF, 12}) + "ABCDEFGH1234" + Bytes({1, 'z', 0}), {}, "application"},
-        {"unregistered label", Bytes({0x21, 0x02, 1, 0, 0}), gifmsg::UnknownExtension, nullptr},
+        {"unregistered label", Bytes({0x21, 0x02, 1, 0, 0}), {}, "unknown label"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,9 +432,10 @@ TEST(GIFModel, ApplicationExtensionsResolveByIdentifier)
         if (!c.kind)
             continue;
         TGIFExtension* extension = image.Images().Items(0)->Extensions().Items(0);
-        const QString kind = dynamic_cast<TGIFAppExtNSLoop*>(extension) ? QStringLiteral("loop")
-                             : dynamic_cast<TGIFUnknownAppExtension*>(extension)
-                                 ? QStringLiteral("unknown")
+        const QString kind = dynamic_cast<TGIFAppExtNSLoop*>(extension)          ? QStringLiteral("loop")
+                             : dynamic_cast<TGIFUnknownAppExtension*>(extension) ? QStringLiteral("unknown")
+                             : dynamic_cast<TGIFUnknownExtension*>(extension)
+                                 ? QStringLiteral("unknown label")
                                  : QStringLiteral("application");
         EXPECT_EQ(kind, QString::fromLatin1(c.kind));
     }
@@ -511,9 +516,9 @@ TEST(GIFModel, LoadingAndSavingReportProgress)
                                     QStringLiteral("1 100 Saving..."), QStringLiteral("2 100 Saving...")}));
     reports.clear();
     EXPECT_EQ(GIFFailureOf([&] {
-                  LoadImage(image, Screen() + Bytes({0x21, 0x02, 0}));
+                  LoadImage(image, Screen() + Bytes({0x21, 0xFF, 9}) + "ABCDEFGH1" + Bytes({0}));
               }),
-              gifmsg::UnknownExtension);
+              gifmsg::BadAppBlockSize);
     EXPECT_EQ(reports.last(), QStringLiteral("2 0 Loading..."));
 }
 

@@ -104,18 +104,18 @@ TEST(GIFPicture, SizeAndPaletteRules)
     EXPECT_EQ(FailureOf<GIFException>([&] { huge.Bitmap(); }), gifmsg::TooLarge);
     EXPECT_TRUE(huge.Painters().empty());
 
-    // The palette comes from the global map, is stored, and a nested query fails.
+    // The palette comes from the global map and is stored.
     const win::Palette palette = image.GetPalette();
     EXPECT_EQ(palette.Count(), 8);
     EXPECT_EQ(image.StoredPalette(), palette);
     image.Header().ColorMap().Add({1, 2, 3}); // drops the palette
     EXPECT_TRUE(image.StoredPalette().IsEmpty());
-    // Without any colours frame 0 asks the image again, which is a nested query.
+    // Without any colours, the image and its frames take black and white.
     TGIFImage colourless;
     BuildAnimation(colourless, 1, 1, {{0, 0, 1, 1, {}}});
     colourless.Header().ColorMap().Clear();
-    EXPECT_EQ(FailureOf<GIFException>([&] { colourless.GetPalette(); }),
-              QStringLiteral("No global or local color table defined"));
+    EXPECT_EQ(colourless.GetPalette(), DefaultPalette());
+    EXPECT_EQ(colourless.Images().Items(0)->GetPalette(), DefaultPalette());
 
     // The web palette is handed out when it is in use: always without the low-colour flag, and
     // with it only on a palette display.
@@ -156,7 +156,8 @@ TEST(GIFPicture, AssignCopiesTheListedFields)
     source.SpeedPercent = 50;
     source.Encoding = geRLE;
     QStringList progress;
-    source.OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const QRect&, const QString& msg) {
+    source.OnProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const QRect&,
+                            const QString& msg) {
         progress << QStringLiteral("%1 %2 %3").arg(int(stage)).arg(percent).arg(msg);
     };
     TGIFImage target;
@@ -173,8 +174,9 @@ TEST(GIFPicture, AssignCopiesTheListedFields)
     EXPECT_EQ(target.Encoding, geLZW);
     EXPECT_FALSE(target.OnProgress);
     EXPECT_FALSE(target.OnGIFWarning);
-    EXPECT_EQ(progress, (QStringList{QStringLiteral("0 0 Copying..."), QStringLiteral("1 50 Copying..."),
-                                     QStringLiteral("1 100 Copying..."), QStringLiteral("2 100 Copying...")}));
+    EXPECT_EQ(progress,
+              (QStringList{QStringLiteral("0 0 Copying..."), QStringLiteral("1 50 Copying..."),
+                           QStringLiteral("1 100 Copying..."), QStringLiteral("2 100 Copying...")}));
 
     EXPECT_EQ(FailureOf<GIFException>([&] { target.AddFrame(&target.Header()); }),
               QStringLiteral("Object type not supported for operation"));

@@ -1,5 +1,5 @@
-// The registry file's text form: what each kind of value looks like, what the reader accepts and
-// refuses, and that every value comes back exactly.
+// The registry file's text form: what each kind of value looks like, what the reader accepts, the
+// lines it leaves out and what it keeps around them, and that every value comes back exactly.
 #include "platform/registry/hive_file.h"
 #include "platform/registry/reg_data.h"
 #include "support/qt_printers.h"
@@ -41,6 +41,7 @@ TEST(HiveFile, WritesEachKindOfValueInItsForm)
     key.AddSubKey("A");
 
     const QByteArray expected = R"(REGEDIT4
+; The settings end with the line "; End of settings"; without it the file was cut short.
 
 [HKEY_CURRENT_USER\Software]
 
@@ -62,9 +63,12 @@ TEST(HiveFile, WritesEachKindOfValueInItsForm)
 
 [HKEY_CURRENT_USER\Software\Tarnwick Software\b/c+d]
 
+; End of settings
 )";
     EXPECT_EQ(WriteHiveText(root), expected);
-    EXPECT_TRUE(ReadHiveText(expected) == root);
+    const THiveText read = ReadHiveText(expected);
+    EXPECT_FALSE(read.Damaged());
+    EXPECT_TRUE(read.Root == root);
 }
 
 TEST(HiveFile, EveryTextComesBackExactly)
@@ -79,7 +83,7 @@ TEST(HiveFile, EveryTextComesBackExactly)
     for (const QString& text : texts) {
         THiveKey root;
         root.AddSubKey("k").SetValue("v", REG_SZ, RegStringData(text));
-        const THiveKey back = ReadHiveText(WriteHiveText(root));
+        const THiveKey back = ReadHiveText(WriteHiveText(root)).Root;
         ASSERT_TRUE(back.SubKey("k") && back.SubKey("k")->Value("v"));
         EXPECT_EQ(RegDataString(back.SubKey("k")->Value("v")->Data), text);
     }
@@ -99,7 +103,9 @@ TEST(HiveFile, ReadsWhatRegeditWrites)
                             "\r\n"
                             "[hkey_current_user\\software]\r\n"
                             "\"Later\"=\"\"\r\n";
-    const THiveKey root = ReadHiveText(text);
+    const THiveText read = ReadHiveText(text);
+    EXPECT_FALSE(read.Damaged());
+    const THiveKey& root = read.Root;
     const THiveKey* software = root.SubKey("Software");
     ASSERT_TRUE(software);
     EXPECT_EQ(software->Name(), "Software");
@@ -113,13 +119,13 @@ TEST(HiveFile, ReadsWhatRegeditWrites)
     EXPECT_EQ(odd->Value("Multi")->Type, REG_MULTI_SZ);
 }
 
-TEST(HiveFile, RefusesDamagedTextNamingTheLine)
+// A line that cannot be read is left out, named with its problem, and the value after it is kept.
+TEST(HiveFile, LeavesOutDamagedLinesNamingThem)
 {
     const struct {
         const char* text;
         int line;
     } cases[] = {
-        {"", 1},
         {"REGEDIT5\n", 1},
         {"\n\nWindows Registry Editor Version 5.00\n", 3},
         {"REGEDIT4\n\"a\"=\"b\"\n", 2},                           // value before any key
@@ -135,25 +141,82 @@ TEST(HiveFile, RefusesDamagedTextNamingTheLine)
         {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:1,2g\n", 3},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:123\n", 3},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex(1:00\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n", 4}, // continued onto an empty line
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n", 3}, // continued past the end
         {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=str:1\n", 3},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\x01\"=\"\"\n", 3}, // control character in a name
     };
+    const QByteArray after = "[HKEY_CURRENT_USER\\After]\n\"kept\"=\"yes\"\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ReadHiveText(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const EHiveFileError& E) {
-            EXPECT_EQ(E.Line, c.line) << E.Message.toStdString();
-        }
+        const THiveText read = ReadHiveText(c.text + after);
+        ASSERT_EQ(read.Dropped.size(), 1);
+        EXPECT_EQ(read.Dropped[0].First, c.line) << read.Dropped[0].Problem.toStdString();
+        EXPECT_FALSE(read.Dropped[0].Problem.isEmpty());
+        EXPECT_FALSE(read.Cut);
+        ASSERT_TRUE(read.Root.SubKey("After"));
+        EXPECT_TRUE(read.Root.SubKey("After")->Value("kept"));
+        EXPECT_FALSE(read.Root.SubKey("x") && read.Root.SubKey("x")->Value("a"));
     }
 }
 
-TEST(HiveFile, RefusesKeysNestedTooDeep)
+// The values below a key line that cannot be read go with it, as one run of lines; a value that
+// should be continued never takes the next key or value line as its continuation.
+TEST(HiveFile, ValuesOfADamagedKeyGoWithIt)
+{
+    const THiveText read = ReadHiveText("REGEDIT4\n"
+                                        "[HKEY_CURRENT_USER\\Before]\n"
+                                        "\"blob\"=hex:01,\\\n"
+                                        "[HKEY_CURRENT_USER\\Bad\n"
+                                        "\"a\"=\"1\"\n"
+                                        "\"b\"=\"2\"\n"
+                                        "\n"
+                                        "[HKEY_CURRENT_USER\\After]\n"
+                                        "\"c\"=\"3\"\n");
+    EXPECT_EQ(read.Dropped, (QList<THiveDroppedLines>{{3, 3, "the continued value has no next line"},
+                                                      {4, 6, "a key line must end with \"]\""}}));
+    EXPECT_TRUE(read.Root.SubKey("Before"));
+    EXPECT_FALSE(read.Root.SubKey("Bad"));
+    ASSERT_TRUE(read.Root.SubKey("After"));
+    EXPECT_TRUE(read.Root.SubKey("After")->Value("c"));
+}
+
+TEST(HiveFile, LeavesOutKeysNestedTooDeep)
 {
     QByteArray path = "HKEY_CURRENT_USER";
     for (int i = 0; i <= MaxRegKeyDepth; ++i)
         path += "\\k";
-    EXPECT_THROW(ReadHiveText("REGEDIT4\n[" + path + "]\n"), EHiveFileError);
+    const THiveText read = ReadHiveText("REGEDIT4\n[" + path + "]\n");
+    EXPECT_EQ(read.Dropped, (QList<THiveDroppedLines>{{2, 2, "keys are nested too deep"}}));
+    EXPECT_TRUE(read.Root.SubKeys().empty());
+}
+
+// The file we write ends with its closing line; without it the file was cut short. A file that
+// does not promise the line (an older version's, or regedit's) is read as it is.
+TEST(HiveFile, AFileWithoutItsClosingLineWasCutShort)
+{
+    THiveKey root;
+    root.AddSubKey("k").SetValue("v", REG_SZ, RegStringData("x"));
+    const QByteArray whole = WriteHiveText(root);
+    const QByteArray withoutClosing = whole.left(whole.lastIndexOf(';'));
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool cut;
+        int lines;
+    } cases[] = {
+        {"whole", whole, false, 7},
+        {"without its closing line", withoutClosing, true, 6},
+        {"empty", "", true, 0},
+        {"cut in the header", "REGED", true, 1},
+        {"cut after the header", "REGEDIT4\n", true, 1},
+        {"an older version's", "REGEDIT4\n\n[HKEY_CURRENT_USER\\k]\n\"v\"=\"x\"\n", false, 4},
+        {"an older version's without keys", "REGEDIT4\n\n", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const THiveText read = ReadHiveText(c.text);
+        EXPECT_EQ(read.Cut, c.cut);
+        EXPECT_EQ(read.Lines, c.lines);
+        EXPECT_TRUE(read.Dropped.isEmpty());
+    }
 }

@@ -118,16 +118,26 @@ TEST(MessageDialogs, EnterPressesTheDefaultButtonEscapeTheCancelOneTheCloseBoxCa
     }
 }
 
-TEST(MessageDialogs, CheckBoxStandsBelowTheMessageAndKeepsItsState)
+// The check box stands at the bottom left, on the row of the buttons, left of them and clear of
+// the message.
+TEST(MessageDialogs, CheckBoxStandsAtTheBottomLeftAndKeepsItsState)
 {
     TScriptedPrompts prompts;
     auto dialog = CreateMessageDialog("Really?", mtConfirmation, {mbYes, mbNo});
-    QCheckBox* check = dialog->AddCheckBox("Do not ask again");
+    QCheckBox* check = dialog->AddCheckBox("Do not ask again, whatever the answer");
     prompts.Then([&](QDialog& Dialog) {
         auto* label = Dialog.findChild<QLabel*>("qt_msgbox_label");
         ASSERT_TRUE(label);
         EXPECT_TRUE(check->isVisible());
-        EXPECT_GT(check->mapTo(&Dialog, QPoint()).y(), label->mapTo(&Dialog, QPoint()).y());
+        const QRect box(check->mapTo(&Dialog, QPoint()), check->size());
+        const QRect text(label->mapTo(&Dialog, QPoint()), label->size());
+        const QPushButton* yes = ButtonOf(Dialog, "&Yes");
+        const QRect button(yes->mapTo(&Dialog, QPoint()), yes->size());
+        EXPECT_GE(box.top(), text.bottom());
+        EXPECT_LT(box.left(), text.left());
+        EXPECT_LE(box.right(), button.left());
+        EXPECT_NEAR(box.center().y(), button.center().y(), 2);
+        EXPECT_GE(check->width(), check->sizeHint().width());
         check->click();
         ButtonOf(Dialog, "&No")->click();
     });

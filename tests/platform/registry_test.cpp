@@ -307,28 +307,36 @@ TEST(Registry, WritesTheFileOnceTheLastKeyCloses)
     EXPECT_TRUE(scope.FileText().contains("\"Late\"=\"x\""));
 }
 
-TEST(Registry, KeepsADamagedFileAsideAndStartsEmpty)
+// A damaged file keeps what can be read: the whole file goes aside (to .bad, then .bad2, ...), what
+// was read becomes the file at once, and one message names the line left out.
+TEST(Registry, KeepsWhatADamagedFileHoldsAndSetsTheFileAside)
 {
     TRegistryScope scope;
     for (const char* backup : {"registry.reg.bad", "registry.reg.bad2"}) {
         SCOPED_TRACE(backup);
-        const QByteArray damaged = "REGEDIT4\n[HKEY_CURRENT_USER\\Kept]\n\"a\"=garbage\n";
+        const QByteArray damaged = "REGEDIT4\n[HKEY_CURRENT_USER\\Kept]\n\"a\"=garbage\n\"b\"=\"kept\"\n";
         scope.WriteFileText(damaged);
         scope.Reload();
         TRegistry reg;
-        EXPECT_FALSE(reg.KeyExists("Kept"));
+        ASSERT_TRUE(reg.OpenKey("Kept", false));
+        EXPECT_EQ(reg.ReadString("b"), "kept");
+        EXPECT_FALSE(reg.ValueExists("a"));
+        reg.CloseKey();
         const QStringList messages = scope.TakeMessages();
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains("line 3")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("line 3 (unknown kind of value data)")) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(backup)) << messages[0].toStdString();
         QFile kept(scope.ConfigFolder() + "/tarnwick-halyard/" + backup);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged);
+        const THiveText written = ReadHiveText(scope.FileText());
+        EXPECT_FALSE(written.Damaged());
+        EXPECT_TRUE(written.Root.SubKey("Kept") && written.Root.SubKey("Kept")->Value("b"));
 
         ASSERT_TRUE(reg.OpenKey("New", true));
         reg.WriteString("b", "c");
         reg.CloseKey();
-        EXPECT_TRUE(ReadHiveText(scope.FileText()).SubKey("New"));
+        EXPECT_TRUE(ReadHiveText(scope.FileText()).Root.SubKey("New"));
     }
 }
 
@@ -391,7 +399,7 @@ TEST(Registry, KeepsWhatAnotherCopyOfTheProgramSaved)
         ini.WriteString("Profiles\\Gone", "HostName", "b");
     }
     // Another copy of the program, which read the same file, adds a profile and changes one.
-    THiveKey theirs = ReadHiveText(scope.FileText());
+    THiveKey theirs = ReadHiveText(scope.FileText()).Root;
     theirs.Find({"Internet", "Profiles"})
         ->AddSubKey("Theirs")
         .SetValue("HostName", REG_SZ, RegStringData("c"));
@@ -409,7 +417,7 @@ TEST(Registry, KeepsWhatAnotherCopyOfTheProgramSaved)
     EXPECT_EQ(Lines(names), (QStringList{"Mine", "Theirs"}));
     EXPECT_EQ(ini.ReadString("Profiles\\Mine", "HostName", {}), "a2");
     EXPECT_EQ(ini.ReadString("Profiles\\Mine", "Port", {}), "21");
-    THiveKey merged = ReadHiveText(scope.FileText());
+    THiveKey merged = ReadHiveText(scope.FileText()).Root;
     EXPECT_TRUE(merged.Find({"Internet", "Profiles", "Theirs"}));
     EXPECT_FALSE(merged.Find({"Internet", "Profiles", "Gone"}));
 }

@@ -41,7 +41,7 @@ TEST(GlobalObjects, AProgramRunLoadsThemOnFirstUseAndSavesThemAtItsEnd)
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(child.readAllStandardOutput(), "profiles 1\n");
 
-    const THiveKey root = ReadHiveText(scope.FileText());
+    const THiveKey root = ReadHiveText(scope.FileText()).Root;
     EXPECT_EQ(HiveText(root, MainFormRegKey, "CurrentServer"), "New");
     EXPECT_EQ(HiveText(root, InternetRegKey + "Profiles\\Old", "ItemName"), "Old");
     EXPECT_EQ(HiveText(root, InternetRegKey + "Profiles\\New", "Firewall"), "Default");

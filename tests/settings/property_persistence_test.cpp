@@ -75,6 +75,7 @@ TEST(PropertyPersistence, StoredTextOfOneObject)
     Fill(object);
     SavePropertiesToKey(&object, TestObjectKey);
     EXPECT_EQ(scope.FileText(), QByteArray(R"(REGEDIT4
+; The settings end with the line "; End of settings"; without it the file was cut short.
 
 [HKEY_CURRENT_USER\Software]
 
@@ -109,6 +110,7 @@ TEST(PropertyPersistence, StoredTextOfOneObject)
 "Host"="h"
 "Retries"="2"
 
+; End of settings
 )"));
 }
 

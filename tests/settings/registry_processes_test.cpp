@@ -76,7 +76,9 @@ TEST(RegistryProcesses, KilledWhileSavingLeavesAWholeFile)
         ASSERT_TRUE(child->waitForFinished(20000));
 
         // Each save writes all 50 profiles in one batch: the file holds one save whole.
-        const THiveKey root = ReadHiveText(scope.FileText());
+        const THiveText read = ReadHiveText(scope.FileText());
+        EXPECT_FALSE(read.Damaged());
+        const THiveKey& root = read.Root;
         const THiveKey* profiles = Profiles(root);
         ASSERT_TRUE(profiles);
         ASSERT_EQ(profiles->SubKeys().size(), 50u);
@@ -110,7 +112,7 @@ TEST(RegistryProcesses, TwoCopiesSavingDifferentProfilesKeepBoth)
     Finish(*one);
     Finish(*two);
 
-    const THiveKey root = ReadHiveText(scope.FileText());
+    const THiveKey root = ReadHiveText(scope.FileText()).Root;
     const THiveKey* profiles = Profiles(root);
     ASSERT_TRUE(profiles);
     EXPECT_TRUE(profiles->SubKey("First"));

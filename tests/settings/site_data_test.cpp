@@ -85,6 +85,7 @@ TEST(SiteData, StoredTextOfSettingsProfileFirewallAndBookmark)
     }
     scope.Reload();
     EXPECT_EQ(scope.FileText(), QByteArray(R"(REGEDIT4
+; The settings end with the line "; End of settings"; without it the file was cut short.
 
 [HKEY_CURRENT_USER\Software]
 
@@ -201,6 +202,7 @@ TEST(SiteData, StoredTextOfSettingsProfileFirewallAndBookmark)
 "TransferMode"="121"
 "Username"="100 Username"
 
+; End of settings
 )"));
 }
 

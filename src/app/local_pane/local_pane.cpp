@@ -50,7 +50,9 @@ TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Stat
     : appImages_(AppImages), status_(Status), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
 {
     CreateWidgets(AppImages);
-    CreateDirResultBox();
+    dirResultBox_ = std::make_unique<TDirResultBox>(pnlMyComputer_.get(), QStringLiteral("txtLocalDirResult"), cbMyComputer_,
+                                                    appImages_, [this] { return CurrentFolder(); });
+    lvMyComputer_->OnFolderChanged = [this](TObject*) { dirResultBox_->Show(); };
 }
 
 TLocalPane::~TLocalPane()
@@ -109,14 +111,6 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
             return true;
         });
     }
-}
-
-void TLocalPane::CreateDirResultBox()
-{
-    txtLocalDirResult_ = ::CreateDirResultBox(
-        pnlMyComputer_.get(), QStringLiteral("txtLocalDirResult"), cbMyComputer_, [this] { txtLocalDirResultMouseDown(); },
-        [this] { LayoutDirResultBox(); }, [this] { ShowDirResult(); });
-    lvMyComputer_->OnFolderChanged = [this](TObject*) { ShowDirResult(); };
 }
 
 // ILocalPane.
@@ -228,25 +222,6 @@ void TLocalPane::SaveSettings(TFtpAppSettings& Settings) const
     Settings.LvMyComputerHeaderSortDirection = lvMyComputer_->SortDirection();
 }
 
-// The folder box.
-
-void TLocalPane::LayoutDirResultBox()
-{
-    PlaceDirResultBox(txtLocalDirResult_, cbMyComputer_, appImages_.Width());
-}
-
-void TLocalPane::ShowDirResult()
-{
-    txtLocalDirResult_->setText(CurrentFolder());
-    txtLocalDirResult_->setCursorPosition(0);
-    LayoutDirResultBox();
-    txtLocalDirResult_->show();
-}
-
-void TLocalPane::txtLocalDirResultMouseDown()
-{
-    cbMyComputer_->showPopup();
-}
 
 // The status bar's summary and the hints.
 

@@ -13,11 +13,11 @@
 
 class ILocalPaneHost;
 class IStatusLine;
-class QLineEdit;
 class QMenu;
 class QSplitter;
 class QWidget;
 class TCommandTable;
+class TDirResultBox;
 class TFtpAppSettings;
 class TImageList;
 class TPaneFrame;
@@ -60,9 +60,8 @@ public:
     QSplitter* SplitterMyComputer() const { return SplitterMyComputer_; }
     TPTShellTree* tvMyComputer() const { return tvMyComputer_; }
     TPTShellList* lvMyComputer() const { return lvMyComputer_; }
-    // A read-only box over the combo showing the whole path of the folder; a click drops the
-    // combo down.
-    QLineEdit* txtLocalDirResult() const { return txtLocalDirResult_; }
+    // The box over the combo showing the whole path of the folder (txtLocalDirResult).
+    TDirResultBox& DirResultBox() const { return *dirResultBox_; }
     QMenu* popMyComputer() const { return popMyComputer_; }
     QMenu* popMyComputerViewStyle() const { return popMyComputerViewStyle_; }
 
@@ -85,11 +84,6 @@ public:
     void LoadSettings(const TFtpAppSettings& Settings);
     void SaveSettings(TFtpAppSettings& Settings) const;
 
-    // Places the box over its combo, inside the combo's frame after its picture.
-    void LayoutDirResultBox();
-    // The box shows the pane's folder again.
-    void ShowDirResult();
-
     // Remote entries dragged onto the pane: Source names the control dragged from.
     bool lvMyComputerDragOver(const QString& Source);
     // Downloads the dragged entries into the local folder dropped on (Target is lvMyComputer or
@@ -101,13 +95,11 @@ public:
 
 private:
     void CreateWidgets(TImageList& AppImages);
-    void CreateDirResultBox();
     void CreateLocalActions();
     void BindLocalUpdateRules();
     void CreateListMenu();
     void actToolbarMyCwdExecute();
     void actFileRenameLocalExecute();
-    void txtLocalDirResultMouseDown();
     // The selection summary in the status bar's panel 2, once for a burst of selection changes
     // (select all fires one per row).
     void lvMyComputerSelectItem();
@@ -129,12 +121,12 @@ private:
     QSplitter* SplitterMyComputer_;
     TPTShellTree* tvMyComputer_;
     TPTShellList* lvMyComputer_;
-    QLineEdit* txtLocalDirResult_ = nullptr;
     QMenu* popMyComputer_ = nullptr;
     QMenu* popMyComputerViewStyle_ = nullptr;
     bool selectionSummaryPending_ = false;
     // The summary last written to panel 2; none before the first.
     std::optional<QString> shownSummary_;
+    std::unique_ptr<TDirResultBox> dirResultBox_;
     // Last, so the widgets go first, while the rest of the pane is there for their hooks.
     std::unique_ptr<QWidget> pnlMyComputer_;
 };

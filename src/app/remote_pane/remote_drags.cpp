@@ -1,10 +1,11 @@
-// TRemotePane: dragging remote entries (from the list or a folder of the tree) onto the local
+// TRemoteDrags: dragging remote entries (from the list or a folder of the tree) onto the local
 // pane, which downloads them into the local pane's folder, or onto another target; the local
-// list's entries and other programs' files dropped on the list, which uploads them; the listing
-// of a folder before a download; and the local folder that mirrors a remote one.
+// list's entries and other programs' files dropped on the list, which uploads them; and the
+// listing of a folder before a download.
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
 #include "app/event_hook.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/remote_pane/remote_pane_host.h"
@@ -38,28 +39,39 @@ void ShowBusy()
 
 } // namespace
 
-void TRemotePane::BindRemoteDrag()
+TRemoteDrags::TRemoteDrags(TRemotePane& Pane, TSessionEngine& Engine, ILocalDragSource& LocalDrags, IRemotePaneHost& Host,
+                           std::function<void(const QString&)> RunCommand)
+    : pane_(Pane), engine_(Engine), localDrags_(LocalDrags), host_(Host), runCommand_(std::move(RunCommand))
 {
+    BindRemoteDrag();
+    BindFileDrops();
+}
+
+TRemoteDrags::~TRemoteDrags() = default;
+
+void TRemoteDrags::BindRemoteDrag()
+{
+    TRemoteListView* lvRemote = pane_.lvRemote();
     // A drag of the list's selection starts once the pointer has moved 20 pixels from where the
     // left button went down, unless ".." is the focused row.
     for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(lvRemote_->ReportView()), static_cast<QAbstractItemView*>(lvRemote_->IconView())})
-        new TEventHook(view->viewport(), [this, view](QEvent* Event) {
+         {static_cast<QAbstractItemView*>(lvRemote->ReportView()), static_cast<QAbstractItemView*>(lvRemote->IconView())})
+        new TEventHook(view->viewport(), [this, view, lvRemote](QEvent* Event) {
             if (Event->type() == QEvent::MouseButtonPress) {
                 const auto* press = static_cast<QMouseEvent*>(Event);
                 remoteDragStart_ = press->button() == Qt::LeftButton
-                                       ? view->viewport()->mapTo(lvRemote_, press->position().toPoint())
+                                       ? view->viewport()->mapTo(lvRemote, press->position().toPoint())
                                        : QPoint(-1, -1);
             } else if (Event->type() == QEvent::MouseMove) {
                 const auto* move = static_cast<QMouseEvent*>(Event);
-                const QPoint pos = view->viewport()->mapTo(lvRemote_, move->position().toPoint());
+                const QPoint pos = view->viewport()->mapTo(lvRemote, move->position().toPoint());
                 if ((move->buttons() & Qt::LeftButton) && remoteDragStart_.x() >= 0 &&
                     (pos - remoteDragStart_).manhattanLength() >= RemoteDragThreshold) {
                     remoteDragStart_ = QPoint(-1, -1);
-                    TListItem* focused = lvRemote_->ItemFocused();
-                    if (focused && focused->Index() > 0 && !lvRemote_->Retrieving()) {
+                    TListItem* focused = lvRemote->ItemFocused();
+                    if (focused && focused->Index() > 0 && !lvRemote->Retrieving()) {
                         QToolTip::hideText();
-                        StartRemoteDrag(lvRemote_);
+                        StartRemoteDrag(lvRemote);
                         return true;
                     }
                 }
@@ -69,15 +81,16 @@ void TRemotePane::BindRemoteDrag()
     // The list takes its own drag (dropping it there does nothing); the local pane's entries come
     // as files through its drop target.
     new TRemoteItemsDropHook(
-        lvRemote_, {lvRemote_}, [this](const QString& Source) { return lvRemoteDragOver(Source); },
+        lvRemote, {lvRemote}, [this](const QString& Source) { return lvRemoteDragOver(Source); },
         [](const QString&, QWidget*, const QPoint&) {});
 }
 
-void TRemotePane::BindFileDrops()
+void TRemoteDrags::BindFileDrops()
 {
+    TRemoteListView* lvRemote = pane_.lvRemote();
     DropFileTarget_ = std::make_unique<TDropFileTarget>(nullptr);
     DropFileTarget_->Dragtypes = DragTypeBit(dtCopy);
-    DropFileTarget_->Register(lvRemote_);
+    DropFileTarget_->Register(lvRemote);
     DropFileTarget_->OnDrop = [this](TObject*, TShiftState, QPoint Point, win::DWORD&) {
         if (localDrags_.LocalDragRunning()) {
             lvRemoteDragDrop(Point);
@@ -90,14 +103,14 @@ void TRemotePane::BindFileDrops()
     };
 }
 
-void TRemotePane::AcceptListDrags(QWidget& Target, std::function<void()> Drop)
+void TRemoteDrags::AcceptListDrags(QWidget& Target, std::function<void()> Drop)
 {
     new TRemoteItemsDropHook(
-        &Target, {&Target}, [this](const QString& Source) { return Source == lvRemote_->objectName(); },
+        &Target, {&Target}, [this](const QString& Source) { return Source == pane_.lvRemote()->objectName(); },
         [Drop = std::move(Drop)](const QString&, QWidget*, const QPoint&) { Drop(); });
 }
 
-void TRemotePane::StartRemoteDrag(QWidget* Source)
+void TRemoteDrags::StartRemoteDrag(QWidget* Source)
 {
     auto* drag = new QDrag(Source);
     auto* data = new QMimeData;
@@ -107,66 +120,67 @@ void TRemotePane::StartRemoteDrag(QWidget* Source)
     drag->exec(Qt::CopyAction);
 }
 
-bool TRemotePane::CanDownloadDrag(const QString& Source) const
+bool TRemoteDrags::CanDownloadDrag(const QString& Source) const
 {
     // The list, or the tree while a folder node is selected.
-    return Source == lvRemote_->objectName() ||
-           (Source == tvRemote_->objectName() && siteTree_->IsFolderNode(tvRemote_->Selected()));
+    return Source == pane_.lvRemote()->objectName() ||
+           (Source == pane_.tvRemote()->objectName() && pane_.SiteTree().IsFolderNode(pane_.tvRemote()->Selected()));
 }
 
-void TRemotePane::DownloadDrag(const QString& Source)
+void TRemoteDrags::DownloadDrag(const QString& Source)
 {
+    TPTTreeView* tvRemote = pane_.tvRemote();
     // A download started over a running request would take over its queue and its window.
     if (engine_.Client().Connected() && !host_.IsConnected()) {
         ShowBusy();
         return;
     }
-    if (Source == tvRemote_->objectName()) {
+    if (Source == tvRemote->objectName()) {
         // A folder of the tree: the current folder downloads whole; another is listed first, and
         // the end of its listing downloads it.
-        const QString folder = siteTree_->PathOfNode(tvRemote_->Selected());
+        const QString folder = pane_.SiteTree().PathOfNode(tvRemote->Selected());
         const auto downloadAll = [this] {
-            SelectAll();
+            pane_.SelectAll();
             engine_.DownloadSelection(nullptr, false, QString());
         };
         if (folder.isEmpty() || ListRemoteFolderFirst(folder, downloadAll))
             return;
-        lvRemote_->View()->setFocus();
-        commands_->Execute(QStringLiteral("actFileSelectAll"));
+        pane_.lvRemote()->View()->setFocus();
+        runCommand_(QStringLiteral("actFileSelectAll"));
     }
     engine_.DownloadSelection(nullptr, false, QString());
 }
 
-bool TRemotePane::lvRemoteDragOver(const QString& Source) const
+bool TRemoteDrags::lvRemoteDragOver(const QString& Source) const
 {
-    return Source == lvRemote_->objectName() || localDrags_.IsLocalDragSource(Source);
+    return Source == pane_.lvRemote()->objectName() || localDrags_.IsLocalDragSource(Source);
 }
 
-void TRemotePane::lvRemoteDragDrop(const QPoint& Pos)
+void TRemoteDrags::lvRemoteDragDrop(const QPoint& Pos)
 {
-    const TListItem* row = lvRemote_->ItemAt(Pos);
+    const TListItem* row = pane_.lvRemote()->ItemAt(Pos);
     if (!engine_.RemoteListDrop(row ? row->Index() : -1))
-        commands_->Execute(QStringLiteral("actFtpConnect"));
+        runCommand_(QStringLiteral("actFtpConnect"));
 }
 
-void TRemotePane::DropFileTargetDrop(const QStringList& Files)
+void TRemoteDrags::DropFileTargetDrop(const QStringList& Files)
 {
     if (!engine_.Client().Connected())
-        commands_->Execute(QStringLiteral("actFtpConnect"));
+        runCommand_(QStringLiteral("actFtpConnect"));
     else if (!host_.IsConnected())
         ShowBusy();
     else
         engine_.UploadSelection(&Files);
 }
 
-bool TRemotePane::ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then)
+bool TRemoteDrags::ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then)
 {
     if (Folder.compare(engine_.State().CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
     engine_.ListThen(std::move(Then));
     // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
-    if (TTreeNode* node = siteTree_->NodeOfPath(Folder))
-        tvRemote_->SetSelected(node);
+    if (TTreeNode* node = pane_.SiteTree().NodeOfPath(Folder))
+        pane_.tvRemote()->SetSelected(node);
     else
         engine_.ChangeFolder(Folder);
     return true;

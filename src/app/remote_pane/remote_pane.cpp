@@ -7,8 +7,11 @@
 #include "app/event_hook.h"
 #include "app/layout_helpers.h"
 #include "app/pane_frame.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/remote_pane/remote_pane_host.h"
+#include "app/remote_pane/remote_tree.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "app/site_tree/site_tree.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/view_style_menu.h"
@@ -42,35 +45,27 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// True when Focus is Control or lies inside it.
-
-} // namespace
-
 TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& SystemImages, TSessionEngine& Engine,
-                         ILocalPane& LocalPane, ILocalDragSource& LocalDrags,
-                         IStatusLine& Status, IRemotePaneHost& Host)
+                         ILocalDragSource& LocalDrags, IStatusLine& Status, IRemotePaneHost& Host)
     : systemImagesLarge_(std::make_unique<TImageList>(32, 32)),
       appImages_(AppImages),
       systemImages_(SystemImages),
       engine_(Engine),
-      localPane_(LocalPane),
-      localDrags_(LocalDrags),
       status_(Status),
       host_(Host),
       pnlRemote_(std::make_unique<QWidget>(&Parent))
 {
     CreateWidgets(AppImages, SystemImages);
-    CreateDirResultBox();
+    dirResultBox_ = std::make_unique<TDirResultBox>(pnlRemote_.get(), QStringLiteral("txtRemoteDirResult"), cbRemoteFolders_,
+                                                    appImages_, [this] { return GetRemoteComboPath(); });
     BindList();
-    BindRemoteDrag();
-    BindFileDrops();
+    drags_ = std::make_unique<TRemoteDrags>(*this, engine_, LocalDrags, host_,
+                                            [this](const QString& Name) { commands_->Execute(Name); });
 }
 
 TRemotePane::~TRemotePane()
 {
-    DropFileTarget_->Unregister();
+    drags_->DropFileTarget()->Unregister();
     // The list's selection changes while its widgets go (a label editor goes with them): nothing
     // of the pane answers then.
     lvRemote_->OnSelectItem = nullptr;
@@ -119,14 +114,6 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
     aviSearch_->hide();
     popRemoteViewStyle_ = NewViewStyleMenu(pnlRemote_.get(), QStringLiteral("popRemoteViewStyle"), 1,
                                            [this](int Style) { SetRemoteViewStyle(Style); });
-    popTypeSet_ = Named(new QMenu(pnlRemote_.get()), QStringLiteral("popTypeSet"));
-}
-
-void TRemotePane::CreateDirResultBox()
-{
-    txtRemoteDirResult_ = ::CreateDirResultBox(
-        pnlRemote_.get(), QStringLiteral("txtRemoteDirResult"), cbRemoteFolders_, [this] { txtRemoteDirResultMouseDown(); },
-        [this] { LayoutDirResultBox(); }, [this] { ShowDirResult(); });
 }
 
 void TRemotePane::BindList()
@@ -136,40 +123,19 @@ void TRemotePane::BindList()
     lvRemote_->OnColumnClick = [this](TObject*, int Column) { lvRemoteColumnClick(Column); };
     lvRemote_->OnEditing = [](TObject*, TListItem* Item, bool& AllowEdit) { AllowEdit = Item && Item->Index() > 0; };
     lvRemote_->OnEdited = [this](TObject*, TListItem* Item, QString& S) { lvRemoteEdited(Item->Index(), S); };
-    lvRemote_->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
     cbRemoteFolders_->OnSelEndOk = [this](TObject*) { cbRemoteFoldersSelEndOk(cbRemoteFolders_->currentIndex()); };
     cbRemoteFolders_->OnSelEndCancel = [this](TObject*) { cbRemoteFolders_->Tag = cbRemoteFolders_->currentIndex(); };
-    // The hints of the list's rows.
-    for (QAbstractItemView* view :
-         std::initializer_list<QAbstractItemView*>{lvRemote_->ReportView(), lvRemote_->IconView()}) {
-        QWidget* viewport = view->viewport();
-        new TEventHook(viewport, [this, viewport](QEvent* Event) {
-            if (Event->type() != QEvent::ToolTip)
-                return false;
-            auto* help = static_cast<QHelpEvent*>(Event);
-            const QString hint = lvRemoteHint(viewport->mapTo(lvRemote_, help->pos()));
-            if (hint.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), hint, viewport);
-            return true;
-        });
-    }
 }
 
-void TRemotePane::BindSiteTree(QMenu& ServersMenu)
+void TRemotePane::BindSiteTree(QMenu& ServersMenu, TZipCommand& Zip)
 {
     siteTree_ = std::make_unique<TSiteTree>(*tvRemote_, ServersMenu, engine_,
                                            [this](const QString& Name) { commands_->Execute(Name); });
-    BindTree();
+    remoteTree_ = std::make_unique<TRemoteTree>(*tvRemote_, *siteTree_, engine_, host_, *commands_, Zip, *drags_,
+                                                *pnlRemote_);
 }
 
-void TRemotePane::BindZipCommand(TZipCommand& Zip)
-{
-    zipCommand_ = &Zip;
-}
-
-// The folder combo and its box.
+// The folder combo.
 
 void TRemotePane::SetRemoteFolderCombo(const QString& Folder)
 {
@@ -219,24 +185,6 @@ void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
     else
         engine_.ChangeFolder(QStringLiteral("../").repeated(current - Index));
     cbRemoteFolders_->Tag = Index;
-}
-
-void TRemotePane::LayoutDirResultBox()
-{
-    PlaceDirResultBox(txtRemoteDirResult_, cbRemoteFolders_, appImages_.Width());
-}
-
-void TRemotePane::ShowDirResult()
-{
-    txtRemoteDirResult_->setText(GetRemoteComboPath());
-    txtRemoteDirResult_->setCursorPosition(0);
-    LayoutDirResultBox();
-    txtRemoteDirResult_->show();
-}
-
-void TRemotePane::txtRemoteDirResultMouseDown()
-{
-    cbRemoteFolders_->showPopup();
 }
 
 // The list.
@@ -360,64 +308,4 @@ void TRemotePane::SaveSettings(TFtpAppSettings& Settings) const
     Settings.LvRemoteViewStyle = lvRemote_->Retrieving() ? lvRemote_->Tag : lvRemote_->ViewStyle();
     Settings.LvRemoteHeaderSortColumn = lvRemote_->SortColumn();
     Settings.LvRemoteHeaderSortDirection = lvRemote_->SortDirection();
-}
-
-// The status bar's summary and the hints.
-
-void TRemotePane::lvRemoteSelectItem()
-{
-    const TRemoteListModel& model = engine_.RemoteList();
-    if (lvRemote_->Retrieving() || model.Count() == 0)
-        return;
-    int selected = 0;
-    qint64 selectedSize = 0;
-    qint64 totalSize = 0;
-    for (int i = 0; i < model.Count(); ++i) {
-        const TRemoteRow& row = model.Row(i);
-        if (model.IsSelected(i) && i > 0)
-            ++selected;
-        if (i > 0 && row.Data && !row.IsFolder()) {
-            const qint64 size = TRemoteListModel::GetRemoteItemSize(row);
-            totalSize += size;
-            if (model.IsSelected(i))
-                selectedSize += size;
-        }
-    }
-    QString text;
-    const int focused = model.FocusedIndex();
-    if (selected < 1)
-        text = Format(QStringLiteral("%d object(s) ") + QStringLiteral("%s"), {model.Count() - 1, FormatByteSize(totalSize)});
-    else if (selected > 1)
-        text = Format(QStringLiteral("%d object(s) selected ") + QStringLiteral("%s"), {selected, FormatByteSize(selectedSize)});
-    else if (focused > 0 && !model.Row(focused).IsFolder())
-        text = Format(QStringLiteral("Type: %s Size: %s"),
-                      {model.Row(focused).TypeName(), FormatByteSize(TRemoteListModel::GetRemoteItemSize(model.Row(focused)))});
-    else
-        text = Format(QStringLiteral("%d object(s) selected "), {1});
-    status_.SetStatusText(text, 2);
-}
-
-void TRemotePane::SummariseSelectionLater()
-{
-    if (selectionSummaryPending_)
-        return;
-    selectionSummaryPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        selectionSummaryPending_ = false;
-        lvRemoteSelectItem();
-    });
-}
-
-QString TRemotePane::lvRemoteHint(const QPoint& Pos)
-{
-    TListItem* item = lvRemote_->ItemAt(Pos);
-    if (!item || lvRemote_->Retrieving() || item->Index() >= engine_.RemoteList().Count())
-        return {};
-    if (item->Index() == 0)
-        return commands_->Action(QStringLiteral("actFtpCDup"))->text().remove('&');
-    const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
-    if (!row.Data || row.IsFolder())
-        return {};
-    return Format(QStringLiteral(" Type: %s  %s Size: %s"),
-                  {row.TypeName(), QStringLiteral("\r\n"), FormatByteSize(TRemoteListModel::GetRemoteItemSize(row))});
 }

@@ -1,13 +1,14 @@
 // TRemotePane: the pane's actions with their handlers and the rules that enable them, the
-// question before a deletion, the list's menu, and the transfer mode on its button and menu.
+// question before a deletion, and the list's menu.
 #include "app/app_images.h"
-#include "app/command_images.h"
 #include "app/commands/command_menu.h"
 #include "app/commands/command_table.h"
 #include "app/event_hook.h"
+#include "app/remote_pane/remote_list_summary.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/remote_pane/remote_pane_host.h"
+#include "app/remote_pane/transfer_mode_button.h"
 #include "dialogs/confirm_delete_dlg.h"
 #include "dialogs/ftp_properties_dlg.h"
 #include "dialogs/input_box.h"
@@ -22,7 +23,6 @@
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPixmap>
@@ -37,11 +37,6 @@ const TActionDef RemoteActionDefs[] = {
     {"actToolbarRemoteProperties", "Properties", Properties}, {"actToolbarRemoteDel", "Delete", Delete},
     {"actToolbarRemoteSearch", "Search", Search},
 };
-
-// By the settings' TransferMode (0 ASCII, 1 binary, 2 automatic): the button's caption word and
-// picture.
-const char* const ModeWords[] = {"Ascii", "Binary", "Auto"};
-const int ModeImages[] = {AppImage::TypeAscii, AppImage::TypeBinary, AppImage::TypeAuto};
 
 // The last component of a remote path, without a trailing "/".
 QString LastComponent(QString Path)
@@ -77,7 +72,8 @@ void TRemotePane::BindCommands(TCommandTable& Commands)
     commands_ = &Commands;
     CreateRemoteActions();
     BindRemoteUpdateRules();
-    BindTransferMode();
+    transferMode_ = std::make_unique<TTransferModeButton>(Commands, appImages_, *pnlRemote_);
+    summary_ = std::make_unique<TRemoteListSummary>(*lvRemote_, engine_, status_, Commands);
 }
 
 void TRemotePane::CreateRemoteActions()
@@ -203,61 +199,4 @@ void TRemotePane::actToolbarRemoteDelExecute()
     if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected())
         return;
     engine_.Delete(std::move(queue));
-}
-
-// The transfer mode.
-
-void TRemotePane::BindTransferMode()
-{
-    TAction* typeSet = commands_->Action("actToolbarTypeSet");
-    typeSet->OnExecute = [this](TAction*) { actToolbarTypeSetExecute(); };
-    // The button drops the menu down.
-    typeSet->HelpContext = popTypeSet_;
-    // The menu lists Auto, Binary and ASCII; each item's data is its mode.
-    auto* group = new QActionGroup(popTypeSet_);
-    const struct {
-        const char* Name;
-        const char* Caption;
-        int Mode;
-    } items[] = {{"Auto1", "&Auto Mode", 2}, {"Binary1", "&Binary Mode", 1}, {"Ascii1", "A&SCII Mode", 0}};
-    for (const auto& def : items) {
-        QAction* item = popTypeSet_->addAction(QString::fromLatin1(def.Caption));
-        item->setObjectName(QString::fromLatin1(def.Name));
-        item->setData(def.Mode);
-        item->setCheckable(true);
-        item->setActionGroup(group);
-        connect(item, &QAction::triggered, this, [this, item] { Ascii1Click(item); });
-    }
-    connect(popTypeSet_, &QMenu::aboutToShow, this, [this] { popTypeSetPopup(); });
-}
-
-void TRemotePane::ShowTransferMode()
-{
-    const int mode = std::clamp(AppSettings()->TransferMode, 0, 2);
-    TAction* typeSet = commands_->Action("actToolbarTypeSet");
-    typeSet->setText(QString::fromLatin1(ModeWords[mode]) + QStringLiteral(" Mode"));
-    typeSet->ImageIndex = ModeImages[mode];
-    typeSet->setIcon(QIcon(QPixmap::fromImage(TransferTypeImage(mode, appImages_.Width()))));
-}
-
-void TRemotePane::actToolbarTypeSetExecute()
-{
-    TFtpAppSettings& settings = *AppSettings();
-    settings.TransferMode = settings.TransferMode >= 0 && settings.TransferMode < 2 ? settings.TransferMode + 1 : 0;
-    ShowTransferMode();
-}
-
-void TRemotePane::Ascii1Click(QAction* Item)
-{
-    AppSettings()->TransferMode = Item->data().toInt();
-    Item->setChecked(true);
-    ShowTransferMode();
-}
-
-void TRemotePane::popTypeSetPopup()
-{
-    const QList<QAction*> items = popTypeSet_->actions();
-    const int index = 2 - std::clamp(AppSettings()->TransferMode, 0, 2);
-    if (index < items.size())
-        items[index]->setChecked(true);
 }

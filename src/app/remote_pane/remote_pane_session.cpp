@@ -2,10 +2,13 @@
 // a listing being fetched and its rows, and the site tree's nodes following the session's folders.
 #include "app/remote_pane/remote_pane.h"
 
-#include "app/application_title.h"
+#include "app/dir_result_box.h"
 #include "app/pane_frame.h"
+#include "app/remote_pane/remote_list_summary.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/remote_pane/remote_tree.h"
 #include "app/site_tree/site_tree.h"
+#include "dialogs/product_title.h"
 #include "shell/image_combo.h"
 
 #include <QAbstractItemView>
@@ -20,8 +23,8 @@ void TRemotePane::ShowOffline(const QString& SiteName)
     lvRemote_->ModelChanged();
     fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
     lvRemote_->View()->viewport()->update();
-    ShowDirResult();
-    pnlRemote_->window()->setWindowTitle(ApplicationTitle());
+    dirResultBox_->Show();
+    pnlRemote_->window()->setWindowTitle(ProductTitle());
 }
 
 void TRemotePane::ShowListingAnimation(bool Show)
@@ -52,14 +55,19 @@ void TRemotePane::RemoteListChanged()
 {
     ShowListingAnimation(false);
     lvRemote_->ModelChanged();
-    lvRemoteSelectItem();
-    ShowDirResult();
+    summary_->lvRemoteSelectItem();
+    dirResultBox_->Show();
+}
+
+void TRemotePane::ShowRemoteListSummary()
+{
+    summary_->lvRemoteSelectItem();
 }
 
 void TRemotePane::RemoteItemRenamed(const QString& OldPath, const QString& NewPath)
 {
     siteTree_->RemoteItemRenamed(OldPath, NewPath);
-    TreeRenameCompleted();
+    remoteTree_->TreeRenameCompleted();
 }
 
 void TRemotePane::CheckServerMenuItem(int Index)

@@ -1,7 +1,9 @@
-// TRemotePane: the tree's drag start, its menu (zip a folder, connect a site) and the rename of a
+// TRemoteTree: the tree's drag start, its menu (zip a folder, connect a site) and the rename of a
 // folder by its label.
+#include "app/remote_pane/remote_tree.h"
+
 #include "app/commands/command_table.h"
-#include "app/remote_pane/remote_pane.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_pane_host.h"
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
@@ -25,10 +27,10 @@ constexpr int TreeDragThreshold = 40;
 // The menu's command ids.
 enum : unsigned { MenuZipFolder = 1, MenuConnect = 2 };
 
-// Hands the mouse presses, moves and releases on the tree's viewport to the pane.
+// Hands the mouse presses, moves and releases on the tree's viewport to the tree's part.
 class TTreeMouseWatch : public QObject {
 public:
-    TTreeMouseWatch(QWidget& Viewport, TRemotePane& Pane) : QObject(&Viewport), pane_(Pane)
+    TTreeMouseWatch(QWidget& Viewport, TRemoteTree& Tree) : QObject(&Viewport), tree_(Tree)
     {
         Viewport.installEventFilter(this);
     }
@@ -39,16 +41,16 @@ protected:
         switch (Event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(Event);
-            pane_.tvRemoteMouseDown(mouse->button(), mouse->position().toPoint());
+            tree_.tvRemoteMouseDown(mouse->button(), mouse->position().toPoint());
             break;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(Event);
-            pane_.tvRemoteMouseMove(mouse->buttons(), mouse->position().toPoint());
+            tree_.tvRemoteMouseMove(mouse->buttons(), mouse->position().toPoint());
             break;
         }
         case QEvent::MouseButtonRelease:
-            pane_.tvRemoteMouseUp();
+            tree_.tvRemoteMouseUp();
             break;
         default:
             break;
@@ -57,66 +59,75 @@ protected:
     }
 
 private:
-    TRemotePane& pane_;
+    TRemoteTree& tree_;
 };
 
 } // namespace
 
-void TRemotePane::BindTree()
+TRemoteTree::TRemoteTree(TPTTreeView& Tree, TSiteTree& SiteTree, TSessionEngine& Engine, IRemotePaneHost& Host,
+                         TCommandTable& Commands, TZipCommand& Zip, TRemoteDrags& Drags, QWidget& MenuOwner)
+    : tree_(Tree),
+      siteTree_(SiteTree),
+      engine_(Engine),
+      host_(Host),
+      commands_(Commands),
+      zipCommand_(Zip),
+      drags_(Drags)
 {
-    new TTreeMouseWatch(*tvRemote_->viewport(), *this);
-    mnipopRemoteTvConnect = new QAction(QStringLiteral("&Connect"), pnlRemote_.get());
+    new TTreeMouseWatch(*tree_.viewport(), *this);
+    mnipopRemoteTvConnect = new QAction(QStringLiteral("&Connect"), &MenuOwner);
     mnipopRemoteTvConnect->setObjectName(QStringLiteral("mnipopRemoteTvConnect"));
-    connect(mnipopRemoteTvConnect, &QAction::triggered, this, [this] { mnipopRemoteTvConnectClick(); });
-    tvRemote_->OnNodeContextMenu = [this](TObject*, TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu) {
+    QObject::connect(mnipopRemoteTvConnect, &QAction::triggered, mnipopRemoteTvConnect,
+                     [this] { mnipopRemoteTvConnectClick(); });
+    tree_.OnNodeContextMenu = [this](TObject*, TTreeNode* Node, QPoint& Pos, TPopupMenu*& Menu) {
         Menu = nullptr;
-        ShowRemoteTreeMenu(Node, tvRemote_->viewport()->mapToGlobal(Pos));
+        ShowRemoteTreeMenu(Node, tree_.viewport()->mapToGlobal(Pos));
     };
-    tvRemote_->OnEdited = [this](TObject*, TTreeNode* Node, QString& S) { tvRemoteEdited(Node, S); };
+    tree_.OnEdited = [this](TObject*, TTreeNode* Node, QString& S) { tvRemoteEdited(Node, S); };
 }
 
-void TRemotePane::tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos)
+void TRemoteTree::tvRemoteMouseDown(Qt::MouseButton Button, const QPoint& Pos)
 {
     treeButton_ = Button;
     treeButtonDown_ = true;
     treePressPos_ = Pos;
 }
 
-void TRemotePane::tvRemoteMouseUp()
+void TRemoteTree::tvRemoteMouseUp()
 {
     if (!treeDragging_)
         treeButtonDown_ = false;
 }
 
-void TRemotePane::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& Pos)
+void TRemoteTree::tvRemoteMouseMove(Qt::MouseButtons Buttons, const QPoint& Pos)
 {
-    TTreeNode* node = tvRemote_->Selected();
+    TTreeNode* node = tree_.Selected();
     if (!treeButtonDown_ || treeButton_ != Qt::LeftButton || !(Buttons & Qt::LeftButton) || treeDragging_ ||
-        !siteTree_->IsFolderNode(node) || (Pos - treePressPos_).manhattanLength() < TreeDragThreshold)
+        !siteTree_.IsFolderNode(node) || (Pos - treePressPos_).manhattanLength() < TreeDragThreshold)
         return;
-    if (siteTree_->PathOfNode(node).isEmpty())
+    if (siteTree_.PathOfNode(node).isEmpty())
         return;
     // The folder's node is dragged like remote list entries: dropped on the local pane, it is
     // downloaded there.
     treeDragging_ = true;
-    StartRemoteDrag(tvRemote_);
+    drags_.StartRemoteDrag(&tree_);
     treeDragging_ = false;
     treeButtonDown_ = false;
 }
 
-void TRemotePane::tvRemoteNodeContextMenu(TTreeNode* Node)
+void TRemoteTree::tvRemoteNodeContextMenu(TTreeNode* Node)
 {
-    TAction* zipFolder = commands_->Action(QStringLiteral("actFtpZipDirTV"));
+    TAction* zipFolder = commands_.Action(QStringLiteral("actFtpZipDirTV"));
     const bool zipEnabled =
-        host_.IsConnected() && siteTree_->IsFolderNode(Node) && !siteTree_->PathOfNode(Node).isEmpty();
+        host_.IsConnected() && siteTree_.IsFolderNode(Node) && !siteTree_.PathOfNode(Node).isEmpty();
     zipFolder->setEnabled(zipEnabled);
-    zipCommand_->SetZipTreeFolder(zipEnabled ? siteTree_->PathOfNode(Node) : QString());
-    const bool connectEnabled = siteTree_->IsSiteNode(Node) && Node != tvRemote_->Selected();
+    zipCommand_.SetZipTreeFolder(zipEnabled ? siteTree_.PathOfNode(Node) : QString());
+    const bool connectEnabled = siteTree_.IsSiteNode(Node) && Node != tree_.Selected();
     mnipopRemoteTvConnect->setEnabled(connectEnabled);
     ConnectTreeNode = connectEnabled ? Node : nullptr;
 }
 
-void TRemotePane::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
+void TRemoteTree::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
 {
     tvRemoteNodeContextMenu(Node);
     TMenuModel menu;
@@ -127,7 +138,7 @@ void TRemotePane::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
         entry.Grayed = !Item->isEnabled();
         menu.Items().push_back(entry);
     };
-    TAction* zipFolder = commands_->Action(QStringLiteral("actFtpZipDirTV"));
+    TAction* zipFolder = commands_.Action(QStringLiteral("actFtpZipDirTV"));
     add(MenuZipFolder, zipFolder);
     add(MenuConnect, mnipopRemoteTvConnect);
     switch (TrackPopupMenu(menu, At)) {
@@ -143,20 +154,20 @@ void TRemotePane::ShowRemoteTreeMenu(TTreeNode* Node, const QPoint& At)
     }
 }
 
-void TRemotePane::mnipopRemoteTvConnectClick()
+void TRemoteTree::mnipopRemoteTvConnectClick()
 {
     TTreeNode* node = std::exchange(ConnectTreeNode, nullptr);
     if (node)
-        tvRemote_->SetSelected(node);
+        tree_.SetSelected(node);
 }
 
-void TRemotePane::tvRemoteEdited(TTreeNode* Node, QString& S)
+void TRemoteTree::tvRemoteEdited(TTreeNode* Node, QString& S)
 {
     if (!Node || S == Node->Text())
         return;
     const QString oldName = Node->Text();
     QString label = std::exchange(S, oldName);
-    const QString path = siteTree_->PathOfNode(Node);
+    const QString path = siteTree_.PathOfNode(Node);
     QStringList siblings;
     if (TTreeNode* parent = Node->Parent())
         for (int i = 0; i < parent->Count(); ++i)
@@ -176,7 +187,7 @@ void TRemotePane::tvRemoteEdited(TTreeNode* Node, QString& S)
     engine_.Rename(oldPath, parentPath + label);
 }
 
-void TRemotePane::TreeRenameCompleted()
+void TRemoteTree::TreeRenameCompleted()
 {
     // Only the rename the tree started (a failed one leaves its paths behind).
     if (treeRenameFrom_.isEmpty() || engine_.Client().HostFileName() + QLatin1Char('/') != treeRenameFrom_)
@@ -184,8 +195,8 @@ void TRemotePane::TreeRenameCompleted()
     const QString from = std::exchange(treeRenameFrom_, QString());
     const QString to = std::exchange(treeRenameTo_, QString());
     const QString label = std::exchange(treeRenameLabel_, QString());
-    siteTree_->RemoteFolderMoved(from, to);
-    if (TTreeNode* node = siteTree_->NodeOfPath(to))
+    siteTree_.RemoteFolderMoved(from, to);
+    if (TTreeNode* node = siteTree_.NodeOfPath(to))
         node->SetText(label);
     // Renaming the current folder (or one above it) moves the session's folder too.
     engine_.RemoteFolderRenamed(from, to);

@@ -3,6 +3,7 @@
 
 #include "app/app_images.h"
 #include "app/commands/command_table.h"
+#include "app/remote_pane/remote_drags.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/zip/zip_command_host.h"
@@ -138,7 +139,7 @@ void TZipCommand::actFtpZipDirTVExecute()
     const QString folder = ZipTreeFolder_;
     ZipTreeFolder_.clear();
     // Another folder is listed first; the listing's end runs the Make Zip command.
-    if (folder.isEmpty() || remotePane_.ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
+    if (folder.isEmpty() || remotePane_.Drags().ListRemoteFolderFirst(folder, [this] { actToolbarRemoteMakeZipExecute(); }))
         return;
     lvRemote_.ClearSelection();
     commands_.Execute(QStringLiteral("actToolbarRemoteMakeZip"));

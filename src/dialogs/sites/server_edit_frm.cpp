@@ -2,6 +2,7 @@
 #include "dialogs/sites/server_edit_frm.h"
 
 #include "dialogs/confirm_delete_dlg.h"
+#include "dialogs/dialog_pictures.h"
 #include "dialogs/field_exit_watch.h"
 #include "dialogs/firewall_item_delegate.h"
 #include "dialogs/pt_frame.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
+#include "routines/bitmap_resources.h"
 #include "routines/name_checks.h"
 #include "routines/password_scrambling.h"
 #include "settings/app_settings.h"
@@ -21,8 +23,11 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -41,6 +46,20 @@ void SetData(QTreeWidgetItem* Node, QObject* Data)
 QObject* DataOf(const QTreeWidgetItem* Node)
 {
     return Node ? Node->data(0, DataRole).value<QObject*>() : nullptr;
+}
+
+// The pictures of the tree, as the main window's site tree shows them: the computer for
+// "My Sites", the server for each profile (and for the page of its settings).
+const QIcon& BranchIcon()
+{
+    static const QIcon icon(QPixmap::fromImage(SmallGlyph(giMyComputer)));
+    return icon;
+}
+
+const QIcon& ProfileIcon()
+{
+    static const QIcon icon(QPixmap::fromImage(SmallGlyph(giServer)));
+    return icon;
 }
 
 } // namespace
@@ -69,7 +88,7 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
 
     tabServers = new QTabBar(this);
     tabServers->setGeometry(202, 8, 302, 22);
-    tabServers->addTab(QStringLiteral("General"));
+    tabServers->addTab(ProfileIcon(), QStringLiteral("General"));
     pnlBasic = new QFrame(this);
     static_cast<QFrame*>(pnlBasic)->setFrameShape(QFrame::StyledPanel);
     pnlBasic->setGeometry(202, 30, 302, 323);
@@ -138,6 +157,17 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
 
     fields_ = new TFieldExitWatch(this, [this] { SetModified(true); });
     fields_->Watch(Edits());
+    // Apply can be pressed as soon as a field is typed into: the change counts when the field is
+    // left, which pressing Apply does first.
+    for (QWidget* edit : Edits()) {
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            connect(line, &QLineEdit::textEdited, this, [this] { btnApply->setEnabled(true); });
+        else if (auto* spin = qobject_cast<QSpinBox*>(edit))
+            connect(spin, &QSpinBox::textChanged, this, [this] {
+                if (!filling_)
+                    btnApply->setEnabled(true);
+            });
+    }
     for (TCheckBox* box : CheckBoxes())
         box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
     connect(cbFirewall, &QComboBox::currentIndexChanged, this, [this] {
@@ -156,7 +186,11 @@ TServerEditFrm::TServerEditFrm(TComponent* AOwner, const QString& Key) : TStream
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(btnApply, &QPushButton::clicked, this, [this] { SaveNode(tvServers->currentItem()); });
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        // The field the user may still be in is saved with the rest; a change after this counts anew.
+        fields_->CommitField();
+        SaveNode(tvServers->currentItem());
+    });
     connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
@@ -191,6 +225,7 @@ void TServerEditFrm::LoadTreeBranch(TStreamableCollection* Collection, QTreeWidg
     filling_ = true;
     if (!Root) {
         Root = new QTreeWidgetItem(tvServers, {Branch});
+        Root->setIcon(0, BranchIcon());
         SetData(Root, Collection);
     } else {
         if (IsProfileNode(currentNode_) && currentNode_->parent() == Root)
@@ -202,6 +237,7 @@ void TServerEditFrm::LoadTreeBranch(TStreamableCollection* Collection, QTreeWidg
         auto* item = static_cast<TStreamableCollectionItem*>(Collection->Items(i));
         auto* node = new QTreeWidgetItem(QStringList{item->ItemName});
         node->setFlags(node->flags() | Qt::ItemIsEditable);
+        node->setIcon(0, ProfileIcon());
         SetData(node, item);
         nodes.append(node);
     }

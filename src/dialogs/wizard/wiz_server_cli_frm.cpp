@@ -8,6 +8,7 @@
 #include "dialogs/pt_group.h"
 #include "dialogs/storable_name.h"
 #include "dialogs/web_address.h"
+#include "dialogs/wizard/host_and_port.h"
 #include "dialogs/wizard/wizard_class_factory.h"
 #include "platform/registry/reg_ini_file.h"
 #include "platform/shellapi/shell_execute.h"
@@ -427,7 +428,11 @@ void TWizServerCliFrm::CloseQuery(bool& CanClose, int ModalResult)
         if (chkSavePassword->isChecked())
             profile->Password = PasswordToStore(txtPassword->text());
     }
-    profile->HostName = txtHostName->text();
+    // A port typed after the host ("ftp.example.com:2121") is the profile's port.
+    const THostAndPort host = SplitHostAndPort(txtHostName->text());
+    profile->HostName = host.Host;
+    if (!host.Port.isEmpty())
+        profile->Port = host.Port;
     profile->HostDirName = txtHostDirName->text();
     profile->PassiveMode = true;
     profile->Shared = true;

@@ -32,6 +32,7 @@ constexpr std::int32_t clNoLineColor = -1;
 
 struct TLineBlock;
 struct TLineRecord;
+struct TLineState;
 
 // The tracked-line object of a line: the store keeps Line pointing at the record that owns it
 // when an edit rebuilds the line.
@@ -49,6 +50,11 @@ struct TLineRecord {
     // One token byte per character, written by the highlighter; null when the line has not been
     // highlighted since its text last changed.
     std::unique_ptr<std::uint8_t[]> Tokens;
+    // The state the highlighter's tokenizer ends the line in, from the store's pool; null when
+    // unknown or when the line ends inside a token the tokenizer cannot resume. A line that has
+    // tokens ends in it; one whose text changed since keeps the state it ended in before, with
+    // which the highlighter compares the state it ends in now.
+    const TLineState* State = nullptr;
     std::unique_ptr<TLineTrack> Track;
     // The line flags, except that lfHighlightIncomplete may still be owed by the record's block:
     // read and clear that one through SettledFlags.

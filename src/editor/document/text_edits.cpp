@@ -100,6 +100,9 @@ TEditResult TTextStore::Insert(int Pos, std::string_view Text, int VisibleLines)
             result.Last = prev = record;
             newLongest = std::max(newLongest, record->Length());
         }
+        // The last record ends where the old line ended, and so keeps the state it ended in.
+        if (line)
+            result.Last->State = line->State;
         if (highlightFrom_ == line)
             highlightFrom_ = result.First;
         FreeRecord(line);
@@ -107,8 +110,10 @@ TEditResult TTextStore::Insert(int Pos, std::string_view Text, int VisibleLines)
         lastLocated_ = {result.First, target.Index, target.Start};
     }
 
-    // Highlighting restarts at the new text and runs over the next screenful.
-    OweHighlighting(result.First, VisibleLines + 2);
+    // Highlighting restarts at the new text. New records move the lines below them: the next
+    // screenful is drawn again. A record changed in place moves nothing, and is drawn again alone.
+    if (!inPlace)
+        OweHighlighting(result.First, VisibleLines + 2);
     if (!highlightFrom_)
         highlightFrom_ = result.First;
     return result;
@@ -179,6 +184,8 @@ TEditResult TTextStore::Delete(int Start, int End)
     // which takes its place.
     TLineRecord* firstRemoved = from.Line;
     const TLineRecord* stop = last->Next;
+    // The joined record ends where the last touched one ended, and so keeps the state it ended in.
+    const TLineState* const lastState = last->State;
     bool removedLongest = false;
     bool highlightRemoved = false;
     for (TLineRecord* line = firstRemoved; line != stop;) {
@@ -196,6 +203,7 @@ TEditResult TTextStore::Delete(int Start, int End)
     } else {
         TLineRecord* record = NewRecord(joined);
         record->Flags |= lfHighlightIncomplete;
+        record->State = lastState;
         CarryLineWords(*firstRemoved, *record);
         Replace(firstRemoved, record);
         FreeRecord(firstRemoved);

@@ -4,6 +4,7 @@
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 
 std::optional<TLineEnds> FirstLineEnd(std::string_view Text)
@@ -44,13 +45,14 @@ void TTextStore::FreeChain()
     staleFrom_ = 0;
     top_ = lastLocated_ = {};
     highlightFrom_ = nullptr;
+    lineStates_.Clear();
 }
 
 // --- chain upkeep ---
 
 TLineRecord* TTextStore::NewRecord(std::string_view Text)
 {
-    auto* record = new TLineRecord;
+    auto* record = new (recordPool_.Allocate()) TLineRecord;
     record->Text.assign(Text);
     if (Text.find('\t') != std::string_view::npos)
         record->Flags |= lfHasTab;
@@ -437,8 +439,10 @@ void TTextStore::ClearHighlighting()
 {
     for (TLineRecord* line = first_; line; line = line->Next) {
         line->Tokens.reset();
+        line->State = nullptr;
         line->Flags |= lfHighlightIncomplete;
     }
+    lineStates_.Clear();
     ++changes_;
     highlightFrom_ = first_;
 }

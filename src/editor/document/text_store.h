@@ -7,7 +7,9 @@
 #include "editor/document/breakpoints.h"
 #include "editor/document/line_block.h"
 #include "editor/document/line_record.h"
+#include "editor/document/line_state.h"
 #include "editor/document/marks.h"
+#include "editor/document/node_pool.h"
 #include "editor/document/prefix_sums.h"
 #include "editor/document/undo_stack.h"
 
@@ -87,8 +89,9 @@ public:
     void WriteText(TStream& Stream, int Start, int End, TLineEnds Ends);
 
     // Inserts characters in the store's form (CR line ends, no LF) at Pos, which is clamped to the
-    // text. The records that get new text are flagged for repaint and highlighting, and so are the
-    // following ones up to VisibleLines + 2 records in all; named bookmarks and marks move.
+    // text. The records that get new text are flagged for repaint and highlighting, and, when new
+    // records came in, so are the following ones up to VisibleLines + 2 records in all; named
+    // bookmarks and marks move.
     TEditResult Insert(int Pos, std::string_view Text, int VisibleLines);
     // Removes the characters from Start to End (ordered and clamped); named bookmarks and marks
     // follow, and an emptied store clears its named bookmarks.
@@ -110,9 +113,11 @@ public:
     // The first line the highlighter must look at again; edits set it when it is unset.
     TLineRecord* HighlightFrom() const { return highlightFrom_; }
     void SetHighlightFrom(TLineRecord* Line) { highlightFrom_ = Line; }
-    // Frees every line's token bytes, marks every line for highlighting and starts the
+    // Frees every line's token bytes and state, marks every line for highlighting and starts the
     // highlighter at the first line.
     void ClearHighlighting();
+    // The states the lines end in, kept once each.
+    TLineStates& LineStates() { return lineStates_; }
 
     // The undo log; may be detached (null). Attaching returns the log that was attached.
     TUndoStack* UndoLog() const { return undoLog_.get(); }
@@ -165,7 +170,14 @@ private:
     void Discard(TLineRecord* Record);
     // Links Record in the place of Old, which leaves the chain: one record rebuilt in place.
     void Replace(TLineRecord* Old, TLineRecord* Record);
-    static void FreeRecord(TLineRecord* Record) { delete Record; }
+    // Frees a record that has left the chain (nothing for null).
+    void FreeRecord(TLineRecord* Record)
+    {
+        if (!Record)
+            return;
+        Record->~TLineRecord();
+        recordPool_.Free(Record);
+    }
     void CountLength(int Length, int Delta);
     // The line index follows every record that enters or leaves the chain, and every change of
     // a record's length in place (Resized).
@@ -188,6 +200,9 @@ private:
     int MaxRecordLength() const;
     void FreeChain();
 
+    // The records come from a pool of the store's own: a document loaded makes one per line, and
+    // made side by side they are walked in the order they lie in memory.
+    TNodePool<sizeof(TLineRecord), alignof(TLineRecord)> recordPool_;
     TLineRecord* first_ = nullptr;
     TLineRecord* last_ = nullptr;
     int lineCount_ = 0;
@@ -217,6 +232,7 @@ private:
     mutable std::vector<int> recountLines_; // RebuildIndex's counts, kept to save allocating them
     mutable std::vector<int> recountChars_;
     TLineRecord* highlightFrom_ = nullptr;
+    TLineStates lineStates_;
     unsigned changes_ = 0;
     std::array<std::uint16_t, 10> bookmarkColumns_{};
     std::unique_ptr<TUndoStack> undoLog_;

@@ -17,6 +17,8 @@ TLineRecord* TTextStore::Resegment(TLineRecord* First, TLineRecord* Last, std::s
     bool highlightInside = false;
     TLineRecord* before = First->Prev;
     TLineRecord* after = Last->Next;
+    // The logical line ends where it ended, in the state it ended in.
+    const TLineState* const state = Last->State;
     for (TLineRecord* line = First; line != after;) {
         TLineRecord* next = line->Next;
         bookmarks |= std::uint16_t(line->Bookmarks & ~bmContinuation);
@@ -52,6 +54,8 @@ TLineRecord* TTextStore::Resegment(TLineRecord* First, TLineRecord* Last, std::s
         previous = record;
         at += length;
     }
+    if (previous != before)
+        previous->State = state;
     TLineRecord* firstNew = before ? before->Next : first_;
     if (highlightInside)
         highlightFrom_ = firstNew;

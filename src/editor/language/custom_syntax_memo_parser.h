@@ -2,23 +2,22 @@
 // with the language settings a parser shares among its editors and the list of those editors.
 //
 // How the editor uses a parser:
-// - A highlighting run calls ResetState with the token stored where the run restarts, then
-//   NextToken over the text as far as the run goes, then ResetState with the same token again.
-//   NextToken reads one token at the stream's position, leaves the stream after it and returns
-//   its value (0: text no rule claims) with its length, which is at least 1. The editor writes the
-//   token of every character into its line records; that is where restart tokens come from.
-// - GetAnchorStates: the states at which a run may restart. InBoundState: the parser stands in a
-//   state in which lines are bound together, so a run must go on past an unchanged line.
+// - A highlighting run resumes the tokenizer (ResumeAt) in the state the line before it ended in,
+//   as that line's record keeps it (or where a text starts), calls NextToken over the text as far
+//   as the run goes, and after each line asks for the state the line ends in (LineEndState) to
+//   keep in its record. NextToken reads one token at the stream's position, leaves the stream
+//   after it and returns its value (0: text no rule claims) with its length, which is at least 1.
+//   ResetState prepares the tokenizer for a place of the text whose stored token is ContextToken.
 // - ContainerPending: the last token changed the states of the one token after it only. Busy is
 //   its copy taken when NextToken returned; a NextToken call while Busy and no container is
 //   pending returns 0 without reading.
 // - CustomParseMissing: rules call the custom-parse event but no handler is assigned; the driver
 //   then does not scan.
-// - SetTokenPiece and TokenPaused: a run that goes on in slices lets a parser return a long token
-//   in pieces of at least PieceLength characters (0: whole tokens). A piece carries the token's
-//   value; TokenPaused says the token goes on, and the next NextToken call, with the stream where
-//   the piece ended, returns its next piece. ResetState ends a paused token. A parser that cannot
-//   pause a token ignores the length.
+// - SetLinePauses and TokenPaused: a run lets a parser return a token that goes on past a line end
+//   line by line, so that every line can end in a state to resume at. A piece carries the token's
+//   value; TokenPaused says the token goes on, and the next NextToken call, with the stream at the
+//   start of the next line, returns its next piece. A parser that cannot pause a token returns it
+//   whole; the lines it runs over then end in no state (null).
 // - Settings: the language's settings, shared by every editor that shows the language.
 // - AddEditor lists an editor (once) and attaches it to Settings; RemoveEditor undoes both.
 //   RefreshEditors asks every listed editor to install the parser again
@@ -27,10 +26,12 @@
 //   leaves the list of every parser. No pointer outlives what it points to.
 // - ShowOptions, ShowOptionsDialog, SaveToRegistry and LoadFromRegistry: the options dialog and
 //   the language's stored settings. A parser without either, as this one, does nothing.
-// - NewTokenizer: a tokenizer of its own that reads another part of a text on another thread.
+// - NewTokenizer: a tokenizer of its own that reads another part of a text on another thread,
+//   resumed in the state the part's line before ends in.
 // Everything else runs on the GUI thread.
 #pragma once
 
+#include "editor/document/line_state.h"
 #include "editor/document/memo_core.h"
 #include "editor/language/state_set.h"
 
@@ -56,10 +57,14 @@ public:
     virtual std::uint8_t NextToken(TMemoCore* Editor, TCustomEdStream& IStream, int& TokenLength) = 0;
     // Prepares to resume at a place of the text whose stored token is ContextToken.
     virtual void ResetState(std::uint8_t ContextToken) = 0;
-    virtual bool InBoundState() const = 0;
     virtual bool ContainerPending() const = 0;
-    virtual void SetTokenPiece(int /*PieceLength*/) {}
+    virtual void SetLinePauses(bool /*Pauses*/) {}
     virtual bool TokenPaused() const { return false; }
+    // The state the tokenizer stands in once it has read a line to its end (the last token ended
+    // there or paused there), as the pool of States keeps it; null where it cannot resume.
+    virtual const TLineState* LineEndState(TLineStates& States) = 0;
+    // Resumes where a line ended in State; null: where a text starts.
+    virtual void ResumeAt(const TLineState* State) = 0;
 };
 
 class TCustomSyntaxMemoParser : public TComponent, public TTokenizer, private TEditorLink {
@@ -68,7 +73,6 @@ public:
     ~TCustomSyntaxMemoParser() override;
 
     // --- tokens (and the parser's own tokenizer, TTokenizer) ---
-    virtual void GetAnchorStates(TSM_StateSet& States) const = 0;
     virtual bool Busy() const = 0;
     virtual bool CustomParseMissing() const = 0;
     // A tokenizer with a state of its own over the parser's tables, which another thread may run

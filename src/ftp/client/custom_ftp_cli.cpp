@@ -163,15 +163,51 @@ void TCustomFtpCli::SendCommand(const QString& Cmd)
 {
     QString Command = Cmd;
     Fire(OnCommand, this, Command);
+    const QByteArray Line = EncodeName(Command);
+    if (Line.contains(char(0xFF)) && FByte255 == b255Unknown && FControlSocket->State() == wsConnected) {
+        AskHowByte255IsRead(Command, Line);
+        return;
+    }
+    SendLine(Command, Line);
+}
+
+void TCustomFtpCli::SendLine(const QString& Command, QByteArray Line)
+{
     TriggerDisplay(QStringLiteral("> ") + Command);
     if (FControlSocket->State() != wsConnected)
         return;
-    // The control connection is a Telnet stream: a data byte 255 (IAC) goes out doubled, or the
-    // server would read it and the byte after it as a Telnet command.
-    QByteArray Line = EncodeName(Command);
-    if (Line.contains(char(0xFF)))
+    if (FByte255 == b255Doubled)
         Line.replace(QByteArray(1, char(0xFF)), QByteArray(2, char(0xFF)));
     FControlSocket->SendStr(Line + "\r\n");
+}
+
+void TCustomFtpCli::AskHowByte255IsRead(const QString& Command, const QByteArray& Line)
+{
+    // The control connection is a Telnet stream, where a data byte 255 (IAC) goes doubled. Not
+    // every server reads it so: vsftpd and pyftpdlib keep both bytes of a doubled one, proftpd
+    // takes them for one. A server that reads Telnet takes a Telnet command out of a NOOP and
+    // answers the NOOP; one that does not finds no such command.
+    FProbing = true;
+    FCommandAfterProbe = Command;
+    FLineAfterProbe = Line;
+    TriggerDisplay(QStringLiteral("! A name holds byte 255: asking whether the server reads Telnet commands"));
+    TriggerDisplay(QStringLiteral("> NO[IAC WONT ECHO]OP"));
+    FControlSocket->SendStr(QByteArray("NO\xFF\xFC\x01OP\r\n"));
+}
+
+void TCustomFtpCli::Byte255Answered()
+{
+    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+    FProbing = false;
+    const bool Telnet = FStatusCode >= 200 && FStatusCode < 300;
+    FByte255 = Telnet ? b255Doubled : b255AsItIs;
+    // Such a server sends the 0xFF of a name in its replies alone (proftpd): a byte that follows
+    // it is part of the name, not a Telnet command. vsftpd doubles it, as Telnet wants it.
+    FReader.SetTelnetCommands(!Telnet);
+    TriggerDisplay(Telnet ? QStringLiteral("! The server reads byte 255 doubled, as Telnet wants it")
+                          : QStringLiteral("! The server reads byte 255 as it is"));
+    if (const std::optional<QString> Command = std::exchange(FCommandAfterProbe, std::nullopt))
+        SendLine(*Command, FLineAfterProbe);
 }
 
 void TCustomFtpCli::TriggerRequestDone(WORD Error)
@@ -196,6 +232,8 @@ void TCustomFtpCli::TriggerRequestDone(WORD Error)
     SetState(ftpReady);
     if (FDataSocket->State() != wsClosed)
         FDataSocket->Close();
+    // A download that did not succeed (a lost connection ends it here) leaves no file behind.
+    CloseLocalStream();
     if (FHighLevelFlag && FStatusCodeSave >= 0) {
         FLastResponse = FLastResponseSave;
         FStatusCode = FStatusCodeSave;
@@ -279,6 +317,8 @@ void TCustomFtpCli::AbandonRequest()
     FReplyPending = false;
     FRequestDoneFlag = true;
     ++FTransferId;
+    // A command still waiting for the answer about byte 255 is not sent any more.
+    FCommandAfterProbe.reset();
     CloseLocalStream();
     FResumeAt = 0;
     DropDataConnection();
@@ -315,7 +355,13 @@ void TCustomFtpCli::TimeOutRequest(const QString& Text)
 void TCustomFtpCli::DropDataConnection()
 {
     FDataSocket->OnSessionClosed = nullptr;
-    if (FDataSocket->State() != wsClosed)
+    if (FDataSocket->State() == wsClosed)
+        return;
+    // An upload's connection is reset: closed in order, it would bring the server what the
+    // buffers hold and then its end, and the server would take the cut file for a whole one.
+    if (FTransfer.Upload && !FTransfer.DataClosed)
+        FDataSocket->Abort();
+    else
         FDataSocket->Close();
 }
 
@@ -323,12 +369,22 @@ void TCustomFtpCli::CloseLocalStream()
 {
     FTransfer.LocalStream.reset();
     FTransfer.LocalFileWanted = false;
-    // A download's file that was not kept: what came into a file of its own stays for a resume.
+    // A download's file that was not kept: a new one goes, a resumed one keeps what came.
     if (const std::unique_ptr<TDownloadFile> File = std::move(FTransfer.LocalFile)) {
-        if (const qint64 Held = File->Discard(); Held >= 0)
+        qint64 Size = 0;
+        switch (File->Discard(&Size)) {
+        case TDownloadFile::dsIncompleteKept:
             TriggerDisplay(QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
                                .arg(File->FileName())
-                               .arg(Held));
+                               .arg(Size));
+            break;
+        case TDownloadFile::dsRemoved:
+            TriggerDisplay(QStringLiteral("! The incomplete file \"%1\" is removed (%2 bytes had come).")
+                               .arg(File->FileName())
+                               .arg(Size));
+            break;
+        case TDownloadFile::dsNothing: break;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FtpException : public Exception {
@@ -37,7 +38,17 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 //
 // Transfers: byte counts, offsets and sizes are 64-bit. A download creates (or opens) its local
 // file only once the server has accepted the command or sent data, so a refused download leaves
-// an existing file untouched. With Binary false, line ends are converted as on Unix: CR LF to LF
+// an existing file untouched. A download that fails, whatever failed (the server, the connection,
+// the local file, an abort), leaves the local folder as it was: a file it created is removed, a
+// file it was to replace stays as it was; only a resumed file keeps what came. It ends with the
+// failure's code, and ErrorMessage, LastResponse and StatusCode tell the cause (not the server's
+// 226 to a file that came short). A file is short when it ends before every size known of it:
+// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply.
+// Progress counts the bytes handed to the data socket (received, for a download); while an
+// upload's bytes are on their way to the server, progress also comes every quarter second (until
+// nothing more has reached the server for ten seconds). An upload stopped from the progress
+// handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
+// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line ends are converted as on Unix: CR LF to LF
 // into a local file, LF to CR LF from one (progress counts the bytes on the wire); a transfer keeps
 // the type it started with. A transfer ends with an error when its data connection may not have
 // brought everything: the control connection lost before the data connection ended, an upload
@@ -117,6 +128,16 @@ public:
     // Offset at which the next transfer starts, in the local file and on the server.
     qint64 ResumeAt() const { return FResumeAt; }
     void SetResumeAt(qint64 Value) { FResumeAt = Value; }
+    // The size of the file HostFileName names as the caller knows it (from a listing), -1 when
+    // not known. The next download of that file (its RETR) is judged by it too: in binary mode a
+    // download whose file ends before every size known fails (426, "Transfer incomplete: <got>
+    // of <size> bytes received."); in ASCII mode, whose line ends change the count, it is only
+    // logged. The size serves that one download.
+    void SetKnownFileSize(qint64 Size)
+    {
+        FKnownSize = Size;
+        FKnownSizeFile = FHostFileName;
+    }
     // Bytes received or sent by the running (or last) transfer.
     qint64 ByteCount() const { return FTransfer.ByteCount; }
     // Where the running (or last) transfer stands.
@@ -136,7 +157,7 @@ public:
     // QuitAsync, but a running transfer is aborted first: its data connection closes, ABOR goes
     // out and the server's replies to the transfer and to ABOR are read, then QUIT follows. One
     // OnRequestDone ends it all, with ftpQuitAsync; the transfer reports no end of its own (a
-    // download keeps what came, as a failed one does; the server may keep part of an upload).
+    // download leaves what a failed one leaves; the server may keep part of an upload).
     void AbortAndQuitAsync();
     virtual void SizeAsync();
     virtual void MkdAsync();
@@ -151,7 +172,8 @@ public:
     virtual void TypeSetAsync();
     virtual void TypeBinaryAsync();
     virtual void TypeAsciiAsync();
-    // Stops whatever runs: no ABOR, both connections closed, state Ready on return.
+    // Stops whatever runs: no ABOR, both connections closed (an upload's data connection reset),
+    // state Ready on return. A running transfer ends with 426 "Operation aborted.".
     virtual void AbortAsync();
     // Raises now the OnRequestDone of a request that has ended but whose posted event has not been
     // handled yet (the client is Ready meanwhile). Every request method does this before it
@@ -218,6 +240,8 @@ protected:
 
     virtual void WndProc(win::TMessage& MsgRec);
     virtual void HandleBackGroundException(Exception& E);
+    // OnCommand, then the command is shown and sent. A name's byte 255 goes the way the server
+    // reads it: the first command of a connection that holds one asks the server first.
     virtual void SendCommand(const QString& Cmd);
     virtual void TriggerDisplay(const QString& Msg);
     virtual void TriggerError(const QString& Msg);
@@ -266,7 +290,8 @@ protected:
     // is then ready for a new connect) and OnRequestDone follows with 426 and Text as
     // ErrorMessage and LastResponse.
     void TimeOutRequest(const QString& Text);
-    // Closes the data socket (listening or connected) without its close reaching the transfer.
+    // Closes the data socket (listening or connected) without its close reaching the transfer; an
+    // upload's connection is reset, so that nothing more of it reaches the server.
     void DropDataConnection();
     void CloseLocalStream();
     // The file-open share flag of ShareMode (fmShareCompat ... fmShareDenyNone).
@@ -301,6 +326,9 @@ protected:
     qint64 FSizeResult = 0;
     // The file whose size FSizeResult is, as long as no command since could have changed it.
     QString FSizedFile;
+    // The size the caller knows of a file, for its next download.
+    qint64 FKnownSize = -1;
+    QString FKnownSizeFile;
     QString FDirResult;
 
     QString FHostName;
@@ -332,8 +360,9 @@ protected:
     // The transfer in progress (or the last one), reset when a transfer starts.
     TFtpTransfer FTransfer;
     qint64 FResumeAt = 0;
-    // After ABOR: the aborted transfer's final reply has not come yet.
+    // After ABOR: the aborted transfer's final reply has not come yet, and what follows the answers.
     bool FAborWaitsForTransferReply = false;
+    TFtpNextProc FAfterAbor;
     // The server connected to the listening data socket before the transfer step was ready for it.
     bool FDataConnectionWaiting = false;
     quint32 FTransferId = 0; // tells a late timer of an earlier transfer from the running one
@@ -348,6 +377,9 @@ private:
     void BannerReceived(int Code);
     // A transfer's command went out and its request has not ended.
     bool TransferRunning() const;
+    // ABOR for the running transfer; Then runs once the server has answered for the transfer (if
+    // its command went out) and for ABOR.
+    void AbortWithAbor(const TFtpNextProc& Then);
     // The reply handler while an aborted transfer's replies and ABOR's come.
     void AborReplied();
     // The reply handler of ExecAsync.
@@ -397,18 +429,27 @@ private:
     void TransferReplied();
     // Ends a transfer once both its final reply and the close of its data connection came.
     void TryToFinish();
+    // Judges a download that the server ended well by the sizes known of its file.
+    void JudgeReceive();
+    // A resumed download whose reply's count could mean either: SIZE tells the whole size, and
+    // the download is judged again.
+    void AskSizeForJudgement();
+    // Ends the transfer with FRequestResult: a download that succeeded takes its name.
+    void EndTransfer();
+    // Records a failure the client finds itself: Text is ErrorMessage and LastResponse, Code
+    // StatusCode and the request's result.
+    void SetFailure(int Code, const QString& Text);
     // Ends a transfer whose reply was not the expected one, logging Notice when it is not empty.
     void TransferFailed(const QString& Notice = {});
     // The first reply to a transfer's command, shown: 150 or 125 sets the transfer running (true);
     // any other fails it.
     bool TransferCommandAccepted();
     // Runs Body, which works on the local file of a receive; false when the file failed, which
-    // has then stopped the transfer (StopReceive with Code 0).
+    // has then stopped the transfer with 426 and the cause ("426 Cannot write to file ...").
     bool WithLocalFile(const std::function<void()>& Body);
     // Stops a receive that cannot succeed: its data connection closes and what it wrote goes
-    // (a resumed file stays as it was). Once the server's final reply to the command has come
-    // (so that the next command reads its own reply), the request ends with Code and Text, or,
-    // for Code 0 (the local file failed), through the error path with Text.
+    // (a resumed file keeps it). Once the server's final reply to the command has come (so that
+    // the next command reads its own reply), the request ends with Code and Text.
     void StopReceive(int Code, const QString& Text);
     void StoppedReceiveReply();
     void EndStoppedReceive();
@@ -432,9 +473,20 @@ private:
     void SendReply2();
     void SendDataClosed(win::WORD Error);
     void SendNextChunk(win::WORD Error);
-    // The end of the file was sent: the data connection closes (delayed) once the system's send
-    // queue has drained, or 100 ms after Since (a tick count), whichever comes first.
+    // The end of the file was handed to the socket (at Since, a tick count): the data connection
+    // closes (delayed) once the socket's and the system's send queues have drained.
     void CloseWhenSent(std::uint32_t Since);
+    // The bytes of the running upload that have reached the server: handed to the data socket,
+    // less what its queue and the system still hold.
+    qint64 UploadBytesDelivered() const;
+    // While an upload runs, progress comes every quarter second, also when no chunk is read (the
+    // system's buffers can hold a whole file), until nothing more reached the server for ten
+    // seconds; then only when more does.
+    void ScheduleUploadTick();
+    // The progress handler asked to stop an upload: the data connection is reset (what the
+    // buffers hold never reaches the server), ABOR goes out, and once the server has answered the
+    // request ends with 426 "Upload cancelled: <n> bytes reached the server.".
+    void CancelUpload();
     // WM_FTP_SENDDATA: the first chunk of an active upload, once both the server's answer and its
     // connection have come (whichever came second posted it).
     void StartSending(win::WPARAM TransferId);
@@ -446,7 +498,22 @@ private:
         return [this, M](TObject*, win::WORD Error) { RunContinuation([&] { (this->*M)(Error); }); };
     }
 
+    // Shows Command and sends Line, its bytes, with a byte 255 doubled where the server wants it.
+    void SendLine(const QString& Command, QByteArray Line);
+    // Asks how the server reads byte 255 before Command (whose bytes are Line) goes out.
+    void AskHowByte255IsRead(const QString& Command, const QByteArray& Line);
+    // The answer came: the command that waited goes out.
+    void Byte255Answered();
+
     TFtpReplyReader FReader;
+    // How the server reads a byte 255 in a command, learned once per connection: doubled, as
+    // Telnet wants it (proftpd), or as it is (vsftpd, pyftpdlib).
+    enum TByte255Reading : unsigned char { b255Unknown, b255Doubled, b255AsItIs };
+    TByte255Reading FByte255 = b255Unknown;
+    bool FProbing = false; // the question is out
+    // The command that waits for the answer, with its bytes; none once the request was given up.
+    std::optional<QString> FCommandAfterProbe;
+    QByteArray FLineAfterProbe;
     // The ends of requests posted but not handed to OnRequestDone yet, oldest first.
     struct TRequestEnd {
         TFtpRequest Request;

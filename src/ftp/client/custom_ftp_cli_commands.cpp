@@ -1,6 +1,8 @@
 // TCustomFtpCli: the single-command requests and the evaluation of their replies.
 #include "ftp/client/custom_ftp_cli.h"
 
+#include "ftp/client/download_check.h"
+
 using namespace win;
 
 namespace {
@@ -12,16 +14,6 @@ QStringView AfterCode(const QString& Line)
     while (i < Line.size() && Line[i].isDigit())
         ++i;
     return QStringView(Line).mid(i);
-}
-
-// The number after the reply code: blanks, an optional sign, then digits; 0 when none.
-qint64 NumberAfterCode(const QString& Line)
-{
-    const QStringView Text = AfterCode(Line).trimmed();
-    qsizetype End = Text.startsWith(u'+') || Text.startsWith(u'-') ? 1 : 0;
-    while (End < Text.size() && Text[End].isDigit() && End < 19)
-        ++End;
-    return Text.left(End).toLongLong();
 }
 
 // The folder of a 257 reply: the text between double quotes after the code and its blanks, a
@@ -183,7 +175,7 @@ void TCustomFtpCli::NextExecAsync()
         FSizedFile.clear();
     if (FRequestResult == 0) {
         if (FFctPrv == ftpFctSize)
-            FSizeResult = NumberAfterCode(FLastResponse);
+            FSizeResult = NumberAfterReplyCode(FLastResponse);
         else if (FFctPrv == ftpFctTypeSet)
             FConfirmedType = FType;
         else if (FFctPrv == ftpFctCwd || FFctPrv == ftpFctMkd || FFctPrv == ftpFctPwd ||

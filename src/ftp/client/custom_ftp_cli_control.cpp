@@ -19,6 +19,8 @@ void TCustomFtpCli::OpenAsync()
         FRequestType = ftpOpenAsync;
     FRequestDoneFlag = false;
     FReader.Clear();
+    FByte255 = b255Unknown;
+    FProbing = false;
     FSizedFile.clear();
     FRequestResult = 0;
     // Until the banner has come, a closing connection fails the open.
@@ -81,6 +83,14 @@ void TCustomFtpCli::HandleReplyLine(const TFtpReplyLine& Line)
 {
     FLastResponse = DecodeName(Line.Text);
     Fire(OnResponse, this);
+    // The answer to how byte 255 is read comes before the reply of the command that waits for it.
+    if (FProbing && FState != ftpWaitingBanner) {
+        if (Line.Final) {
+            FStatusCode = Line.Code;
+            Byte255Answered();
+        }
+        return;
+    }
     switch (FState) {
     case ftpWaitingBanner:
         TriggerDisplay(QStringLiteral("< ") + FLastResponse);
@@ -182,9 +192,6 @@ void TCustomFtpCli::AbortAndQuitAsync()
     TriggerDisplay(QStringLiteral("! Transfer aborted before QUIT"));
     ++FTransferId;
     FTransfer.Aborted = true;
-    // The server answers for the transfer first, if its command went out.
-    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied;
-    SetPhase(ftpTransferEnded);
     CloseLocalStream();
     FResumeAt = 0;
     // What remains of the request is the quit.
@@ -194,9 +201,22 @@ void TCustomFtpCli::AbortAndQuitAsync()
     FRequestType = ftpQuitAsync;
     FFctPrv = ftpFctQuit;
     FErrorMessage.clear();
+    AbortWithAbor([this] {
+        SetState(ftpInternalReady);
+        QuitAsync();
+    });
+    SetPhase(ftpTransferEnded);
+    DropDataConnection();
+}
+
+void TCustomFtpCli::AbortWithAbor(const TFtpNextProc& Then)
+{
+    // The server answers for the transfer first, if its command went out.
+    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
+    FCommandAfterProbe.reset();
+    FAfterAbor = Then;
     AwaitReply([this] { AborReplied(); });
     SendCommand(QStringLiteral("ABOR"));
-    DropDataConnection();
 }
 
 void TCustomFtpCli::AborReplied()
@@ -210,23 +230,26 @@ void TCustomFtpCli::AborReplied()
         AwaitReply([this] { AborReplied(); });
         return;
     }
-    SetState(ftpInternalReady);
-    QuitAsync();
+    const TFtpNextProc Then = std::exchange(FAfterAbor, nullptr);
+    Then();
 }
 
 void TCustomFtpCli::AbortAsync()
 {
     const bool WasLookingUp = FState == ftpDnsLookup;
+    // An aborted transfer has failed, also where no reply recorded a failure.
+    if (TransferRunning() && FRequestResult == 0)
+        SetFailure(426, QStringLiteral("426 Operation aborted."));
     // A transfer event or timer still under way belongs to the aborted transfer.
     ++FTransferId;
+    FProbing = false;
     SetState(ftpAbort);
     CloseLocalStream();
     if (WasLookingUp)
         FControlSocket->CancelDnsLookup();
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();
-    if (FDataSocket->State() != wsClosed)
-        FDataSocket->Close();
+    DropDataConnection();
     FConnected = false;
     SetState(ftpReady);
 }

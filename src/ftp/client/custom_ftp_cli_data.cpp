@@ -79,6 +79,7 @@ void TCustomFtpCli::StartTransfer(bool Upload)
     FTransfer.Upload = Upload;
     FTransfer.Binary = Binary();
     FRequestDoneFlag = false;
+    FRequestResult = 0;
     FErrorMessage.clear();
 }
 
@@ -110,6 +111,10 @@ bool TCustomFtpCli::ProgressGoesOn()
         return false;
     if (!Abort)
         return true;
+    if (FTransfer.Upload) {
+        CancelUpload();
+        return false;
+    }
     TriggerDisplay(QStringLiteral("! Abort requested"));
     FTransfer.Aborted = true;
     FDataSocket->Close();
@@ -235,45 +240,91 @@ void TCustomFtpCli::TryToFinish()
 {
     if (!FTransfer.Replied || !FTransfer.DataClosed)
         return;
+    // A request that has ended already (its control connection was lost) keeps its cause.
+    if (FRequestDoneFlag)
+        return;
     TransferStats();
-    const qint64 ResumedAt = FResumeAt;
     FResumeAt = 0;
-    if (FTransfer.Aborted || FTransfer.CutShort) {
-        // The server may have answered 226 for what it had: the transfer is incomplete.
-        if (FErrorMessage.isEmpty())
-            FErrorMessage =
-                FTransfer.Aborted
-                    ? QStringLiteral("426 Operation aborted.")
-                    : QStringLiteral("426 Data connection closed before the whole file was sent.");
-        FRequestResult = 426;
-    } else {
+    if (FTransfer.Aborted)
+        SetFailure(426, QStringLiteral("426 Operation aborted."));
+    else if (FTransfer.CutShort)
+        SetFailure(426, QStringLiteral("426 Data connection closed before the whole file was sent."));
+    else
         FRequestResult = FTransfer.DataError;
-    }
     // The server may answer 226 for a file it did not send whole.
-    if (FRequestResult == 0 && !FTransfer.Upload) {
-        const TDownloadJudgement Judged = JudgeDownload(ResumedAt, FTransfer.ByteCount, FTransfer.AnnouncedSize,
-                                                        FTransfer.WholeSize, FTransfer.Binary);
-        if (Judged.End == dlIncomplete) {
-            FErrorMessage = QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.")
-                                .arg(ResumedAt + FTransfer.ByteCount)
-                                .arg(Judged.Size);
-            FRequestResult = 426;
-        } else if (Judged.End == dlPastEnd) {
-            FErrorMessage = QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.")
-                                .arg(ResumedAt)
-                                .arg(Judged.Size);
-            FRequestResult = 554;
-            // Nothing came: the local file stays as it was, and is no incomplete download.
-            if (FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
-                return;
+    if (FRequestResult == 0 && !FTransfer.Upload)
+        JudgeReceive();
+    else
+        EndTransfer();
+}
+
+void TCustomFtpCli::JudgeReceive()
+{
+    const qint64 ResumedAt = FTransfer.ResumeAt;
+    // Where the data ends in the local file: the offset, then every byte that came.
+    const qint64 FileEnd = ResumedAt + FTransfer.ByteCount;
+    const TDownloadJudgement Judged = JudgeDownload(ResumedAt, FileEnd, FTransfer.Sizes);
+    switch (Judged.End) {
+    case dlNeedsSize:
+        if (FTransfer.Binary && !FTransfer.SizeAsked && Connected()) {
+            AskSizeForJudgement();
+            return;
         }
+        break;
+    case dlShort:
+        if (FTransfer.Binary) {
+            SetFailure(426, QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(FileEnd).arg(Judged.Size));
+        } else {
+            // Line ends may change the count on the way: an ASCII download is only suspected.
+            TriggerDisplay(QStringLiteral("! The ASCII transfer may be incomplete: %1 of %2 bytes received.")
+                               .arg(FileEnd)
+                               .arg(Judged.Size));
+        }
+        break;
+    case dlPastEnd:
+        SetFailure(554, QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.").arg(ResumedAt).arg(Judged.Size));
+        // Nothing came: the local file stays as it was, and is no incomplete download.
+        if (FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+            return;
+        break;
+    case dlComplete: break;
     }
+    EndTransfer();
+}
+
+void TCustomFtpCli::AskSizeForJudgement()
+{
+    FTransfer.SizeAsked = true;
+    TriggerDisplay(QStringLiteral("! The count of the resumed download's reply may be the whole size or the rest: "
+                                  "asking the size"));
+    // The request reports the server's reply to the transfer, not the one to SIZE.
+    AwaitReply([this, Reply = FLastResponse, Code = FStatusCode] {
+        TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+        if (FStatusCode == 213)
+            FTransfer.Sizes.SizeReply = NumberAfterReplyCode(FLastResponse);
+        FLastResponse = Reply;
+        FStatusCode = Code;
+        JudgeReceive();
+    });
+    SendCommand(QStringLiteral("SIZE ") + FTransfer.RemoteName);
+}
+
+void TCustomFtpCli::EndTransfer()
+{
     // Only a download that succeeded gives its file the name the user asked for.
     if (FRequestResult == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
         return;
     CloseLocalStream();
     SetPhase(ftpTransferEnded);
     TriggerRequestDone(WORD(FRequestResult));
+}
+
+void TCustomFtpCli::SetFailure(int Code, const QString& Text)
+{
+    FErrorMessage = Text;
+    FLastResponse = Text;
+    FStatusCode = Code;
+    FRequestResult = Code;
 }
 
 void TCustomFtpCli::TransferFailed(const QString& Notice)
@@ -301,7 +352,7 @@ bool TCustomFtpCli::WithLocalFile(const std::function<void()>& Body)
         Body();
         return true;
     } catch (const EStreamError& E) {
-        StopReceive(0, E.Message);
+        StopReceive(426, QStringLiteral("426 ") + E.Message);
         return false;
     }
 }
@@ -332,13 +383,9 @@ void TCustomFtpCli::StoppedReceiveReply()
 
 void TCustomFtpCli::EndStoppedReceive()
 {
-    if (FTransfer.StopCode != 0) {
-        FErrorMessage = FTransfer.StopText;
-        FailRequest(FTransfer.StopCode, FTransfer.StopText);
-        return;
-    }
-    FtpException E(FTransfer.StopText);
-    EndWithError(E);
+    // The server's reply to the command is not what ends this transfer: the cause is.
+    SetFailure(FTransfer.StopCode, FTransfer.StopText);
+    FailRequest(FTransfer.StopCode, FTransfer.StopText);
 }
 
 void TCustomFtpCli::TransferStats()

@@ -54,9 +54,18 @@ void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
     StartTransfer(false);
     FTransfer.DataCommand = Command;
     FTransfer.CommandLine = Cmd;
-    // The size a SIZE reply gave for this file since nothing could have changed it.
-    if (Command == QLatin1String("RETR") && !FSizedFile.isEmpty() && FSizedFile == FHostFileName)
-        FTransfer.WholeSize = FSizeResult;
+    FTransfer.RemoteName = FHostFileName;
+    FTransfer.ResumeAt = FResumeAt;
+    if (Command == QLatin1String("RETR")) {
+        // The size a SIZE reply gave for this file since nothing could have changed it, and the
+        // size the caller knows of it; the latter serves this download only.
+        if (!FSizedFile.isEmpty() && FSizedFile == FHostFileName)
+            FTransfer.Sizes.SizeReply = FSizeResult;
+        if (FKnownSizeFile == FHostFileName)
+            FTransfer.Sizes.Known = FKnownSize;
+        FKnownSize = -1;
+        FKnownSizeFile.clear();
+    }
     // The local file is left alone until the server shows that the transfer is under way.
     FTransfer.LocalFileWanted = !FDisplayFileFlag;
     // In passive mode the command follows once the data connection stands: a connection that
@@ -88,12 +97,11 @@ void TCustomFtpCli::ReceiveReply1()
     if (!TransferCommandAccepted())
         return;
     if (FTransfer.DataCommand == QLatin1String("RETR"))
-        FTransfer.AnnouncedSize = AnnouncedByteCount(FLastResponse);
-    if (FTransfer.WholeSize >= 0 && FResumeAt > FTransfer.WholeSize) {
+        FTransfer.Sizes.Announced = AnnouncedByteCount(FLastResponse);
+    const qint64 WholeSize = FTransfer.Sizes.SizeReply;
+    if (WholeSize >= 0 && FResumeAt > WholeSize) {
         // Nothing would come, and the local file is to stay as it is.
-        StopReceive(554, QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.")
-                             .arg(FResumeAt)
-                             .arg(FTransfer.WholeSize));
+        StopReceive(554, QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.").arg(FResumeAt).arg(WholeSize));
         return;
     }
     AwaitReply([this] { ReceiveReply2(); });

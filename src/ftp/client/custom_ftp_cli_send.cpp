@@ -11,10 +11,17 @@ using namespace win;
 
 namespace {
 
-// The longest wait between the end of the file and the close of the data connection, and how
-// often the send queue is looked at meanwhile.
-constexpr int CloseDelayMs = 100;
+// How often the system's send queue is looked at between the end of the file and the close of
+// the data connection: often at first (a small file leaves at once), then less.
 constexpr int DrainPollMs = 1;
+constexpr int DrainFastPollsMs = 100;
+constexpr int DrainSlowPollMs = 50;
+// While an upload's bytes are on their way, progress comes this often, also when no chunk is
+// read (the system's buffers can hold a whole file), so that a cancel is heard at once...
+constexpr int UploadTickMs = 250;
+// ...until nothing more has reached the server for this long: from then on progress comes only
+// when more does, and the request timer can judge a server that stopped reading.
+constexpr std::int32_t UploadQuietMs = 10000;
 
 } // namespace
 
@@ -94,6 +101,8 @@ void TCustomFtpCli::SendReply1()
     if (FPassive) {
         FTransfer.SendStarted = true;
         FDataSocket->OnDataSent = DataHandler(&TCustomFtpCli::SendNextChunk);
+        FTransfer.DeliveredAt = GetTickCount();
+        ScheduleUploadTick();
         SendNextChunk(0);
     } else if (FTransfer.DataConnected && !FTransfer.SendStarted) {
         // The connection came first: sending starts from the message loop.
@@ -107,7 +116,38 @@ void TCustomFtpCli::StartSending(WPARAM TransferId)
         return;
     FTransfer.SendStarted = true;
     FTransfer.StartTime = GetTickCount();
+    FTransfer.DeliveredAt = FTransfer.StartTime;
+    ScheduleUploadTick();
     SendNextChunk(0);
+}
+
+qint64 TCustomFtpCli::UploadBytesDelivered() const
+{
+    // Once the data connection has closed, the system had sent everything (see CloseWhenSent).
+    if (FDataSocket->State() != wsConnected)
+        return FTransfer.ByteCount;
+    return FTransfer.ByteCount - FDataSocket->QueuedCount() - SocketUnsentBytes(FDataSocket->HSocket());
+}
+
+void TCustomFtpCli::ScheduleUploadTick()
+{
+    const quint32 Id = FTransferId;
+    QTimer::singleShot(UploadTickMs, this, [this, Id] {
+        RunContinuation([&] {
+            const bool Moving = FTransfer.Phase == ftpTransferRunning || FTransfer.Phase == ftpTransferFinishing;
+            if (Id != FTransferId || !FTransfer.Upload || !Moving)
+                return;
+            const qint64 Delivered = UploadBytesDelivered();
+            const std::uint32_t Now = GetTickCount();
+            if (Delivered != FTransfer.Delivered) {
+                FTransfer.Delivered = Delivered;
+                FTransfer.DeliveredAt = Now;
+            }
+            if (std::int32_t(Now - FTransfer.DeliveredAt) < UploadQuietMs && !ProgressGoesOn())
+                return;
+            ScheduleUploadTick();
+        });
+    });
 }
 
 void TCustomFtpCli::SendNextChunk(WORD Error)
@@ -146,22 +186,42 @@ void TCustomFtpCli::SendNextChunk(WORD Error)
 
 void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)
 {
-    // The data leaves first: the close waits until the system's send queue of the connection is
-    // empty, at most CloseDelayMs; the GUI goes on meanwhile.
+    // The data leaves first: the close waits until the system has sent every byte and the
+    // server has taken it, so that a cancel meanwhile can still stop what the buffers hold. The
+    // GUI goes on meanwhile.
     if (!FTransfer.LocalStream)
         return;
-    if ((FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) ||
-        std::int32_t(GetTickCount() - Since) >= CloseDelayMs) {
+    if (FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) {
         FDataSocket->CloseDelayed();
         return;
     }
     const quint32 Id = FTransferId;
-    QTimer::singleShot(DrainPollMs, this, [this, Id, Since] {
+    const int Poll = std::int32_t(GetTickCount() - Since) < DrainFastPollsMs ? DrainPollMs : DrainSlowPollMs;
+    QTimer::singleShot(Poll, this, [this, Id, Since] {
         RunContinuation([&] {
             if (Id == FTransferId)
                 CloseWhenSent(Since);
         });
     });
+}
+
+void TCustomFtpCli::CancelUpload()
+{
+    const qint64 Reached = UploadBytesDelivered();
+    TriggerDisplay(QStringLiteral("! Abort requested"));
+    // The transfer's timers and events end here; what the buffers hold goes with a reset of the
+    // data connection, so that the server does not take the cut file for a whole one.
+    ++FTransferId;
+    FTransfer.Aborted = true;
+    CloseLocalStream();
+    const QString Text = QStringLiteral("426 Upload cancelled: %1 bytes reached the server.").arg(Reached);
+    TriggerDisplay(QStringLiteral("! ") + Text.mid(4));
+    AbortWithAbor([this, Text] {
+        SetFailure(426, Text);
+        FailRequest(426, Text);
+    });
+    SetPhase(ftpTransferFailing);
+    DropDataConnection();
 }
 
 void TCustomFtpCli::SendReply2()

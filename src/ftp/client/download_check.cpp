@@ -1,8 +1,9 @@
-// AnnouncedByteCount and JudgeDownload.
+// AnnouncedByteCount, NumberAfterReplyCode and JudgeDownload.
 #include "ftp/client/download_check.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 qint64 AnnouncedByteCount(const QString& Reply)
 {
@@ -12,28 +13,69 @@ qint64 AnnouncedByteCount(const QString& Reply)
     return Match.hasMatch() ? Match.captured(1).toLongLong() : -1;
 }
 
-TDownloadJudgement JudgeDownload(qint64 ResumeAt, qint64 Received, qint64 Announced, qint64 WholeSize, bool Binary)
+qint64 NumberAfterReplyCode(const QString& Reply)
 {
-    const qint64 Reached = ResumeAt + Received;
-    if (WholeSize >= 0) {
-        if (ResumeAt > WholeSize)
-            return {dlPastEnd, WholeSize};
-        return Reached < WholeSize ? TDownloadJudgement{dlIncomplete, WholeSize} : TDownloadJudgement{};
+    qsizetype Start = 0;
+    while (Start < Reply.size() && Reply[Start].isDigit())
+        ++Start;
+    const QStringView Text = QStringView(Reply).mid(Start).trimmed();
+    qsizetype End = Text.startsWith(u'+') || Text.startsWith(u'-') ? 1 : 0;
+    while (End < Text.size() && Text[End].isDigit() && End < 19)
+        ++End;
+    return Text.left(End).toLongLong();
+}
+
+namespace {
+
+// The judgement by one end the file should reach.
+TDownloadJudgement JudgeByEnd(qint64 FileEnd, qint64 End)
+{
+    return FileEnd < End ? TDownloadJudgement{dlShort, End} : TDownloadJudgement{};
+}
+
+bool Fails(const TDownloadJudgement& Judged)
+{
+    return Judged.End == dlShort || Judged.End == dlPastEnd;
+}
+
+} // namespace
+
+TDownloadJudgement JudgeDownload(qint64 ResumeAt, qint64 FileEnd, const TDownloadSizes& Sizes)
+{
+    const bool NothingCame = FileEnd <= ResumeAt;
+    // The whole sizes known, the server's own first.
+    std::vector<qint64> Wholes;
+    for (const qint64 Size : {Sizes.SizeReply, Sizes.Known})
+        if (Size >= 0)
+            Wholes.push_back(Size);
+    if (ResumeAt > 0 && NothingCame && !Wholes.empty() && ResumeAt > Wholes.front())
+        return {dlPastEnd, Wholes.front()};
+
+    std::vector<qint64> Ends = Wholes;
+    const qint64 Count = Sizes.Announced;
+    if (Count >= 0 && ResumeAt <= 0) {
+        Ends.push_back(Count);
+    } else if (Count >= 0) {
+        const auto Means = [&](qint64 Whole) {
+            return std::find(Wholes.begin(), Wholes.end(), Whole) != Wholes.end();
+        };
+        if (Means(Count)) {
+            Ends.push_back(Count);
+        } else if (Means(ResumeAt + Count)) {
+            Ends.push_back(ResumeAt + Count);
+        } else if (Wholes.empty() && ResumeAt > Count && !NothingCame) {
+            // An offset beyond a whole size of Count would have brought nothing.
+            Ends.push_back(ResumeAt + Count);
+        } else if (Wholes.empty()) {
+            const TDownloadJudgement AsWhole = ResumeAt > Count ? TDownloadJudgement{dlPastEnd, Count}
+                                                                : JudgeByEnd(FileEnd, Count);
+            const TDownloadJudgement AsRest = JudgeByEnd(FileEnd, ResumeAt + Count);
+            if (Fails(AsWhole) == Fails(AsRest))
+                return AsWhole;
+            return {dlNeedsSize, -1};
+        }
     }
-    if (Announced < 0)
+    if (Ends.empty())
         return {};
-    // The bytes each meaning of the count expects from ResumeAt on: the whole size less the
-    // offset (only where the offset lies inside it), and the count itself.
-    const bool WholeFits = ResumeAt <= Announced;
-    const qint64 FromWhole = Announced - ResumeAt;
-    const qint64 Least = WholeFits ? std::min(FromWhole, Announced) : Announced;
-    const qint64 Most = WholeFits ? std::max(FromWhole, Announced) : Announced;
-    const bool Exact = Received == Announced || (WholeFits && Received == FromWhole);
-    if (Exact || Received > Most || (!Binary && Received >= Least))
-        return {};
-    if (!WholeFits && Received == 0)
-        return {dlPastEnd, Announced};
-    // Short: against the nearest size that the count may mean.
-    const qint64 Expected = Received < Least ? Least : Most;
-    return {dlIncomplete, ResumeAt + Expected};
+    return JudgeByEnd(FileEnd, *std::min_element(Ends.begin(), Ends.end()));
 }

@@ -1,29 +1,42 @@
-// JudgeDownload: whether a download brought the whole file, by the sizes the server named.
+// JudgeDownload: whether a download brought the whole file, by every size known of the file.
 #pragma once
 
 #include <QString>
 
 // The byte count a 150 or 125 reply names, "... (1234 bytes)"; -1 when it names none.
 qint64 AnnouncedByteCount(const QString& Reply);
+// The number after the code of a reply (the size of a 213 reply to SIZE): blanks, an optional
+// sign, then digits; 0 when none.
+qint64 NumberAfterReplyCode(const QString& Reply);
+
+// What is known of the size of a file being downloaded; -1 where nothing is.
+struct TDownloadSizes {
+    qint64 Known = -1;     // the size the caller knows, from its listing (which may be stale)
+    qint64 SizeReply = -1; // the server's reply to SIZE for the file
+    // The count of the 150 or 125 reply. After a REST, servers differ in what it means: the whole
+    // file's size (vsftpd) or the bytes still to come (proftpd).
+    qint64 Announced = -1;
+};
 
 enum TDownloadEnd {
-    dlComplete,   // nothing says that bytes are missing
-    dlIncomplete, // fewer bytes came than the file holds from the resume offset on
-    dlPastEnd,    // the resume offset lies beyond the end of the file
+    dlComplete,  // nothing says that bytes are missing
+    dlShort,     // the file ends before every size known
+    dlPastEnd,   // nothing came, and the resume offset lies beyond the end of the file
+    dlNeedsSize, // resumed, and only the file's whole size can tell what the count meant
 };
 
 struct TDownloadJudgement {
     TDownloadEnd End = dlComplete;
-    // Incomplete: the size the file should have reached; past the end: the file's size.
+    // Short: the nearest end the file should have reached; past the end: the file's size.
     qint64 Size = -1;
 };
 
-// Judges a download that started at ResumeAt and received Received bytes on the data connection.
-// WholeSize is the file's size from a SIZE reply (-1 when unknown): it settles everything. Else
-// Announced, the count of the 150 reply (-1 when none): servers differ in what it means after a
-// REST (the whole file's size, or the bytes still to come), so a resumed download is complete when
-// either meaning fits it byte for byte, and fails only when neither does; past the end only when
-// the count cannot be the whole size and nothing came. More bytes than announced are complete (a
-// file that grew); so is an ASCII download (Binary false) that reached the count of either
-// meaning, its line ends having changed its length on the way.
-TDownloadJudgement JudgeDownload(qint64 ResumeAt, qint64 Received, qint64 Announced, qint64 WholeSize, bool Binary);
+// Judges a download that started at ResumeAt and whose data ends at FileEnd in the local file
+// (the offset and the bytes that came). Each size known gives the end the file should reach: a
+// whole size its own value, the count the offset plus the count where it means the bytes still to
+// come. What the count means is read from a whole size known (it equals the whole size, or with
+// the offset adds up to it); where none is known, from the bytes that came when only one meaning
+// fits them, and else it cannot be told (dlNeedsSize: ask SIZE and judge again). A count that fits
+// no whole size known is left out. The download is short only when its data ends before every
+// end (a listing can be stale, and a file can grow while it is sent).
+TDownloadJudgement JudgeDownload(qint64 ResumeAt, qint64 FileEnd, const TDownloadSizes& Sizes);

@@ -92,19 +92,20 @@ void TDownloadFile::Keep()
     }
 }
 
-qint64 TDownloadFile::Discard()
+TDownloadFile::TDiscarded TDownloadFile::Discard(qint64* Size)
 {
     if (done_)
-        return -1;
+        return dsNothing;
     done_ = true;
     const qint64 size = file_.IsOpen() ? file_.Size() : FileSizeOf(writeName_);
+    if (Size)
+        *Size = size;
     file_.Close();
-    const bool inPlace = writeName_ == fileName_;
-    // What came into a file of the download's own stays for a resume; a temporary file, or a new
-    // one that received nothing, goes.
-    if (resumed_ || (inPlace && created_ && size > 0))
-        return size;
-    if (created_)
-        DeleteFile(writeName_);
-    return -1;
+    if (resumed_)
+        return dsIncompleteKept;
+    if (!created_)
+        return dsNothing;
+    DeleteFile(writeName_);
+    // A temporary file beside an old one was never seen under the name.
+    return writeName_ == fileName_ ? dsRemoved : dsNothing;
 }

@@ -1,5 +1,5 @@
 // TDownloadFile: the local file a download writes, which keeps the user's old file whole until the
-// download has succeeded, and keeps what a failed download brought into a file of its own.
+// download has succeeded, and removes what a failed download brought into a new file.
 #pragma once
 
 #include "platform/system/native_file.h"
@@ -13,8 +13,9 @@
 // is written in place. A name that is a link to a plain file replaces the file the link leads to,
 // as above; the link stays. A link that leads to nothing is replaced by the downloaded file, as a
 // plain file is, and stays as it was on failure; nothing is created where it points.
-// What a failed download wrote into a file of its own (a new or a resumed one) stays, so that a
-// resumed download can continue it; a new file that received nothing goes.
+// A failed download leaves the folder as it was: a file it created goes, whatever it holds (a
+// part that looks like the file would pass for it, and on a full disk it keeps the disk full);
+// a resumed file keeps what came, behind what it held.
 // Failures raise EFCreateError, EFOpenError or EWriteError with a text that names the file and the
 // system's reason ("Cannot write to file "...". No space left on device"); when no temporary file
 // can be made beside the file to replace, the download fails at once (the old file is not written
@@ -33,10 +34,12 @@ public:
     // The download succeeded: the file is closed and a temporary file takes the old file's name
     // (and its permission bits).
     void Keep();
-    // The download failed: see above. Returns the size of the incomplete file that stays in
-    // place of the download, -1 when none does (the old file, or nothing, is left). Nothing
+    // What a failed download left: nothing of its own (an old file, or nothing, stands as it
+    // was), a resumed file that stays incomplete, or a new file that was removed.
+    enum TDiscarded { dsNothing, dsIncompleteKept, dsRemoved };
+    // The download failed: see above. Size is the size of the file kept or removed. Nothing
     // happens after Keep.
-    qint64 Discard();
+    TDiscarded Discard(qint64* Size = nullptr);
     // The name the user asked for.
     const QString& FileName() const { return fileName_; }
 

@@ -27,6 +27,7 @@ void TFtpReplyReader::Clear()
     FBuffer.clear();
     FPlain = 0;
     FOpenCode.clear();
+    FTelnetCommands = true;
 }
 
 void TFtpReplyReader::RemoveTelnetCommands()
@@ -47,6 +48,8 @@ void TFtpReplyReader::RemoveTelnetCommands()
         if (Command == Iac) {
             Bytes[Out++] = char(Iac);
             In += 2;
+        } else if (!FTelnetCommands) {
+            Bytes[Out++] = Bytes[In++]; // a byte of a name
         } else if (Command >= FirstOptionCommand) {
             if (In + 2 == Size)
                 break; // the option byte has not arrived yet

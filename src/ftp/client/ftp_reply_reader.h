@@ -30,9 +30,15 @@ public:
     // CR and LF are removed from the text. The control connection is a Telnet stream: Telnet
     // commands (IAC WILL, WONT, DO, DONT with their option, and IAC with another command byte)
     // are removed from the stream, and IAC IAC becomes one 0xFF byte, before the line ends are
-    // looked for (a command between CR and LF does not hide the line end).
+    // looked for (a command between CR and LF does not hide the line end). An IAC followed by a
+    // byte that is no command stays as a byte.
     std::optional<TFtpReplyLine> NextLine(bool AcceptLF);
-    // Forgets buffered bytes and any open multi-line reply (a new connection).
+    // Whether Telnet commands other than IAC IAC are taken out of the bytes still to come (the
+    // default). Without them, only IAC IAC stands for one 0xFF: a server that reads Telnet may
+    // send the 0xFF of a name alone, followed by any byte (proftpd in its replies).
+    void SetTelnetCommands(bool Value) { FTelnetCommands = Value; }
+    // Forgets buffered bytes and any open multi-line reply, and reads Telnet commands again (a
+    // new connection).
     void Clear();
     int Buffered() const { return int(FBuffer.size()); }
 
@@ -44,4 +50,5 @@ private:
     QByteArray FBuffer;
     qsizetype FPlain = 0; // the bytes at the buffer's start that hold no Telnet command
     QByteArray FOpenCode; // the code of the "ddd-" line that opened the current multi-line reply
+    bool FTelnetCommands = true;
 };

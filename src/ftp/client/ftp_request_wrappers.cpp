@@ -209,8 +209,12 @@ void FtpUpload(TFtpClient2& Client, const QString& LocalFile, const QString& Rem
                 QStringLiteral("Transmitting"), &TCustomFtpCli::PutAsync, ftpPutAsync);
 }
 
-void FtpDownload(TFtpClient2& Client, const QString& LocalFile, const QString& RemoteName, bool Binary)
+void FtpDownload(TFtpClient2& Client, const QString& LocalFile, const QString& RemoteName, bool Binary,
+                 qint64 KnownSize)
 {
+    // The size belongs to the file the download names.
+    Client.SetHostFileName(RemoteName);
+    Client.SetKnownFileSize(KnownSize);
     FtpTransfer(Client, LocalFile, RemoteName, Binary, QStringLiteral("File Download"),
                 QStringLiteral("Receiving"), &TCustomFtpCli::GetAsync, ftpGetAsync);
 }

@@ -43,7 +43,10 @@ void FtpSetTransferType(TFtpClient2& Client, bool Binary, int FollowUp);
 // RemoteName is used as given. When Binary differs from the client's type, only the TYPE command
 // goes out, with Tag 17 (upload) or 10 (download) for the caller to start the transfer again.
 void FtpUpload(TFtpClient2& Client, const QString& LocalFile, const QString& RemoteName, bool Binary);
-void FtpDownload(TFtpClient2& Client, const QString& LocalFile, const QString& RemoteName, bool Binary);
+// KnownSize is the remote file's size as the caller knows it (its listing's), -1 when not known:
+// the download is judged by it too (SetKnownFileSize).
+void FtpDownload(TFtpClient2& Client, const QString& LocalFile, const QString& RemoteName, bool Binary,
+                 qint64 KnownSize = -1);
 void FtpSendCommand(TFtpClient2& Client, const QString& Command);
 // Adds "Winsock version <major>.<minor>".
 void AddWinsockVersion(TStrings& Lines);

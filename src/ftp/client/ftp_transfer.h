@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ftp/client/ascii_line_ends.h"
+#include "ftp/client/download_check.h"
 #include "ftp/client/download_file.h"
 #include "platform/rtl/streams.h"
 
@@ -33,11 +34,16 @@ QString FtpTransferPhaseName(TFtpTransferPhase Phase);
 struct TFtpTransfer {
     TFtpTransferPhase Phase = ftpTransferIdle;
     bool Upload = false;
-    // The receive command ("RETR", "LIST", "NLST"), and the whole command line of the transfer.
+    // The receive command ("RETR", "LIST", "NLST"), the whole command line of the transfer, and
+    // the remote file it names.
     QString DataCommand;
     QString CommandLine;
+    QString RemoteName;
+    qint64 ResumeAt = 0; // the offset the transfer started at
     bool Binary = true; // the type the transfer started with
-    qint64 ByteCount = 0;
+    qint64 ByteCount = 0; // received, or handed to the data socket
+    qint64 Delivered = 0;          // the bytes of an upload that had reached the server at the last look
+    std::uint32_t DeliveredAt = 0; // when that count last grew (a tick count)
     std::uint32_t StartTime = 0;
     std::uint32_t StopTime = 0;
     int DataError = 0; // the error the data socket reported
@@ -54,9 +60,9 @@ struct TFtpTransfer {
 
     std::unique_ptr<TFileStream> LocalStream; // the file an upload reads
     std::unique_ptr<TDownloadFile> LocalFile; // the file a download writes
-    qint64 AnnouncedSize = -1; // the count the 150 or 125 reply of a RETR named, -1 when none
-    qint64 WholeSize = -1;     // the file's size by a SIZE reply, -1 when not asked
-    int StopCode = 0;          // why a stopped receive failed: the code (0: the local file) and text
+    TDownloadSizes Sizes;   // what is known of the size of the file a RETR fetches
+    bool SizeAsked = false; // a SIZE went out to judge the download
+    int StopCode = 0;       // why a stopped receive failed: the code and the text
     QString StopText;
     TAsciiReceiver AsciiReceiver;
     TAsciiSender AsciiSender;

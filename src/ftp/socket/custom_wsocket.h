@@ -88,6 +88,8 @@ public:
     win::SOCKET HSocket() const { return FHSocket; }
     // True when every byte given to Send has gone to the system (none waits in the socket's queue).
     bool AllSent() const { return bAllSent; }
+    // The bytes given to Send that wait in the socket's queue, not handed to the system yet.
+    qint64 QueuedCount() const;
     // The hidden message target that receives the socket's private messages.
     win::HWND Handle() const { return FWindowHandle; }
 

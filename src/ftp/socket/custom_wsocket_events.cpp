@@ -3,8 +3,17 @@
 
 #include "ftp/socket/handler_guard.h"
 #include "platform/rtl/events.h"
+#include "platform/system/tick_count.h"
 
 using namespace win;
+
+namespace {
+
+// The longest a read event goes on reading: data that comes as fast as it is read would
+// otherwise keep the thread in one event for the whole transfer, and the program would not answer.
+constexpr std::int32_t ReceiveSliceMs = 10;
+
+} // namespace
 
 void TCustomWSocket::WndProc(TMessage& MsgRec)
 {
@@ -100,10 +109,12 @@ void TCustomWSocket::HandleSelect(TMessage& MsgRec)
 
 // Offers the waiting data round by round. A round that took nothing from the network ends the
 // loop (a handler that reads nothing would otherwise be called for ever); the next read event
-// offers the data again.
+// offers the data again. So does a read event that has read for ReceiveSliceMs: then the event
+// loop gets its turn, and the data still waiting brings the next read event.
 void TCustomWSocket::ReceiveLoop(WORD Error, bool AllData)
 {
     const HandlerGuard Guard(this);
+    const std::uint32_t sliceStart = GetTickCount();
     while (true) {
         FLastError = 0;
         const qint64 Before = FReceivedTotal;
@@ -120,6 +131,8 @@ void TCustomWSocket::ReceiveLoop(WORD Error, bool AllData)
         if (!AllData && (FComponentOptions & wsoNoReceiveLoop))
             return;
         if (FReceivedTotal == Before)
+            return;
+        if (!AllData && std::int32_t(GetTickCount() - sliceStart) >= ReceiveSliceMs)
             return;
         if (GetRcvdCount() <= 0 || FLastError != 0)
             return;

@@ -69,6 +69,17 @@ void TCustomWSocket::PutDataInSendBuffer(const char* Data, int Len)
     }
 }
 
+qint64 TCustomWSocket::QueuedCount() const
+{
+    qint64 Count = 0;
+    for (const std::unique_ptr<TBuffer>& Buffer : FBufList) {
+        int Len = 0;
+        Buffer->Peek(Len);
+        Count += std::max(Len, 0);
+    }
+    return Count;
+}
+
 bool TCustomWSocket::QueueEmpty() const
 {
     int Len = 0;

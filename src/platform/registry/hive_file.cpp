@@ -12,6 +12,10 @@ namespace {
 
 const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
 const QByteArray RegeditHeader = "REGEDIT4";
+// The line after the header, and the line it promises at the end.
+const QByteArray OpeningNote =
+    "; The settings end with the line \"; End of settings\"; without it the file was cut short.";
+const QByteArray ClosingLine = "; End of settings";
 
 bool IsBlank(char c)
 {
@@ -29,7 +33,12 @@ int HexDigit(char c)
     return -1;
 }
 
-// Reads the file line by line; every failure names the line it is on.
+// A line the reader cannot take, and why.
+struct TLineFault {
+    QString Problem;
+};
+
+// Reads the file line by line; a line that cannot be read is left out, with its problem.
 class THiveReader {
 public:
     explicit THiveReader(const QByteArray& Text)
@@ -37,37 +46,99 @@ public:
         QByteArray text = Text;
         if (text.startsWith("\xEF\xBB\xBF"))
             text.remove(0, 3);
+        // A text that stops inside the opening lines holds nothing and is cut short.
+        const QByteArray opening = RegeditHeader + '\n' + OpeningNote + '\n';
+        openingOnly_ = opening.startsWith(text) && text != opening;
+        endsWithLineEnd_ = text.endsWith('\n');
         lines_ = text.split('\n');
+        if (endsWithLineEnd_ || text.isEmpty())
+            lines_.removeLast();
         for (QByteArray& line : lines_) {
             if (line.endsWith('\r'))
                 line.chop(1);
         }
     }
 
-    THiveKey Read()
+    THiveText Read()
     {
-        THiveKey root;
-        if (!NextLine() || line_.trimmed() != RegeditHeader)
-            Fail(QStringLiteral("the file does not begin with REGEDIT4"));
+        result_.Lines = int(lines_.size());
+        if (openingOnly_) {
+            result_.Cut = true;
+            return std::move(result_);
+        }
+        if (NextLine() && line_.trimmed() != RegeditHeader)
+            Drop(lineNo_, lineNo_, QStringLiteral("the file does not begin with REGEDIT4"));
+        const qsizetype afterHeader = next_;
+        const bool promised = NextLine() && line_.trimmed() == OpeningNote;
+        next_ = afterHeader;
+        // The last line of a file cut short counts only when it has its line end.
+        bool brokenLast = false;
+        if (promised && !EndsWithClosingLine()) {
+            result_.Cut = true;
+            brokenLast = !endsWithLineEnd_ && !lines_.last().trimmed().isEmpty();
+            if (brokenLast)
+                lines_.removeLast();
+        }
+
         THiveKey* key = nullptr;
+        // The values below a key line that cannot be read go with it.
+        QString keyProblem = QStringLiteral("a value comes before the first key");
         while (NextLine()) {
+            const int start = lineNo_;
             pos_ = 0;
             SkipBlanks();
-            if (pos_ == line_.size() || line_[pos_] == ';')
+            if (line_[pos_] == ';')
                 continue;
+            QString problem;
             if (line_[pos_] == '[') {
-                key = &ReadKeyLine(root);
-                continue;
+                key = nullptr;
+                problem = keyProblem = Problem([&] { key = &ReadKeyLine(result_.Root); });
+            } else if (!key) {
+                problem = keyProblem;
+            } else {
+                problem = Problem([&] { ReadValueLine(*key); });
             }
-            if (!key)
-                Fail(QStringLiteral("a value comes before the first key"));
-            ReadValueLine(*key);
+            if (!problem.isEmpty())
+                Drop(start, lineNo_, problem);
         }
-        return root;
+        if (brokenLast)
+            Drop(result_.Lines, result_.Lines, QStringLiteral("the line breaks off"));
+        return std::move(result_);
     }
 
 private:
-    [[noreturn]] void Fail(const QString& Problem) const { throw EHiveFileError(lineNo_, Problem); }
+    [[noreturn]] static void Fail(const QString& Problem) { throw TLineFault{Problem}; }
+
+    // Runs Read; the problem it fails with, or nothing.
+    template <class Reading> static QString Problem(Reading Read)
+    {
+        try {
+            Read();
+        } catch (const TLineFault& Fault) {
+            return Fault.Problem;
+        }
+        return {};
+    }
+
+    // Leaves out the lines First to Last; a run that goes on from the last one left out, for the
+    // same problem, joins it.
+    void Drop(int First, int Last, const QString& Problem)
+    {
+        if (!result_.Dropped.isEmpty() && result_.Dropped.last().Last >= First - 1 &&
+            result_.Dropped.last().Problem == Problem)
+            result_.Dropped.last().Last = std::max(result_.Dropped.last().Last, Last);
+        else
+            result_.Dropped.append({First, Last, Problem});
+    }
+
+    bool EndsWithClosingLine() const
+    {
+        for (qsizetype i = lines_.size() - 1; i >= 0; --i) {
+            if (!lines_[i].trimmed().isEmpty())
+                return lines_[i].trimmed() == ClosingLine;
+        }
+        return false;
+    }
 
     // Moves to the next line that is not blank; false at the end of the text.
     bool NextLine()
@@ -189,7 +260,9 @@ private:
         QByteArray list = line_.mid(pos_).trimmed();
         while (list.endsWith('\\')) {
             list.chop(1);
-            if (next_ >= lines_.size())
+            // A key or value line is never the continuation: it is read as itself.
+            const QByteArray next = next_ < lines_.size() ? lines_[next_].trimmed() : QByteArray();
+            if (next_ >= lines_.size() || next.startsWith('[') || next.startsWith('"') || next.startsWith('@'))
                 Fail(QStringLiteral("the continued value has no next line"));
             line_ = lines_[next_++];
             lineNo_ = int(next_);
@@ -214,6 +287,9 @@ private:
     QByteArray line_;
     int lineNo_ = 0;
     qsizetype pos_ = 0;
+    bool openingOnly_ = false;
+    bool endsWithLineEnd_ = false;
+    THiveText result_;
 };
 
 QByteArray Quoted(const QByteArray& Text)
@@ -274,19 +350,14 @@ void WriteKey(QByteArray& Out, const THiveKey& Key, const QByteArray& Path, bool
 
 } // namespace
 
-EHiveFileError::EHiveFileError(int Line, const QString& Problem)
-    : Exception(QStringLiteral("line %1: %2").arg(Line).arg(Problem)), Line(Line)
-{
-}
-
-THiveKey ReadHiveText(const QByteArray& Text)
+THiveText ReadHiveText(const QByteArray& Text)
 {
     return THiveReader(Text).Read();
 }
 
 QByteArray WriteHiveText(const THiveKey& Root)
 {
-    QByteArray out = RegeditHeader + "\n\n";
+    QByteArray out = RegeditHeader + '\n' + OpeningNote + "\n\n";
     WriteKey(out, Root, RootName.toLatin1(), true);
-    return out;
+    return out + ClosingLine + '\n';
 }

@@ -68,6 +68,29 @@ private:
     int error_ = 0;
 };
 
+// What is wrong with a damaged file, for the message that tells the user: where it breaks off,
+// and which lines were left out, with the first problem of each run (the first few runs).
+QString DamageText(const THiveText& Read)
+{
+    QStringList parts;
+    if (Read.Cut)
+        parts << (Read.Lines == 0 ? QStringLiteral("it is empty")
+                                  : QStringLiteral("it ends at line %1 without its closing line").arg(Read.Lines));
+    if (!Read.Dropped.isEmpty()) {
+        constexpr qsizetype Named = 5;
+        QStringList runs;
+        for (const THiveDroppedLines& run : Read.Dropped.first(std::min(Named, Read.Dropped.size()))) {
+            runs << (run.First == run.Last ? QStringLiteral("line %1").arg(run.First)
+                                           : QStringLiteral("lines %1-%2").arg(run.First).arg(run.Last)) +
+                        QStringLiteral(" (%1)").arg(run.Problem);
+        }
+        if (Read.Dropped.size() > Named)
+            runs << QStringLiteral("%1 more places").arg(Read.Dropped.size() - Named);
+        parts << QStringLiteral("it could not read and left out ") + runs.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 THiveStore* THiveStore::ForRoot(HKEY Root)
@@ -160,51 +183,55 @@ void THiveStore::EnsureLoaded()
     }
     if (!disk_)
         return;
-    try {
-        SetRoot(ReadHiveText(*disk_));
-        return;
-    } catch (const EHiveFileError&) {
-    }
-    // Look again under the lock: another copy of the program may be replacing the file right now.
-    const TFileLock lock(EncodeName(fileName_) + ".lock");
-    disk_ = ReadDisk(error);
-    if (lock.Error() != 0 || error != 0) {
-        saving_ = false;
-        Tell(QStringLiteral("The settings file \"%1\" is damaged and cannot be set aside (%2). The program "
-                            "starts with default settings and does not save them during this run.")
-                 .arg(fileName_, SysErrorMessage(error ? error : lock.Error())));
+    THiveText read = ReadHiveText(*disk_);
+    if (!read.Damaged()) {
+        SetRoot(std::move(read.Root));
         return;
     }
-    if (disk_)
-        SetRoot(ParseOrSetAside(*disk_));
+    {
+        // Look again under the lock: another copy of the program may be replacing the file now.
+        const TFileLock lock(EncodeName(fileName_) + ".lock");
+        disk_ = ReadDisk(error);
+        if (lock.Error() != 0 || error != 0) {
+            saving_ = false;
+            Tell(QStringLiteral("The settings file \"%1\" is damaged and cannot be set aside (%2). The program "
+                                "goes on with what it could read and does not save the settings during this run.")
+                     .arg(fileName_, SysErrorMessage(error ? error : lock.Error())));
+            SetRoot(std::move(read.Root));
+            return;
+        }
+        if (disk_)
+            SetRoot(ParseOrSetAside(*disk_));
+    }
+    // What was read becomes the file at once, whatever becomes of this run.
+    if (rewrite_)
+        WritePending();
 }
 
 THiveKey THiveStore::ParseOrSetAside(const QByteArray& Content)
 {
-    try {
-        return ReadHiveText(Content);
-    } catch (const EHiveFileError& E) {
-        const QByteArray file = EncodeName(fileName_);
-        QByteArray backup = file + ".bad";
-        struct stat info {};
-        for (int n = 2; ::lstat(backup.constData(), &info) == 0; ++n)
-            backup = file + ".bad" + QByteArray::number(n);
-        if (::rename(file.constData(), backup.constData()) != 0) {
-            const int error = errno;
-            saving_ = false;
-            Tell(QStringLiteral(
-                     "The settings file \"%1\" is damaged (%2) and cannot be set aside (%3). The "
-                     "program goes on with default settings and does not save them during this run.")
-                     .arg(fileName_, E.Message, SysErrorMessage(error)));
-            return THiveKey();
-        }
-        disk_.reset();
-        Tell(
-            QStringLiteral("The settings file \"%1\" is damaged (%2). It was kept as \"%3\", and the program "
-                           "goes on with default settings.")
-                .arg(fileName_, E.Message, DecodeName(backup)));
-        return THiveKey();
+    THiveText read = ReadHiveText(Content);
+    if (!read.Damaged())
+        return std::move(read.Root);
+    const QByteArray file = EncodeName(fileName_);
+    QByteArray backup = file + ".bad";
+    struct stat info {};
+    for (int n = 2; ::lstat(backup.constData(), &info) == 0; ++n)
+        backup = file + ".bad" + QByteArray::number(n);
+    if (::rename(file.constData(), backup.constData()) != 0) {
+        const int error = errno;
+        saving_ = false;
+        Tell(QStringLiteral("The settings file \"%1\" is damaged: %2. It cannot be set aside (%3); the program "
+                            "goes on with what it could read and does not save the settings during this run.")
+                 .arg(fileName_, DamageText(read), SysErrorMessage(error)));
+        return std::move(read.Root);
     }
+    disk_.reset();
+    rewrite_ = true;
+    Tell(QStringLiteral("The settings file \"%1\" is damaged: %2. Everything else in it was kept, and the whole "
+                        "damaged file was kept as \"%3\".")
+             .arg(fileName_, DamageText(read), DecodeName(backup)));
+    return std::move(read.Root);
 }
 
 void THiveStore::Apply(THiveKey& Root, const TChange& Change)
@@ -360,7 +387,7 @@ LONG THiveStore::DeleteKey(const QString& Path)
 
 bool THiveStore::WritePending()
 {
-    if (!fileBacked_ || pending_.empty())
+    if (!fileBacked_ || (pending_.empty() && !rewrite_))
         return true;
     if (!saving_) {
         pending_.clear();
@@ -394,6 +421,7 @@ bool THiveStore::WritePending()
             if (error == 0) {
                 disk_ = text;
                 pending_.clear();
+                rewrite_ = false;
                 return true;
             }
         }
@@ -427,6 +455,7 @@ void THiveStore::Unload()
     pending_.clear();
     openKeys_ = 0;
     saving_ = true;
+    rewrite_ = false;
     toldWriteFailure_ = false;
     Unlock(lock);
 }

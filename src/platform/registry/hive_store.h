@@ -10,10 +10,11 @@
 // a temporary file that is flushed to the disk and renamed over the old one, so the file on disk
 // is always whole.
 //
-// A file that is not a registry file is renamed to "registry.reg.bad" (or .bad2, .bad3 ...) beside
-// it, the user is told, and the program goes on with empty settings; a file that exists but
-// cannot be read is never written during the run. The messages go through the application's
-// exception prompt.
+// A damaged file (a line that cannot be read, or a file cut short: see hive_file.h) keeps every
+// key and value that can be read: the whole file is renamed to "registry.reg.bad" (or .bad2, .bad3
+// ...) beside it, what was read is written as the new file at once, and one message tells the user
+// which lines were left out. A file that exists but cannot be read is never written during the
+// run. The messages go through the application's exception prompt.
 //
 // Paths are key names separated by "\" (see SplitRegPath); all calls are thread-safe.
 #pragma once
@@ -79,7 +80,8 @@ private:
     // The file's current content; nothing when there is no file. Raises nothing: a read error
     // goes into Error.
     std::optional<QByteArray> ReadDisk(int& Error) const;
-    // Parses the file's content; a damaged file is moved aside and reads as empty.
+    // Parses the file's content; a damaged file is moved aside, and what could be read from it
+    // is to be written as the new file.
     THiveKey ParseOrSetAside(const QByteArray& Content);
     // Makes the change (on Key, the key of its path, when known) and keeps it for the next write.
     void Record(TChange Change, THiveKey* Key);
@@ -103,6 +105,9 @@ private:
     int openKeys_ = 0;
     // False after the file could not be read, or a damaged file could not be set aside.
     bool saving_ = true;
+    // The file on disk does not hold the keys (a damaged file was set aside): the next write goes
+    // ahead without changes too.
+    bool rewrite_ = false;
     bool toldWriteFailure_ = false;
     QString message_;
 };

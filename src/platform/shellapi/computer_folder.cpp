@@ -61,7 +61,7 @@ win::HRESULT win::TComputerFolder::EnumObjects(HWND, DWORD Flags, Ref<IEnumIDLis
         item.MountPath = volume.MountPath;
         items.append(item);
     }
-    return Enumerate(items, Flags, EnumIDList);
+    return Enumerate(EncodeRun(items), Flags, EnumIDList);
 }
 
 win::HRESULT win::TComputerFolder::GetDetailsOf(LPCITEMIDLIST Pidl, UINT Column, SHELLDETAILS* Details)

@@ -43,9 +43,9 @@ win::HRESULT win::TDesktopFolder::EnumObjects(HWND, DWORD Flags, Ref<IEnumIDList
 {
     if (!EnumIDList)
         return E_INVALIDARG;
-    QList<TShellItem> items = {RootItem(rootHome), RootItem(rootComputer)};
-    QList<TShellItem> entries;
-    if (ReadFolderItems(Place().Path, entries) == 0) // a missing desktop folder holds nothing
-        items += entries;
-    return Enumerate(items, Flags, EnumIDList);
+    QByteArray items = EncodeRun({RootItem(rootHome), RootItem(rootComputer)});
+    const qsizetype roots = items.size();
+    if (ReadFolderItems(Place().Path, items) != 0) // a missing desktop folder holds nothing
+        items.truncate(roots);
+    return Enumerate(std::move(items), Flags, EnumIDList);
 }

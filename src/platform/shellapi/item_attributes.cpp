@@ -23,7 +23,7 @@ bool IsApplicationEntry(const QByteArray& Path)
 
 win::ULONG EntryAttributes(const win::TShellPlace& Parent, const win::TShellItem& Item, win::ULONG Request)
 {
-    const QByteArray path = win::ChildPath(Parent.Path, Item.Name);
+    const auto path = [&] { return win::ChildPath(Parent.Path, Item.Name); };
     win::ULONG attributes = FileSystemAttributes;
     if ((Request & ChangeAttributes) && ::access(Parent.Path.constData(), W_OK) == 0)
         attributes |= ChangeAttributes;
@@ -35,10 +35,10 @@ win::ULONG EntryAttributes(const win::TShellPlace& Parent, const win::TShellItem
         attributes |= win::SFGAO_GHOSTED;
     if (Item.Kind == win::TShellItem::ikFolder) {
         attributes |= FolderAttributes;
-        if ((Request & win::SFGAO_HASSUBFOLDER) && win::HasSubfolder(path))
+        if ((Request & win::SFGAO_HASSUBFOLDER) && win::HasSubfolder(path()))
             attributes |= win::SFGAO_HASSUBFOLDER;
     } else if ((Item.Flags & win::ifExecutable) ||
-               ((Request & win::SFGAO_DROPTARGET) && win::IsDesktopEntryName(Item.Name) && IsApplicationEntry(path))) {
+               ((Request & win::SFGAO_DROPTARGET) && win::IsDesktopEntryName(Item.Name) && IsApplicationEntry(path()))) {
         attributes |= win::SFGAO_DROPTARGET;
     }
     return attributes;

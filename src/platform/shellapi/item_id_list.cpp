@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory_resource>
 #include <QHash>
 #include <mutex>
 
@@ -62,8 +63,11 @@ public:
 
 private:
     std::mutex mutex_;
+    // The nodes of the block table come from a pool: a list made or freed costs no allocation of
+    // its own in the table.
+    std::pmr::unsynchronized_pool_resource nodes_;
     // Every block by its start, in address order (for addresses within a block) and hashed.
-    std::map<const win::BYTE*, std::size_t, std::less<>> blocks_;
+    std::pmr::map<const win::BYTE*, std::size_t, std::less<>> blocks_{&nodes_};
     QHash<const win::BYTE*, std::size_t> starts_;
 };
 
@@ -119,7 +123,7 @@ std::size_t win::ItemListSize(LPCITEMIDLIST List)
     }
 }
 
-win::LPITEMIDLIST win::ItemListFromBytes(const QByteArray& Items, IMalloc* Malloc)
+win::LPITEMIDLIST win::ItemListFromBytes(QByteArrayView Items, IMalloc* Malloc)
 {
     if (!Malloc)
         Malloc = SHGetMalloc();

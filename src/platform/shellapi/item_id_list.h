@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,7 @@ std::size_t ItemListSize(LPCITEMIDLIST List);
 
 // A new list of the items Items (whole items with their counts, no terminator) and a terminator,
 // from Malloc (the task allocator when null); null when memory runs out.
-LPITEMIDLIST ItemListFromBytes(const QByteArray& Items, IMalloc* Malloc = nullptr);
+LPITEMIDLIST ItemListFromBytes(QByteArrayView Items, IMalloc* Malloc = nullptr);
 // The items of List without the terminator into Items; false (Items empty) for null or a
 // malformed list.
 bool ItemListBytes(LPCITEMIDLIST List, QByteArray& Items);

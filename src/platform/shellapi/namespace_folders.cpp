@@ -17,34 +17,42 @@
 
 namespace {
 
+// Hands out the items of a run (items whole with their counts, one after another) that Flags ask
+// for, each as a list of its own.
 class TItemEnumerator final : public win::TRefCounted<win::IEnumIDList> {
 public:
-    explicit TItemEnumerator(QList<QByteArray> Items) : items_(std::move(Items)) {}
+    TItemEnumerator(QByteArray Items, win::DWORD Flags) : items_(std::move(Items)), flags_(Flags) {}
 
     win::HRESULT Next(win::ULONG Count, win::LPITEMIDLIST* Items, win::ULONG* Fetched) override
     {
         if (!Items || (!Fetched && Count != 1))
             return win::E_INVALIDARG;
         win::ULONG given = 0;
-        while (given < Count && next_ < items_.size()) {
-            Items[given] = win::ItemListFromBytes(items_[next_]);
-            if (!Items[given])
+        bool outOfMemory = false;
+        while (given < Count && SkipUnwanted()) {
+            Items[given] = win::ItemListFromBytes(QByteArrayView(items_.constData() + next_, CountAt(next_)));
+            if (!Items[given]) {
+                outOfMemory = true;
                 break;
+            }
             ++given;
-            ++next_;
+            next_ += CountAt(next_);
         }
         if (Fetched)
             *Fetched = given;
-        if (given < Count && next_ < items_.size())
+        if (outOfMemory)
             return win::E_OUTOFMEMORY;
         return given == Count ? win::S_OK : win::S_FALSE;
     }
 
     win::HRESULT Skip(win::ULONG Count) override
     {
-        const qsizetype left = items_.size() - next_;
-        next_ += std::min<qsizetype>(left, Count);
-        return qsizetype(Count) <= left ? win::S_OK : win::S_FALSE;
+        for (win::ULONG skipped = 0; skipped < Count; ++skipped) {
+            if (!SkipUnwanted())
+                return win::S_FALSE;
+            next_ += CountAt(next_);
+        }
+        return win::S_OK;
     }
 
     win::HRESULT Reset() override
@@ -54,17 +62,38 @@ public:
     }
 
 private:
-    QList<QByteArray> items_;
+    qsizetype CountAt(qsizetype At) const
+    {
+        const auto* bytes = reinterpret_cast<const win::BYTE*>(items_.constData() + At);
+        return qsizetype(bytes[0] | bytes[1] << 8);
+    }
+
+    // Moves to the next item Flags ask for: false at the end.
+    bool SkipUnwanted()
+    {
+        while (next_ < items_.size()) {
+            if (Wanted(reinterpret_cast<const win::BYTE*>(items_.constData() + next_)))
+                return true;
+            next_ += CountAt(next_);
+        }
+        return false;
+    }
+
+    // Hidden entries only when asked for; folders (and the places that hold them) and files as
+    // asked for.
+    bool Wanted(const win::BYTE* Item) const
+    {
+        const bool entry = Item[2] == win::TShellItem::ikFolder || Item[2] == win::TShellItem::ikFile;
+        if (entry && (Item[3] & win::ifHidden) && !(flags_ & win::SHCONTF_INCLUDEHIDDEN))
+            return false;
+        const bool folder = Item[2] != win::TShellItem::ikFile;
+        return folder ? (flags_ & win::SHCONTF_FOLDERS) : (flags_ & win::SHCONTF_NONFOLDERS);
+    }
+
+    QByteArray items_;
+    win::DWORD flags_;
     qsizetype next_ = 0;
 };
-
-bool ItemWanted(const win::TShellItem& Item, win::DWORD Flags)
-{
-    if ((Item.Flags & win::ifHidden) && !(Flags & win::SHCONTF_INCLUDEHIDDEN))
-        return false;
-    const bool folder = Item.Kind != win::TShellItem::ikFile;
-    return folder ? (Flags & win::SHCONTF_FOLDERS) : (Flags & win::SHCONTF_NONFOLDERS);
-}
 
 // Whether the place still exists: an entry on disk, a volume in the mount table.
 bool StillThere(const win::TShellPlace& Place)
@@ -120,14 +149,18 @@ bool win::TNamespaceFolder::ChildPlace(LPCITEMIDLIST Pidl, TShellPlace& Child) c
     return DecodeItems(Pidl, items) && ResolvePlace(place_.Items + items, Child);
 }
 
-win::HRESULT win::TNamespaceFolder::Enumerate(const QList<TShellItem>& Items, DWORD Flags, Ref<IEnumIDList>* EnumIDList)
+win::HRESULT win::TNamespaceFolder::Enumerate(QByteArray Items, DWORD Flags, Ref<IEnumIDList>* EnumIDList)
 {
-    QList<QByteArray> wanted;
-    for (const TShellItem& item : Items)
-        if (ItemWanted(item, Flags))
-            wanted.append(item.Encode());
-    *EnumIDList = new TItemEnumerator(std::move(wanted));
+    *EnumIDList = new TItemEnumerator(std::move(Items), Flags);
     return S_OK;
+}
+
+QByteArray win::TNamespaceFolder::EncodeRun(const QList<TShellItem>& Items)
+{
+    QByteArray run;
+    for (const TShellItem& item : Items)
+        run += item.Encode();
+    return run;
 }
 
 win::HRESULT win::TNamespaceFolder::GiveParsed(const QList<TShellItem>& Items, LPITEMIDLIST* Pidl, ULONG* Attributes)
@@ -157,10 +190,10 @@ win::HRESULT win::TNamespaceFolder::EnumObjects(HWND, DWORD Flags, Ref<IEnumIDLi
 {
     if (!EnumIDList)
         return E_INVALIDARG;
-    QList<TShellItem> items;
+    QByteArray items;
     if (const int error = ReadFolderItems(place_.Path, items))
         return HResultFromErrno(error);
-    return Enumerate(items, Flags, EnumIDList);
+    return Enumerate(std::move(items), Flags, EnumIDList);
 }
 
 win::HRESULT win::TNamespaceFolder::BindToObject(LPCITEMIDLIST Pidl, Ref<IShellFolder>* Folder)

@@ -45,8 +45,11 @@ protected:
     bool ChildPlace(LPCITEMIDLIST Pidl, TShellPlace& Child) const;
     // The place of a list relative to this folder (the empty list: the folder) and its attributes.
     bool TargetOf(LPCITEMIDLIST Pidl, TShellPlace& Place, ULONG& Attributes) const;
-    // Hands out an enumerator over Items (encoded one by one), keeping those Flags ask for.
-    static HRESULT Enumerate(const QList<TShellItem>& Items, DWORD Flags, Ref<IEnumIDList>* EnumIDList);
+    // Hands out an enumerator over Items (a run of items whole with their counts, one after
+    // another), keeping those Flags ask for.
+    static HRESULT Enumerate(QByteArray Items, DWORD Flags, Ref<IEnumIDList>* EnumIDList);
+    // Items encoded into such a run.
+    static QByteArray EncodeRun(const QList<TShellItem>& Items);
     // Hands out a list of Items (relative to this folder) and their attributes.
     HRESULT GiveParsed(const QList<TShellItem>& Items, LPITEMIDLIST* Pidl, ULONG* Attributes);
 

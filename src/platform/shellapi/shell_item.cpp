@@ -1,12 +1,20 @@
 // Encoding and decoding the namespace's items.
 #include "platform/shellapi/shell_item.h"
 
+#include <cstring>
+
 namespace {
 
 void PutLE(QByteArray& Out, std::uint64_t Value, int Bytes)
 {
     for (int i = 0; i < Bytes; ++i)
         Out.append(char((Value >> (8 * i)) & 0xFF));
+}
+
+void PutLE(win::BYTE* Out, std::uint64_t Value, int Bytes)
+{
+    for (int i = 0; i < Bytes; ++i)
+        Out[i] = win::BYTE((Value >> (8 * i)) & 0xFF);
 }
 
 std::uint64_t GetLE(const win::BYTE* In, int Bytes)
@@ -37,6 +45,11 @@ constexpr std::size_t EntryHeader = 3 + 1 + 8 + 8; // count, kind, flags, size, 
 
 QByteArray win::TShellItem::Encode() const
 {
+    if (IsEntry()) {
+        QByteArray item;
+        AppendEntryItem(item, {Kind, Flags, Size, ModifiedNs, Name});
+        return item;
+    }
     QByteArray body;
     body.append(char(Kind));
     switch (Kind) {
@@ -47,13 +60,7 @@ QByteArray win::TShellItem::Encode() const
         body.append('\0');
         break;
     case ikFolder:
-    case ikFile:
-        body.append(char(Flags));
-        PutLE(body, Size, 8);
-        PutLE(body, std::uint64_t(ModifiedNs), 8);
-        body.append(Name);
-        body.append('\0');
-        break;
+    case ikFile: break; // above
     }
     if (body.size() + 2 > 0xFFFF)
         return {};
@@ -136,6 +143,29 @@ QByteArrayView win::EntryItemName(LPCITEMIDLIST List)
 {
     TEntryView view;
     return ViewEntryItem(List, view) ? view.Name : QByteArrayView();
+}
+
+bool win::AppendEntryItem(QByteArray& Out, const TEntryView& Entry)
+{
+    const std::size_t count = EntryItemBytes + std::size_t(Entry.Name.size());
+    if (count > 0xFFFF)
+        return false;
+    const qsizetype at = Out.size();
+    Out.resize(at + qsizetype(count));
+    WriteEntryItem(reinterpret_cast<BYTE*>(Out.data() + at), Entry);
+    return true;
+}
+
+void win::WriteEntryItem(BYTE* Out, const TEntryView& Entry)
+{
+    const std::size_t count = EntryItemBytes + std::size_t(Entry.Name.size());
+    PutLE(Out, count, 2);
+    Out[2] = BYTE(Entry.Kind);
+    Out[3] = Entry.Flags;
+    PutLE(Out + 4, Entry.Size, 8);
+    PutLE(Out + 12, std::uint64_t(Entry.ModifiedNs), 8);
+    std::memcpy(Out + EntryHeader, Entry.Name.data(), std::size_t(Entry.Name.size()));
+    Out[count - 1] = 0;
 }
 
 win::LPITEMIDLIST win::EncodeItems(const QList<TShellItem>& Items)

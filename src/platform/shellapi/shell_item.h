@@ -72,5 +72,13 @@ QByteArrayView EntryItemName(LPCITEMIDLIST List);
 // A new list of Items from the task allocator; null when memory runs out or an item cannot be
 // encoded.
 LPITEMIDLIST EncodeItems(const QList<TShellItem>& Items);
+// Appends the folder or file entry Entry as a whole item with its count to Out; false (Out as it
+// was) when its name is too long for a count.
+bool AppendEntryItem(QByteArray& Out, const TEntryView& Entry);
+// The bytes of an entry item besides its name's: count, kind, flags, size, time, the name's NUL.
+constexpr std::size_t EntryItemBytes = 2 + 1 + 1 + 8 + 8 + 1;
+// Writes the entry item of Entry at Out, which has room for EntryItemBytes and its name (a name
+// that a file system holds always fits a count).
+void WriteEntryItem(BYTE* Out, const TEntryView& Entry);
 
 } // namespace win

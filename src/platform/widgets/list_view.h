@@ -6,6 +6,7 @@
 
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/object.h"
+#include "platform/system/row_memory.h"
 #include "platform/widgets/alignment.h"
 
 #include <QRect>
@@ -31,8 +32,8 @@ template <class Base> class TListItemsView;
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
 // One row of a list view. Its texts and images are read when the row is drawn (through the view's
-// ItemText and ItemImageIndex); each setter repaints the row.
-class TListItem {
+// ItemText and ItemImageIndex); each setter repaints the row. Rows come from the rows' memory.
+class TListItem : public TRowMemory {
 public:
     TListView* Owner() const { return owner_; }
     // The row's position in the view.

@@ -5,7 +5,9 @@
 #include "platform/widgets/prompt_service.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -88,9 +90,29 @@ TMessageForm::TMessageForm(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButto
 
 QCheckBox* TMessageForm::AddCheckBox(const QString& Caption)
 {
-    auto* check = new QCheckBox(Caption, this);
-    setCheckBox(check);
-    return check;
+    check_ = new QCheckBox(Caption, this);
+    PlaceCheckBox();
+    return check_;
+}
+
+void TMessageForm::PlaceCheckBox()
+{
+    auto* buttonBox = findChild<QDialogButtonBox*>();
+    auto* row = buttonBox ? qobject_cast<QBoxLayout*>(buttonBox->layout()) : nullptr;
+    if (!check_ || !row || row->indexOf(check_) >= 0)
+        return;
+    // First in the row, before the space that pushes the buttons to the right; the row's width
+    // then counts it when the dialog takes its size.
+    check_->setParent(buttonBox);
+    row->insertWidget(0, check_);
+    check_->show();
+}
+
+void TMessageForm::showEvent(QShowEvent* E)
+{
+    // The button box lays its row out anew when its buttons or its style change.
+    PlaceCheckBox();
+    QMessageBox::showEvent(E);
 }
 
 int TMessageForm::ShowModal()

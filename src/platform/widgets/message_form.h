@@ -26,7 +26,7 @@ public:
 
     // The push buttons in their order on the dialog.
     const QList<QPushButton*>& Buttons() const { return buttons_; }
-    // Puts a check box with Caption below the message, left-aligned; returns it.
+    // Puts a check box with Caption at the bottom left, on the row of the buttons; returns it.
     QCheckBox* AddCheckBox(const QString& Caption);
 
     // Shows the dialog modally (through the prompt service); returns the modal result.
@@ -40,8 +40,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* E) override;
     void keyPressEvent(QKeyEvent* E) override;
+    void showEvent(QShowEvent* E) override;
 
 private:
+    // Puts the check box into the row of the buttons, when it is not there.
+    void PlaceCheckBox();
+
+    QCheckBox* check_ = nullptr;
     QList<QPushButton*> buttons_;
     QList<int> results_;
     bool closedByBox_ = false;

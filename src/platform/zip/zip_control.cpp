@@ -1,20 +1,26 @@
-// TZipControl: the packing runs on a worker thread; its progress comes to the GUI thread through
-// Synchronize.
+// TZipControl: the packing runs on a worker thread; its progress waits in a queue that the GUI
+// thread delivers a few times a frame, so the worker never waits for the window, and the window
+// turns to the worker only briefly.
 #include "platform/zip/zip_control.h"
 
 #include "platform/rtl/events.h"
 #include "platform/system/name_encoding.h"
 #include "platform/threads/thread.h"
 #include "platform/zip/busy_loop.h"
+#include "platform/zip/zip_event_queue.h"
 #include "platform/zip/zip_file_list.h"
 #include "platform/zip/zip_writer.h"
 
+#include <QTimer>
 #include <zip.h>
 
 #include <cstring>
 #include <exception>
 
 namespace {
+
+// How often the GUI thread delivers the worker's events while it packs.
+constexpr int DeliveryIntervalMs = 10;
 
 // What one call packs, copied when it starts: handlers may change the control's properties.
 struct TZipJob {
@@ -37,7 +43,8 @@ public:
     }
 
     TZipWriteResult Result;
-    std::exception_ptr HandlerError;
+    // The events for the control's handlers.
+    TZipEventQueue Events;
 
 protected:
     void Execute() override
@@ -71,17 +78,8 @@ private:
         return result;
     }
 
-    // Runs a handler on the GUI thread; the first exception it throws stops the packing.
-    void Notify(const std::function<void()>& fire)
-    {
-        if (HandlerError)
-            return;
-        try {
-            Synchronize(fire);
-        } catch (...) {
-            HandlerError = std::current_exception();
-        }
-    }
+    // A handler's call for the GUI thread; the first exception one throws stops the packing.
+    void Notify(std::function<void()> fire) { Events.Post(std::move(fire)); }
 
     void GlobalStatus()
     {
@@ -115,7 +113,12 @@ private:
         GlobalStatus();
     }
 
-    bool Cancelled() override { return control_.Abort || HandlerError || Terminated(); }
+    bool Cancelled() override { return control_.Abort || Events.Failed() || Terminated(); }
+
+    void Settle() override
+    {
+        Synchronize([this] { Events.Deliver(); });
+    }
 
     TZipControl& control_;
     const TZipJob job_;
@@ -140,19 +143,25 @@ int TZipControl::Zip()
         *this, {ZipFilename, BasePath, FilesToProcess, ProcessSubfolders, PreservePaths, comment.toUtf8()});
     {
         TBusyLoop loop;
+        QTimer delivery;
+        delivery.setInterval(DeliveryIntervalMs);
+        QObject::connect(&delivery, &QTimer::timeout, [&worker] { worker.Events.Deliver(); });
+        delivery.start();
         worker.OnTerminate = [&loop](TObject*) { loop.Quit(); };
         worker.Start();
         loop.Run();
         worker.WaitFor();
+        worker.Events.Deliver();
     }
     currentOperation_ = zoNone;
 
     const TZipWriteResult& result = worker.Result;
-    lastCode_ = result.Code == ZIP_ER_CANCELLED && !worker.HandlerError ? ZipResultCancelled : result.Code;
+    const std::exception_ptr handlerError = worker.Events.Error();
+    lastCode_ = result.Code == ZIP_ER_CANCELLED && !handlerError ? ZipResultCancelled : result.Code;
     lastText_ = result.Text;
     Fire(OnProcessCompleted, this);
-    if (worker.HandlerError)
-        std::rethrow_exception(worker.HandlerError);
+    if (handlerError)
+        std::rethrow_exception(handlerError);
     return lastCode_;
 }
 

@@ -41,7 +41,8 @@ public:
     // says), so a failed or cancelled call leaves an earlier file of that name as it was.
     // Returns 0, ZipResultCancelled when Abort was set meanwhile, or libzip's error number (for
     // ErrorDescription). While the worker packs, the GUI thread runs a local event loop in which
-    // only windows shown after the call began take user input; the events fire on it. An
+    // only windows shown after the call began take user input; the events fire on it, in order,
+    // within a few milliseconds of the worker's progress, and all of them before Zip returns. An
     // exception thrown by an event handler cancels the packing and is rethrown here.
     int Zip();
     // The text for a result of Zip (Kind 0): the last failure's own text with the system's

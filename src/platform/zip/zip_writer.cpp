@@ -1,33 +1,86 @@
-// WriteZipArchive over libzip: each file is a source of our own that reads it in blocks.
+// WriteZipArchive over libzip: each file is a source of our own that hands over the data the
+// deflate pipeline made of it.
 #include "platform/zip/zip_writer.h"
 
 #include "platform/system/name_encoding.h"
+#include "platform/zip/deflate_pipeline.h"
 
+#include <QThread>
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr zip_uint32_t DeflateLevel = 6;
+// zip's own level: level 9 takes twice the time for little.
+constexpr int DeflateLevel = 6;
 
-// One file as a libzip source: opened with O_NOFOLLOW when libzip starts reading it.
+// One file as a libzip source of deflated data, which the pipeline deflates ahead. libzip takes
+// data that a source gives already deflated as it stands; the file's CRC and size follow once its
+// last piece was handed over.
 struct TFileSource {
     const TZipSourceFile* File;
+    std::size_t Index;
+    TDeflatePipeline* Pipeline;
     TZipWriteObserver* Observer;
-    int Fd = -1;
-    qint64 Position = 0;
-    qint64 Reported = 0; // bytes already reported, so a second reading is not counted again
+    bool LastFile;
+    TDeflatePipeline::TPiece Piece; // the piece being handed over
+    qsizetype Given = 0;            // of its deflated bytes
+    qint64 Read = 0;                // the file's bytes in the pieces taken
+    std::uint32_t Crc = 0;
+    bool Whole = false;             // every piece was handed over
     zip_error_t Error;
 };
 
-zip_int64_t SourceFailed(TFileSource& source, int zipError)
+zip_int64_t SourceFailed(TFileSource& source, int zipError, int systemError)
 {
-    zip_error_set(&source.Error, zipError, errno);
+    zip_error_set(&source.Error, zipError, systemError);
     return -1;
+}
+
+// Takes the file's next piece: its bytes count as read.
+void TakePiece(TFileSource& source)
+{
+    source.Pipeline->GiveBack(std::move(source.Piece.Deflated));
+    source.Piece = source.Pipeline->Take(source.Index);
+    source.Given = 0;
+    source.Crc = std::uint32_t(crc32_combine(source.Crc, source.Piece.Crc, source.Piece.Read));
+    source.Read += source.Piece.Read;
+    if (source.Piece.Read > 0)
+        source.Observer->BytesRead(*source.File, source.Piece.Read);
+}
+
+zip_int64_t ReadDeflated(TFileSource& source, void* data, zip_uint64_t len)
+{
+    for (;;) {
+        if (source.Observer->Cancelled())
+            return SourceFailed(source, ZIP_ER_CANCELLED, 0);
+        if (source.Piece.Errno != 0)
+            return SourceFailed(source, ZIP_ER_READ, source.Piece.Errno);
+        if (const qsizetype left = source.Piece.Deflated.size() - source.Given; left > 0) {
+            const qsizetype count = qsizetype(std::min<zip_uint64_t>(len, zip_uint64_t(left)));
+            std::memcpy(data, source.Piece.Deflated.constData() + source.Given, std::size_t(count));
+            source.Given += count;
+            return count;
+        }
+        if (!source.Piece.Last) {
+            TakePiece(source);
+            continue;
+        }
+        if (!source.Whole && source.LastFile) {
+            // Past the archive's last data libzip no longer asks whether to stop: what the
+            // reports so far made of it must be known now.
+            source.Observer->Settle();
+            source.Whole = true;
+            continue;
+        }
+        source.Whole = true;
+        return 0;
+    }
 }
 
 zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
@@ -35,29 +88,18 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
     auto& source = *static_cast<TFileSource*>(userdata);
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
-        source.Fd = open(source.File->Path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (source.Fd < 0)
-            return SourceFailed(source, ZIP_ER_OPEN);
-        source.Position = 0;
+        source.Read = 0;
+        source.Crc = std::uint32_t(crc32(0, nullptr, 0));
+        source.Whole = false;
+        TakePiece(source);
+        if (source.Piece.OpenFailed)
+            return SourceFailed(source, ZIP_ER_OPEN, source.Piece.Errno);
         source.Observer->FileOpened(*source.File);
         return 0;
-    case ZIP_SOURCE_READ: {
-        ssize_t got;
-        do
-            got = read(source.Fd, data, len);
-        while (got < 0 && errno == EINTR);
-        if (got < 0)
-            return SourceFailed(source, ZIP_ER_READ);
-        source.Position += got;
-        if (source.Position > source.Reported) {
-            source.Observer->BytesRead(*source.File, source.Position - source.Reported);
-            source.Reported = source.Position;
-        }
-        return got;
-    }
+    case ZIP_SOURCE_READ: return ReadDeflated(source, data, len);
     case ZIP_SOURCE_CLOSE:
-        close(source.Fd);
-        source.Fd = -1;
+        source.Pipeline->GiveBack(std::move(source.Piece.Deflated));
+        source.Piece = {};
         source.Observer->FileClosed(*source.File);
         return 0;
     case ZIP_SOURCE_STAT: {
@@ -66,17 +108,22 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
             return -1;
         struct stat info {};
         if (lstat(source.File->Path.constData(), &info) != 0)
-            return SourceFailed(source, ZIP_ER_READ);
+            return SourceFailed(source, ZIP_ER_READ, errno);
         zip_stat_init(st);
         st->size = zip_uint64_t(info.st_size);
         st->mtime = info.st_mtime;
-        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+        if (source.Whole) {
+            // Once read, what was read: libzip writes these into the entry.
+            st->size = zip_uint64_t(source.Read);
+            st->crc = source.Crc;
+            st->valid |= ZIP_STAT_CRC;
+        }
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.Error, data, len);
     case ZIP_SOURCE_FREE:
-        if (source.Fd >= 0)
-            close(source.Fd);
         zip_error_fini(&source.Error);
         delete &source;
         return 0;
@@ -126,8 +173,11 @@ TZipWriteResult WriteZipArchive(const QString& ZipFilename, const std::vector<TZ
     if (!Comment.isEmpty() &&
         zip_set_archive_comment(archive, Comment.constData(), zip_uint16_t(Comment.size())) != 0)
         return Failure(archive);
-    for (const TZipSourceFile& file : Files) {
-        auto* state = new TFileSource{&file, &Observer, -1, 0, 0, {}};
+    // A processor is left to the GUI thread and to this one, which hands libzip the data.
+    TDeflatePipeline pipeline(Files, DeflateLevel, QThread::idealThreadCount() - 1);
+    for (std::size_t index = 0; index < Files.size(); ++index) {
+        const TZipSourceFile& file = Files[index];
+        auto* state = new TFileSource{&file, index, &pipeline, &Observer, index + 1 == Files.size(), {}, 0, 0, 0, false, {}};
         zip_error_init(&state->Error);
         zip_source_t* source = zip_source_function(archive, FileSourceCallback, state);
         if (!source) {
@@ -135,13 +185,13 @@ TZipWriteResult WriteZipArchive(const QString& ZipFilename, const std::vector<TZ
             delete state;
             return Failure(archive);
         }
-        const zip_int64_t index = zip_file_add(archive, file.EntryName.constData(), source, ZIP_FL_ENC_GUESS);
-        if (index < 0) {
+        const zip_int64_t entry = zip_file_add(archive, file.EntryName.constData(), source, ZIP_FL_ENC_GUESS);
+        if (entry < 0) {
             zip_source_free(source);
             return Failure(archive);
         }
-        // libzip deflates at level 9 unless told; level 6 is zip's own and takes half the time.
-        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) != 0)
+        // The entry is deflated, as its source's data already is: libzip copies that data.
+        if (zip_set_file_compression(archive, zip_uint64_t(entry), ZIP_CM_DEFLATE, 0) != 0)
             return Failure(archive);
     }
     if (zip_close(archive) != 0)

@@ -123,6 +123,46 @@ TEST(DownloadFile, APlainFileIsReplacedWithItsPermissionsAndALinkToOneStays)
     }
 }
 
+// One rule for a failed download, whatever failed: the folder is left as it was, but for a
+// resumed file, which keeps what came behind what it held.
+TEST(DownloadFile, AFailedDownloadLeavesTheFolderAsItWasButAResumedFileKeepsWhatCame)
+{
+    struct Case {
+        const char* what;
+        QByteArray before; // the file before; null: none
+        qint64 resumeAt;
+        QByteArray written;
+        TDownloadFile::TDiscarded discarded;
+        QByteArray after; // null: no file
+    } cases[] = {
+        {"a new file", QByteArray(), 0, "partial", TDownloadFile::dsRemoved, QByteArray()},
+        {"a new file that received nothing", QByteArray(), 0, "", TDownloadFile::dsRemoved, QByteArray()},
+        {"a file to replace", "the old file", 0, "partial", TDownloadFile::dsNothing, "the old file"},
+        {"a resumed file", "the first part", 14, ", more", TDownloadFile::dsIncompleteKept, "the first part, more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempTree tree;
+        if (!c.before.isNull())
+            tree.File("f", c.before);
+        qint64 size = -1;
+        {
+            TDownloadFile file(tree.Path("f"), c.resumeAt);
+            file.Write(c.written.constData(), c.written.size());
+            EXPECT_EQ(file.Discard(&size), c.discarded);
+            EXPECT_EQ(file.Discard(), TDownloadFile::dsNothing) << "once only";
+        }
+        if (c.discarded != TDownloadFile::dsNothing) {
+            EXPECT_EQ(size, c.resumeAt + c.written.size());
+        }
+        EXPECT_EQ(tree.Exists("f"), !c.after.isNull());
+        if (!c.after.isNull()) {
+            EXPECT_EQ(tree.Read("f"), c.after);
+        }
+        EXPECT_EQ(tree.List().size(), c.after.isNull() ? 0 : 1); // no temporary file left
+    }
+}
+
 TEST(DownloadFile, NoRoomForATemporaryFileFailsAtOnceAndKeepsTheOldFile)
 {
     TTempTree tree;

@@ -67,14 +67,6 @@ const QList<CommandCase>& CommandCases()
          },
          ftpQuoteAsync, "350 Fine", "450 Busy"},
         {"SITE X", [](TFtpClient& c) { c.QuoteAsync(); }, ftpQuoteAsync, "200 Fine", "500 No"},
-        // A byte 255 of a name (Telnet's IAC) goes out doubled, or the server would read it and the
-        // byte after it as a Telnet command.
-        {"DELE bad-\xff\xff\xfe.txt",
-         [](TFtpClient& c) {
-             c.SetHostFileName(DecodeName("bad-\xff\xfe.txt"));
-             c.DeleAsync();
-         },
-         ftpDeleAsync, "250 Gone", "550 No"},
     };
     return cases;
 }
@@ -153,6 +145,53 @@ TEST(FtpClientCommands, TheTypeCountsAsSetOnlyOnceTheServerAcceptedItOnThisConne
     ASSERT_TRUE(pumpUntil([&] { return second.Finished(); }));
     EXPECT_EQ(first.server.Failure(), "");
     EXPECT_EQ(second.Failure(), "");
+}
+
+// A byte 255 (Telnet's IAC) in a name: the first command of a connection that holds one asks the
+// server whether it reads Telnet commands, with a NOOP that has one inside. One that does
+// (proftpd) gets the byte doubled and sends it alone in its replies, where the byte after it is
+// part of the name; one that does not (vsftpd, pyftpdlib) gets it as it is, and vsftpd doubles it
+// in its replies. Each connection asks once.
+TEST(FtpClientCommands, AByte255GoesTheWayTheServerReadsIt)
+{
+    const QByteArray probe = "NO\xff\xfc\x01OP";
+    const QByteArray folder = "ffdir-\xff\xfe-d";
+    struct Case {
+        const char* what;
+        QByteArray answer; // to the probe
+        QByteArray cwd, pwdReply, dele;
+    } cases[] = {
+        {"a server that reads Telnet", "\xff\xfe\x01" "200 NOOP command successful", "CWD ffdir-\xff\xff\xfe-d",
+         "257 \"/ffdir-\xff\xfe-d\" is the current directory", "DELE x\xff\xff"},
+        {"a server that reads bytes as they are", "500 Unknown command.", "CWD ffdir-\xff\xfe-d",
+         "257 \"/ffdir-\xff\xff\xfe-d\" is the current directory", "DELE x\xff"},
+    };
+    ScriptedServer server;
+    for (const Case& c : cases) {
+        if (&c != cases)
+            server.Accept();
+        server.Send("220 Fake ready\r\n").ExpectLine(probe).Send(c.answer + "\r\n");
+        server.ExpectLine(c.cwd).Send("250 OK\r\n").ExpectLine("PWD").Send(c.pwdReply + "\r\n");
+        server.ExpectLine(c.dele).Send("250 Gone\r\n").ExpectLine("QUIT").Send("221 Bye\r\n");
+    }
+    server.AwaitClose().Start();
+    RecordingClient rc;
+    TFtpClient& client = rc.client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(rc.Open(server.Port()), 0);
+        client.SetHostDirName(DecodeName(folder));
+        EXPECT_EQ(rc.Run([&] { client.CwdAsync(); }), 0);
+        EXPECT_EQ(rc.Run([&] { client.PwdAsync(); }), 0);
+        EXPECT_EQ(EncodeName(client.DirResult()), "/" + folder);
+        client.SetHostFileName(DecodeName("x\xff"));
+        EXPECT_EQ(rc.Run([&] { client.DeleAsync(); }), 0);
+        EXPECT_EQ(rc.log.filter("> NO[IAC WONT ECHO]OP").size(), 1) << rc.log.join('\n').toStdString();
+        EXPECT_EQ(rc.Run([&] { client.QuitAsync(); }), 0);
+        rc.log.clear();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return server.Finished(); }));
+    EXPECT_EQ(server.Failure(), "");
 }
 
 TEST(FtpClientCommands, MultiLineRepliesCompleteOnceOnTheirLastLine)

@@ -9,6 +9,7 @@
 #include "support/scripted_prompts.h"
 #include "ftp/transfer_helpers.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <array>
@@ -247,6 +248,38 @@ TEST(FtpRequestWrappers, NameTablesAndTheWinsockVersion)
     EXPECT_EQ(lines.Strings(0), "Winsock version 1.1");
 }
 
+// The size the caller knows goes with the download of that file, also when the type is set
+// first, and serves that download only.
+TEST(FtpRequestWrappers, ADownloadIsJudgedByTheSizeTheCallerKnows)
+{
+    FakeFtp fake;
+    fake.control.ExpectLine("TYPE I").Send("200 Binary\r\n");
+    for (const QByteArray name : {"half.bin", "other.bin"}) {
+        fake.control.ExpectLine("PASV").Send(fake.Pasv227());
+        fake.AcceptData();
+        fake.control.ExpectLine("RETR " + name).Send("150 Go\r\n");
+        fake.SendData(QByteArray(1000, 'h')).CloseData();
+        fake.control.Send("226 Transfer complete.\r\n");
+    }
+    fake.control.AwaitClose();
+    fake.control.Start();
+    BasicRecordingClient<TFtpClient2> rc;
+    TFtpClient2& client = rc.client;
+    ASSERT_EQ(rc.Open(fake.control.Port()), 0);
+    client.SetPassive(true);
+    QTemporaryDir dir;
+    // The server's type is not known yet: only TYPE goes out, and the caller starts again.
+    ASSERT_EQ(rc.Run([&] { FtpDownload(client, dir.filePath("half.bin"), "half.bin", true, 2000); }), 0);
+    EXPECT_EQ(rc.done.last().first, ftpTypeSetAsync);
+    EXPECT_EQ(rc.Run([&] { FtpDownload(client, dir.filePath("half.bin"), "half.bin", true, 2000); }), 426);
+    EXPECT_EQ(client.ErrorMessage(), "426 Transfer incomplete: 1000 of 2000 bytes received.");
+    EXPECT_FALSE(QFile::exists(dir.filePath("half.bin")));
+    EXPECT_EQ(rc.Run([&] { FtpDownload(client, dir.filePath("other.bin"), "other.bin", true); }), 0);
+    EXPECT_EQ(QFileInfo(dir.filePath("other.bin")).size(), 1000);
+    client.AbortAsync();
+    EXPECT_TRUE(fake.ScriptDone());
+}
+
 // Real time, bounded: a silent request times out after Timeout seconds and ends; progress re-arms
 // the timer.
 TEST(FtpClient2Timer, FiresForASilentRequestAndIsRearmedByProgress)
@@ -314,7 +347,6 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
         void (*script)(FakeFtp&);
         void (*start)(TFtpClient2&, const QString& local);
         TFtpRequest request;
-        const char* kept = nullptr; // the local file after, null for none
     } cases[] = {
         {"no reply at all", [](FakeFtp& f) { f.control.ExpectLine("PWD"); },
          [](TFtpClient2& c, const QString&) { FtpPrintWorkingDir(c); }, ftpPwdAsync},
@@ -336,7 +368,7 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
              f.control.ExpectLine("RETR f").Send("150 Go\r\n");
              f.SendData("data").CloseData();
          },
-         [](TFtpClient2& c, const QString& local) { FtpDownload(c, local, "f", true); }, ftpGetAsync, "data"},
+         [](TFtpClient2& c, const QString& local) { FtpDownload(c, local, "f", true); }, ftpGetAsync},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,11 +396,8 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
         EXPECT_EQ(client.ErrorMessage(), "426 Timeout: nothing heard from the server for 1 seconds.");
         EXPECT_EQ(timeOuts, 1);
         EXPECT_FALSE(client.Connected());
-        // What came stays for a resume; a download that received nothing leaves no file.
-        EXPECT_EQ(QFile::exists(dir.filePath("f")), c.kept != nullptr);
-        if (c.kept) {
-            EXPECT_EQ(ReadFile(dir.filePath("f")), c.kept);
-        }
+        // A download that did not end leaves no file, whatever came.
+        EXPECT_FALSE(QFile::exists(dir.filePath("f")));
         EXPECT_EQ(rc.Open(fake.control.Port()), 0);
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());

@@ -264,8 +264,7 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
     } cases[] = {
         {"cancelled before it starts", "data", true, false, 426, "! 426 Transmit cancelled by application"},
         {"empty file", "", false, false, 0, "! 0 bytes received/sent in 0 seconds"},
-        {"aborted by progress, server answers 226", Pattern(3 * FtpSendChunkSize), false, true, 426,
-         "! Abort requested"},
+        {"cancelled by progress", Pattern(3 * FtpSendChunkSize), false, true, 426, "! Abort requested"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,8 +276,14 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
             fake.Passive();
             fake.AcceptData();
             fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
-            fake.ReadData(&received);
-            fake.control.Send("226 Stored\r\n");
+            if (c.abortOnProgress) {
+                // The rest never comes: the client resets the connection and asks to abort.
+                fake.ReadDataToReset(&received);
+                fake.control.ExpectLine("ABOR").Send("426 Transfer aborted.\r\n226 ABOR command successful.\r\n");
+            } else {
+                fake.ReadData(&received);
+                fake.control.Send("226 Stored\r\n");
+            }
         }
         fake.control.AwaitClose();
         ASSERT_TRUE(fake.Open());
@@ -296,6 +301,14 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
         EXPECT_TRUE(fake.rc.log.filter(c.notice).size() == 1) << fake.rc.log.join('\n').toStdString();
         if (c.cancel) {
             EXPECT_EQ(client.ErrorMessage(), "426 Transmit cancelled by application");
+        }
+        if (c.abortOnProgress) {
+            static const QRegularExpression cancelled("^426 Upload cancelled: (\\d+) bytes reached the server\\.$");
+            const QRegularExpressionMatch match = cancelled.match(client.ErrorMessage());
+            ASSERT_TRUE(match.hasMatch()) << client.ErrorMessage().toStdString();
+            EXPECT_LE(match.captured(1).toLongLong(), c.content.size());
+            EXPECT_EQ(client.LastResponse(), client.ErrorMessage());
+            EXPECT_TRUE(fake.rc.log.contains("! " + client.ErrorMessage().mid(4)));
         }
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
@@ -391,7 +404,9 @@ TEST(FtpTransferFake, DisplayedDataComesInPiecesAtLineEnds)
     EXPECT_TRUE(fake.ScriptDone());
 }
 
-TEST(FtpTransferFake, ALocalFileThatCannotBeUsedEndsTheRequestThroughOnError)
+// An upload whose file cannot be read is refused before its command goes out (OnError alone); a
+// download whose file cannot be made ends with 426 and the cause, once the server has answered.
+TEST(FtpTransferFake, ALocalFileThatCannotBeUsedEndsTheRequestWithTheCause)
 {
     struct Case {
         const char* what;
@@ -400,7 +415,7 @@ TEST(FtpTransferFake, ALocalFileThatCannotBeUsedEndsTheRequestThroughOnError)
     } cases[] = {
         {"upload of a missing file", true, "Cannot open file \"%1/missing/up\". No such file or directory"},
         {"download into a missing folder", false,
-         "Cannot create file \"%1/missing/down\". No such file or directory"},
+         "426 Cannot create file \"%1/missing/down\". No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,7 +431,7 @@ TEST(FtpTransferFake, ALocalFileThatCannotBeUsedEndsTheRequestThroughOnError)
                 fake.data.ReadToEnd();
                 return QString();
             });
-            fake.control.Send("426 Connection closed; transfer aborted.\r\n");
+            fake.control.Send("226 Transfer complete.\r\n");
         }
         fake.control.ExpectLine("PWD").Send("257 \"/\"\r\n").AwaitClose();
         ASSERT_TRUE(fake.Open());
@@ -426,13 +441,24 @@ TEST(FtpTransferFake, ALocalFileThatCannotBeUsedEndsTheRequestThroughOnError)
         client.SetPassive(true);
         client.SetHostFileName(c.upload ? "up" : "down");
         client.SetLocalFileName(dir.filePath(c.upload ? "missing/up" : "missing/down"));
-        c.upload ? client.PutAsync() : client.GetAsync();
-        ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }));
-        EXPECT_EQ(errors, QStringList{c.error.arg(dir.path())});
+        const QString error = c.error.arg(dir.path());
+        if (c.upload) {
+            client.PutAsync();
+            ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }));
+            EXPECT_EQ(errors, QStringList{error});
+            EXPECT_TRUE(fake.rc.done.isEmpty());
+        } else {
+            // Not the server's 226: the cause.
+            EXPECT_EQ(fake.rc.Run([&] { client.GetAsync(); }), 426);
+            EXPECT_TRUE(errors.isEmpty());
+            EXPECT_EQ(client.ErrorMessage(), error);
+            EXPECT_EQ(client.LastResponse(), error);
+            EXPECT_EQ(client.StatusCode(), 426);
+        }
         EXPECT_EQ(client.State(), ftpReady);
-        // No OnRequestDone for the refused request; the next one reports its own code.
+        // The next request reports its own code.
         EXPECT_EQ(fake.rc.Run([&] { client.PwdAsync(); }), 0);
-        EXPECT_EQ(fake.rc.done, (QList<std::pair<TFtpRequest, int>>{{ftpPwdAsync, 0}}));
+        EXPECT_EQ(fake.rc.done.last(), (std::pair<TFtpRequest, int>{ftpPwdAsync, 0}));
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }
@@ -630,43 +656,56 @@ TEST(FtpTransferFake, TheTransferPhaseSaysWhereATransferStands)
     }
 }
 
-// After REST, vsftpd's 150 names the whole size, proftpd's the bytes still to come: a download is
-// judged by either meaning that fits, or by a SIZE reply when one was asked.
-TEST(FtpTransferFake, ADownloadShorterThanTheServerSaysFails)
+// A download is judged by every size known of its file: the caller's, a SIZE reply, and the 150
+// reply's count, which after REST names the whole size (vsftpd) or the bytes still to come
+// (proftpd); where the bytes that came fit either meaning, the client asks SIZE. A short download
+// fails with both sizes named and leaves no new file behind; a resumed file keeps what came.
+TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
 {
     const QByteArray file = Pattern(3000);
     struct Case {
         const char* what;
         QByteArray existing; // the local file before; empty: none
         int resumeAt;        // a REST offset the server accepts; 0: none
+        int known;           // the size the caller knows; -1: none
         int sizeReply;       // the answer to a SIZE asked first; -1: none asked
         QByteArray reply150;
         QByteArray data;
+        QByteArray sizeAfter; // the answer to a SIZE the client asks after the transfer; empty: none
         int error;
         QString message;
         QByteArray after; // the local file after; empty: none
     } cases[] = {
-        {"short, new file", "", 0, -1, "150 Opening BINARY mode data connection for f (3000 bytes).", file.left(1000),
-         426, "426 Transfer incomplete: 1000 of 3000 bytes received.", file.left(1000)},
-        {"short, replacing a file", "old", 0, -1, "150 f (3000 bytes)", file.left(1000), 426,
+        {"short by the count, new file", "", 0, -1, -1, "150 Opening BINARY mode data connection for f (3000 bytes).",
+         file.left(1000), "", 426, "426 Transfer incomplete: 1000 of 3000 bytes received.", ""},
+        {"short by the count, replacing a file", "old", 0, -1, -1, "150 f (3000 bytes)", file.left(1000), "", 426,
          "426 Transfer incomplete: 1000 of 3000 bytes received.", "old"},
-        {"whole", "", 0, -1, "150 f (3000 bytes)", file, 0, "", file},
-        {"resumed, the whole size named", file.left(1000), 1000, -1, "150 f (3000 BYTES)", file.mid(1000), 0, "", file},
-        {"resumed past the middle, the rest named", file.left(2000), 2000, -1, "150 f (1000 bytes)", file.mid(2000), 0,
-         "", file},
-        {"resumed before the middle, the rest named", file.left(500), 500, -1, "150 f (2500 bytes)", file.mid(500), 0,
-         "", file},
-        {"resumed, the whole size named, cut short", file.left(1000), 1000, -1, "150 f (3000 bytes)",
-         file.mid(1000, 500), 426, "426 Transfer incomplete: 1500 of 3000 bytes received.", file.left(1500)},
-        {"resumed, the rest named, cut short", file.left(2000), 2000, -1, "150 f (1000 bytes)", file.mid(2000, 500), 426,
-         "426 Transfer incomplete: 2500 of 3000 bytes received.", file.left(2500)},
-        {"resumed beyond the end, nothing comes", file, 3000, -1, "150 f (2000 bytes)", "", 554,
+        {"short by the caller's size, no count", "", 0, 3000, -1, "150 Go", file.left(1000), "", 426,
+         "426 Transfer incomplete: 1000 of 3000 bytes received.", ""},
+        {"a stale size of the caller, the server's own fit", "", 0, 5000, 3000, "150 f (3000 bytes)", file, "", 0, "",
+         file},
+        {"whole", "", 0, 3000, -1, "150 f (3000 bytes)", file, "", 0, "", file},
+        {"resumed, the rest named", file.left(2000), 2000, -1, -1, "150 f (1000 bytes)", file.mid(2000), "", 0, "",
+         file},
+        {"resumed, the whole size named: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (3000 BYTES)",
+         file.mid(1000), "213 3000", 0, "", file},
+        {"resumed, the whole size named, the server has no SIZE", file.left(1000), 1000, -1, -1, "150 f (3000 bytes)",
+         file.mid(1000), "502 Command not implemented.", 0, "", file},
+        {"resumed, the rest named, S-2R came: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (2000 bytes)",
+         file.mid(1000, 1000), "213 3000", 426, "426 Transfer incomplete: 2000 of 3000 bytes received.",
+         file.left(2000)},
+        {"resumed, the rest named, S-2R came, the caller's size", file.left(1000), 1000, 3000, -1, "150 f (2000 bytes)",
+         file.mid(1000, 1000), "", 426, "426 Transfer incomplete: 2000 of 3000 bytes received.", file.left(2000)},
+        {"resumed, the whole size named, cut short", file.left(1000), 1000, -1, -1, "150 f (3000 bytes)",
+         file.mid(1000, 500), "", 426, "426 Transfer incomplete: 1500 of 3000 bytes received.", file.left(1500)},
+        {"resumed past the count, cut short", file.left(2000), 2000, -1, -1, "150 f (1000 bytes)", file.mid(2000, 500),
+         "", 426, "426 Transfer incomplete: 2500 of 3000 bytes received.", file.left(2500)},
+        {"resumed beyond the end, nothing comes", file, 3000, -1, -1, "150 f (2000 bytes)", "", "", 554,
          "554 Cannot resume at 3000: the file has only 2000 bytes.", file},
-        {"resumed, SIZE known, the rest named", file.left(2000), 2000, 3000, "150 f (1000 bytes)", file.mid(2000), 0,
-         "", file},
-        {"resumed, SIZE known, cut short where a count would fit", file.left(2000), 2000, 3000, "150 f (500 bytes)",
-         file.mid(2000, 500), 426, "426 Transfer incomplete: 2500 of 3000 bytes received.", file.left(2500)},
-        {"resumed beyond the end by SIZE", file, 3000, 2000, "150 f", "", 554,
+        {"resumed, SIZE known, cut short where a count would fit", file.left(2000), 2000, -1, 3000,
+         "150 f (500 bytes)", file.mid(2000, 500), "", 426, "426 Transfer incomplete: 2500 of 3000 bytes received.",
+         file.left(2500)},
+        {"resumed beyond the end by SIZE", file, 3000, -1, 2000, "150 f", "", "", 554,
          "554 Cannot resume at 3000: the file has only 2000 bytes.", file},
     };
     for (const Case& c : cases) {
@@ -695,6 +734,8 @@ TEST(FtpTransferFake, ADownloadShorterThanTheServerSaysFails)
             fake.SendData(c.data).CloseData();
             fake.control.Send("226 Done\r\n");
         }
+        if (!c.sizeAfter.isEmpty())
+            fake.control.ExpectLine("SIZE f").Send(c.sizeAfter + "\r\n");
         fake.control.AwaitClose();
         ASSERT_TRUE(fake.Open());
         TFtpClient& client = fake.rc.client;
@@ -705,20 +746,28 @@ TEST(FtpTransferFake, ADownloadShorterThanTheServerSaysFails)
         if (c.sizeReply >= 0) {
             EXPECT_EQ(fake.rc.Run([&] { client.SizeAsync(); }), 0);
         }
+        client.SetKnownFileSize(c.known);
         client.SetResumeAt(c.resumeAt);
         EXPECT_EQ(fake.rc.Run([&] { c.resumeAt > 0 ? client.RestGetAsync() : client.GetAsync(); }), c.error);
         if (c.error != 0) {
             EXPECT_EQ(client.ErrorMessage(), c.message);
+            EXPECT_EQ(client.LastResponse(), c.message);
+            EXPECT_EQ(client.StatusCode(), c.error);
         }
         EXPECT_EQ(ReadFile(local), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.after.isEmpty() ? 0 : 1);
-        // A failed download that leaves its own incomplete file says so.
-        const bool incomplete = c.error == 426 && c.after != c.existing;
-        EXPECT_EQ(fake.rc.log.contains(QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
-                                           .arg(local)
-                                           .arg(c.after.size())),
-                  incomplete)
-            << fake.rc.log.join('\n').toStdString();
+        // A failed download says what it left: a resumed file incomplete, a new one removed.
+        const QString notice = c.error != 426 || c.after == c.existing ? QString()
+                               : c.resumeAt > 0
+                                   ? QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
+                                         .arg(local)
+                                         .arg(c.after.size())
+                                   : QStringLiteral("! The incomplete file \"%1\" is removed (%2 bytes had come).")
+                                         .arg(local)
+                                         .arg(c.data.size());
+        if (!notice.isEmpty()) {
+            EXPECT_TRUE(fake.rc.log.contains(notice)) << fake.rc.log.join('\n').toStdString();
+        }
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }
@@ -771,7 +820,7 @@ TEST(FtpTransferFake, ADownloadReplacesAFileOnlyOnceItHasSucceeded)
 
 // QUIT never cuts a running transfer: a plain QuitAsync is refused until the transfer has ended,
 // and AbortAndQuitAsync sends QUIT only once the transfer is aborted and the server has answered;
-// an aborted download keeps what came.
+// an aborted download leaves no new file behind.
 TEST(FtpTransferFake, QuitWaitsForARunningTransferOrAbortsItFirst)
 {
     const QByteArray content = Pattern(16 * FtpSendChunkSize);
@@ -785,7 +834,9 @@ TEST(FtpTransferFake, QuitWaitsForARunningTransferOrAbortsItFirst)
             FakeFtp fake;
             QByteArray received;
             StartPassiveTransfer(fake, upload);
-            if (upload)
+            if (upload && abortFirst)
+                fake.ReadDataToReset(&received);
+            else if (upload)
                 fake.ReadData(&received);
             else if (abortFirst)
                 fake.SendData(content.left(FtpReceiveBufferSize + 1000)); // two reads' worth; the rest never goes
@@ -827,8 +878,7 @@ TEST(FtpTransferFake, QuitWaitsForARunningTransferOrAbortsItFirst)
             if (!abortFirst) {
                 EXPECT_EQ(Sha256(arrived), Sha256(content));
             } else if (!upload) {
-                EXPECT_FALSE(arrived.isEmpty());
-                EXPECT_EQ(arrived, content.left(arrived.size()));
+                EXPECT_TRUE(arrived.isNull()) << "the aborted download's new file stays";
             }
         }
     }

@@ -13,10 +13,12 @@
 #include "platform/system/name_encoding.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,8 +239,9 @@ TEST(FtpTransferServer, ResumesBothWays)
     }
 }
 
-// A fresh download stopped part way keeps what came, and a resume brings the rest.
-TEST(FtpTransferServer, AStoppedDownloadKeepsWhatCameForAResume)
+// A fresh download stopped part way leaves no file; a resume of the part a file holds brings the
+// rest.
+TEST(FtpTransferServer, AStoppedDownloadLeavesNoFileAndAResumeBringsTheRest)
 {
     PyFtpServer* server = PyFtpServer::Instance();
     HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
@@ -251,17 +254,15 @@ TEST(FtpTransferServer, AStoppedDownloadKeepsWhatCameForAResume)
     c.SetLocalFileName(s.Local("big"));
     c.OnProgress = [&](TObject*, qint64 count, bool& abort) { abort = count > 0; };
     EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 426);
-    const QByteArray partial = ReadFile(s.Local("big"));
-    ASSERT_GT(partial.size(), 0);
-    ASSERT_LT(partial.size(), content.size());
-    EXPECT_EQ(partial, content.left(partial.size()));
-    EXPECT_TRUE(s.rc.log.contains(
-        QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.").arg(s.Local("big")).arg(partial.size())))
+    EXPECT_FALSE(QFile::exists(s.Local("big")));
+    EXPECT_EQ(s.rc.log.filter(QStringLiteral("! The incomplete file \"%1\" is removed").arg(s.Local("big"))).size(), 1)
         << s.rc.log.join('\n').toStdString();
 
     c.OnProgress = nullptr;
+    const qint64 part = 3 * FtpReceiveBufferSize + 1;
+    WriteFile(s.Local("big"), content.left(part));
     EXPECT_EQ(s.Run([&] { c.RestGetAsync(); }), 0);
-    EXPECT_TRUE(s.rc.log.contains(QStringLiteral("> REST %1").arg(partial.size())));
+    EXPECT_TRUE(s.rc.log.contains(QStringLiteral("> REST %1").arg(part)));
     EXPECT_EQ(FileSha256(s.Local("big")), Sha256(content));
     EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
 }
@@ -418,13 +419,14 @@ QString MissingServers()
     return ::testing::AssertionSuccess();
 }
 
-// A name with byte 255 (Telnet's IAC) goes to the server doubled, as the protocol wants it: a
-// server that reads the control connection as Telnet (proftpd) stores the file under its own name,
-// not under a name it cut. vsftpd and pyftpdlib read no Telnet and keep both bytes: the name comes
-// back the same way, so the file goes up and down whole (the line printed shows the name stored).
+// A name with byte 255 (Telnet's IAC) round-trips on every server: proftpd reads the control
+// connection as Telnet and gets the byte doubled, vsftpd and pyftpdlib read bytes as they are and
+// get it alone. The file goes up and down whole under its own name, and a folder of such a name
+// is entered and named as the current folder.
 TEST(FtpTransferServer, ANameWithByte255IsStoredAndFetchedUnderThatName)
 {
     const QByteArray name = "bad-\xff\xfe.txt";
+    const QByteArray folder = "ffdir-\xff\xfe-d";
     const QByteArray content = "the file whose name holds 255";
     const QList<ServerFolder> folders = WritableFolders();
     HFTP_NEED_SERVER(HaveWritableServers(folders), MissingServers().toStdString());
@@ -438,19 +440,23 @@ TEST(FtpTransferServer, ANameWithByte255IsStoredAndFetchedUnderThatName)
         c.SetLocalFileName(localFile);
         c.SetHostFileName(f.remote + DecodeName(name));
         EXPECT_EQ(rc.Run([&] { c.PutAsync(); }), 0);
-        const QList<QByteArray> stored = NamesIn(f.local);
-        ASSERT_EQ(stored.size(), 1);
-        if (QLatin1String(f.server) == QLatin1String("proftpd")) {
-            EXPECT_EQ(stored.first(), name);
-        } else {
-            std::printf("%s stored the name as %s\n", f.server, stored.first().toHex(' ').constData());
-        }
-        EXPECT_EQ(ReadBytesNamed(EncodeName(f.local) + "/" + stored.first()), content);
+        EXPECT_EQ(NamesIn(f.local), QList<QByteArray>{name});
+        EXPECT_EQ(ReadBytesNamed(EncodeName(f.local) + "/" + name), content);
 
         const QString fetched = f.local + "-fetched";
         c.SetLocalFileName(fetched);
         EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0);
         EXPECT_EQ(ReadFile(fetched), content);
+
+        // pyftpdlib cannot put such a name into a reply, and its reply to CWD holds the folder.
+        if (QLatin1String(f.server) != QLatin1String("pyftpdlib")) {
+            ASSERT_EQ(::mkdir((EncodeName(f.local) + "/" + folder).constData(), 0777), 0);
+            c.SetHostDirName(f.remote + DecodeName(folder));
+            EXPECT_EQ(rc.Run([&] { c.CwdAsync(); }), 0) << c.ErrorMessage().toStdString();
+            EXPECT_EQ(rc.Run([&] { c.PwdAsync(); }), 0);
+            EXPECT_TRUE(EncodeName(c.DirResult()).endsWith("/" + folder)) << c.DirResult().toStdString();
+        }
+        EXPECT_EQ(rc.log.filter("> NO[IAC WONT ECHO]OP").size(), 1);
         EXPECT_EQ(rc.Run([&] { c.QuitAsync(); }), 0);
     }
 }
@@ -499,6 +505,8 @@ private:
     rlimit old_{};
 };
 
+// A local file that cannot take the data ends the download with 426 and the cause, not with the
+// server's 226, and leaves no new file; the next requests read their own replies.
 TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextRequestWorks)
 {
     PyFtpServer* server = PyFtpServer::Instance();
@@ -522,24 +530,19 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
         ASSERT_TRUE(s.Connect());
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(passive ? "passive, " : "active, ") + k.what);
-            errors.clear();
-            s.rc.done.clear();
             c.SetHostFileName("f");
             c.SetLocalFileName(k.local);
             {
                 FileSizeLimit limit(k.limit);
-                c.GetAsync();
-                ASSERT_TRUE(pumpUntil([&] { return !errors.isEmpty(); }));
+                EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 426);
             }
-            EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot write to file \"%1\". %2").arg(k.local, k.cause)});
-            EXPECT_TRUE(s.rc.done.isEmpty());
+            const QString cause = QStringLiteral("426 Cannot write to file \"%1\". %2").arg(k.local, k.cause);
+            EXPECT_EQ(c.ErrorMessage(), cause);
+            EXPECT_EQ(c.LastResponse(), cause);
+            EXPECT_EQ(c.StatusCode(), 426);
             EXPECT_EQ(c.State(), ftpReady);
             if (k.local != "/dev/full") {
-                // What fit stays, for a resume.
-                const QByteArray kept = ReadFile(k.local);
-                EXPECT_GT(kept.size(), 0);
-                EXPECT_LE(kept.size(), qsizetype(k.limit));
-                EXPECT_EQ(kept, content.left(kept.size()));
+                EXPECT_FALSE(QFile::exists(k.local));
             }
             // The next requests read their own replies.
             EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);
@@ -547,10 +550,49 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
             c.SetLocalFileName(s.Local("f"));
             EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 0);
             EXPECT_EQ(Sha256(ReadFile(s.Local("f"))), Sha256(content));
-            EXPECT_TRUE(errors.size() == 1) << errors.join('\n').toStdString();
         }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
     }
+}
+
+// A server that reads slowly: the system's buffers take much of the file at once, and progress
+// goes on while they empty. A cancel then resets the data connection, so that what they hold never
+// reaches the server, sends ABOR, and says how much reached it.
+TEST(FtpTransferServer, AnUploadTheServerReadsSlowlyReportsProgressAndIsCancelledAtOnce)
+{
+    PyFtpServer* server = PyFtpServer::Instance();
+    HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
+    const QByteArray content = Pattern(3 << 20, 3);
+    ServerSession s(*server, true);
+    server->ThrottleUploads(s.account, 256 * 1024);
+    TFtpClient& c = s.rc.client;
+    ASSERT_TRUE(s.Connect());
+    WriteFile(s.Local("up"), content);
+    c.SetHostFileName("up");
+    c.SetLocalFileName(s.Local("up"));
+    // Cancelled at the first progress that comes once the server has a third of the file: long
+    // after the whole file was handed to the socket, so only the looks at what reached the
+    // server bring it.
+    c.OnProgress = [&](TObject*, qint64 count, bool& abort) {
+        abort = QFileInfo(s.Remote("up")).size() >= content.size() / 3;
+        s.progress << count;
+    };
+    EXPECT_EQ(s.Run([&] { c.PutAsync(); }), 426);
+    static const QRegularExpression cancelled("^426 Upload cancelled: (\\d+) bytes reached the server\\.$");
+    const QRegularExpressionMatch match = cancelled.match(c.ErrorMessage());
+    ASSERT_TRUE(match.hasMatch()) << c.ErrorMessage().toStdString();
+    const qint64 reached = match.captured(1).toLongLong();
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, content.size());
+    EXPECT_TRUE(s.rc.log.contains("> ABOR")) << s.rc.log.join('\n').toStdString();
+    // The server keeps what it read, no byte more than reached it.
+    const QByteArray stored = ReadFile(s.Remote("up"));
+    EXPECT_LE(stored.size(), reached);
+    EXPECT_EQ(stored, content.left(stored.size()));
+    // The connection goes on.
+    EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);
+    EXPECT_EQ(s.Run([&] { c.QuitAsync(); }), 0);
 }
 
 TEST(FtpTransferServer, EveryDataConnectionGoesThroughSocks)

@@ -2,6 +2,7 @@
 #include "ftp/socket/wsocket.h"
 #include "ftp/socket_helpers.h"
 #include "support/qt_printers.h"
+#include "support/tick_count_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -116,13 +117,27 @@ TEST(WSocketTransfer, CloseComesAfterEveryWaitingByte)
     EXPECT_EQ(socket.ReadCount(), data.size());
 }
 
-TEST(WSocketTransfer, ReceiveLoopRunsRoundsUntilNothingWaits)
+// A read event reads round after round while data waits, but for a slice of time only: rounds
+// that take long leave the rest to the next read event, so that the event loop gets its turn.
+TEST(WSocketTransfer, ReceiveLoopRunsRoundsUntilNothingWaitsOrItsTimeIsUp)
 {
-    for (const bool noLoop : {false, true}) {
+    struct Case {
+        const char* what;
+        bool noLoop;
+        bool slowRounds; // each round takes a second
+        bool oneEvent;
+    } cases[] = {
+        {"all rounds in one read event", false, false, true},
+        {"one round per read event with wsoNoReceiveLoop", true, false, false},
+        {"one round per read event when each round takes long", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTickCountScope clock;
         PeerListener listener;
         PeerConnection peer;
         CountingSocket socket;
-        if (noLoop)
+        if (c.noLoop)
             socket.SetComponentOptions(wsoNoReceiveLoop);
         QList<int> selectOfRound;
         qsizetype received = 0;
@@ -130,14 +145,20 @@ TEST(WSocketTransfer, ReceiveLoopRunsRoundsUntilNothingWaits)
             char buffer[10];
             received += std::max(socket.Receive(buffer, sizeof buffer), 0);
             selectOfRound << socket.selects;
+            if (c.slowRounds)
+                clock.Advance(1000);
         };
         ASSERT_TRUE(ConnectToPeer(socket, listener, peer));
         ASSERT_TRUE(peer.Write(QByteArray(100, 'r')));
         ASSERT_TRUE(pumpUntil([&] { return received == 100; }));
         Settle();
         ASSERT_EQ(selectOfRound.size(), 10);
-        const bool oneEvent = selectOfRound.first() == selectOfRound.last();
-        EXPECT_EQ(oneEvent, !noLoop) << (noLoop ? "one round per read event" : "all rounds in one read event");
+        if (c.oneEvent) {
+            EXPECT_EQ(selectOfRound.first(), selectOfRound.last());
+        } else {
+            for (qsizetype i = 1; i < selectOfRound.size(); ++i)
+                EXPECT_GT(selectOfRound[i], selectOfRound[i - 1]) << "round " << i;
+        }
     }
 }
 

@@ -18,6 +18,9 @@ public final class Sample implements Runnable {
     public void run() {
         char quote = '\'';
         String text = "say \"hi\"\n";
+        String block = """
+            /* not a comment */ \""" still text
+            """;
         for (int i = 0; i < 10; i++) { // count
             items.add(text + quote + i * SCALE);
         }

@@ -274,7 +274,7 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
     TFtpPropertiesAnswer answer;
     for (int i = 0; i < 2; ++i)
         TFtpPropertiesDlgFrm::Execute(QStringLiteral("index.html"), QStringLiteral("/pub/www/site"),
-                                      QStringLiteral("6/2/2024 4:45 PM"), QStringLiteral("HTML document"),
+                                      QStringLiteral("Wednesday, 22 September 2027 12:45:33"), QStringLiteral("HTML document"),
                                       QStringLiteral("14.9 KB"), QStringLiteral("-rwxr-xr-x"),
                                       FileTypeIcon(QStringLiteral("index.html")), answer);
     TSplashScreen::ShowAbout();
@@ -288,14 +288,15 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
     for (int i = 0; i < 3; ++i)
         progress->SetMultiProgress(true, -1);
     progress->SetFileProgress(64, QString());
-    progress->SetTransferInfo({QStringLiteral("Downloading <b>report</b>.txt"), QStringLiteral("/pub/www/site/<b>report</b>.txt"),
+    progress->SetTransferInfo({QStringLiteral("Downloading <b>report</b>.txt"),
+                               QStringLiteral("/pub/www/site/archive/2026/december/quarterly/<b>report</b>.txt"),
                                QStringLiteral("/home/me/site/a&lt;b.txt"), QStringLiteral("00:00:04"),
                                QStringLiteral("00:00:02"), QStringLiteral("3.7 KB/sec"),
                                QStringLiteral("9.5 KB of 14.9 KB")});
     Taker.Picture(*progress, QStringLiteral("progress-transfer"));
     progress->hide();
     TBasicProgressFrm* zipping = GetBasicProgressFrm();
-    zipping->SetStatus(QStringLiteral("Zipping"), QStringLiteral("index.html"));
+    zipping->SetStatus(QStringLiteral("Zipping"), QStringLiteral("/home/me/site/archive/2026/december/quarterly/index.html"));
     zipping->SetProgress(40);
     Taker.Picture(*zipping, QStringLiteral("progress-basic"));
     zipping->hide();

@@ -1,10 +1,11 @@
-// TTarnwickFTPApp: the hidden maintenance commands (reload the settings, dump lists into the log,
-// view a cached listing, show or hide options), local rename and the bottom window's command.
+// TMaintenanceCommands: reload the settings, dump lists into the log, view a cached listing, and
+// show or hide options.
+#include "app/maintenance_commands.h"
+
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
-#include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/product_title.h"
@@ -38,71 +39,92 @@ int AskShowOrHide(const QString& Question)
 
 } // namespace
 
-void TTarnwickFTPApp::actHelpReloadAppSettingsExecute()
+TMaintenanceCommands::TMaintenanceCommands(TCommandTable& Commands, TSessionEngine& Engine, TBottomTabs& BottomTabs,
+                                           TRemotePane& RemotePane, TLocalPane& LocalPane, TEditorArea& EditorArea,
+                                           TMaintenanceViews Views)
+    : commands_(Commands),
+      engine_(Engine),
+      bottomTabs_(BottomTabs),
+      remotePane_(RemotePane),
+      localPane_(LocalPane),
+      editorArea_(EditorArea),
+      views_(std::move(Views))
+{
+    const auto on = [&Commands](const char* Name, std::function<void()> Run) { Commands.On(Name, std::move(Run)); };
+    on("actHelpReloadAppSettings", [this] { actHelpReloadAppSettingsExecute(); });
+    on("actHelpDumpEditedFiles", [this] { actHelpDumpEditedFilesExecute(); });
+    on("actHelpDumpDirResultList", [this] { actHelpDumpDirResultListExecute(); });
+    on("actHelpShowViewDirList", [this] { actHelpShowViewDirListExecute(); });
+    on("actHelpShowTreeView", [this] { actHelpShowTreeViewExecute(); });
+    on("actHelpShowMyComputer", [this] { actHelpShowMyComputerExecute(); });
+    on("actHelpShowPrintPreview", [this] { actHelpShowPrintPreviewExecute(); });
+}
+
+void TMaintenanceCommands::actHelpReloadAppSettingsExecute()
 {
     if (MessageDlg(QStringLiteral("Would you like to reload ALL application settings?"), mtInformation, {mbYes, mbNo}) ==
         mrNo)
         return;
-    if (engine_->Client().Connected())
-        engine_->Abort();
-    engine_->SetOffline();
+    if (engine_.Client().Connected())
+        engine_.Abort();
+    engine_.SetOffline();
     // Each collection is emptied before it loads, so nothing shows twice.
     AppSettings()->Load();
     UploadProfiles()->Load();
     Firewalls()->Load();
     Bookmarks()->Load();
     // The bookmark rows point at bookmarks that the load has freed: they are made anew.
-    bottomTabs_->FillBookmarkList();
+    bottomTabs_.FillBookmarkList();
     SaveParserSettings(*ParserList());
-    LoadAppSettings();
-    TPTTreeView& tree = *remotePane_->tvRemote();
+    views_.LoadWindowSettings();
+    TPTTreeView& tree = *remotePane_.tvRemote();
     tree.setUpdatesEnabled(false);
-    remotePane_->SiteTree().BuildSiteTree();
+    remotePane_.SiteTree().BuildSiteTree();
     tree.setUpdatesEnabled(true);
-    engine_->AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
+    engine_.AddLogLine(QStringLiteral("! Application Settings were reloaded successfully."));
 }
 
-void TTarnwickFTPApp::DumpIntoLog(const QString& ListName, const QString& First, const QStringList& Lines)
+void TMaintenanceCommands::DumpIntoLog(const QString& ListName, const QString& First, const QStringList& Lines)
 {
     if (MessageDlg(Format(QStringLiteral("Would you like to dump the %s list into the info window?"), {ListName}),
                    mtConfirmation, {mbYes, mbNo}) == mrNo)
         return;
-    bottomTabs_->ShowInfoTab(TBottomTabs::InfoTabLog);
+    bottomTabs_.ShowInfoTab(TBottomTabs::InfoTabLog);
     // The log's own lines go to its file (when it is kept) before the list takes their place.
-    engine_->SaveLogFile(false);
-    engine_->ClearLog();
-    engine_->AddLogLine(QStringLiteral("! ") + ListName +
+    engine_.SaveLogFile(false);
+    engine_.ClearLog();
+    engine_.AddLogLine(QStringLiteral("! ") + ListName +
                             Format(QStringLiteral(" for the current application session - %s"), {First}));
     for (const QString& line : Lines)
-        engine_->AddLogLine(line);
+        engine_.AddLogLine(line);
 }
 
-void TTarnwickFTPApp::actHelpDumpEditedFilesExecute()
+void TMaintenanceCommands::actHelpDumpEditedFilesExecute()
 {
-    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_->Documents().TempFiles().Files());
+    DumpIntoLog(QStringLiteral("Edited Files"), FormatDateTimeLong(Now()), editorArea_.Documents().TempFiles().Files());
 }
 
-void TTarnwickFTPApp::actHelpDumpDirResultListExecute()
+void TMaintenanceCommands::actHelpDumpDirResultListExecute()
 {
     const QString listName = QStringLiteral("DirResult Lookup List");
-    if (!engine_->Client().Connected()) {
+    if (!engine_.Client().Connected()) {
         MessageDlg(Format(QStringLiteral("The FtpClient client is currently offline and the %s is unavailable."), {listName}),
                    mtInformation, {mbOK});
         return;
     }
     QStringList lines;
-    for (const auto& [folder, file] : engine_->State().GetDirResultList())
+    for (const auto& [folder, file] : engine_.State().GetDirResultList())
         lines += folder + QLatin1Char('=') + file;
-    DumpIntoLog(listName, engine_->Client().HostName(), lines);
+    DumpIntoLog(listName, engine_.Client().HostName(), lines);
 }
 
-void TTarnwickFTPApp::actHelpShowViewDirListExecute()
+void TMaintenanceCommands::actHelpShowViewDirListExecute()
 {
-    const QString folder = engine_->State().CurrentRemoteFolder;
+    const QString folder = engine_.State().CurrentRemoteFolder;
     if (MessageDlg(Format(QStringLiteral("Would you like to view the directory listings for '%s'?"), {folder}),
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    const auto& cache = engine_->State().GetDirResultList();
+    const auto& cache = engine_.State().GetDirResultList();
     const auto cached = cache.find(folder);
     if (cached == cache.end()) {
         MessageDlg(Format(QStringLiteral("Unable to locate the directory listing file for '%s'."), {folder}), mtError, {mbOK});
@@ -113,39 +135,39 @@ void TTarnwickFTPApp::actHelpShowViewDirListExecute()
                    {mbOK});
         return;
     }
-    EditorArea().OpenCachedListing(cached->second);
+    editorArea_.OpenCachedListing(cached->second);
 }
 
-void TTarnwickFTPApp::actHelpShowTreeViewExecute()
+void TMaintenanceCommands::actHelpShowTreeViewExecute()
 {
     TFtpAppSettings& settings = *AppSettings();
-    TAction* viewTrees = Commands().Action(QStringLiteral("actViewTrees"));
+    TAction* viewTrees = commands_.Action(QStringLiteral("actViewTrees"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the TreeViews option?"))) {
     case mrYes:
-        viewTrees->setChecked(!remotePane_->tvRemote()->isHidden());
+        viewTrees->setChecked(!remotePane_.tvRemote()->isHidden());
         settings.ViewTreesMni = true;
         settings.ViewTrees = true;
         viewTrees->setVisible(true);
         if (!viewTrees->isChecked())
-            Commands().Execute(viewTrees->objectName());
+            commands_.Execute(viewTrees->objectName());
         break;
     case mrNo:
         settings.ViewTreesMni = false;
         settings.ViewTrees = false;
         viewTrees->setVisible(false);
         // A hidden action runs nothing: the trees are hidden here.
-        if (!remotePane_->tvRemote()->isHidden())
-            ViewTrees(false);
+        if (!remotePane_.tvRemote()->isHidden())
+            views_.ViewTrees(false);
         break;
     default:
         break;
     }
 }
 
-void TTarnwickFTPApp::actHelpShowMyComputerExecute()
+void TMaintenanceCommands::actHelpShowMyComputerExecute()
 {
     TFtpAppSettings& settings = *AppSettings();
-    TAction* viewMyComputer = Commands().Action(QStringLiteral("actViewMyComputer"));
+    TAction* viewMyComputer = commands_.Action(QStringLiteral("actViewMyComputer"));
     switch (AskShowOrHide(QStringLiteral("Would you like to show or hide the My Computer Show/Hide option?"))) {
     case mrYes:
         settings.ViewMyComputerMni = true;
@@ -157,24 +179,19 @@ void TTarnwickFTPApp::actHelpShowMyComputerExecute()
         settings.ViewMyComputer = false;
         viewMyComputer->setVisible(false);
         // Without its command the local pane could not come back: it is shown.
-        if (localPane_->pnlMyComputer()->isHidden())
-            ViewMyComputer(true);
+        if (localPane_.pnlMyComputer()->isHidden())
+            views_.ViewMyComputer(true);
         break;
     default:
         break;
     }
 }
 
-void TTarnwickFTPApp::actHelpShowPrintPreviewExecute()
+void TMaintenanceCommands::actHelpShowPrintPreviewExecute()
 {
     const int answer = AskShowOrHide(QStringLiteral("Would you like to show or hide the Print Preview option?"));
     if (answer != mrYes && answer != mrNo)
         return;
     AppSettings()->PrintPreviewEnabled = answer == mrYes;
-    Commands().Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
-}
-
-void TTarnwickFTPApp::actViewBotWindowExecute()
-{
-    ShowEditWindow(tabMainPanel->isHidden());
+    commands_.Action(QStringLiteral("actEditPrintPreview"))->setVisible(answer == mrYes);
 }
