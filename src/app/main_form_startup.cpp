@@ -234,6 +234,7 @@ void TTarnwickFTPApp::ApplyFirstRunDefaults()
 
 void TTarnwickFTPApp::WMStartup()
 {
+    editorArea_->Documents().OfferKeptEdits();
     // Before the site tree is built: imported profiles show in it and keep the wizard away.
     ImportPreviousVersionServers();
     remotePane_->SiteTree().BuildSiteTree();
@@ -271,6 +272,9 @@ bool TTarnwickFTPApp::FormCloseQuery()
         shutDown_->Start();
         return false;
     case 2:
+        // The task ends at once, as chosen; the edits whose save did not complete are kept for
+        // the next start.
+        editorArea_->Documents().KeepUnsavedEdits();
         engine_->Abort();
         return true;
     default:

@@ -12,7 +12,6 @@
 #include "session/transfer_ui.h"
 #include "platform/winsock/winsock.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -109,6 +108,12 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         job_.Abandon();
         pendingSiteNode_.clear();
     }
+    if (transfer && progress.TakeSkipRequest()) {
+        // The running file stops; a queue goes on with its next entry.
+        Abort = true;
+        skipRunning_ = true;
+        return;
+    }
     const std::uint32_t now = win::GetTickCount();
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)
         return;
@@ -133,7 +138,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         // A document saved back names its full remote path; a queued file, its name in the folder.
         const QString remote = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
         const bool download = request == ftpGetAsync;
-        const qint64 total = download ? DownloadSize : QFileInfo(client_.LocalFileName()).size();
+        const qint64 total = download ? DownloadSize : qint64(FileSizeOf(client_.LocalFileName()));
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
         if (job_.CompletionPending())

@@ -15,6 +15,7 @@
 #include "platform/winsock/winsock.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
+    const bool skipped = std::exchange(skipRunning_, false);
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
         localPane_.FileWritten(client_.LocalFileName());
@@ -88,7 +90,11 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
             DownloadFailed();
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
             ListingFailed();
+        if (SkippedByUser(RqType, skipped) || RecursionRequestFailed(RqType, Error))
+            return;
         RequestFailed(RqType, Error);
+        if (RqType == ftpPutAsync)
+            UploadFailed();
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
     } else {
@@ -106,19 +112,20 @@ void TSessionEngine::DownloadFailed()
     const bool created = !newDownload_.isEmpty() && local == newDownload_;
     newDownload_.clear();
     const bool zipping = job_.CompletionPending();
-    const bool removed = (created || zipping) && DeleteFile(local);
-    if (!zipping) {
-        if (removed)
-            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is removed."), {local}));
-        return;
-    }
-    job_.ItemLeftOut();
-    if (removed)
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The incomplete file '%s' is left out of the archive."),
-                                                     {local}));
-    else
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The file '%s' could not be downloaded and is left out of the archive."),
-                                                     {client_.HostFileName()}));
+    if ((created || zipping) && DeleteFile(local))
+        log_.AddLogLine(QStringLiteral("* ") +
+                        Format(zipping ? QStringLiteral("The incomplete file '%s' is left out of the archive.")
+                                       : QStringLiteral("The incomplete file '%s' is removed."),
+                               {local}));
+}
+
+void TSessionEngine::UploadFailed()
+{
+    // The server may keep what it got of the file: the list shows what is there. A document's
+    // upload is left to its document, whose failure the status line shows.
+    const QString folder = ExtractRemoteDir(client_.HostFileName());
+    if (Ready() && client_.LocalFileName() != documentUpload_ && (folder.isEmpty() || folder == state_.CurrentRemoteFolder))
+        FtpPrintWorkingDir(client_);
 }
 
 void TSessionEngine::ListingFailed()
@@ -200,6 +207,8 @@ void TSessionEngine::EndStalledQueue()
 {
     // A queue or recursion that nothing continues would take over the next listing.
     if (job_.Recursing() || !job_.Queue().empty()) {
+        job_.FailRemaining(QStringLiteral("not reached: the transfer stopped"));
+        ReportFailures(job_.QueueStep());
         transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
@@ -213,6 +222,8 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         // The server refuses a file it has (no read permission) as it refuses a missing one: its
         // reply says which.
         state_.SetStatusText(reply, 3);
+        if (job_.QueueStep() == TSessionStep::Download && !job_.Queue().empty())
+            QueueEntryFailed(RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
         AdvanceQueue(TSessionStep::Download);
         return;
     case ftpCwdAsync: {
@@ -226,7 +237,7 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         state_.SetStatusText(refusal, 3);
         if (job_.Recursing() && !job_.EnteringFolder().isEmpty()) {
             // A folder the recursion could not enter is skipped like a missing file.
-            job_.ItemLeftOut();
+            QueueEntryFailed(job_.EnteringFolder());
             SkipEnteredFolder(QStringLiteral("cannot be entered"));
             return;
         }
@@ -250,7 +261,9 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
     case ftpRenAsync:
         state_.SetStatusText(reply, 3);
         if (RqType != ftpRenAsync) {
-            job_.KeepRefusal(reply);
+            // Each refused entry is named; the end of the deletion counts them.
+            QueueEntryFailed(job_.Queue().empty() ? RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName())
+                                                  : job_.Queue().front().Path);
             DeletionCompleted(false, RqType == ftpRmdAsync);
         }
         return;
@@ -258,8 +271,17 @@ void TSessionEngine::RequestRefused(TFtpRequest RqType)
         state_.SetStatusText(reply, 3);
         AfterCurrentFolderReply();
         return;
-    case ftpQuoteAsync:
     case ftpPutAsync:
+        state_.SetStatusText(reply, 3);
+        // A refused file of a queue is left out, and the queue goes on.
+        if (job_.QueueStep() == TSessionStep::Upload && !job_.Queue().empty()) {
+            QueueEntryFailed(client_.LocalFileName());
+            AdvanceQueue(TSessionStep::Upload);
+            return;
+        }
+        transferUI().HideProgress();
+        return;
+    case ftpQuoteAsync:
     case ftpDirAsync:
     case ftpListAsync:
         // Else the status would still say the command, the file or the listing is being sent.

@@ -261,12 +261,35 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
+    // An upload of the queue failed and nothing else runs: the list of the folder it went to is
+    // fetched again.
+    void UploadFailed();
     // A listing failed: the list holds only its parent row.
     void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
-    // Ends a queue that a failed request leaves without a next step.
+    // Ends a queue that a failed request leaves without a next step: what it had still to do is
+    // named in the log.
     void EndStalledQueue();
+    // The running file of a queue was cancelled alone (skipRunning_): it is left out, and the
+    // queue goes on; false, with nothing done, when no such file ended.
+    bool SkippedByUser(TFtpRequest RqType, bool Skipped);
+    // What the server or the client said of the request that failed.
+    QString RequestFailure() const;
+    // The queue's entry Path failed with the request that just ended: named in the log, and
+    // counted at the end of the queue.
+    void QueueEntryFailed(const QString& Path);
+    // A transfer, listing or folder creation that failed inside a walk through a tree is tried
+    // once more, then left out while the walk goes on; false, with nothing done, for any other
+    // failure.
+    bool RecursionRequestFailed(TFtpRequest RqType, int Error);
+    // The entries the queue of Kind could not do, named in the log; the status text that names
+    // the one entry with its cause or counts them ("2 entries could not be deleted; see the
+    // log"), or "" when there are none.
+    QString ReportFailures(TSessionStep Kind);
+    // A queue of Kind that started no request ends: as done when it left entries out, so that it
+    // names them, else quietly.
+    void EndUnstartedQueue(TSessionStep Kind);
     void AskAnotherFolderName();
     void LoginCompleted();
     // The window's caption and the remote frame's name the session's site and host.
@@ -330,6 +353,8 @@ private:
     // The login has completed and the captions name the session's site, until the window goes
     // offline.
     bool captionsShown_ = false;
+    // The user cancelled the running file alone.
+    bool skipRunning_ = false;
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;

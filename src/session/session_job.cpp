@@ -1,6 +1,7 @@
 // TSessionJob: the step names, the requests, the queue's walk through folders and the one reset.
 #include "session/session_job.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -98,6 +99,8 @@ void TSessionJob::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries
 {
     SetQueueStep(Step);
     refusal_.clear();
+    failures_.clear();
+    retried_.clear();
     queue_ = std::move(Entries);
     recursing_ = Recursing;
     enteringFolder_.clear();
@@ -193,6 +196,30 @@ void TSessionJob::Reset()
     enteringFolder_.clear();
     enteredFolder_ = false;
     replaceAnswer_ = 0;
+}
+
+void TSessionJob::EntryFailed(const QString& Path, const QString& Reason)
+{
+    qCDebug(lcSessionJob) << "failed:" << Path << Reason;
+    if (std::none_of(failures_.begin(), failures_.end(), [&](const TFailedEntry& F) { return F.Path == Path; }))
+        failures_.push_back({Path, Reason});
+}
+
+void TSessionJob::FailRemaining(const QString& Reason)
+{
+    for (const TRecursionLevel& level : levels_)
+        for (const TQueueEntry& entry : level.Pending)
+            EntryFailed(entry.Path, Reason);
+    for (const TQueueEntry& entry : queue_)
+        EntryFailed(entry.Path, Reason);
+}
+
+bool TSessionJob::FirstFailure(const QString& Request)
+{
+    if (retried_ == Request)
+        return false;
+    retried_ = Request;
+    return true;
 }
 
 void TSessionJob::RunCompletion()

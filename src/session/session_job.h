@@ -47,6 +47,14 @@ struct TQueueEntry {
     bool operator==(const TQueueEntry&) const = default;
 };
 
+// An entry the queue could not do: its full path, and why.
+struct TFailedEntry {
+    QString Path;
+    QString Reason;
+
+    bool operator==(const TFailedEntry&) const = default;
+};
+
 // A folder a recursion has left to work in a subfolder: the remote and the local folder to come
 // back to and the entries still to do there (the subfolder at their front). The first level holds
 // what is left of the selection the transfer started with.
@@ -152,20 +160,20 @@ public:
     void KeepRefusal(const QString& Reply) { refusal_ = Reply; }
     QString TakeRefusal();
     // Completion runs once, when the queue now starting has ended (RunCompletion).
-    void WhenQueueDone(std::function<void()> Completion)
-    {
-        completion_ = std::move(Completion);
-        itemsLeftOut_ = 0;
-    }
+    void WhenQueueDone(std::function<void()> Completion) { completion_ = std::move(Completion); }
     void RunCompletion();
-    // The remote items that did not arrive (refused, failed, or not to be named locally) while a
-    // completion waited, counted from WhenQueueDone on: the completion reads it.
-    int ItemsLeftOut() const { return itemsLeftOut_; }
-    void ItemLeftOut()
-    {
-        if (completion_)
-            ++itemsLeftOut_;
-    }
+    // The entries the queue could not do (refused, failed twice, not to be named locally, or
+    // never reached when the queue stopped), each once, from the start of the queue on: the
+    // end of the queue and a waiting completion read them.
+    const std::vector<TFailedEntry>& Failures() const { return failures_; }
+    void EntryFailed(const QString& Path, const QString& Reason);
+    // The failures were told at the end of their queue.
+    void ForgetFailures() { failures_.clear(); }
+    // The entries still to do, here and in the folders to come back to, failed with Reason.
+    void FailRemaining(const QString& Reason);
+    // True the first time Request (a command and the entry it names) fails in this queue: it is
+    // tried once more.
+    bool FirstFailure(const QString& Request);
 
     // Ends the queue and the recursion: everything above from the queue's kind to the replace
     // answer. A waiting completion stays.
@@ -189,7 +197,8 @@ private:
     bool enteredFolder_ = false;
     int replaceAnswer_ = 0;
     std::function<void()> completion_;
-    int itemsLeftOut_ = 0;
+    std::vector<TFailedEntry> failures_;
+    QString retried_;
     TSessionStep afterListing_ = TSessionStep::None;
     std::function<void()> listingCompletion_;
     TSessionStep afterRequest_ = TSessionStep::None;

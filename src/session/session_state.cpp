@@ -39,6 +39,10 @@ void TSessionState::ResetTransferQueue(bool PlaySound, bool KeepPending)
         PlayEventSound(SoundCompleted);
     if (!KeepPending)
         job_.RunCompletion();
+    // The failures of the queue that ended have been told (the completion read them); a queue
+    // the completion started keeps its own.
+    if (job_.QueueStep() == TSessionStep::None)
+        job_.ForgetFailures();
 }
 
 void TSessionState::ClearListingCache()

@@ -41,7 +41,8 @@ public:
     // set and its sound file exists.
     void PlayEventSound(int Event) const;
     // Ends all queue and recursion state (the job's reset); with PlaySound the completion sound
-    // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending.
+    // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending;
+    // then the ended queue's failures are forgotten.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);
     // Deletes the cached listings, "FTP.tmp" of the program's folder and the editor's temporary
     // files that no open document is kept in, and empties the queue and the history list.

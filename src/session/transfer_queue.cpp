@@ -12,18 +12,18 @@
 #include "settings/app_settings.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 
-QString SizeText(const QFileInfo& File)
+// The size and date texts of a local file, read by its name's bytes.
+QString SizeText(const TEntryDetails& File)
 {
-    return FormatSizeKB(File.size());
+    return FormatSizeKB(File.Size);
 }
 
-QString DateText(const QFileInfo& File)
+QString DateText(const TEntryDetails& File)
 {
-    return FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(File.lastModified()));
+    return FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(File.ModifiedMs)));
 }
 
 // The size and date texts of a remote file as its listing gave them.
@@ -78,11 +78,12 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
     if (path.isEmpty())
         return false;
     const bool download = Code == TSessionStep::Download;
-    const QString name = download ? path.section(QLatin1Char('/'), -1) : QFileInfo(path).fileName();
+    const QString name = path.section(QLatin1Char('/'), -1);
     return AskReplace(name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
+        TEntryDetails local;
         if (download) {
-            const QFileInfo local(LocalPathInFolder(localPane_.CurrentFolder(), name, false));
-            if (path.endsWith(QLatin1Char('/')) || !local.isFile())
+            if (path.endsWith(QLatin1Char('/')) ||
+                !ReadEntryDetails(LocalPathInFolder(localPane_.CurrentFolder(), name, false), local) || local.IsFolder)
                 return false;
             ExistingSize = SizeText(local);
             ExistingDate = DateText(local);
@@ -92,9 +93,8 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         }
         if (Code != TSessionStep::Upload)
             return false;
-        const QFileInfo local(path);
         const int remote = remoteList_.Count() > 1 ? remoteList_.IndexOfCaption(name) : -1;
-        if (local.isDir() || remote < 0 || !local.isFile())
+        if (remote < 0 || !ReadEntryDetails(path, local) || local.IsFolder)
             return false;
         ExistingSize = remoteList_.Row(remote).SizeText();
         ExistingDate = remoteList_.Row(remote).DateText();

@@ -3,6 +3,9 @@
 
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
+#include "platform/system/files.h"
+#include "platform/system/find_files.h"
+#include "platform/system/local_names.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
@@ -42,15 +45,38 @@ QString ResolveRemotePath(const QString& Folder, const QString& Target)
     return parts.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
 }
 
-// The entries of a local folder, folders first, each group by name.
+// The entries of a local folder, folders first, each group by name; names are read byte for byte.
 std::vector<TQueueEntry> LocalFolderEntries(const QString& Folder)
 {
     std::vector<TQueueEntry> entries;
-    const QFileInfoList infos = QDir(Folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo& info : infos)
-        entries.push_back({info.filePath(), info.isDir()});
+    TSearchRec found;
+    for (int result = FindFirst(Folder + QStringLiteral("/*"), faAnyFile, found); result == 0; result = FindNext(found))
+        entries.push_back({Folder + QLatin1Char('/') + found.Name, (found.Attr & faDirectory) != 0});
+    FindClose(found);
+    std::stable_partition(entries.begin(), entries.end(), [](const TQueueEntry& E) { return E.Folder; });
     return entries;
+}
+
+// The last component of a local path.
+QString LocalEntryName(const QString& Path)
+{
+    return Path.section(QLatin1Char('/'), -1);
+}
+
+// Why the local entry Path cannot be uploaded; "" when it is a file or a folder to send.
+QString WhyNotSent(const QString& Path)
+{
+    if (LocalEntryName(Path).contains(QLatin1Char('\r')) || LocalEntryName(Path).contains(QLatin1Char('\n')))
+        return QStringLiteral("its name holds a line break");
+    if (DirectoryExists(Path))
+        return QString();
+    switch (InspectLocalName(Path).Kind) {
+    case lnPlainFile:
+    case lnLinkToPlainFile: return QString();
+    case lnNothing: return QStringLiteral("it is no longer there");
+    case lnLinkToNothing: return QStringLiteral("it is a link that leads nowhere");
+    default: return QStringLiteral("it is neither a file nor a folder");
+    }
 }
 
 } // namespace
@@ -59,7 +85,7 @@ QString TSessionEngine::LocalTargetFor(const QString& Name)
 {
     const QString path = LocalPathInFolder(localPane_.CurrentFolder(), Name, true);
     if (path.isEmpty()) {
-        job_.ItemLeftOut();
+        job_.EntryFailed(RemotePathIn(state_.CurrentRemoteFolder, Name), QStringLiteral("no local name"));
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
                                                      {Printable(Name)}));
     }
@@ -119,10 +145,8 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
     } else {
         state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
-    if (!ContinueQueue()) {
-        transferUI().HideProgress();
-        state_.ResetTransferQueue(false, false);
-    }
+    if (!ContinueQueue())
+        EndUnstartedQueue(TSessionStep::Download);
     return true;
 }
 
@@ -144,20 +168,18 @@ bool TSessionEngine::UploadSelection(const QStringList* List)
     }
     std::vector<TQueueEntry> queue;
     for (const QString& path : paths)
-        queue.push_back({path, QFileInfo(path).isDir()});
+        queue.push_back({path, DirectoryExists(path)});
     const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Upload, std::move(queue), recurse, false))
         return false;
     if (job_.Recursing()) {
         job_.SetRecursionBase(localPane_.CurrentFolder());
-        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, QFileInfo(job_.RecursionBaseFolder()).canonicalFilePath());
+        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, CanonicalPath(job_.RecursionBaseFolder()));
     } else {
         state_.ShowMultiProgress(int(job_.Queue().size()), true);
     }
-    if (!ContinueQueue()) {
-        transferUI().HideProgress();
-        state_.ResetTransferQueue(false, false);
-    }
+    if (!ContinueQueue())
+        EndUnstartedQueue(TSessionStep::Upload);
     return true;
 }
 
@@ -219,19 +241,22 @@ bool TSessionEngine::UploadNextQueued()
 {
     while (!job_.Queue().empty()) {
         const TQueueEntry entry = job_.Queue().front();
-        const QFileInfo info(entry.Path);
-        if (info.fileName().contains(QLatin1Char('\r')) || info.fileName().contains(QLatin1Char('\n'))) {
-            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local entry '%s' is left out: its name holds a line break."),
-                                                         {Printable(entry.Path)}));
-        } else if (info.isDir()) {
+        // The name is taken as the bytes it has, never as text read back: a name that is no
+        // valid UTF-8 is sent as it is.
+        const QString why = WhyNotSent(entry.Path);
+        if (!why.isEmpty()) {
+            // An entry that cannot be sent is named, and counted at the end.
+            job_.EntryFailed(Printable(entry.Path), why);
+            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Printable(entry.Path), why}));
+        } else if (DirectoryExists(entry.Path)) {
             if (job_.Recursing() && EnterLocalFolder(entry))
                 return true;
-        } else if (info.isFile() && ConfirmOverwrite(entry, TSessionStep::Upload)) {
-            TransferFile(entry.Path, info.fileName(), TSessionStep::Upload);
+        } else if (ConfirmOverwrite(entry, TSessionStep::Upload)) {
+            TransferFile(entry.Path, LocalEntryName(entry.Path), TSessionStep::Upload);
             return true;
         }
         job_.PopFront();
-        if (!job_.Queue().empty() && info.exists())
+        if (!job_.Queue().empty())
             transferUI().StepMultiProgress();
     }
     transferUI().HideProgress();
@@ -285,11 +310,14 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
     const QString local = LocalTargetFor(name);
     if (local.isEmpty())
         return false;
-    if (!QFileInfo(local).isDir() && !QDir().mkdir(local)) {
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The local folder '%s' cannot be made; the transfer stops."), {local}));
-        transferUI().HideProgress();
-        state_.ResetTransferQueue(false, false);
-        return true;
+    if (!DirectoryExists(local) && !CreateDir(local)) {
+        // The folder is left out, and the status names why when the queue ends.
+        const QString why = EntryExists(local)
+                                ? Format(QStringLiteral("the local file '%s' has its name"), {local})
+                                : Format(QStringLiteral("the local folder '%s' cannot be made"), {local});
+        job_.EntryFailed(Entry.Path, why);
+        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Entry.Path, why}));
+        return false;
     }
     StartEntering(Entry.Path, local);
     localPane_.GoToFolder(local);
@@ -300,12 +328,12 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
 bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
 {
     const auto& folders = job_.RecursionFolders();
-    const QString name = QFileInfo(Entry.Path).fileName();
+    const QString name = LocalEntryName(Entry.Path);
     const QString remote = state_.CurrentRemoteFolder + name + QLatin1Char('/');
     if (folders.count(remote))
         return false;
-    const QString canonical = QFileInfo(Entry.Path).canonicalFilePath();
-    const QString base = QFileInfo(job_.RecursionBaseFolder()).canonicalFilePath() + QLatin1Char('/');
+    const QString canonical = CanonicalPath(Entry.Path);
+    const QString base = CanonicalPath(job_.RecursionBaseFolder()) + QLatin1Char('/');
     const bool visited = std::any_of(folders.begin(), folders.end(), [&](const auto& F) { return F.second == canonical; });
     if (canonical.isEmpty() || visited || base.startsWith(canonical + QLatin1Char('/'))) {
         log_.AddLogLine(QStringLiteral("* ") +
@@ -387,22 +415,30 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
 {
     transferUI().HideProgress();
     const bool recursing = job_.Recursing();
+    // A queue that left entries out is not complete: it counts them instead, and the listing
+    // that follows it keeps that in view.
+    const QString failures = ReportFailures(Kind);
+    const bool failed = !failures.isEmpty();
+    if (failed) {
+        state_.SetStatusText(failures, 3);
+        job_.KeepRefusal(failures);
+    }
     switch (Kind) {
     case TSessionStep::Download:
         if (const auto open = job_.TakeDownloadOpener())
             open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        state_.PlayEventSound(SoundGet);
+        state_.PlayEventSound(failed ? SoundError : SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
             listeners_.Remote->ShowRemoteListSummary();
-        if (recursing || job_.CompletionPending())
-            state_.ResetTransferQueue(true, false);
+        if (recursing || failed || job_.CompletionPending())
+            state_.ResetTransferQueue(!failed, false);
         break;
     case TSessionStep::Upload: {
-        state_.PlayEventSound(SoundPut);
-        if (recursing)
-            state_.ResetTransferQueue(true, false);
+        state_.PlayEventSound(failed ? SoundError : SoundPut);
+        if (recursing || failed)
+            state_.ResetTransferQueue(!failed, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
         const QString folder = ExtractRemoteDir(client_.HostFileName());
         if (job_.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
@@ -415,7 +451,7 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
     }
     case TSessionStep::DeleteFolder:
     case TSessionStep::DeleteFile:
-        state_.ResetTransferQueue(true, false);
+        state_.ResetTransferQueue(!failed, false);
         FtpPrintWorkingDir(client_);
         break;
     default:

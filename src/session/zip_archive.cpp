@@ -2,6 +2,7 @@
 #include "session/zip_archive.h"
 
 #include "platform/rtl/format.h"
+#include "platform/system/files.h"
 #include "routines/file_routines.h"
 #include "routines/path_routines.h"
 #include "routines/shell_routines.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 TZipScratchFolder::TZipScratchFolder() = default;
@@ -54,6 +56,24 @@ QString ZipArchiveName(const QString& ZipSaveFolder, const QString& ProfileName,
 {
     return Format(QStringLiteral("%s%s%s.zip"),
                   {ZipSaveFolder, ProfileName, FormatDateTime(QStringLiteral("mm-dd-yy"), Day)});
+}
+
+QString FreeZipArchiveName(const QString& Name)
+{
+    const QString stem = Name.left(Name.size() - 4);
+    QString free = Name;
+    for (int number = 2; EntryExists(free); ++number)
+        free = Format(QStringLiteral("%s-%d.zip"), {stem, number});
+    return free;
+}
+
+QString ArchivedItemsText(const QString& Folder, const QStringList& Selection)
+{
+    if (Selection.isEmpty())
+        return Format(QStringLiteral("the current remote folder (%s)"), {Folder});
+    if (Selection.size() == 1 && Selection.first().endsWith(QLatin1Char('/')))
+        return Format(QStringLiteral("the remote folder (%s)"), {Selection.first()});
+    return Format(QStringLiteral("the remote item(s) (%s)"), {Selection.join(QStringLiteral(", "))});
 }
 
 QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, const QString& Title)

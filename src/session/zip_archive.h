@@ -31,9 +31,15 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
 };
 
-// "<ZipSaveFolder><profile><mm-dd-yy>.zip": nothing between the profile's name and the date, so a
-// second archive of the same day takes the first one's name.
+// "<ZipSaveFolder><profile><mm-dd-yy>.zip": nothing between the profile's name and the date.
 QString ZipArchiveName(const QString& ZipSaveFolder, const QString& ProfileName, TDateTime Day);
+// Name (an archive's name ending in ".zip") when nothing has that name, else the first of
+// "<name>-2.zip", "<name>-3.zip", ... that is free: an archive never replaces an earlier one.
+QString FreeZipArchiveName(const QString& Name);
+
+// What a Make Zip archives, as its messages name it: the current remote folder Folder when
+// Selection is empty, else the selected entries (full remote paths, a folder ending in "/").
+QString ArchivedItemsText(const QString& Folder, const QStringList& Selection);
 
 // "Archived Site: <host>, Folder: <remote folder> with <application title>".
 QString ZipArchiveComment(const QString& Host, const QString& RemoteFolder, const QString& Title);

@@ -1,6 +1,7 @@
 // Server documents whose uploads fail or take long, against pyftpdlib on loopback: an account that
 // may only read refuses every upload (550), also after a reconnect, and a throttled one keeps an
-// upload running while the window shuts down.
+// upload running while the window shuts down, to the end of the upload or at once with the edits
+// kept for the next start.
 #include "editor_area_loopback.h"
 
 #include "dialogs/close_app_dlg.h"
@@ -20,6 +21,29 @@ protected:
         };
     }
     bool TabModified() { return Area().Documents().ShownModified(0) && Document().Modified && Area().SynMemo()->Modified(); }
+    // A large server page read at BytesPerSecond, opened and typed into ("new " at its start);
+    // the page's text.
+    QByteArray EditLargePage(int BytesPerSecond)
+    {
+        server_->ThrottleUploads(account_, BytesPerSecond);
+        const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
+        WriteTestFile(account_.home + "/site/big.html", page);
+        EXPECT_TRUE(ConnectTo("/site/"));
+        EXPECT_TRUE(EditRemote("big.html"));
+        Type("new ");
+        return page;
+    }
+    // A step that waits until the upload's data moves, then answers with Answer.
+    TScriptedPrompts::TStep WhileTheUploadRuns(TScriptedPrompts::TStep Answer)
+    {
+        return [this, Answer](QDialog& Dialog) {
+            const TFtpClient2& client = Form->Engine().Client();
+            EXPECT_TRUE(pumpUntil([&] {
+                return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
+            }));
+            Answer(Dialog);
+        };
+    }
 };
 
 TEST_F(DocumentUploadLoopback, AClosingDocumentStaysOpenUntilItsUploadSucceedsAndAfterItFailed)
@@ -100,24 +124,13 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
 TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTheWindow)
 {
     NEED_SERVER();
-    server_->ThrottleUploads(account_, 256 * 1024);
-    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteTestFile(account_.home + "/site/big.html", page);
-    ASSERT_TRUE(ConnectTo("/site/"));
-    ASSERT_TRUE(EditRemote("big.html"));
-    ASSERT_NO_FATAL_FAILURE(Type("new "));
+    const QByteArray page = EditLargePage(256 * 1024);
+    ASSERT_FALSE(HasFailure());
 
     MessageAnswer = mrYes;
     QString choice;
     TScriptedPrompts prompts;
-    prompts.Then([&](QDialog& Dialog) {
-        // Answered while the upload's data moves.
-        const TFtpClient2& client = Form->Engine().Client();
-        EXPECT_TRUE(pumpUntil([&] {
-            return client.RequestType() == ftpPutAsync && client.TransferPhase() == ftpTransferRunning;
-        }));
-        ReturnToShutDown(choice)(Dialog);
-    });
+    prompts.Then(WhileTheUploadRuns(ReturnToShutDown(choice)));
     EXPECT_FALSE(Form->close());
     ASSERT_TRUE(pumpUntil([&] { return !Form->isVisible(); }, 60000)) << Status(3).toStdString();
     EXPECT_EQ(choice, "Complete Current Task and Shut Down");
@@ -131,4 +144,43 @@ TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTh
     EXPECT_GT(stored, stor);
     EXPECT_GT(IndexOfLine(log, "> QUIT", stored + 1), stored) << log.join('\n').toStdString();
     EXPECT_EQ(IndexOfLine(log, "> QUIT", 0), IndexOfLine(log, "> QUIT", stored + 1));
+}
+
+// "Immediately Shut Down" during a document's upload aborts it, as chosen, but keeps the edited
+// text in the program's data folder: no message claims the document stays open, and the next
+// start offers to reopen the text, which it then shows.
+TEST_F(DocumentUploadLoopback, AnImmediateShutDownKeepsTheEditsForTheNextStart)
+{
+    NEED_SERVER();
+    const QByteArray page = EditLargePage(64 * 1024);
+    ASSERT_FALSE(HasFailure());
+
+    MessageAnswer = mrYes;
+    TScriptedPrompts prompts;
+    prompts.Then(WhileTheUploadRuns([](QDialog& Dialog) {
+        auto& close = static_cast<TCloseAppFrm&>(Dialog);
+        close.cbClose->setCurrentIndex(1);
+        close.Button1->click();
+    }));
+    EXPECT_TRUE(Form->close());
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Messages, QStringList{"Would you like to save changes to 'big.html'?"});
+    const QString kept = Tree.Path("data/tarnwick-halyard/Kept Edits/big.html");
+    // The whole edited text, in the line ends the editor writes.
+    EXPECT_TRUE(ReadFile(kept).startsWith("new <p>a line of the page</p>")) << ReadFile(kept).left(80).toStdString();
+    EXPECT_GE(ReadFile(kept).size(), page.size() + 4);
+    const QByteArray keptText = ReadFile(kept);
+    CloseForm();
+
+    // The next start offers the text once.
+    Messages.clear();
+    MessageAnswer = mrYes;
+    MakeForm();
+    Form->show();
+    ASSERT_TRUE(pumpUntil([&] { return Area().TabSetEdit()->Tabs().Count() == 1; })) << Messages.join('\n').toStdString();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("/site/big.html (kept as big.html)")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith("Would you like to reopen them?")) << Messages[0].toStdString();
+    EXPECT_EQ(Area().SynMemo()->Lines().Strings(0), "new <p>a line of the page</p>");
+    EXPECT_EQ(ReadFile(kept), keptText);
 }

@@ -11,6 +11,7 @@
 #include "app/status_bar_main.h"
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
+#include "platform/messages/messages.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/action_list.h"
 #include "support/pump.h"
@@ -80,7 +81,10 @@ protected:
     }
     bool Settled(const std::function<bool()>& Condition)
     {
-        return pumpUntil([&] { return Condition() && Form->Engine().Client().State() == ftpReady; }, 20000);
+        // The client is ready before the end of its request (posted) and what follows it are handled.
+        return pumpUntil(
+            [&] { return Condition() && Form->Engine().Client().State() == ftpReady && win::QueuedMessageCount() == 0; },
+            20000);
     }
     // Selects the remote entry Caption of the current folder, in the focused remote list.
     bool SelectRemote(const QString& Caption)

@@ -3,7 +3,8 @@
 // the server's, hidden files count and are packed, items the server refuses are named and no
 // success is claimed, a folder of empty folders gives no archive,
 // Cancel keeps the earlier archive, starting from the tree on another folder lists that folder
-// before it asks, and without a zip folder chosen the question names the folder the archive goes to.
+// before it asks, without a zip folder chosen the question names the folder the archive goes to,
+// and a second archive of the day gets a number of its own.
 #include "loopback_login.h"
 
 #include "app/remote_pane/remote_list_view.h"
@@ -143,7 +144,8 @@ protected:
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->Commands().Execute("actToolbarRemoteMakeZip");
         ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
-                              30000));
+                              30000))
+            << Form->Engine().Log().Lines().mid(Form->Engine().Log().Lines().size() - 30).join('\n').toStdString();
         QApplication::processEvents();
     }
     // A step that keeps the text of the window and clicks Button.
@@ -226,7 +228,7 @@ TEST_F(MainFormZip, ItemsThatCouldNotBeDownloadedAreNamedAndNoSuccessIsClaimed)
     EXPECT_TRUE(log.contains("* Archived " + archive + " without 2 remote item(s) that could not be downloaded."))
         << log.join('\n').toStdString();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& Line) {
-        return Line.startsWith("* The file '") && Line.contains("refused.bin") && Line.endsWith("left out of the archive.");
+        return Line.startsWith("* '/r/refused.bin' is left out: 550");
     })) << log.join('\n').toStdString();
     EXPECT_FALSE(log.contains("! Successfully archived " + archive));
 }
@@ -327,6 +329,27 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     EXPECT_TRUE(question.contains("the current remote folder (/x/)")) << question.toStdString();
     EXPECT_EQ(Form->RemotePane().tvRemote()->Selected(), node);
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
+}
+
+// An archive of the same day that is already there keeps its bytes: the new one gets a number,
+// and the box names the file written and the folder archived.
+TEST_F(MainFormZip, ASecondZipOfTheDayNeverReplacesTheFirst)
+{
+    NEED_SERVER();
+    ASSERT_TRUE(ConnectTo("/x/"));
+    WriteTestFile(ArchiveName(), "earlier archive");
+    QString result;
+    TScriptedPrompts prompts;
+    prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
+    MakeZip();
+
+    const QString second = ArchiveName().left(ArchiveName().size() - 4) + "-2.zip";
+    EXPECT_TRUE(result.contains("Successfully archived the current remote folder (/x/) \r\nto the zip file " + second + "."))
+        << result.toStdString();
+    EXPECT_EQ(ReadArchive(second).mid(1), ReadTree(account_.home + "/x"));
+    QFile earlier(ArchiveName());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier archive");
 }
 
 TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)

@@ -101,6 +101,12 @@ TEST(Files, NamesWithInvalidUtf8AreCreatedFoundAndDeletedByteForByte)
     EXPECT_EQ(EncodeName(f.Name), rawName);
     FindClose(f);
 
+    // The real path through a link keeps the name's bytes too.
+    ASSERT_EQ(::symlink(rawName.constData(), RawPath(folder + "/link").constData()), 0);
+    EXPECT_EQ(CanonicalPath(folder + "/./link"), CanonicalPath(folder) + "/" + name);
+    EXPECT_EQ(CanonicalPath(folder + "/missing"), "");
+    EXPECT_EQ(CanonicalPath(""), "");
+
     EXPECT_TRUE(DeleteFile(folder + "/" + f.Name));
     EXPECT_NE(::stat((RawPath(folder) + "/" + rawName).constData(), &st), 0);
 }

@@ -4,6 +4,7 @@
 #include "session_fixture.h"
 #include "support/recording_ftp_client.h"
 #include "support/recording_sound_player.h"
+#include "support/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/tcp_peer.h"
 #include "support/test_engine.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 namespace {
 
@@ -210,12 +212,17 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          [](TTestEngine& E, TRecordingFtpClient&) { E.Job().StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
-        {"a refused upload says why and ends the queue", ftpPutAsync, 550, 550,
-         [](TTestEngine& E, TRecordingFtpClient&) {
-             E.Job().StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}, {"/l/b.txt", false}}, false);
+        {"a refused upload of a queue is named, and the list fetched again", ftpPutAsync, 550, 550,
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Job().StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}}, false);
+             C.SetLocalFileName("/l/a.txt");
+             C.SetHostFileName("a.txt");
          },
-         {}, "* 550 reply", {"error"},
-         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
+         {"PwdAsync"}, "* '/l/a.txt' could not be uploaded: 550 reply", {"error", "error"},
+         [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
+             EXPECT_TRUE(E.Job().Queue().empty());
+             EXPECT_EQ(E.Job().TakeRefusal(), "* '/l/a.txt' could not be uploaded: 550 reply");
+         }},
         {"a refused listing says why and leaves none of the last folder's entries", ftpDirAsync, 550, 550,
          [](TTestEngine& E, TRecordingFtpClient&) {
              E.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
@@ -319,22 +326,91 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
     }
 }
 
+// A deletion the server refuses in part names every refused entry in the log and counts them in
+// the status, which the listing that ends it keeps in view; one refused entry is named there with
+// the server's reply. No completion is claimed.
 TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
 {
-    Engine.Delete({{"/home/a", false}, {"/home/b", false}});
-    Client.SetHostFileName("a");
-    Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
-    Client.SetHostFileName("b");
-    Done(ftpDeleAsync, 0, 250);
-    Client.SetDirResult("/home");
-    Done(ftpPwdAsync, 0, 257);
-    Done(ftpDirAsync, 0, 226);
-    EXPECT_EQ(Client.Requests, QStringList({"DeleAsync a", "DeleAsync b", "PwdAsync", "DirAsync"}));
-    EXPECT_EQ(LastPanel3(), "* 550 Not enough privileges.");
+    const struct {
+        QStringList refused;
+        QString panel3;
+    } cases[] = {
+        {{"a"}, "* '/home/a' could not be deleted: 550 Not enough privileges."},
+        {{"a", "c"}, "2 entries could not be deleted; see the log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel3.toStdString());
+        Client.Requests.clear();
+        Player.Played.clear();
+        Engine.Delete({{"/home/a", false}, {"/home/b", false}, {"/home/c", false}});
+        for (const QString name : {"a", "b", "c"}) {
+            Client.SetHostFileName(name);
+            if (c.refused.contains(name))
+                Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
+            else
+                Done(ftpDeleAsync, 0, 250);
+        }
+        Client.SetDirResult("/home");
+        Done(ftpPwdAsync, 0, 257);
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(Client.Requests, QStringList({"DeleAsync a", "DeleAsync b", "DeleAsync c", "PwdAsync", "DirAsync"}));
+        EXPECT_EQ(LastPanel3(), c.panel3);
+        EXPECT_FALSE(Sounds().contains("completed"));
+        const QStringList log = Engine.Log().Lines();
+        for (const QString& name : c.refused)
+            EXPECT_TRUE(log.contains("*   /home/" + name + " (550 Not enough privileges.)")) << log.join('\n').toStdString();
 
-    // Only that listing: the next one names the folder again.
-    Done(ftpDirAsync, 0, 226);
-    EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+        // Only that listing: the next one names the folder again.
+        Done(ftpDirAsync, 0, 226);
+        EXPECT_EQ(LastPanel3(), "Current Directory is /home/");
+    }
+}
+
+// "Cancel this transfer" stops the running file alone: it is named and counted, and the queue
+// goes on with its next file.
+TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
+{
+    PeerListener server;
+    Client.OpenControl(server.Port());
+    ASSERT_TRUE(pumpUntil([&] { return Client.Connected(); }));
+    const std::vector<TQueueEntry> list = {{"/home/a.bin", false}, {"/home/b.bin", false}};
+    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    if (Client.Requests.last() == "TypeBinaryAsync") {
+        Client.ConfirmType();
+        Done(ftpTypeSetAsync, 0, 200);
+    }
+    ASSERT_EQ(Client.Requests.last(), "GetAsync a.bin");
+    Client.SetRequestType(ftpGetAsync);
+    Window.UI.Skip = true;
+    bool abort = false;
+    Engine.FtpClientProgress(10, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_FALSE(Window.UI.Skip);
+
+    Done(ftpGetAsync, 426, 426, "426 Operation aborted.");
+    EXPECT_EQ(Client.Requests.last(), "GetAsync b.bin");
+    Done(ftpGetAsync, 0, 226);
+    EXPECT_EQ(LastPanel3(), "* '/home/a.bin' could not be downloaded: cancelled by the user");
+    EXPECT_EQ(Engine.Job().QueueStep(), TSessionStep::None);
+}
+
+// An upload that fails, whatever failed, fetches the listing of its folder again: the server may
+// keep part of the file. One sent elsewhere (a document saved back) leaves the list alone.
+TEST_F(RequestDone, AFailedUploadFetchesTheListingAgain)
+{
+    PeerListener server;
+    Client.OpenControl(server.Port());
+    ASSERT_TRUE(pumpUntil([&] { return Client.Connected(); }));
+    for (const auto& [remote, error, requests] :
+         {std::tuple{"up.bin", 452, QStringList{"PwdAsync"}}, {"up.bin", 426, QStringList{"PwdAsync"}},
+          {"up.bin", 550, QStringList{"PwdAsync"}}, {"/elsewhere/page.html", 452, QStringList{}}}) {
+        SCOPED_TRACE(error);
+        Client.Requests.clear();
+        Client.SetLocalFileName(Tree.Path("local/up.bin"));
+        Client.SetHostFileName(remote);
+        Done(ftpPutAsync, error, error);
+        EXPECT_EQ(Client.Requests, requests);
+    }
 }
 
 // A folder change the server refuses shows its reply, which the listing that follows keeps in
@@ -741,14 +817,25 @@ TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
     }
 }
 
-TEST_F(RequestDone, ALocalFolderThatCannotBeMadeStopsTheRecursion)
+// A folder download that a local file of the folder's name blocks leaves that folder out while
+// the rest goes on, and the status bar says why.
+TEST_F(RequestDone, ALocalFileInTheWayOfAFolderIsNamedAndTheRestGoesOn)
 {
     Tree.File("local/docs", "a file where the folder would go");
     Engine.State().CurrentRemoteFolder = "/base/";
-    const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/other.txt", false}};
+    const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/more/", true}};
     ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    EXPECT_EQ(Client.Requests, QStringList{"CwdAsync more"});
+    EXPECT_EQ(LastLogLine(), "* '/base/docs/' is left out: the local file '" + Tree.Path("local/docs") + "' has its name");
+
+    const std::vector<TQueueEntry> alone = {{"/base/docs/", true}};
+    Pane.Folder = Tree.Path("local");
+    Client.Requests.clear();
+    ASSERT_TRUE(Engine.DownloadSelection(&alone, true, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
-    EXPECT_EQ(LastLogLine(), "* The local folder '" + Tree.Path("local/docs") + "' cannot be made; the transfer stops.");
+    EXPECT_EQ(LastPanel3(), "* '/base/docs/' could not be downloaded: the local file '" + Tree.Path("local/docs") +
+                                "' has its name");
+    EXPECT_EQ(Sounds().last(), "error");
     EXPECT_FALSE(Engine.Job().Recursing());
     EXPECT_TRUE(Engine.Job().Queue().empty());
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));

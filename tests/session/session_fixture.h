@@ -2,6 +2,7 @@
 #pragma once
 
 #include "recording_window.h"
+#include "support/qt_printers.h"
 #include "support/registry_scope.h"
 #include "support/temp_tree.h"
 

@@ -1,6 +1,7 @@
-// The session engine against a real server (pyftpdlib on 127.0.0.1): the login and its listing,
-// folder trees downloaded, uploaded and deleted, a queue with a file gone missing, and a listing
-// full of names that try to leave the folder.
+// The session engine against a real server (pyftpdlib on 127.0.0.1) and a scripted one: the login
+// and its listing, folder trees downloaded, uploaded and deleted, a queue with a file gone missing,
+// a tree whose listing, file and data connection fail, and a listing full of names that try to
+// leave the folder.
 #include "recording_local_pane.h"
 #include "session_fixture.h"
 #include "support/ftp_server_fixture.h"
@@ -13,12 +14,16 @@
 
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/messages/messages.h"
+#include "platform/system/name_encoding.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +45,27 @@ QStringList TreeOf(const QString& Folder)
         paths.append(QDir(Folder).relativeFilePath(it.next()));
     paths.sort();
     return paths;
+}
+
+// A file by the bytes of its path.
+bool WriteRaw(const QByteArray& Path, const QByteArray& Content)
+{
+    FILE* file = std::fopen(Path.constData(), "wb");
+    const bool written = file && std::fwrite(Content.constData(), 1, size_t(Content.size()), file) == size_t(Content.size());
+    return (file && std::fclose(file) == 0) && written;
+}
+
+QByteArray ReadRaw(const QByteArray& Path)
+{
+    QByteArray content;
+    if (FILE* file = std::fopen(Path.constData(), "rb")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            content.append(buffer, qsizetype(got));
+        std::fclose(file);
+        return content;
+    }
+    return "no file";
 }
 
 bool SameTrees(const QString& A, const QString& B)
@@ -257,12 +283,99 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     Select({"1.txt", "2.txt", "3.txt"});
 
     ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().Queue().empty() && LastSound() == "get"; }));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().Queue().empty() && LastSound() == "error"; }));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
     EXPECT_TRUE(Window.Panels[3].contains("* 550 No such file or directory.")) << Window.Panels[3].join('\n').toStdString();
+    // The queue that left a file out is not complete: it says so, and names the file.
+    EXPECT_EQ(Window.Panels[3].last(), "* '/2.txt' could not be downloaded: 550 No such file or directory.");
+    EXPECT_TRUE(LogHas("*   /2.txt (550 No such file or directory.)")) << Engine.Log().Lines().join('\n').toStdString();
     QFile third(Tree.Path("local/3.txt"));
     ASSERT_TRUE(third.open(QIODevice::ReadOnly));
     EXPECT_EQ(third.readAll(), "content of 3.txt");
+}
+
+// A fake server that fails a listing, a download and a data connection inside a tree: each is
+// tried once more; what fails again is left out while the walk goes on, and the end of the walk
+// counts and names it instead of claiming the tree complete.
+TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
+{
+    PeerListener data;
+    RefusingPort refusing;
+    PeerConnection connection;
+    ScriptedServer server;
+    const auto pasv = [&](int Port) {
+        return "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(Port / 256) + "," +
+               QByteArray::number(Port % 256) + ")\r\n";
+    };
+    // A passive data connection that carries Bytes; refused, the client never sends Command.
+    const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
+        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command).Send("150 Here it comes\r\n");
+        server.Do([&, Bytes] {
+            connection = data.Accept();
+            if (!connection.Valid() || !connection.Write(Bytes))
+                return QStringLiteral("no data connection");
+            connection.Close();
+            return QString();
+        });
+        server.Send("226 Done\r\n");
+    };
+    // The data connection taken and dropped, and Command refused.
+    const auto refused = [&](const QByteArray& Command, const QByteArray& Reply) {
+        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command);
+        server.Do([&] {
+            data.Accept().Close();
+            return QString();
+        });
+        server.Send(Reply);
+    };
+    const auto changeTo = [&](const QByteArray& Folder, const QByteArray& Path) {
+        server.ExpectLine("CWD " + Folder).Send("250 OK\r\n").ExpectLine("PWD").Send("257 \"" + Path + "\"\r\n");
+    };
+    const QByteArray root = "drwxr-xr-x 2 u g 4096 Jan 15 10:30 top\r\n";
+    const QByteArray top = "-rw-r--r-- 1 u g 3 Jan 15 10:30 a.bin\r\n"
+                           "-rw-r--r-- 1 u g 3 Jan 15 10:30 b.bin\r\n"
+                           "-rw-r--r-- 1 u g 3 Jan 15 10:30 c.bin\r\n"
+                           "drwxr-xr-x 2 u g 4096 Jan 15 10:30 sub\r\n";
+    server.Send("220 Fake\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
+    server.Send("230 In\r\n").ExpectLine("PWD").Send("257 \"/\"\r\n").ExpectLine("SYST").Send("215 UNIX\r\n");
+    transfer("LIST", root);
+    changeTo("top", "/top");
+    refused("LIST", "425 Busy, try later\r\n");
+    transfer("LIST", top);
+    // Folders come first: the listing of sub fails twice, and the walk goes back up.
+    changeTo("sub", "/top/sub");
+    refused("LIST", "450 Cannot list\r\n");
+    refused("LIST", "450 Cannot list\r\n");
+    changeTo("/top/", "/top");
+    transfer("LIST", top);
+    server.ExpectLine("TYPE I").Send("200 Binary\r\n");
+    refused("RETR a.bin", "550 Permission denied\r\n");
+    refused("RETR a.bin", "550 Permission denied\r\n");
+    server.ExpectLine("PASV").Send(pasv(refusing.Port()));
+    transfer("RETR b.bin", "bbb");
+    transfer("RETR c.bin", "ccc");
+    changeTo("/", "/");
+    transfer("LIST", root);
+    server.ExpectLine("QUIT").Send("221 Bye\r\n").Close();
+    server.Start();
+    ASSERT_TRUE(Connect(server.Port(), "bob", "pw"));
+
+    const std::vector<TQueueEntry> list = {{"/top/", true}};
+    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+        << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be downloaded; see the log");
+    EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 0);
+    EXPECT_EQ(LastSound(), "error");
+    FtpDisconnect(Client);
+    ASSERT_TRUE(pumpUntil([&] { return server.Finished(); }));
+    EXPECT_EQ(server.Failure(), "");
+    EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/b.bin", "top/c.bin", "top/sub"}));
+    EXPECT_EQ(Pane.Folder, Tree.Path("local"));
+    const QStringList log = Engine.Log().Lines();
+    const int end = int(log.indexOf("* 2 entries could not be downloaded:"));
+    ASSERT_GE(end, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(log.mid(end + 1, 2), (QStringList{"*   /top/sub/ (450 Cannot list)", "*   /top/a.bin (550 Permission denied)"}));
 }
 
 TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
@@ -308,6 +421,38 @@ TEST_F(SessionServer, CancelAtTheReplaceQuestionEndsATreeUpload)
     EXPECT_EQ(asked.readAll(), "old");
     EXPECT_EQ(Pane.Folder, Tree.Path("local"));
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/");
+}
+
+// Local names that are not UTF-8 go to the server byte for byte, selected alone or inside a
+// folder; an entry that cannot be sent (here a link that leads nowhere) is named and counted.
+TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
+{
+    NEED_PYFTPDLIB();
+    const QByteArray cafe = "caf\xe9.txt";
+    // pyftpdlib makes no folder of a name that is not UTF-8.
+    const QByteArray folder = "inner";
+    const QByteArray local = EncodeName(Tree.Path("local"));
+    ASSERT_EQ(::mkdir(local + "/" + folder, 0777), 0);
+    for (const QByteArray& path : {local + "/" + cafe, local + "/" + folder + "/" + cafe})
+        ASSERT_TRUE(WriteRaw(path, "bytes of " + path)) << path.toStdString();
+    ASSERT_EQ(::symlink("nowhere", local + "/" + folder + "/dangling"), 0);
+    Window.UI.RememberedAnswers = {true};
+    ASSERT_TRUE(Connect(*server));
+
+    Pane.Selected = {DecodeName(local + "/" + cafe)};
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().Count() == 2; }));
+    Pane.Selected = {DecodeName(local + "/" + folder)};
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
+
+    const QByteArray home = EncodeName(Home);
+    for (const QByteArray& name : {cafe, folder + "/" + cafe})
+        EXPECT_EQ(ReadRaw(home + "/" + name), "bytes of " + local + "/" + name) << name.toStdString();
+    EXPECT_EQ(LastSound(), "error");
+    const QString dangling = DecodeName(local + "/" + folder + "/dangling");
+    EXPECT_EQ(Window.Panels[3].last(), "* '" + dangling + "' could not be uploaded: it is a link that leads nowhere");
+    EXPECT_TRUE(LogHas("*   " + dangling + " (it is a link that leads nowhere)")) << Engine.Log().Lines().join('\n').toStdString();
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
@@ -359,9 +504,11 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     std::vector<TQueueEntry> doomed;
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
     Engine.Delete(doomed);
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "completed" &&
+    // The links the listing names are not there: their deletion is refused, and counted.
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error" &&
                                      Engine.RemoteList().IndexOfCaption("hostile") < 0; }))
         << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be deleted; see the log");
     EXPECT_TRUE(QFile::exists(Home + "/escape"));
     EXPECT_TRUE(QFile::exists(Home + "/base/keep.txt"));
     EXPECT_FALSE(QFileInfo::exists(Home + "/base/hostile"));

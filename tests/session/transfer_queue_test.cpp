@@ -237,8 +237,7 @@ TEST_F(Queues, UploadLeavesOutLocalNamesWithLineBreaks)
     EXPECT_TRUE(Engine.UploadSelection(&list));
     EXPECT_EQ(Client.Requests, QStringList{"PutAsync good.txt"});
     EXPECT_EQ(Engine.Log().Lines().size(), 1);
-    EXPECT_TRUE(Engine.Log().Lines().value(0).startsWith("* The local entry '")) << Engine.Log().Lines().value(0).toStdString();
-    EXPECT_TRUE(Engine.Log().Lines().value(0).contains("bad?name.txt"));
+    EXPECT_EQ(Engine.Log().Lines().value(0), "* '" + Tree.Path("local/bad?name.txt") + "' is left out: its name holds a line break");
 }
 
 TEST_F(Queues, NewNamesAreCheckedWithTheirMessages)

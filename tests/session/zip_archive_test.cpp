@@ -1,4 +1,5 @@
-// The zip archive's name for a given day, its comment, its scratch folder and the folder that
+// The zip archive's name for a given day and the number a taken name gets, the text naming what
+// is archived, its comment, its scratch folder and the folder that
 // receives it when the chosen one is gone.
 #include "session_fixture.h"
 
@@ -39,6 +40,27 @@ TEST_F(ZipArchive, NameJoinsProfileAndDateWithoutSeparator)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZipArchiveName(c.folder, c.profile, EncodeDate(c.year, c.month, c.day)), c.name);
+}
+
+// A taken name gets the first free number; whatever has the name, a folder or a link that leads
+// nowhere included, is never replaced.
+TEST_F(ZipArchive, ATakenNameGetsTheFirstFreeNumber)
+{
+    const QString name = Tree.Path("loopback12-13-26.zip");
+    EXPECT_EQ(FreeZipArchiveName(name), name);
+    Tree.File("loopback12-13-26.zip", "first");
+    EXPECT_EQ(FreeZipArchiveName(name), Tree.Path("loopback12-13-26-2.zip"));
+    Tree.Folder("loopback12-13-26-2.zip");
+    ASSERT_TRUE(QFile::link("nowhere", Tree.Path("loopback12-13-26-3.zip")));
+    EXPECT_EQ(FreeZipArchiveName(name), Tree.Path("loopback12-13-26-4.zip"));
+}
+
+TEST_F(ZipArchive, TheMessagesNameWhatIsArchived)
+{
+    EXPECT_EQ(ArchivedItemsText("/x/", {}), "the current remote folder (/x/)");
+    EXPECT_EQ(ArchivedItemsText("/", {"/docs/"}), "the remote folder (/docs/)");
+    EXPECT_EQ(ArchivedItemsText("/", {"/a.txt"}), "the remote item(s) (/a.txt)");
+    EXPECT_EQ(ArchivedItemsText("/", {"/docs/", "/a.txt"}), "the remote item(s) (/docs/, /a.txt)");
 }
 
 TEST_F(ZipArchive, CommentNamesSiteFolderAndProgram)

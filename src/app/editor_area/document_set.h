@@ -91,6 +91,13 @@ public:
     void RemoveDocument(int Index);
     // Frees every document without a question.
     void FreeAllDocuments();
+    // The program is shut down at once: the text of every document whose save did not complete
+    // (modified, or its upload running) is kept in the program's data folder ("Kept Edits/"), and
+    // the end of a running upload is no longer followed. The number of documents kept.
+    int KeepUnsavedEdits();
+    // Offers to reopen the texts the last shut-down kept, naming the documents they were; they are
+    // offered once, and stay in their folder whatever the answer (kept_edits.cpp).
+    void OfferKeptEdits();
     // A new "~ED" copy in the private temporary folder with the extension of RemoteName.
     static QString NewEditorCopy(const QString& RemoteName);
 

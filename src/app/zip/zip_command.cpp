@@ -97,8 +97,8 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
     const QString whereTo = QStringLiteral(
         "Select Make Zip to archive the current remote folder and its contents. It will take a moment to download "
         "and ZIP the files. The ZIP will then be saved to: '%s.'");
-    const std::vector<TListItem*> selected = lvRemote_.SelectedItems();
-    const bool wholeFolder = selected.empty() || (selected.size() == 1 && selected.front()->Index() == 0);
+    const std::vector<TListItem*> selectedItems = lvRemote_.SelectedItems();
+    const bool wholeFolder = selectedItems.empty() || (selectedItems.size() == 1 && selectedItems.front()->Index() == 0);
     const QString question =
         wholeFolder
             ? Format(QStringLiteral("Would you like to archive the current remote folder (%s) and its contents? ") + whereTo,
@@ -124,6 +124,10 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
     std::vector<TQueueEntry> selection;
     if (!wholeFolder)
         engine_.RemoteList().CollectSelection(selection, folder, true);
+    QStringList selected;
+    for (const TQueueEntry& entry : selection)
+        selected.append(entry.Path);
+    archived_ = ArchivedItemsText(folder, selected);
     // An empty remote folder queues nothing and so never ends a queue: it is packed (and found
     // empty) at once.
     if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
@@ -159,7 +163,8 @@ void TZipCommand::PackZipFolder()
     if (!QFileInfo(scratch).isDir())
         return;
 
-    zip.ZipFilename = ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State().CurrentSiteName(), Now());
+    zip.ZipFilename =
+        FreeZipArchiveName(ZipArchiveName(EnsureZipSaveFolder(*AppSettings()), engine_.State().CurrentSiteName(), Now()));
     zip.BasePath = scratch;
     zip.FilesToProcess = QStringLiteral("*.*");
     zip.ProcessSubfolders = true;
@@ -168,7 +173,7 @@ void TZipCommand::PackZipFolder()
     const int result = zip.Zip();
     DeleteFolderFiles(scratch, false);
 
-    const int leftOut = engine_.Job().ItemsLeftOut();
+    const int leftOut = int(engine_.Job().Failures().size());
     if (result == 0 && leftOut > 0) {
         // Not a success: the archive lacks what the server refused or the download lost.
         const QString archive = zip.ZipFilename;
@@ -176,9 +181,9 @@ void TZipCommand::PackZipFolder()
         engine_.State().PlayEventSound(SoundError);
         status_.SetStatusText(Format(without, {QStringLiteral("* "), QFileInfo(archive).fileName(), leftOut}), 3);
         engine_.AddLogLine(Format(without, {QStringLiteral("* "), archive, leftOut}));
-        MessageDlg(Format(QStringLiteral("The zip file %s holds the current remote folder (%s) without %d item(s) that "
+        MessageDlg(Format(QStringLiteral("The zip file %s holds %s without %d item(s) that "
                                          "could not be downloaded.\r\nThe log names them."),
-                          {archive, engine_.State().CurrentRemoteFolder, leftOut}),
+                          {archive, archived_, leftOut}),
                    mtWarning, {mbOK});
         return;
     }
@@ -190,8 +195,7 @@ void TZipCommand::PackZipFolder()
         status_.SetStatusText(Format(archived, {QString(), successful, QFileInfo(archive).fileName()}), 3);
         engine_.AddLogLine(Format(archived, {QStringLiteral("! "), successful, archive}));
         const QString valueName = QStringLiteral("HideZipSuccessDlg");
-        MessageDlgRemember(Format(QStringLiteral("%sly archived the current remote folder (%s) \r\nto the zip file %s."),
-                                  {successful, engine_.State().CurrentRemoteFolder, archive}),
+        MessageDlgRemember(Format(QStringLiteral("%sly archived %s \r\nto the zip file %s."), {successful, archived_, archive}),
                            QStringLiteral("Do not show again"), MainFormRegKey, RememberedIndex(valueName),
                            &RememberAnswerClick, {mbOK}, mtInformation, valueName);
         break;

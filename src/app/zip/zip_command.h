@@ -57,4 +57,7 @@ private:
     TZipScratchFolder scratch_;
     QString ZipReturnFolder_;
     QString ZipTreeFolder_;
+    // What the running Make Zip archives, as its messages name it ("the current remote folder
+    // (/x/)", "the remote folder (/x/docs/)").
+    QString archived_;
 };

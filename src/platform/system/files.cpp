@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,18 @@ QString ExpandFileName(const QString& FileName)
     QString result = u'/' + parts.join(u'/');
     if (FileName.endsWith(u'/') && !parts.isEmpty())
         result += u'/';
+    return result;
+}
+
+QString CanonicalPath(const QString& Path)
+{
+    if (Path.isEmpty())
+        return {};
+    char* real = ::realpath(EncodeName(Path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString result = DecodeName(QByteArray(real));
+    ::free(real);
     return result;
 }
 

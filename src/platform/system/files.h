@@ -44,6 +44,9 @@ struct TRenameHooks {
 };
 // Installs Hooks (empty ones for none) and returns those installed before.
 TRenameHooks SetRenameHooks(TRenameHooks Hooks);
+// The full path of Path with every symbolic link, "." and ".." resolved; "" when Path or a folder
+// on its way does not exist.
+QString CanonicalPath(const QString& Path);
 // FileName as a full path: a relative name is taken from the working folder, and "." and ".."
 // parts and doubled "/" are resolved in the text (a trailing "/" stays). "" stays "".
 QString ExpandFileName(const QString& FileName);
