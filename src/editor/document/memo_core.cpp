@@ -158,7 +158,7 @@ void TMemoCore::ReplaceSelection(std::string_view Text)
 }
 
 // Text goes in normalised, block by block; one character is a block of its own, so the store
-// only ever holds TAB, CR and characters from 32 up.
+// only ever holds CR as its line end and every other byte as it came.
 void TMemoCore::InsertText(int Pos, std::string_view Text)
 {
     if (Text.empty())
