@@ -69,7 +69,7 @@ TEST(TextStore, OneCharacterIsNormalisedLikeLongerText)
     memo.Replace(1, 1, "\x07");
     memo.Replace(3, 3, "\n");
     memo.Replace(0, 0, std::string(1, '\0'));
-    EXPECT_EQ(Records(memo.TextStore()), (Strings{std::string("\0a\x07b\r", 5)}));
+    EXPECT_EQ(Records(memo.TextStore()), (Strings{std::string("\0a\x07" "b\r", 5)}));
 }
 
 TEST(TextStore, ANulByteNeverCutsOffTheRestOfItsBlock)
