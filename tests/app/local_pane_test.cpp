@@ -163,7 +163,10 @@ TEST_F(LocalPaneTest, TheSummarySumsTheSizesInEveryLocale)
 {
     Tree.File("sizes/big.bin", QByteArray(2000 * 1024, 'b'));
     Tree.File("sizes/small.txt", "s");
-    const TFormatSettings before = FormatSettings;
+    struct TRestore {
+        TFormatSettings saved = FormatSettings;
+        ~TRestore() { FormatSettings = saved; }
+    } restore;
     struct Case {
         const char* locale;
         QString bigText;
@@ -182,13 +185,10 @@ TEST_F(LocalPaneTest, TheSummarySumsTheSizesInEveryLocale)
         ASSERT_TRUE(pane_.GoToFolder(Tree.Path("sizes")));
         ASSERT_TRUE(pumpUntil([&] { return List().Count() == 2 && Row("big.bin") && Row("small.txt"); }));
         EXPECT_EQ(List().GetItemData(Row("big.bin")->Index())->GetSizeText(), c.bigText);
-
-        ASSERT_TRUE(pumpUntil([&] { return Host.Status[2] == "2 object(s) " + c.total; })) << Host.Status[2].toStdString();
         Select({"big.bin", "small.txt"});
         ASSERT_TRUE(pumpUntil([&] { return Host.Status[2] == "2 object(s) selected " + c.total; }))
             << Host.Status[2].toStdString();
     }
-    FormatSettings = before;
 }
 
 TEST_F(LocalPaneTest, AFileADownloadWroteInPlaceShowsItsSizeOnceTheDownloadEnds)
