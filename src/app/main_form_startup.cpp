@@ -1,10 +1,9 @@
 // TTarnwickFTPApp: creation, the settings applied at start, the start-up work, and the way out
 // (close query, close, destruction) with what is saved.
+#include "app/app_images.h"
 #include "app/bottom_tabs/bottom_tabs.h"
-#include "app/application_title.h"
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
-#include "app/app_images.h"
 #include "app/editor_area/editor_area.h"
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
@@ -16,10 +15,12 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "dialogs/close_app_dlg.h"
 #include "dialogs/list_box_hrz.h"
+#include "dialogs/product_title.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
+#include "platform/shellapi/file_info.h"
 #include "platform/ui/action_list.h"
 #include "platform/ui/screen.h"
 #include "routines/shell_routines.h"
@@ -27,11 +28,10 @@
 #include "settings/app_settings.h"
 #include "settings/previous_version_import.h"
 #include "settings/upload_profiles.h"
-#include "shell/shell_list.h"
 #include "shell/pt_tree_view.h"
+#include "shell/shell_list.h"
 #include "shell/shell_tree.h"
 #include "shell/system_icons.h"
-#include "platform/shellapi/file_info.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,7 +71,7 @@ void TTarnwickFTPApp::FormCreate()
 {
     if (Screen().Fonts().contains(QStringLiteral("Tahoma")))
         setFont(QFont(QStringLiteral("Tahoma")));
-    setWindowTitle(ApplicationTitle());
+    setWindowTitle(ProductTitle());
     move(20, 20);
     // Copies of the system's folder pictures, closed and open, for the remote tree.
     const QString marker = QStringLiteral("xxKelxx");

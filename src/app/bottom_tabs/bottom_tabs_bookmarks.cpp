@@ -1,12 +1,12 @@
 // TBottomTabs: the bookmark list: its rows, and making, opening, editing and deleting bookmarks.
 #include "app/bottom_tabs/bottom_tabs.h"
-#include "app/application_title.h"
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "app/bottom_tabs/new_bookmark.h"
 #include "app/commands/command_table.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/bookmark_properties_frm.h"
 #include "dialogs/confirm_delete_dlg.h"
+#include "dialogs/product_title.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
@@ -145,7 +145,7 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
     TTreeNode* site = siteTree_->FindSiteNode(Bookmark.Host);
     if (!site) {
         MessageDlg(Format(QStringLiteral("%s could not locate the server profile settings for '%s'."),
-                          {ApplicationTitle(), Bookmark.Host}),
+                          {ProductTitle(), Bookmark.Host}),
                    mtInformation, {mbOK});
         return;
     }

@@ -2,12 +2,12 @@
 // "~ED" copies.
 #include "app/editor_area/document_set.h"
 
-#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/remembered_answers.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/input_box.h"
+#include "dialogs/product_title.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -214,7 +214,7 @@ bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
         MessageDlg(Format(engine_.Client().Connected()
                               ? QStringLiteral("%s is currently busy with an transfer. Please try again when the transfer completes.")
                               : QStringLiteral("%s is currently offline. Please reconnect."),
-                          {ApplicationTitle()}),
+                          {ProductTitle()}),
                    mtInformation, {mbOK});
         return false;
     }

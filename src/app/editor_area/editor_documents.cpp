@@ -2,13 +2,13 @@
 // documents, the log file and cached listings as documents.
 #include "app/editor_area/editor_area.h"
 
-#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
-#include "app/editor_area/html_commands.h"
 #include "app/editor_area/editor_tab_set.h"
+#include "app/editor_area/html_commands.h"
 #include "app/local_pane/local_pane.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dialogs/html/edit_page_frm.h"
+#include "dialogs/product_title.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
@@ -48,7 +48,7 @@ void TEditorArea::OpenCachedListing(const QString& FileName)
 
 void TEditorArea::WarnUnableToOpen(const QString& FileName)
 {
-    MessageDlg(ApplicationTitle() + QStringLiteral(" ") +
+    MessageDlg(ProductTitle() + QStringLiteral(" ") +
                    Format(QStringLiteral("was unable to open '%s'. The file may have moved or the appropriate document "
                                          "parser could not be loaded."),
                           {ExtractFileName(FileName)}),

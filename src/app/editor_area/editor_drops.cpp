@@ -2,13 +2,13 @@
 // entries of a pane, and files from other programs.
 #include "app/editor_area/editor_area.h"
 
-#include "app/application_title.h"
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/html_commands.h"
 #include "app/local_pane/local_pane.h"
 #include "app/pane_kinds.h"
 #include "app/remembered_answers.h"
 #include "app/remote_pane/remote_pane.h"
+#include "dialogs/product_title.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -90,7 +90,7 @@ void TEditorArea::HandlePaneDrop(bool Remote, const QString& FileName)
     if (Remote &&
         MessageDlgRemember(Format(QStringLiteral("Would you like to open '%s'? If Yes, %s will take a moment to download "
                                                  "this file."),
-                                  {name, ApplicationTitle()}),
+                                  {name, ProductTitle()}),
                            QStringLiteral("Do not ask again"), MainFormRegKey, 0, RememberAnswerClick,
                            {mbYes, mbNo}, mtConfirmation, RememberedAnswerNames.value(0)) == mrNo)
         return;

@@ -2,10 +2,10 @@
 // a listing being fetched and its rows, and the site tree's nodes following the session's folders.
 #include "app/remote_pane/remote_pane.h"
 
-#include "app/application_title.h"
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "app/site_tree/site_tree.h"
+#include "dialogs/product_title.h"
 #include "shell/image_combo.h"
 
 #include <QAbstractItemView>
@@ -21,7 +21,7 @@ void TRemotePane::ShowOffline(const QString& SiteName)
     fraRemoteSite_->SetCaption(QStringLiteral("Offline"));
     lvRemote_->View()->viewport()->update();
     ShowDirResult();
-    pnlRemote_->window()->setWindowTitle(ApplicationTitle());
+    pnlRemote_->window()->setWindowTitle(ProductTitle());
 }
 
 void TRemotePane::ShowListingAnimation(bool Show)
