@@ -32,9 +32,10 @@ QRect TStatusBarMain::PanelRect(int Panel) const
 void TStatusBarMain::resizeEvent(QResizeEvent* Event)
 {
     QWidget::resizeEvent(Event);
-    // Panel 2 takes half the bar less the two fixed panels and a margin; panel 3 the rest.
+    // Panel 2 takes half the bar less the two fixed panels and a margin; panel 3 the rest but for
+    // the encoding's panel.
     widths_[2] = std::max(0, width() / 2 - (widths_[0] + widths_[1] + 25));
-    widths_[3] = std::max(0, width() - (widths_[0] + widths_[1] + widths_[2] + 6));
+    widths_[3] = std::max(0, width() - (widths_[0] + widths_[1] + widths_[2] + widths_[EncodingPanel] + 8));
     update();
 }
 

@@ -10,7 +10,8 @@
 class QPainter;
 
 // Panel 0 is narrow and fixed, panel 1 fixed, panel 2 takes half the bar less the first two
-// (Resize), panel 3 the rest. Every panel is drawn by OnDrawPanel; the bar draws only the bevels.
+// (Resize), panel 3 the rest but for panel 4, fixed at the right, which names the encoding of the
+// document the editor shows. Every panel is drawn by OnDrawPanel; the bar draws only the bevels.
 // It is the session's status line, and the parts' as well.
 class TStatusBarMain : public QWidget, public IStatusLine {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
     void SetStatusText(const QString& Text, int Panel) override { SetPanelText(Panel, Text); }
     QString StatusText(int Panel) const override { return PanelText(Panel); }
 
-    static constexpr int PanelCount = 4;
+    static constexpr int PanelCount = 5;
+    static constexpr int EncodingPanel = 4;
     QString PanelText(int Panel) const { return texts_.value(Panel); }
     // Sets the text and repaints the bar at once.
     void SetPanelText(int Panel, const QString& Text);
@@ -40,5 +42,5 @@ protected:
 
 private:
     QStringList texts_;
-    int widths_[PanelCount] = {24, 110, 0, 0};
+    int widths_[PanelCount] = {24, 110, 0, 0, 90};
 };

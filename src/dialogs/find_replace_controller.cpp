@@ -3,7 +3,6 @@
 
 #include "editor/custom_syntax_memo.h"
 #include "editor/document/memo_strings.h"
-#include "editor/search/editor_text.h"
 #include "editor/search/search_text.h"
 
 #include "platform/rtl/format.h"
@@ -62,7 +61,7 @@ void TFindReplaceController::SkipSelectedText(const TFindReplaceRequest& Request
 {
     const int s = std::min(editor_->SelStart(), editor_->SelEnd());
     const int e = std::max(editor_->SelStart(), editor_->SelEnd());
-    if (s < e && SameText(editor_->SelText(), EditorBytes(Request.FindText), CaseSensitive))
+    if (s < e && SameText(editor_->SelText(), editor_->TextBytes(Request.FindText), CaseSensitive))
         editor_->SetSelection(s + 1, e, true);
 }
 
@@ -85,7 +84,7 @@ bool TFindReplaceController::Find(const TFindReplaceRequest& Request)
     const int selStart = editor_->SelStart();
     const int selEnd = editor_->SelEnd();
     SkipSelectedText(Request, Request.FindOpt & foMatchCase);
-    const std::string findText = EditorBytes(Request.FindText);
+    const std::string findText = editor_->TextBytes(Request.FindText);
     const int found = editor_->FindText(findText, Request.FindOpt | foSearchNow);
     if (found < 0) {
         editor_->SetSelection(selStart, selEnd, true);
@@ -101,8 +100,8 @@ bool TFindReplaceController::Find(const TFindReplaceRequest& Request)
 bool TFindReplaceController::FindNextReplacement(const TFindReplaceRequest& Request, unsigned Options,
                                                  std::string& Replacement)
 {
-    const std::string findText = EditorBytes(Request.FindText);
-    const std::string replaceText = EditorBytes(Request.ReplaceText);
+    const std::string findText = editor_->TextBytes(Request.FindText);
+    const std::string replaceText = editor_->TextBytes(Request.ReplaceText);
     for (;;) {
         int position = 0;
         if (!editor_->FindReplaceText(findText, replaceText, Options, Replacement, position))

@@ -188,6 +188,12 @@ public:
     void SetSelLength(int Value);
     std::string GetSelText();
     void SetSelText(std::string_view Text);
+
+    // --- the document's encoding: the store's, Windows-1252 or UTF-8 ---
+    TTextEncoding TextEncoding() const;
+    // Text as the document's bytes, and the document's bytes as text.
+    std::string TextBytes(const QString& Text) const;
+    QString TextString(std::string_view Bytes) const;
     // The selection into Buffer: at most its size - 1 bytes and a NUL; returns the bytes written.
     int GetSelTextBuf(std::span<char> Buffer);
     void SetSelTextBuf(const char* Text);
@@ -200,7 +206,8 @@ public:
     // Copies and deletes the selection as one undo step; nothing while ReadOnly.
     void CutToClipboard();
     // Replaces the selection with the clipboard's plain text, or with its HTML when OnDataDrop
-    // chose it (then trimmed as the source types ask); one undo step; nothing while ReadOnly.
+    // chose it (then trimmed as the source types ask), in the document's encoding; one undo step;
+    // nothing while ReadOnly.
     void PasteFromClipboard();
     // Plain text is on the clipboard (EM_CANPASTE).
     bool CanPaste() const;
@@ -555,8 +562,8 @@ private:
     friend class TMouseHandler;
     // The right-margin or wrap-column line being dragged, inverting what is under it.
     void DrawMarginDrag(QPainter& Painter);
-    // Types the characters of Text at the caret (memo_typing.cpp); a character the code page
-    // cannot hold beeps. True when a character was taken.
+    // Types the characters of Text at the caret (memo_typing.cpp), in a UTF-8 document as their
+    // UTF-8 bytes; a character the code page cannot hold beeps. True when a character was taken.
     bool TypeText(const QString& Text);
     friend class TMemoMacroEditor;
     // A key went down: the templates, the auto-replace list, then the key map look at it.

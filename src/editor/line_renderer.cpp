@@ -292,12 +292,18 @@ void TLineRenderer::DrawPiece(int Column, int Count, int Style, bool Selected, b
     const QFont& font = StyleFont(memo_.HasOption(smoSyntaxHighlight) ? Style : 0);
     const char* text = layout_.Text();
     const int length = layout_.Length();
-    const auto charAt = [&](int C) { return C < length ? text[C] : '\0'; };
+    // The line end, and the column just past the text, take a blank cell that is not drawn.
+    const auto isEnd = [&](int C) { return C >= length || text[C] == LineEndChar; };
 
+    // The store keeps every other control character, and it shows as a dot.
     runText_.resize(Count);
     for (int i = 0; i < Count; ++i) {
-        const auto byte = static_cast<unsigned char>(charAt(Column + i));
-        runText_[i] = byte < 0x20 ? QChar(' ') : AnsiChar(byte);
+        if (isEnd(Column + i)) {
+            runText_[i] = QChar(' ');
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[Column + i]);
+        runText_[i] = byte < 0x20 ? QChar('.') : AnsiChar(byte);
     }
     const QFontMetrics metrics(font);
     int width = fixedPitch_ ? Count * charWidth_ : metrics.horizontalAdvance(runText_);
@@ -306,7 +312,7 @@ void TLineRenderer::DrawPiece(int Column, int Count, int Style, bool Selected, b
         width = right_ - x_;
         const int n = std::max(1, (right_ - x_) / charWidth_);
         drawn = std::min(Count, n * 3 / 2);
-    } else if (static_cast<unsigned char>(charAt(Column + Count - 1)) < 0x20) {
+    } else if (isEnd(Column + Count - 1)) {
         --drawn;
     }
     const QRect rect(x_, y_, width, lineHeight_);

@@ -62,6 +62,21 @@ void TCustomSyntaxMemo::SetSelText(std::string_view Text)
     ReplaceSelectionText(Text);
 }
 
+TTextEncoding TCustomSyntaxMemo::TextEncoding() const
+{
+    return TextStore().FileEncoding;
+}
+
+std::string TCustomSyntaxMemo::TextBytes(const QString& Text) const
+{
+    return EncodeText(Text, TextEncoding());
+}
+
+QString TCustomSyntaxMemo::TextString(std::string_view Bytes) const
+{
+    return DecodeText(Bytes, TextEncoding());
+}
+
 int TCustomSyntaxMemo::GetSelTextBuf(std::span<char> Buffer)
 {
     if (Buffer.empty())
@@ -154,9 +169,13 @@ void TCustomSyntaxMemo::PasteFromClipboard()
     QByteArray data;
     try {
         if (types & stPlainText) {
-            data = UpToNul(clipboard.GetAsHandle(win::CF_TEXT).Bytes);
+            // A UTF-8 document takes the clipboard's Unicode text, whatever the code page lacks.
+            if (TextEncoding() == TTextEncoding::Utf8 && clipboard.HasFormat(win::CF_UNICODETEXT))
+                data = WideUpToNul(clipboard.GetAsHandle(win::CF_UNICODETEXT).Bytes).toUtf8();
+            else
+                data = UpToNul(clipboard.GetAsHandle(win::CF_TEXT).Bytes);
         } else if (types & htmlTrim) {
-            data = HtmlAsDocumentText(clipboard.GetAsHandle(HtmlFormat()).Bytes);
+            data = HtmlAsDocumentText(clipboard.GetAsHandle(HtmlFormat()).Bytes, TextEncoding());
             TrimHtmlFragment(data, types);
         } else {
             return;

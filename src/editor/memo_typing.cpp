@@ -180,8 +180,16 @@ bool TCustomSyntaxMemo::TypeText(const QString& Text)
 {
     bool taken = false;
     const int lines = TextStore().LineCount();
+    const bool utf8 = TextEncoding() == TTextEncoding::Utf8;
     for (const uint code : Text.toUcs4()) {
-        const QByteArray bytes = EncodeAnsi(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1), '\0');
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        // A UTF-8 document takes every character as its bytes, one after another.
+        if (utf8 && code >= 0x80) {
+            for (const char byte : character.toUtf8())
+                taken = TTypingHandler(*this).Type(byte) || taken;
+            continue;
+        }
+        const QByteArray bytes = EncodeAnsi(character, '\0');
         // A character the code page cannot hold is not typed.
         if (bytes.size() != 1 || (bytes[0] == '\0' && code != 0)) {
             Beep();

@@ -6,7 +6,6 @@
 
 #include "platform/ole/drop_files.h"
 #include "platform/ole/medium.h"
-#include "platform/rtl/ansi_codec.h"
 
 #include <optional>
 
@@ -28,14 +27,6 @@ CLIPFORMAT ClipboardFormatOf(unsigned Flag)
     case stPlainText: return CF_TEXT;
     default: return CLIPFORMAT(HtmlFormat());
     }
-}
-
-// UTF-16 text up to its first NUL character (an odd last byte is dropped).
-QString WideUpToNul(const QByteArray& Block)
-{
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(Block.constData()), Block.size() / 2);
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
 }
 
 } // namespace
@@ -163,15 +154,18 @@ bool TSynMemoDropTarget::Read(unsigned Flag, TDropObj& Data)
     ReleaseStgMedium(&medium);
     if (!block)
         return false;
+    // Text goes in in the document's encoding.
+    const TTextEncoding encoding = memo_ ? memo_->TextEncoding() : TTextEncoding::Windows1252;
+    const auto bytes = [encoding](const QString& Text) { return QByteArray::fromStdString(EncodeText(Text, encoding)); };
     switch (Flag) {
     case stFiles:
         if (const std::optional<TDropFiles> files = ReadDropFiles(ByteSpan(*block)))
             Data.Files = files->Names;
-        Data.Text = EncodeAnsi(Data.Files.join(QStringLiteral("\r\n")));
+        Data.Text = bytes(Data.Files.join(QStringLiteral("\r\n")));
         return !Data.Files.isEmpty();
-    case stUnicodeText: Data.Text = EncodeAnsi(WideUpToNul(*block)); break;
+    case stUnicodeText: Data.Text = bytes(WideUpToNul(*block)); break;
     case stPlainText: Data.Text = UpToNul(*block); break;
-    default: Data.Text = HtmlAsDocumentText(*block); break;
+    default: Data.Text = HtmlAsDocumentText(*block, encoding); break;
     }
     return !Data.Text.isEmpty();
 }

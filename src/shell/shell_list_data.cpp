@@ -17,11 +17,16 @@
 
 namespace {
 
-// The size text of a file: kilobytes rounded up, grouped, as "%sKB".
-QString SizeText(qint64 Bytes)
+// The size of a file in kilobytes, rounded up.
+qint64 KilobytesOf(qint64 Bytes)
 {
-    const qint64 kilobytes = Bytes / 1024 + (Bytes % 1024 ? 1 : 0);
-    return Format(QStringLiteral("%sKB"), {Format(QStringLiteral("%.0n"), {double(kilobytes)})});
+    return Bytes / 1024 + (Bytes % 1024 ? 1 : 0);
+}
+
+// The size text of a file: its kilobytes grouped, as "%sKB".
+QString SizeText(qint64 Kilobytes)
+{
+    return Format(QStringLiteral("%sKB"), {Format(QStringLiteral("%.0n"), {double(Kilobytes)})});
 }
 
 // Local short date, a space and the short time.
@@ -128,14 +133,17 @@ void TPTShListData::LoadDetails()
 {
     if (detailsLoaded_)
         return;
+    sizeKB_ = 0;
     sizeText_.clear();
     modifiedText_.clear();
     // The root folder is the one drive root: it has neither size nor date. The entry is read by
     // the bytes of its path, so names that are not UTF-8 show theirs too.
     TEntryDetails entry;
     if (const QString path = GetPath(); path.size() > 1 && ReadEntryDetails(path, entry)) {
-        if (!entry.IsFolder)
-            sizeText_ = SizeText(entry.Size);
+        if (!entry.IsFolder) {
+            sizeKB_ = KilobytesOf(entry.Size);
+            sizeText_ = SizeText(sizeKB_);
+        }
         // A last write at the very start of 1970 means none was kept: the creation time shows.
         const std::int64_t written = entry.ModifiedMs / 1000 != 0 ? entry.ModifiedMs : entry.BornMs;
         if (written != 0)
@@ -154,6 +162,12 @@ QString TPTShListData::GetSizeText()
 {
     LoadDetails();
     return sizeText_;
+}
+
+qint64 TPTShListData::GetSizeKB()
+{
+    LoadDetails();
+    return sizeKB_;
 }
 
 QString TPTShListData::GetTypeText()

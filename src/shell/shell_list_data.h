@@ -41,6 +41,8 @@ public:
     int IconIndex();
 
     QString GetSizeText();
+    // The size the Size column shows, as a number: whole kilobytes rounded up, 0 without a size.
+    qint64 GetSizeKB();
     QString GetTypeText();
     QString GetModifiedText();
     // The text of report column Column: empty for 0; through the list's detail provider when it
@@ -62,6 +64,7 @@ private:
     bool nameLoaded_ = false;
     int iconIndex_ = -1;
     bool detailsLoaded_ = false;
+    qint64 sizeKB_ = 0;
     QString sizeText_;
     QString typeText_;
     QString modifiedText_;

@@ -12,6 +12,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/local_pane/local_pane_host.h"
 #include "platform/graphics/image_list.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/action_list.h"
 #include "session/session_listeners.h"
 #include "settings/app_settings.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -153,6 +155,41 @@ TEST_F(LocalPaneTest, TheSummaryFollowsTheListWhileItIsTheOneShown)
     QTimer::singleShot(0, [&] { flushed = true; });
     ASSERT_TRUE(pumpUntil([&] { return flushed; }));
     EXPECT_EQ(Host.Status[2], remote);
+}
+
+// The sizes are summed as numbers whatever the locale groups their texts with: a 2,000 KB file
+// and a 1 KB file make 2,001 KB. The program's number formats come from Qt's locale data, so
+// the locales need not be installed on the machine.
+TEST_F(LocalPaneTest, TheSummarySumsTheSizesInEveryLocale)
+{
+    Tree.File("sizes/big.bin", QByteArray(2000 * 1024, 'b'));
+    Tree.File("sizes/small.txt", "s");
+    struct TRestore {
+        TFormatSettings saved = FormatSettings;
+        ~TRestore() { FormatSettings = saved; }
+    } restore;
+    struct Case {
+        const char* locale;
+        QString bigText;
+        QString total;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "2.000KB", "1,95 MB"},
+        {"fr_FR.UTF-8", QStringLiteral("2\u202F000KB"), "1,95 MB"},
+        {"C", "2,000KB", "1.95 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        FormatSettings = TFormatSettings::FromLocale(QLocale(QString::fromLatin1(c.locale)));
+        // A fresh listing, so that the rows make their texts in this locale.
+        ASSERT_TRUE(pane_.GoToFolder(Tree.Path("work")));
+        ASSERT_TRUE(pane_.GoToFolder(Tree.Path("sizes")));
+        ASSERT_TRUE(pumpUntil([&] { return List().Count() == 2 && Row("big.bin") && Row("small.txt"); }));
+        EXPECT_EQ(List().GetItemData(Row("big.bin")->Index())->GetSizeText(), c.bigText);
+        Select({"big.bin", "small.txt"});
+        ASSERT_TRUE(pumpUntil([&] { return Host.Status[2] == "2 object(s) selected " + c.total; }))
+            << Host.Status[2].toStdString();
+    }
 }
 
 TEST_F(LocalPaneTest, AFileADownloadWroteInPlaceShowsItsSizeOnceTheDownloadEnds)

@@ -4,6 +4,7 @@
 #include "dialogs/ed_repl_frm.h"
 
 #include "editor/custom_syntax_memo.h"
+#include "editor/document/text_encoding.h"
 #include "editor/stub_parser.h"
 #include "editor/search/search_text.h"
 #include "platform/registry/reg_ini_file.h"
@@ -13,8 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -326,3 +333,57 @@ TEST_F(FindReplace, TheDialogRemembersItsChoicesAndHistories)
 }
 
 } // namespace
+
+// A UTF-8 page stays valid UTF-8 through typing, pasting, replacing and saving; a Windows-1252
+// page gets the code page's bytes and keeps every byte it had.
+TEST_F(FindReplace, APageKeepsItsEncodingThroughTypingPastingAndReplacing)
+{
+    struct Case {
+        QByteArray file;
+        QByteArray saved;
+        bool utf8;
+    };
+    // After "<p>": an e acute typed, a euro sign pasted, a hiragana typed; the euro sign is then
+    // replaced by an E acute and itself.
+    const Case cases[] = {
+        {"<p>caf\xc3\xa9</p>\n", "<p>\xc3\xa9\xc3\x89\xe2\x82\xac\xe3\x81\x82" "caf\xc3\xa9</p>\n", true},
+        {"<meta charset=\"utf-8\"><p>plain</p>\n",
+         "<meta charset=\"utf-8\"><p>\xc3\xa9\xc3\x89\xe2\x82\xac\xe3\x81\x82plain</p>\n", true},
+        // The code page has no hiragana: typing it beeps.
+        {"<p>caf\xe9 \x81\x8d\xff</p>\n", "<p>\xe9\xc9\x80" "caf\xe9 \x81\x8d\xff</p>\n", false},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString name = folder.filePath(QStringLiteral("page.html"));
+        {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        memo.LoadFromFile(name);
+        ASSERT_EQ(memo.TextEncoding(), c.utf8 ? TTextEncoding::Utf8 : TTextEncoding::Windows1252);
+
+        const int start = int(c.file.indexOf("<p>")) + 3;
+        memo.SetSelection(start, start);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QApplication::sendEvent(&memo, &typed);
+        QGuiApplication::clipboard()->setText(QStringLiteral("\u20ac"));
+        memo.PasteFromClipboard();
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("\u3042"));
+        QApplication::sendEvent(&memo, &committed);
+        memo.SetSelection(0, 0);
+        EXPECT_EQ(controller.ReplaceAll(Request(QStringLiteral("\u20ac"), QStringLiteral("\u00c9\u20ac"), 0, false)), 1);
+        memo.SaveToFile(name);
+
+        QFile saved(name);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), c.saved);
+        QProcess iconv;
+        iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                              QStringLiteral("UTF-8"), name});
+        ASSERT_TRUE(iconv.waitForFinished());
+        EXPECT_EQ(iconv.exitCode() == 0, c.utf8) << iconv.readAllStandardError().toStdString();
+    }
+}

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -162,25 +164,62 @@ TEST(MemoFiles, ACrLfPairAcrossTheReadBlockStaysOneLineEnd)
     EXPECT_EQ(Saved(memo), QByteArray(8191, 'x') + "\ny");
 }
 
-TEST(MemoFiles, BytesSurviveAndControlCharactersBecomeDots)
+TEST(MemoFiles, EveryByteValueIsSavedAsItWasLoaded)
 {
-    QByteArray high;
-    for (int c = 0x80; c <= 0xFF; ++c)
-        high += char(c);
-    struct Case {
-        QByteArray in;
-        QByteArray out;
-    };
-    const Case cases[] = {
-        {"caf\xc3\xa9 \xe2\x82\xac\n\xf0\x9f\x98\x80 end\n", "caf\xc3\xa9 \xe2\x82\xac\n\xf0\x9f\x98\x80 end\n"},
-        {high + "\n" + high, high + "\n" + high},
-        {QByteArray("a\0b\x01\tc\x1f\n\x7f", 9), QByteArray("a.b.\tc.\n\x7f", 9)},
-    };
-    for (const Case& c : cases) {
+    const QByteArray multiByte = "caf\xc3\xa9 \xe2\x82\xac\n\xf0\x9f\x98\x80 end\n";
+    TCustomSyntaxMemo whole;
+    Load(whole, multiByte);
+    EXPECT_EQ(Saved(whole), multiByte);
+
+    // Each byte at the start of the text, inside lines and as the last byte, in a file with LF
+    // line ends; a CR is a line end of its own, and the first line end decides.
+    for (int value = 0; value < 256; ++value) {
+        const char b = char(value);
+        QByteArray loaded;
+        loaded += b;
+        loaded += "a" + QByteArray(1, b) + "z\nmiddle\nend" + b + "!\nlast" + b;
+        QByteArray expected = loaded;
+        if (b == '\r')
+            expected.replace('\n', '\r');
+        const std::string label = "byte " + std::to_string(value);
+
         TCustomSyntaxMemo memo;
-        Load(memo, c.in);
-        EXPECT_EQ(Saved(memo), c.out);
+        Load(memo, loaded);
+        EXPECT_EQ(Saved(memo), expected) << label << ", unedited";
+
+        // An edit on the middle line leaves the bytes of the others alone.
+        const int middle = int(expected.indexOf("middle"));
+        memo.SetSelection(middle, middle + 1);
+        memo.ReplaceSelectionText("M");
+        QByteArray edited = expected;
+        edited[middle] = 'M';
+        EXPECT_EQ(Saved(memo), edited) << label << ", after an edit elsewhere";
+
+        // The byte typed or inserted on its own, as one character, is stored as it is.
+        if (b != '\r' && b != '\n') {
+            memo.SetSelection(middle, middle);
+            memo.ReplaceSelectionText(std::string_view(&b, 1));
+            edited.insert(middle, b);
+            EXPECT_EQ(Saved(memo), edited) << label << ", inserted alone";
+        }
     }
+}
+
+TEST(MemoFiles, ControlCharactersAreFoundAndCopiedAsTheyAre)
+{
+    // A form feed between two functions, the ESC of a terminal colour and a NUL.
+    static const char raw[] = "one()\n\x0c\ntwo() \x1b[31mred\x1b[0m\x07 \0 end\n";
+    const QByteArray text(raw, sizeof raw - 1);
+    TCustomSyntaxMemo memo;
+    Load(memo, text);
+    memo.SetSelection(0, 0);
+    EXPECT_EQ(memo.FindText("\x0c", foSearchNow), 6);
+    EXPECT_EQ(memo.FindText("\x1b[0m", foSearchNow), text.indexOf("\x1b[0m"));
+    EXPECT_EQ(memo.FindText(std::string_view("\0", 1), foSearchNow), text.indexOf('\0'));
+
+    memo.SetSelection(6, int(text.indexOf('\0')));
+    memo.CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(text.mid(6, text.indexOf('\0') - 6)));
 }
 
 TEST(MemoFiles, AnEmptyDocumentSavesNothing)

@@ -31,7 +31,7 @@ std::string NormalisedBlock(std::string_view Block)
             out += '\r';
             i += pair ? 1 : 0;
         } else {
-            out += c == '\t' || c >= 32 ? char(c) : '.';
+            out += char(c);
         }
     }
     return out;

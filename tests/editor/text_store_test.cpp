@@ -34,7 +34,7 @@ TEST(TextStore, InsertsIntoAnEmptyStoreMakeRecordsOnlyWhenTextFollowsALineEnd)
     EXPECT_EQ(store.LongestLine(), 4);
 }
 
-TEST(TextStore, LineEndsAndControlCharactersAreNormalised)
+TEST(TextStore, LineEndsAreNormalisedAndControlCharactersKept)
 {
     struct Case {
         std::string source;
@@ -47,10 +47,9 @@ TEST(TextStore, LineEndsAndControlCharactersAreNormalised)
         {"a\rb", "a\rb"},
         {"a\r\n\r\nb", "a\r\rb"},
         {"a\tb", "a\tb"},
-        {"a\x07z", "a.z"},
-        // Deliberately lossy: a form feed is saved back as ".".
-        {"a\x0c", "a."},
-        {std::string("a\0b", 3), "a.b"},
+        {"a\x07z", "a\x07z"},
+        {"a\x0c", "a\x0c"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
         {"ab\n", "ab\r"},
         {"\xe9\x7f", "\xe9\x7f"},
     };
@@ -72,7 +71,7 @@ TEST(TextStore, OneCharacterIsNormalisedLikeLongerText)
     memo.Replace(1, 1, "\x07");
     memo.Replace(3, 3, "\n");
     memo.Replace(0, 0, std::string(1, '\0'));
-    EXPECT_EQ(Records(memo.TextStore()), (Strings{".a.b\r"}));
+    EXPECT_EQ(Records(memo.TextStore()), (Strings{std::string("\0a\x07" "b\r", 5)}));
 }
 
 TEST(TextStore, ANulByteNeverCutsOffTheRestOfItsBlock)
@@ -82,9 +81,7 @@ TEST(TextStore, ANulByteNeverCutsOffTheRestOfItsBlock)
     pasted[9000] = '\0';
     TTestMemo memo;
     memo.ReplaceSelection(pasted);
-    std::string expected = pasted;
-    expected[3] = expected[9000] = '.';
-    EXPECT_EQ(StoreText(memo.TextStore()), expected);
+    EXPECT_EQ(StoreText(memo.TextStore()), pasted);
     EXPECT_EQ(memo.TextLength(), 10000);
 }
 

@@ -14,7 +14,6 @@
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
-#include "platform/rtl/ansi_codec.h"
 #include "platform/ui/action_list.h"
 
 #include <QApplication>
@@ -210,6 +209,6 @@ void TEditorArea::actEditFindExecute(bool Replace)
     if (!synMemo_->isVisible())
         return;
     host_.ShowEditTab();
-    GetEdReplFrm()->Execute(DecodeAnsi(QByteArray::fromStdString(synMemo_->GetSelText())), synMemo_,
+    GetEdReplFrm()->Execute(synMemo_->TextString(synMemo_->GetSelText()), synMemo_,
                             Replace ? TEdReplFrm::fmReplace : TEdReplFrm::fmFind);
 }

@@ -8,6 +8,7 @@
 #include "app/editor_area/editor_host.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/image_open.h"
+#include "app/status_bar_main.h"
 #include "dialogs/ag_file_dialogs.h"
 #include "dragdrop/drop_file_target.h"
 #include "editor/file_object.h"
@@ -165,6 +166,7 @@ void TEditorArea::ShowEditor(bool HasDocuments)
 void TEditorArea::UpdateEditCaption()
 {
     const TFileObject* document = documents_->GetDocument(-1);
+    status_.SetStatusText(document ? EncodingName(synMemo_->TextEncoding()) : QString(), TStatusBarMain::EncodingPanel);
     if (!document) {
         lblEdit_->SetCaption(QStringLiteral("Click the New button to create a new document"));
     } else {

@@ -10,7 +10,6 @@
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
 #include "highlighter/options/color_dialog.h"
-#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/screen.h"
 #include "routines/file_routines.h"
@@ -37,12 +36,12 @@ THtmlCommands::THtmlCommands(QWidget& Window, TSyntaxMemo& Editor, TCommandTable
 
 void THtmlCommands::InsertText(const QString& Text)
 {
-    editor_.SetSelText(EncodeAnsi(Text).toStdString());
+    editor_.SetSelText(editor_.TextBytes(Text));
 }
 
 QString THtmlCommands::SelText() const
 {
-    return DecodeAnsi(QByteArray::fromStdString(editor_.GetSelText()));
+    return editor_.TextString(editor_.GetSelText());
 }
 
 void THtmlCommands::InsertAround(const QString& Open, const QString& Close)
@@ -53,7 +52,7 @@ void THtmlCommands::InsertAround(const QString& Open, const QString& Close)
     const QString selection = SelText();
     const QString closing = ConvertTagCase(Close, upper);
     InsertText(ConvertTagCase(Open, upper) + selection + closing);
-    editor_.SetSelStart(editor_.GetSelStart() - int(EncodeAnsi(closing).size()));
+    editor_.SetSelStart(editor_.GetSelStart() - int(editor_.TextBytes(closing).size()));
     editor_.setFocus();
 }
 

@@ -34,18 +34,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// A local size text in kilobytes ("12 KB") as a number.
-qint64 KilobytesOf(QString SizeText)
-{
-    return SizeText.remove(QStringLiteral("KB")).trimmed().remove(',').toLongLong();
-}
-
-// True when Focus is Control or lies inside it.
-
-} // namespace
-
 TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host)
     : appImages_(AppImages), status_(Status), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
 {
@@ -238,7 +226,7 @@ void TLocalPane::lvMyComputerSelectItem()
         TPTShListData* data = lvMyComputer_->GetItemData(i);
         if (!data || data->IsFolder())
             continue;
-        const qint64 size = KilobytesOf(data->GetSizeText());
+        const qint64 size = data->GetSizeKB();
         totalKb += size;
         if (lvMyComputer_->Item(i)->Selected())
             selectedKb += size;

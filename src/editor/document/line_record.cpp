@@ -50,7 +50,7 @@ int NormalizeLineEnds(std::string& Dest, std::string_view Source)
 {
     Dest.clear();
     Dest.reserve(Source.size());
-    const auto kept = [](char c) { return c == '\t' || static_cast<unsigned char>(c) >= 32; };
+    const auto kept = [](char c) { return c != '\r' && c != '\n'; };
     const std::size_t count = Source.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A run of characters that stay as they are goes in at once.
@@ -61,16 +61,12 @@ int NormalizeLineEnds(std::string& Dest, std::string_view Source)
         i = run;
         if (i == count)
             break;
+        // A CR LF or LF CR pair is one line end.
         const char c = Source[i];
         const char next = i + 1 < count ? Source[i + 1] : '\0';
-        if (c == '\r' || c == '\n') {
-            // A CR LF or LF CR pair is one line end.
-            if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r'))
-                ++i;
-            Dest += LineEndChar;
-        } else {
-            Dest += '.';
-        }
+        if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r'))
+            ++i;
+        Dest += LineEndChar;
     }
     return int(Dest.size());
 }

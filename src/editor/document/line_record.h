@@ -88,7 +88,7 @@ using TCharSet = std::bitset<256>;
 // One bit per character of the text.
 TCharSet StrToCharSet(std::string_view Text);
 
-// Replaces Dest with Source in the store's form: CR LF, LF CR and a lone LF become one CR, TAB
-// stays, every other character below 32 becomes ".". A pair is only recognised inside Source, so
-// a block that ends in LF ends in CR. Returns the new length.
+// Replaces Dest with Source in the store's form: CR LF, LF CR and a lone LF become one CR, and
+// every other byte (TAB, NUL and the other control characters included) stays as it is. A pair
+// is only recognised inside Source, so a block that ends in LF ends in CR. Returns the new length.
 int NormalizeLineEnds(std::string& Dest, std::string_view Source);

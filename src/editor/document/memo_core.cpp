@@ -158,7 +158,7 @@ void TMemoCore::ReplaceSelection(std::string_view Text)
 }
 
 // Text goes in normalised, block by block; one character is a block of its own, so the store
-// only ever holds TAB, CR and characters from 32 up.
+// only ever holds CR as its line end and every other byte as it came.
 void TMemoCore::InsertText(int Pos, std::string_view Text)
 {
     if (Text.empty())
@@ -226,7 +226,7 @@ void TMemoCore::DeleteText(int Start, int End)
     store_->ShiftBreakpoints(Start, -size, result.WholeLines);
 }
 
-std::optional<TLineEnds> TMemoCore::ReadStream(TStream& Source)
+std::optional<TLineEnds> TMemoCore::ReadStream(TStream& Source, TEncodingSniffer* Sniffer)
 {
     std::string block(InsertBlockSize, '\0');
     bool read = false;
@@ -241,6 +241,8 @@ std::optional<TLineEnds> TMemoCore::ReadStream(TStream& Source)
             Source.Seek(-1, soCurrent);
         }
         const std::string_view text(block.data(), std::size_t(count));
+        if (Sniffer)
+            Sniffer->Feed(text);
         if (!ends)
             ends = FirstLineEnd(text);
         ReplaceSelection(text);
@@ -265,7 +267,9 @@ void TMemoCore::LoadFromStream(TStream& Stream)
     appendMode_ = true;
     try {
         SetSelection(-1, 0, true);
-        store_->FileLineEnds = ReadStream(Stream).value_or(TLineEnds::LF);
+        TEncodingSniffer sniffer;
+        store_->FileLineEnds = ReadStream(Stream, &sniffer).value_or(TLineEnds::LF);
+        store_->FileEncoding = sniffer.Verdict();
     } catch (...) {
         appendMode_ = false;
         recording_ = recording;
@@ -300,6 +304,7 @@ void TMemoCore::SetText(std::string_view Text)
     LoadFromStream(stream);
     // Text the program makes is a new document's, whatever line ends it was handed with.
     store_->FileLineEnds = TLineEnds::LF;
+    store_->FileEncoding = TTextEncoding::Windows1252;
 }
 
 std::string TMemoCore::GetText()
@@ -315,6 +320,7 @@ void TMemoCore::Clear()
     SetSelection(-1, 0, true);
     ReplaceSelection({});
     store_->FileLineEnds = TLineEnds::LF;
+    store_->FileEncoding = TTextEncoding::Windows1252;
     if (redraw)
         SetRedraw(true);
     RecordUndo(rkEmpty);

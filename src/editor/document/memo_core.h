@@ -66,10 +66,12 @@ public:
     // caret after it.
     void ReplaceSelection(std::string_view Text);
     // Replaces the selection with the stream's content from its position to its end; returns the
-    // kind of the first line end the content held.
-    std::optional<TLineEnds> ReadStream(TStream& Source);
+    // kind of the first line end the content held. The bytes read go through Sniffer too, when
+    // one is given.
+    std::optional<TLineEnds> ReadStream(TStream& Source, TEncodingSniffer* Sniffer = nullptr);
     // Replaces the whole text with the stream's content, whose first line end is taken as the
-    // store's FileLineEnds (LF when it has none); the undo log ends up empty.
+    // store's FileLineEnds (LF when it has none) and whose bytes tell its FileEncoding; the undo
+    // log ends up empty.
     virtual void LoadFromStream(TStream& Stream);
     // Writes the whole text with the line ends SelLineStyle asks for; empties the undo log.
     virtual void SaveToStream(TStream& Stream);

@@ -11,6 +11,7 @@
 #include "editor/document/marks.h"
 #include "editor/document/node_pool.h"
 #include "editor/document/prefix_sums.h"
+#include "editor/document/text_encoding.h"
 #include "editor/document/undo_stack.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ public:
     TSelLineStyle SelLineStyle = lsCRLF;
     // The line ends of the file the text was loaded from; LF for a new document.
     TLineEnds FileLineEnds = TLineEnds::LF;
+    // The encoding of the file the text was loaded from; Windows-1252 for a new document.
+    TTextEncoding FileEncoding = TTextEncoding::Windows1252;
 
     // The number of stores alive in the process (documents parked and shown).
     static int Instances() { return instances_; }

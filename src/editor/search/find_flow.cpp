@@ -2,7 +2,6 @@
 #include "editor/search/find_flow.h"
 
 #include "editor/custom_syntax_memo.h"
-#include "editor/search/editor_text.h"
 #include "editor/search/memo_search.h"
 
 #include "platform/rtl/format.h"
@@ -31,6 +30,7 @@ void TMemoFindFlow::Show(std::string_view Pattern, unsigned Options, bool Replac
         dialog_->OnReplace = [this](const TFindDialogState& State, bool All) { this->Replace(State, All); };
     }
     Regex = Options & foRegularExpression;
+    dialog_->Encoding = editor_.TextEncoding();
     if (!Pattern.empty())
         dialog_->SetFindText(std::string(Pattern));
     else if (editor_.SelStart() != editor_.SelEnd() && !Regex)
@@ -91,7 +91,7 @@ bool TMemoFindFlow::FindNext(const TFindDialogState& State)
     } else {
         editor_.SetSelection(selStart, selEnd, true);
         if (!reported)
-            editor_.ReportSearchFailure(EditorString(State.FindText));
+            editor_.ReportSearchFailure(editor_.TextString(State.FindText));
     }
     editor_.ScrollCaretIntoView();
     return found;
@@ -99,7 +99,7 @@ bool TMemoFindFlow::FindNext(const TFindDialogState& State)
 
 int TMemoFindFlow::AskReplace(const TFindDialogState& State)
 {
-    auto box = CreateMessageDialog(Format(LoadStr(4401), {EditorString(State.FindText), EditorString(State.ReplaceText)}),
+    auto box = CreateMessageDialog(Format(LoadStr(4401), {editor_.TextString(State.FindText), editor_.TextString(State.ReplaceText)}),
                                    mtConfirmation, {mbYes, mbNo, mbCancel, mbAll});
     if (dialog_)
         box->move(dialog_->pos() - QPoint(10, 10));
@@ -120,7 +120,7 @@ int TMemoFindFlow::Replace(const TFindDialogState& State, bool All)
                                              State.FindText);
         Screen().SetCursor(cursor);
         if (count == 0)
-            editor_.ReportSearchFailure(EditorString(State.FindText));
+            editor_.ReportSearchFailure(editor_.TextString(State.FindText));
         return std::max(count, 0);
     }
     int replaced = 0;
@@ -130,7 +130,7 @@ int TMemoFindFlow::Replace(const TFindDialogState& State, bool All)
         bool reported = false;
         if (!FindFrom(State, pos, reported)) {
             if (!replaced && !reported)
-                editor_.ReportSearchFailure(EditorString(State.FindText));
+                editor_.ReportSearchFailure(editor_.TextString(State.FindText));
             break;
         }
         const int s = std::min(editor_.SelStart(), editor_.SelEnd());

@@ -1,7 +1,6 @@
 // The built-in flow's find and replace window.
 #include "editor/search/platform_find_dialog.h"
 
-#include "editor/search/editor_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,8 +103,8 @@ void TPlatformFindDialog::SetReplaceMode(bool Replace)
 TFindDialogState TPlatformFindDialog::State() const
 {
     TFindDialogState state;
-    state.FindText = EditorBytes(edFind->text());
-    state.ReplaceText = EditorBytes(edReplace->text());
+    state.FindText = EncodeText(edFind->text(), Encoding);
+    state.ReplaceText = EncodeText(edReplace->text(), Encoding);
     state.Down = rbDown->isChecked();
     state.MatchCase = chkMatchCase->isChecked();
     state.WholeWord = chkWholeWord->isChecked();
@@ -114,7 +113,7 @@ TFindDialogState TPlatformFindDialog::State() const
 
 void TPlatformFindDialog::SetFindText(const std::string& Text)
 {
-    edFind->setText(EditorString(Text));
+    edFind->setText(DecodeText(Text, Encoding));
 }
 
 void TPlatformFindDialog::SetMatchCase(bool On)

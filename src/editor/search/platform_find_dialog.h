@@ -3,6 +3,8 @@
 // editor through its events.
 #pragma once
 
+#include "editor/document/text_encoding.h"
+
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -13,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// What the window holds when a button is pressed (texts in the editor's 8-bit code page).
+// What the window holds when a button is pressed (texts as the document's bytes).
 struct TFindDialogState {
     std::string FindText;
     std::string ReplaceText;
@@ -33,6 +35,9 @@ public:
     TFindDialogState State() const;
     void SetFindText(const std::string& Text);
     void SetMatchCase(bool On);
+
+    // The encoding of the document searched, in which the texts are given and taken.
+    TTextEncoding Encoding = TTextEncoding::Windows1252;
 
     // "Find Next"; "Replace" (All false) and "Replace All" (All true).
     std::function<void(const TFindDialogState& State)> OnFind;

@@ -1,9 +1,9 @@
 // Replacement texts and the compile error message.
 #include "editor/search/replacement.h"
 
-#include "editor/search/editor_text.h"
 #include "editor/search/escapes.h"
 
+#include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/resource_strings.h"
 
 #include <algorithm>
@@ -46,8 +46,9 @@ std::string ExpandReplacement(std::string_view Replacement, const TLoggedText& L
     return result;
 }
 
+// The pattern shows one character a byte, so that the mark stands under its column.
 QString RegexErrorText(int Code, std::string_view Pattern, int Column)
 {
-    return LoadStr(Code) + QStringLiteral("\r\n") + EditorString(Pattern) + QStringLiteral("\r\n") +
+    return LoadStr(Code) + QStringLiteral("\r\n") + DecodeAnsi(QByteArray(Pattern.data(), qsizetype(Pattern.size()))) + QStringLiteral("\r\n") +
            QString(std::max(Column - 1, 0), QLatin1Char(' ')) + QLatin1Char('^');
 }

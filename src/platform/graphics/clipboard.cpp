@@ -20,7 +20,8 @@ QClipboard* SystemClipboard()
 // The formats the map of clipboard formats and MIME types converts.
 bool IsTextFormat(unsigned Format)
 {
-    return Format == win::CF_TEXT || Format == win::RegisterClipboardFormat(QStringLiteral("HTML Format"));
+    return Format == win::CF_TEXT || Format == win::CF_UNICODETEXT ||
+           Format == win::RegisterClipboardFormat(QStringLiteral("HTML Format"));
 }
 
 } // namespace
