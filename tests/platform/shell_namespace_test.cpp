@@ -142,8 +142,11 @@ TEST_F(ShellNamespace, PathsBecomeListsAndBackByteForByte)
         EXPECT_EQ(items.size(), 2 + EncodeName(path).count('/') - (path == QLatin1String("/")));
     }
 
-    // "." and ".." and doubled slashes are taken as the text says.
-    EXPECT_EQ(PidlBytes(Parse(tree.Path("a b/./..//a b/c d.txt")).get()), PidlBytes(Parse(tree.Path("a b/c d.txt")).get()));
+    // "." and ".." and doubled slashes are taken as the text says. Compared as paths: each folder's
+    // item also carries its change time, and /tmp changes whenever another program makes a file there.
+    EXPECT_EQ(Name(Desktop().get(), Parse(tree.Path("a b/./..//a b/c d.txt")).get(), SHGDN_FORPARSING),
+              tree.Path("a b/c d.txt"));
+
 
     // Beyond PATH_MAX a path is refused, never cut short.
     QByteArray tooLong = deep;
@@ -523,8 +526,12 @@ TEST_F(ShellNamespace, SpecialFoldersHaveTheirPlaces)
         return TPidl(pidl);
     };
     EXPECT_EQ(PidlBytes(location(CSIDL_DESKTOP, S_OK).get()), QByteArray(2, '\0'));
-    EXPECT_EQ(PidlBytes(location(CSIDL_DESKTOPDIRECTORY, S_OK).get()), PidlBytes(Parse(tree.Path("home/Desktop")).get()));
-    EXPECT_EQ(PidlBytes(location(CSIDL_SENDTO, S_OK).get()), PidlBytes(Parse(tree.Path("data/tarnwick-halyard/SendTo")).get()));
+    // Compared as paths: a list's items carry their folders' change times, and /tmp's changes
+    // whenever another program makes a file there.
+    EXPECT_EQ(Name(Desktop().get(), location(CSIDL_DESKTOPDIRECTORY, S_OK).get(), SHGDN_FORPARSING), tree.Path("home/Desktop"));
+    EXPECT_EQ(Name(Desktop().get(), location(CSIDL_SENDTO, S_OK).get(), SHGDN_FORPARSING),
+              tree.Path("data/tarnwick-halyard/SendTo"));
+
     EXPECT_EQ(location(CSIDL_BITBUCKET, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)), nullptr); // no trash yet
     EXPECT_EQ(location(2, E_FAIL), nullptr);
 }
