@@ -9,7 +9,8 @@
 TListBoxHrz::TListBoxHrz(TComponent* AOwner, QWidget* Parent) : QListWidget(Parent), TComponent(AOwner)
 {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Hidden until the widest line passes the width (updateGeometries).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int First, int Last) { LinesInserted(First, Last); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { Recompute(); });
@@ -55,7 +56,22 @@ void TListBoxHrz::updateGeometries()
     if (updatingGeometries_)
         return;
     const QScopedValueRollback<bool> guard(updatingGeometries_, true);
-    QListWidget::updateGeometries();
+    // The list's own layout measures its lines otherwise (by the first line alone when they share
+    // one size, by their text without the extra width). Left to it, the bar would be hidden by
+    // that measure and shown again by the extent on every layout, and each show or hide resizes
+    // the viewport, which lays the list out again: a loop that never ends and starves the event
+    // loop. So the extent alone decides whether the bar shows. The layout may still bring or take
+    // the vertical bar, which changes the width the extent is held against: a second pass then
+    // settles the bar, whose own height cannot undo that.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Qt::ScrollBarPolicy policy =
+            currentWidth_ > viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (pass > 0 && policy == horizontalScrollBarPolicy())
+            break;
+        if (policy != horizontalScrollBarPolicy())
+            setHorizontalScrollBarPolicy(policy);
+        QListWidget::updateGeometries();
+    }
     QScrollBar* bar = horizontalScrollBar();
     bar->setRange(0, qMax(0, currentWidth_ - viewport()->width()));
     bar->setPageStep(viewport()->width());

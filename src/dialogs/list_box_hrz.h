@@ -8,7 +8,8 @@
 // CurrentWidth is the horizontal extent in pixels: a line added or inserted that is wider (its
 // text width + 26) raises it to that width + Margin; deleting a line or changing the font sets it
 // to the widest line's width + Margin (Margin alone for an empty list); clearing sets it to 0. The
-// horizontal scroll bar scrolls over CurrentWidth.
+// horizontal scroll bar scrolls over CurrentWidth, and shows while CurrentWidth is wider than the
+// list's inside.
 class TListBoxHrz : public QListWidget, public TComponent {
     Q_OBJECT
     Q_PROPERTY(int CurrentWidth READ CurrentWidth WRITE SetCurrentWidth)

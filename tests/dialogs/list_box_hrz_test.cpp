@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -80,4 +83,58 @@ TEST(ListBoxHrz, FontChangeMeasuresAgain)
     box.setFont(big);
     EXPECT_EQ(box.CurrentWidth(), Extent(box, "a line of the log"));
     EXPECT_GT(box.CurrentWidth(), 200);
+}
+
+namespace {
+
+// Counts the resizes of a widget; past Limit it swallows them, which ends a layout that would
+// else go on for ever.
+class TResizeCounter : public QObject {
+public:
+    static constexpr int Limit = 100;
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        return Event->type() == QEvent::Resize && ++Count > Limit;
+    }
+};
+
+} // namespace
+
+// A line wider than the list, whose own layout measures its lines by the first one (as the log
+// does) or by their text alone: the scroll bar shows once and the list settles, instead of
+// showing and hiding the bar for ever and keeping the event loop busy; it goes with the line.
+TEST(ListBoxHrz, AWideLineShowsTheBarOnceAndTheListSettles)
+{
+    for (const bool uniform : {true, false}) {
+        SCOPED_TRACE(uniform ? "lines measured by the first" : "lines measured each");
+        TListBoxHrz box;
+        box.setUniformItemSizes(uniform);
+        box.resize(300, 150);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        for (int line = 0; line < 20; ++line)
+            box.addItem(QStringLiteral("line %1").arg(line));
+        QApplication::processEvents();
+        const int width = box.viewport()->width();
+        // Wider than the list by the extent's margin, not by the text alone.
+        box.addItem(LineOfWidth(box, width - TListBoxHrz::LineExtra / 2));
+        TResizeCounter resizes;
+        box.viewport()->installEventFilter(&resizes);
+        for (int round = 0; round < 50; ++round)
+            QApplication::processEvents();
+        const int settled = resizes.Count;
+        for (int round = 0; round < 50; ++round)
+            QApplication::processEvents();
+        EXPECT_EQ(resizes.Count, settled);
+        EXPECT_LE(settled, 2);
+        EXPECT_TRUE(box.horizontalScrollBar()->isVisible());
+        EXPECT_EQ(box.horizontalScrollBar()->maximum(), box.CurrentWidth() - box.viewport()->width());
+        // Without the wide line every line fits: the bar goes.
+        delete box.takeItem(box.count() - 1);
+        QApplication::processEvents();
+        EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+    }
 }
