@@ -331,25 +331,68 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     EXPECT_EQ(ReadArchive(ArchiveName()).mid(1), ReadTree(account_.home + "/x"));
 }
 
-// An archive of the same day that is already there keeps its bytes: the new one gets a number,
-// and the box names the file written and the folder archived.
-TEST_F(MainFormZip, ASecondZipOfTheDayNeverReplacesTheFirst)
+// Two archives in one session, of the whole folder and of a selected folder: the second one is
+// made as the first was (its walk enters the folders again), gets a number of its own and holds
+// the server's bytes, the first one keeps its bytes, and the box names the file written and the
+// folder archived.
+TEST_F(MainFormZip, ASecondZipInTheSessionNeverReplacesTheFirst)
 {
     NEED_SERVER();
+    struct TCase {
+        const char* Selected; // "" for the whole folder
+        const char* Archived;
+        const char* Folder;   // the server's folder the archive holds
+        const char* Prefix;   // the archive's entries start with it
+    };
+    const TCase cases[] = {
+        {"", "the current remote folder (/x/)", "/x", ""},
+        {"sub", "the remote folder (/x/sub/)", "/x/sub", "sub/"},
+    };
     ASSERT_TRUE(ConnectTo("/x/"));
-    WriteTestFile(ArchiveName(), "earlier archive");
-    QString result;
-    TScriptedPrompts prompts;
-    prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
-    MakeZip();
-
-    const QString second = ArchiveName().left(ArchiveName().size() - 4) + "-2.zip";
-    EXPECT_TRUE(result.contains("Successfully archived the current remote folder (/x/) \r\nto the zip file " + second + "."))
-        << result.toStdString();
-    EXPECT_EQ(ReadArchive(second).mid(1), ReadTree(account_.home + "/x"));
-    QFile earlier(ArchiveName());
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(earlier.readAll(), "earlier archive");
+    // The archive of the day numbered Number, 1 being the first.
+    const auto ArchiveOf = [this](int Number) {
+        const QString first = ArchiveName();
+        return Number == 1 ? first : first.left(first.size() - 4) + QString("-%1.zip").arg(Number);
+    };
+    const auto ReadBytes = [](const QString& Path) {
+        QFile file(Path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    int number = 1;
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Archived);
+        QStringList tree;
+        for (const QString& line : ReadTree(account_.home + test.Folder))
+            tree.append(test.Prefix + line);
+        QStringList results;
+        QByteArray firstBytes;
+        for (int round = 0; round < 2; ++round) {
+            TRemoteListView& list = *Form->RemotePane().lvRemote();
+            list.ClearSelection();
+            if (*test.Selected) {
+                TListItem* item = list.Item(Form->Engine().RemoteList().IndexOfCaption(test.Selected));
+                ASSERT_TRUE(item);
+                item->SetSelected(true);
+                list.SetItemFocused(item);
+            }
+            QString result;
+            TScriptedPrompts prompts;
+            prompts.Then(Click("&Make Zip")).Then(Answer(result, "OK"));
+            MakeZip();
+            results.append(result);
+            if (round == 0)
+                firstBytes = ReadBytes(ArchiveOf(number));
+        }
+        EXPECT_EQ(ReadBytes(ArchiveOf(number)), firstBytes);
+        for (int round = 0; round < 2; ++round) {
+            const QString archive = ArchiveOf(number++);
+            EXPECT_TRUE(results[round].contains(QString("Successfully archived ") + test.Archived +
+                                                " \r\nto the zip file " + archive + "."))
+                << results[round].toStdString();
+            EXPECT_EQ(ReadArchive(archive).mid(1), tree) << archive.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(ArchiveOf(5)));
 }
 
 TEST_F(MainFormZip, ASelectionZipsOnlyTheSelectedEntries)
