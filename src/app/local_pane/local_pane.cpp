@@ -3,10 +3,10 @@
 #include "app/local_pane/local_pane.h"
 
 #include "app/dir_result_box.h"
-#include "app/event_hook.h"
 #include "app/layout_helpers.h"
 #include "app/local_pane/local_pane_host.h"
 #include "app/pane_frame.h"
+#include "app/row_hints.h"
 #include "app/toolbars/tool_bar.h"
 #include "app/view_style_menu.h"
 #include "platform/graphics/image_list.h"
@@ -23,14 +23,12 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -84,21 +82,8 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
     lvMyComputer_->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
     lvMyComputer_->OnFillComplete = [this](TObject*) { FollowSummaryAfterFill(); };
     // The hints of the list's rows.
-    for (QAbstractItemView* view :
-         std::initializer_list<QAbstractItemView*>{lvMyComputer_->ReportView(), lvMyComputer_->IconView()}) {
-        QWidget* viewport = view->viewport();
-        new TEventHook(viewport, [this, viewport](QEvent* Event) {
-            if (Event->type() != QEvent::ToolTip)
-                return false;
-            auto* help = static_cast<QHelpEvent*>(Event);
-            const QString hint = lvMyComputerHint(viewport->mapTo(lvMyComputer_, help->pos()));
-            if (hint.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), hint, viewport);
-            return true;
-        });
-    }
+    HookRowHints(*lvMyComputer_, {lvMyComputer_->ReportView(), lvMyComputer_->IconView()},
+                 [this](const QPoint& Pos) { return lvMyComputerHint(Pos); });
 }
 
 // ILocalPane.

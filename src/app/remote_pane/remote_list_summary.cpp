@@ -3,8 +3,8 @@
 #include "app/remote_pane/remote_list_summary.h"
 
 #include "app/commands/command_table.h"
-#include "app/event_hook.h"
 #include "app/remote_pane/remote_list_view.h"
+#include "app/row_hints.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/action_list.h"
 #include "routines/size_texts.h"
@@ -12,9 +12,7 @@
 #include "session/session_listeners.h"
 
 #include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QTimer>
-#include <QToolTip>
 
 TRemoteListSummary::TRemoteListSummary(TRemoteListView& List, TSessionEngine& Engine, IStatusLine& Status,
                                        TCommandTable& Commands)
@@ -22,21 +20,7 @@ TRemoteListSummary::TRemoteListSummary(TRemoteListView& List, TSessionEngine& En
 {
     list_.OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
     // The hints of the list's rows.
-    for (QAbstractItemView* view :
-         std::initializer_list<QAbstractItemView*>{list_.ReportView(), list_.IconView()}) {
-        QWidget* viewport = view->viewport();
-        new TEventHook(viewport, [this, viewport](QEvent* Event) {
-            if (Event->type() != QEvent::ToolTip)
-                return false;
-            auto* help = static_cast<QHelpEvent*>(Event);
-            const QString hint = lvRemoteHint(viewport->mapTo(&list_, help->pos()));
-            if (hint.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), hint, viewport);
-            return true;
-        });
-    }
+    HookRowHints(list_, {list_.ReportView(), list_.IconView()}, [this](const QPoint& Pos) { return lvRemoteHint(Pos); });
 }
 
 void TRemoteListSummary::lvRemoteSelectItem()
