@@ -61,6 +61,19 @@ QStringList SplitRegPath(const QString& Path)
     return Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
+THiveKey::THiveKey(const THiveKey& Other) : name_(Other.name_), values_(Other.values_)
+{
+    for (const auto& [name, key] : Other.subKeys_)
+        subKeys_.emplace_hint(subKeys_.end(), name, std::make_unique<THiveKey>(*key));
+}
+
+THiveKey& THiveKey::operator=(const THiveKey& Other)
+{
+    if (this != &Other)
+        *this = THiveKey(Other);
+    return *this;
+}
+
 THiveKey* THiveKey::SubKey(const QString& Name) const
 {
     const auto found = subKeys_.find(Name);

@@ -49,6 +49,11 @@ public:
     using SubKeyMap = std::map<QString, std::unique_ptr<THiveKey>, NameLess>;
 
     explicit THiveKey(QString Name = {}) : name_(std::move(Name)) {}
+    // A copy is deep: its subkeys are copies too (the names and data are shared until changed).
+    THiveKey(const THiveKey& Other);
+    THiveKey& operator=(const THiveKey& Other);
+    THiveKey(THiveKey&&) = default;
+    THiveKey& operator=(THiveKey&&) = default;
 
     const QString& Name() const { return name_; }
 
