@@ -137,6 +137,22 @@ bool THiveKey::DeleteValue(const QString& Name)
     return true;
 }
 
+void THiveKey::OrderValuesLike(const THiveKey& Order)
+{
+    std::vector<THiveValue> ordered;
+    ordered.reserve(values_.size());
+    for (const THiveValue& value : Order.values_) {
+        const auto found = FindValue(values_, value.Name);
+        if (found != values_.end()) {
+            ordered.push_back(std::move(*found));
+            values_.erase(found);
+        }
+    }
+    ordered.insert(ordered.end(), std::make_move_iterator(values_.begin()),
+                   std::make_move_iterator(values_.end()));
+    values_ = std::move(ordered);
+}
+
 bool THiveKey::operator==(const THiveKey& Other) const
 {
     if (name_ != Other.name_ || values_ != Other.values_ || subKeys_.size() != Other.subKeys_.size())

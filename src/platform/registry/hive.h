@@ -71,6 +71,8 @@ public:
     // A value set again keeps its place and the case of its name.
     void SetValue(const QString& Name, win::DWORD Type, const QByteArray& Data);
     bool DeleteValue(const QString& Name);
+    // Puts the values that Order holds first, in Order's order; the others follow in theirs.
+    void OrderValuesLike(const THiveKey& Order);
 
     // The same names (case included), values and subkeys all the way down.
     bool operator==(const THiveKey& Other) const;

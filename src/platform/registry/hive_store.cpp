@@ -100,10 +100,26 @@ const THiveValue* Counterpart(const THiveKey& Key, const THiveKey& Other, std::s
     return Index < values.size() && SameRegName(values[Index].Name, name) ? &values[Index] : Key.Value(name);
 }
 
+// Whether the values that both keys hold come in another order in Own than in Written (as after
+// the key was deleted and made again).
+bool Reordered(const THiveKey& Written, const THiveKey& Own)
+{
+    std::ptrdiff_t last = -1;
+    for (std::size_t i = 0; i < Own.Values().size(); ++i) {
+        if (const THiveValue* had = Counterpart(Written, Own, i)) {
+            const std::ptrdiff_t index = had - Written.Values().data();
+            if (index < last)
+                return true;
+            last = index;
+        }
+    }
+    return false;
+}
+
 // Merges into File what Own changed against Written (what this process held at its last write):
-// values set to something else or added, values and keys deleted, keys made. A key that Written
-// held and File no longer does was deleted by another copy of the program, and stays deleted. A
-// merge done twice gives what it gave once.
+// values set to something else or added, values and keys deleted, keys made, and the order of
+// values that Own gave another. A key that Written held and File no longer does was deleted by
+// another copy of the program, and stays deleted. A merge done twice gives what it gave once.
 void MergeChanges(THiveKey& File, const THiveKey& Written, const THiveKey& Own)
 {
     for (std::size_t i = 0; i < Written.Values().size(); ++i) {
@@ -116,6 +132,8 @@ void MergeChanges(THiveKey& File, const THiveKey& Written, const THiveKey& Own)
         if (!had || had->Type != value.Type || had->Data != value.Data)
             File.SetValue(value.Name, value.Type, value.Data);
     }
+    if (Reordered(Written, Own))
+        File.OrderValuesLike(Own);
     for (const auto& [name, key] : Written.SubKeys()) {
         if (!Own.SubKey(name))
             File.DeleteSubKey(name);
