@@ -148,9 +148,11 @@ public:
 
     // Downloads (Code Download) or uploads (Code Upload) one file with the transfer type of its
     // name; the type is changed first when it differs (the client's Tag keeps the code), and the
-    // transfer resumes after the type reply.
+    // transfer resumes after the type reply. A download is judged by DownloadSize.
     void TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code);
-    // Downloads RemoteName into LocalName as TransferFile does, the progress counting to Size.
+    // Downloads RemoteName into LocalName as TransferFile does. Size is the file's size as its
+    // listing gave it (-1 when not known): the progress counts to it, and in binary mode a
+    // download that ends short of it (and of every size the server names) fails.
     void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size);
     // The remote folder From (ending in "/") was renamed To: a current folder at or below it
     // takes its new path and is entered again.
@@ -222,8 +224,8 @@ public:
     // Asks for the name of a new remote folder; "" when cancelled or refused.
     QString PromptNewFolderName();
 
-    // The size of the file the running download fetches, noted when it starts.
-    qint64 DownloadSize = 0;
+    // The size of the file the running download fetches, noted when it starts; -1 when not known.
+    qint64 DownloadSize = -1;
 
 private:
     // Declared before the parts that tell the listeners.

@@ -60,7 +60,7 @@ bool TransferIsBinary(const QString& LocalName)
 void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
 {
     if (Code == TSessionStep::Download)
-        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName), DownloadSize);
     else if (Code == TSessionStep::Upload)
         FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
 }

@@ -294,6 +294,58 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     EXPECT_EQ(third.readAll(), "content of 3.txt");
 }
 
+// A server that sends half of each file and then "226 Transfer complete", asked no SIZE and naming
+// no count in its 150 reply: the size the listing gave fails the download, selected alone, inside
+// a walk through a tree, and as a document to open. The status names both sizes, no partial file
+// is left, the local pane is told, and nothing is opened.
+TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
+{
+    NEED_PYFTPDLIB();
+    server->SendHalfFiles(Account);
+    const QByteArray content(200000, 'h');
+    WriteFile(Home + "/half.bin", content);
+    WriteFile(Home + "/tree/deep.bin", content);
+    ASSERT_TRUE(Connect(*server));
+    const QString incomplete = "426 Transfer incomplete: 100000 of 200000 bytes received.";
+    const auto downloadRow = [&](const QString& Name) {
+        const int row = Engine.RemoteList().IndexOfCaption(Name);
+        Engine.SelectRemoteRows({row}, row);
+        return Engine.DownloadSelection(nullptr, true, {});
+    };
+    bool opened = false;
+    const struct {
+        const char* what;
+        std::function<bool()> start;
+        QString local;  // the file the download wrote
+        QString status; // how the last status text starts
+    } cases[] = {
+        {"a file", [&] { return downloadRow("half.bin"); }, Tree.Path("local/half.bin"), "* " + incomplete},
+        {"a file in a tree", [&] { return downloadRow("tree"); }, Tree.Path("local/tree/deep.bin"),
+         "* '/tree/deep.bin' could not be downloaded: " + incomplete},
+        {"a document",
+         [&] {
+             Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
+             Engine.DownloadFile(Tree.Path("local/page.bin"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+             return true;
+         },
+         Tree.Path("local/page.bin"), "* " + incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player.Played.clear();
+        Pane.Written.clear();
+        ASSERT_TRUE(c.start());
+        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+            << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_TRUE(Window.Panels[3].last().startsWith(c.status)) << Window.Panels[3].last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.local));
+        EXPECT_TRUE(Pane.Written.contains(c.local));
+        EXPECT_FALSE(Engine.Log().Lines().filter("The incomplete file \"" + c.local + "\" is removed").isEmpty());
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
+}
+
 // A fake server that fails a listing, a download and a data connection inside a tree: each is
 // tried once more; what fails again is left out while the walk goes on, and the end of the walk
 // counts and names it instead of claiming the tree complete.
