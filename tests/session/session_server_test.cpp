@@ -4,6 +4,7 @@
 // leave the folder.
 #include "recording_local_pane.h"
 #include "session_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/recording_sound_player.h"
@@ -344,6 +345,37 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
+}
+
+// A local disk that fills during a download (a file-size limit stands in for it): the status
+// starts with the cause, not with a reply of the server; a new file's partial copy goes, a file the
+// download was to replace keeps its bytes, and the local pane is told to show what is on disk.
+TEST_F(SessionServer, ADownloadOntoAFullDiskEndsWithItsCauseAndLeavesTheFolderAsItWas)
+{
+    NEED_PYFTPDLIB();
+    WriteFile(Home + "/big.bin", QByteArray(300000, 'b'));
+    ASSERT_TRUE(Connect(*server));
+    const QString local = Tree.Path("local/big.bin");
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "a file replaced" : "a new file");
+        if (replacing)
+            WriteFile(local, "the old file");
+        Player.Played.clear();
+        Pane.Written.clear();
+        {
+            const FileSizeLimit full(64 * 1024);
+            const int row = Engine.RemoteList().IndexOfCaption("big.bin");
+            Engine.SelectRemoteRows({row}, row);
+            ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+            ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+                << Engine.Log().Lines().join('\n').toStdString();
+        }
+        EXPECT_TRUE(Window.Panels[3].last().startsWith("* 426 Cannot write to file \"" + local + "\""))
+            << Window.Panels[3].join('\n').toStdString() << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_EQ(ReadRaw(EncodeName(local)), replacing ? "the old file" : "no file");
+        EXPECT_EQ(TreeOf(Tree.Path("local")), replacing ? QStringList{"big.bin"} : QStringList{});
+        EXPECT_TRUE(Pane.Written.contains(local));
+    }
 }
 
 // A fake server that fails a listing, a download and a data connection inside a tree: each is
