@@ -264,7 +264,7 @@ private:
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
     // An upload of the queue failed and nothing else runs: the list of the folder it went to is
-    // fetched again.
+    // fetched again, and the status line still shows the failure once it is in.
     void UploadFailed();
     // A listing failed: the list holds only its parent row.
     void ListingFailed();

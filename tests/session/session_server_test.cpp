@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -537,6 +538,32 @@ TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
     const QString dangling = DecodeName(local + "/" + folder + "/dangling");
     EXPECT_EQ(Window.Panels[3].last(), "* '" + dangling + "' could not be uploaded: it is a link that leads nowhere");
     EXPECT_TRUE(LogHas("*   " + dangling + " (it is a link that leads nowhere)")) << Engine.Log().Lines().join('\n').toStdString();
+}
+
+// An upload cancelled while a slow server reads it: the log and the status say how many bytes
+// reached the server, and the list, fetched again, shows the partial file that is there.
+TEST_F(SessionServer, ACancelledUploadTellsWhatReachedTheServerAndListsIt)
+{
+    NEED_PYFTPDLIB();
+    server->ThrottleUploads(Account, 64 * 1024);
+    const qint64 whole = 3000000;
+    WriteFile(Tree.Path("local/big.bin"), QByteArray(whole, 'u'));
+    ASSERT_TRUE(Connect(*server));
+    Pane.Selected = {Tree.Path("local/big.bin")};
+
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(pumpUntil([&] { return Client.TransferPhase() == ftpTransferRunning && Client.ByteCount() > 0; }));
+    Window.UI.Abort = true;
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("big.bin") > 0; }))
+        << Engine.Log().Lines().join('\n').toStdString();
+    const QStringList told =
+        Engine.Log().Lines().filter(QRegularExpression(R"(^\* 426 Upload cancelled: \d+ bytes reached the server\.$)"));
+    ASSERT_EQ(told.size(), 1) << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), told[0]);
+    const qint64 onServer = QFileInfo(Home + "/big.bin").size();
+    EXPECT_LT(onServer, whole);
+    EXPECT_EQ(Engine.RemoteList().GetRemoteFileSize("big.bin"), onServer);
+    EXPECT_EQ(LastSound(), "error");
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
