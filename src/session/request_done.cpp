@@ -121,10 +121,9 @@ void TSessionEngine::DownloadFailed()
 void TSessionEngine::UploadFailed()
 {
     // The server may keep what it got of the file: the list shows what is there, and the listing
-    // keeps the failure in view. A document's upload is left to its document, whose failure the
-    // status line shows.
+    // keeps the failure in view.
     const QString folder = ExtractRemoteDir(client_.HostFileName());
-    if (!Ready() || client_.LocalFileName() == documentUpload_ || (!folder.isEmpty() && folder != state_.CurrentRemoteFolder))
+    if (!Ready() || (!folder.isEmpty() && folder != state_.CurrentRemoteFolder))
         return;
     job_.KeepRefusal(QStringLiteral("* ") + RequestFailure());
     FtpPrintWorkingDir(client_);

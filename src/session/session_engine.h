@@ -78,7 +78,9 @@ public:
     void Abort();
     // Uploads the saved document LocalFile as the server file Remote (a full path). Done runs at
     // the end of its request with "" when the server took the whole file, else the reason it
-    // failed; with ThenChangeFolder the session changes into the folder it went to.
+    // failed, which the status line then shows ("* File Upload of <name> failed: <reason>"), also
+    // once the listing of the current folder, fetched again after the failure, is in; with
+    // ThenChangeFolder the session changes into the folder it went to.
     void UploadDocument(const QString& LocalFile, const QString& Remote, bool ThenChangeFolder,
                         std::function<void(const QString& Failure)> Done);
     // Then runs once, at the end of a request after which the client runs nothing (the steps the
@@ -263,8 +265,8 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
-    // An upload of the queue failed and nothing else runs: the list of the folder it went to is
-    // fetched again, and the status line still shows the failure once it is in.
+    // An upload failed and nothing else runs: the list of the folder it went to is fetched again,
+    // and the status line still shows the failure once it is in.
     void UploadFailed();
     // A listing failed: the list holds only its parent row.
     void ListingFailed();
@@ -355,8 +357,9 @@ private:
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;
-    // The document upload that runs, with its completion.
+    // The document upload that runs (its local and its remote file), with its completion.
     QString documentUpload_;
+    QString documentRemote_;
     std::function<void(const QString&)> documentUploadDone_;
     std::vector<std::function<void()>> idleWaiters_;
     // Run once the session is over (Disconnect).

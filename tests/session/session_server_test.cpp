@@ -566,6 +566,27 @@ TEST_F(SessionServer, ACancelledUploadTellsWhatReachedTheServerAndListsIt)
     EXPECT_EQ(LastSound(), "error");
 }
 
+// A document the server refuses to take: the list of its folder is fetched again (it shows a file
+// that came meanwhile), and the status line still names the failure once the listing is in.
+TEST_F(SessionServer, ARefusedDocumentUploadRefreshesTheListAndKeepsItsFailureInView)
+{
+    NEED_PYFTPDLIB();
+    WriteFile(Home + "/site/index.html", "<p>old</p>\n");
+    WriteFile(Tree.Path("local/index.html"), "<p>new</p>\n");
+    ASSERT_TRUE(Connect(*server));
+    ASSERT_TRUE(ChangeTo("site"));
+    server->MakeReadOnly(Account);
+    WriteFile(Home + "/site/meanwhile.txt", "m");
+
+    QString failure = "not told";
+    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("meanwhile.txt") > 0; }))
+        << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(failure.startsWith("550 ")) << failure.toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), "* File Upload of index.html failed: " + failure);
+    EXPECT_EQ(ReadRaw(EncodeName(Home + "/site/index.html")), "<p>old</p>\n");
+}
+
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
 {
     NEED_PYFTPDLIB();

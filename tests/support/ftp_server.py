@@ -26,6 +26,9 @@ from pyftpdlib.servers import FTPServer
 class DataHandler(ThrottledDTPHandler):
     # User name to the bytes a second their uploads are read at; the others are not throttled.
     upload_limits = {}
+    # A data connection the client has already closed is closed again while it is being made,
+    # before the throttled handler has set this.
+    _throttler = None
 
     @property
     def read_limit(self):
