@@ -265,6 +265,9 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
+    // The download that ended brought fewer bytes than its listing gave (an ASCII download, which
+    // is not refused for it): true, with the status line and the log saying it is not opened.
+    bool DownloadCameShort();
     // An upload failed and nothing else runs: the list of the folder it went to is fetched again,
     // and the status line still shows the failure once it is in.
     void UploadFailed();

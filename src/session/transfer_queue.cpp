@@ -2,6 +2,7 @@
 #include "session/session_engine.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
+#include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
@@ -70,6 +71,21 @@ void TSessionEngine::DownloadFile(const QString& LocalName, const QString& Remot
     DownloadSize = Size;
     newDownload_ = EntryExists(LocalName) ? QString() : LocalName;
     TransferFile(LocalName, RemoteName, TSessionStep::Download);
+}
+
+bool TSessionEngine::DownloadCameShort()
+{
+    // A binary download shorter than its listing has failed already. An ASCII one is only
+    // suspected (some servers count its bytes apart), but a page opened with part of its text
+    // would be saved back over the whole one.
+    const qint64 received = client_.ByteCount();
+    if (received >= DownloadSize)
+        return false;
+    const QString text = Format(QStringLiteral("* The download of '%s' may be incomplete (%d of %d bytes came): it is not opened."),
+                                {ExtractRemoteName(client_.HostFileName()), received, DownloadSize});
+    log_.AddLogLine(text);
+    state_.SetStatusText(text, 3);
+    return true;
 }
 
 bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)

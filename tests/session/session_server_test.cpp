@@ -346,6 +346,18 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
+
+    // In ASCII mode a short download is only suspected (servers count its bytes apart): the file
+    // stays, but no document is opened from it.
+    Settings().TransferMode = 0;
+    Player.Played.clear();
+    Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
+    Engine.DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "error"; })) << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Window.Panels[3].last(),
+              "* The download of 'half.bin' may be incomplete (100000 of 200000 bytes came): it is not opened.");
+    EXPECT_EQ(QFileInfo(Tree.Path("local/page.txt")).size(), 100000);
 }
 
 // A local disk that fills during a download (a file-size limit stands in for it): the status
