@@ -133,6 +133,8 @@ void TSessionEngine::ListingFailed()
 {
     // The folder was entered but not listed: the list shows none of its entries (the previous
     // folder's would pass for its own), only the way up, and stops saying it is being fetched.
+    // A failure kept for this listing to show is not shown by a later one, of another folder.
+    job_.TakeRefusal();
     remoteList_.FillRemoteList({}, false);
     listeners_.Remote->RemoteListChanged();
 }

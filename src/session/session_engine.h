@@ -271,7 +271,8 @@ private:
     // An upload failed and nothing else runs: the list of the folder it went to is fetched again,
     // and the status line still shows the failure once it is in.
     void UploadFailed();
-    // A listing failed: the list holds only its parent row.
+    // A listing failed: the list holds only its parent row, and the failure kept for it to show
+    // is dropped.
     void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);

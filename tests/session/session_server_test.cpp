@@ -597,6 +597,14 @@ TEST_F(SessionServer, ARefusedDocumentUploadRefreshesTheListAndKeepsItsFailureIn
     EXPECT_TRUE(failure.startsWith("550 ")) << failure.toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "* File Upload of index.html failed: " + failure);
     EXPECT_EQ(ReadRaw(EncodeName(Home + "/site/index.html")), "<p>old</p>\n");
+
+    // The folder has gone meanwhile: its listing fails too, and the failure kept for it does not
+    // come back with the listing of another folder.
+    ASSERT_TRUE(QDir(Home + "/site").removeRecursively());
+    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().Count() == 1; })) << Engine.Log().Lines().join('\n').toStdString();
+    ASSERT_TRUE(ChangeTo("/"));
+    EXPECT_EQ(Window.Panels[3].last(), "Current Directory is /");
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
