@@ -75,9 +75,9 @@ void TSessionEngine::DownloadFile(const QString& LocalName, const QString& Remot
 
 bool TSessionEngine::DownloadCameShort()
 {
-    // A binary download shorter than its listing has failed already. An ASCII one is only
-    // suspected (some servers count its bytes apart), but a page opened with part of its text
-    // would be saved back over the whole one.
+    // A binary download short of every size known has failed already. One that is short of its
+    // listing alone, or an ASCII one (whose bytes some servers count apart), has not, but a page
+    // opened with part of its text would be saved back over the whole one.
     const qint64 received = client_.ByteCount();
     if (received >= DownloadSize)
         return false;
