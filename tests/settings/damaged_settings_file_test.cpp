@@ -142,9 +142,10 @@ TEST_F(DamagedSettingsFile, KeepsEveryWholeLineOfAFileCutShort)
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains("without its closing line")) << told[0].toStdString();
         const bool brokenLine = !text.endsWith('\n');
-        if (brokenLine)
+        if (brokenLine) {
             EXPECT_TRUE(told[0].contains(QStringLiteral("line %1 (the line breaks off)").arg(cut.wholeLines + 1)))
                 << told[0].toStdString();
+        }
 
         for (const ValueLine& value : values) {
             SCOPED_TRACE((value.key + " " + value.name).toStdString());
