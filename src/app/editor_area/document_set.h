@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/editor_area/editor_temp_files.h"
+#include "app/editor_area/focus_return.h"
 #include "platform/messages/messages.h"
 
 #include <QString>
@@ -146,6 +147,8 @@ private:
         bool CloseWhenSaved = false;
     };
     TDocumentUpload upload_;
+    // The editor gets the keys again when the upload ends.
+    TFocusReturn focusAfterUpload_;
     // Closing all documents stopped at the upload's document and goes on after it.
     bool closeAllWaits_ = false;
     // Constructed before any document opens and destroyed after they are freed.
