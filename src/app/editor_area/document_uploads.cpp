@@ -48,6 +48,16 @@ void TDocumentSet::UploadEnded(const QString& Failure)
                 (*area)->focusAfterUpload_.End();
         });
     }
+    if (leaving_.Leave) {
+        if (Failure.isEmpty()) {
+            engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+                if (const auto area = alive.lock())
+                    (*area)->SaveNextBeforeLeaving();
+            });
+        } else {
+            StayOnSite();
+        }
+    }
     if (closeAllWaits_) {
         // The session's next step (the listing after an upload) ends first.
         engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
