@@ -42,11 +42,7 @@ protected:
     // Makes the window, logs into Site A, and edits its /site/index.html with "a" typed in.
     bool EditOnSiteA()
     {
-        TTarnwickFTPApp& form = MakeForm();
-        form.resize(900, 640);
-        form.show();
-        form.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form))
+        if (!ShowForm())
             return false;
         if (!Form->Engine().ApplySiteProfile(UploadProfiles()->IndexOfName("Site A")) || !Form->Engine().ConnectToSite() ||
             !Listed("/") || !ChangeTo("/site/") || !EditRemote("index.html"))
