@@ -105,7 +105,8 @@ void TTarnwickFTPApp::BindActions()
     const auto on = [&commands](const char* Name, std::function<void()> Run) { commands.On(Name, std::move(Run)); };
     const auto ready = [this] { return IsConnected(); };
     // The session.
-    on("actFtpQuit", [this] { engine_->Disconnect(); });
+    // The modified documents of the site are asked about first.
+    on("actFtpQuit", [this] { editorArea_->Documents().LeaveSite([this] { engine_->Disconnect(); }); });
     on("actFtpPwd", [this, ready] {
         if (ready())
             engine_->PrintWorkingFolder();

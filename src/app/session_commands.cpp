@@ -94,7 +94,7 @@ void TSessionCommands::actFileOpenExecute()
 void TSessionCommands::actFtpTerminateExecute()
 {
     if (host_.IsConnected()) {
-        engine_.Disconnect();
+        editorArea_.Documents().LeaveSite([this] { engine_.Disconnect(); });
         return;
     }
     if (MessageDlg(QStringLiteral("An active session is still open. Any transfers still open will be terminated, possibly "
@@ -102,7 +102,7 @@ void TSessionCommands::actFtpTerminateExecute()
                    mtWarning, {mbYes, mbNo}) != mrYes)
         return;
     if (host_.IsConnected()) {
-        engine_.Disconnect();
+        editorArea_.Documents().LeaveSite([this] { engine_.Disconnect(); });
         return;
     }
     status_.SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {engine_.Client().HostName()}),

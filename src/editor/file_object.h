@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/document/text_store.h"
+#include "editor/document_site.h"
 
 #include "platform/rtl/object.h"
 
@@ -70,8 +71,9 @@ public:
     bool Untitled = false;
     bool IsRemote = false;
     bool Modified = false;
-    // The server path of a remote document.
+    // The server path of a remote document, and the site it is saved to.
     QString RemotePath;
+    TDocumentSite Site;
     // The temporary ".html" file its browser preview is written to; empty until first used.
     QString PreviewFile;
 

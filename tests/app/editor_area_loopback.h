@@ -52,16 +52,21 @@ protected:
         QDir(account_.home).mkpath("other");
         WriteTestFile(account_.home + "/other/keep.txt", "k\n");
     }
-    // Makes the window, logs in and lists Folder.
-    bool ConnectTo(const QString& Folder)
+    // Makes the window and shows it; true once it is the active window.
+    bool ShowForm()
     {
         TTarnwickFTPApp& form = MakeForm();
         form.resize(900, 640);
         form.show();
         form.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form))
+        return QTest::qWaitForWindowActive(&form);
+    }
+    // Makes the window, logs in and lists Folder.
+    bool ConnectTo(const QString& Folder)
+    {
+        if (!ShowForm())
             return false;
-        StartLogin(form);
+        StartLogin(*Form);
         if (!Listed("/"))
             return false;
         return ChangeTo(Folder);

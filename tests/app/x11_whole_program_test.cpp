@@ -316,6 +316,14 @@ protected:
     {
         ASSERT_TRUE(session_->Xdotool({"type", "--clearmodifiers", Text})) << session_->Error().toStdString();
     }
+    // Opens the page Name of "/site/" in a tab with the edit command, "/site/" listed.
+    void EditSitePage(const QString& Name)
+    {
+        ASSERT_TRUE(ChangeTo("/site/"));
+        SelectRemote({Name});
+        ClickButton("actToolBarEdit");
+        ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
+    }
     // Types Text at the start of the editor's document with the keyboard and saves it with Ctrl+S.
     void TypeAndSave(const QString& Text)
     {
@@ -455,12 +463,9 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
 
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
-    ASSERT_TRUE(ChangeTo("/site/"));
 
     // The edit command downloads the page into a "~ED" copy and opens it in a tab.
-    SelectRemote({"index.html"});
-    ClickButton("actToolBarEdit");
-    ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(EditSitePage("index.html"));
     TFileObject& document = *form_->EditorArea().Documents().GetDocument(-1);
     EXPECT_EQ(document.RemotePath, "/site/index.html");
     EXPECT_EQ(QFileInfo(document.FileName).absolutePath() + '/', GetTempFolder());
@@ -510,6 +515,53 @@ TEST_F(X11WholeProgram, EditsAServerPageTypesAndSavesItWithCtrlS)
     EXPECT_EQ(form_->EditorArea().SynMemo()->Lines().Strings(0), "yxnew <p>old</p>");
 }
 
+// The keys typed after Ctrl+S of a server page reach the document without a click, whether its
+// upload succeeded or failed.
+TEST_F(X11WholeProgram, KeysTypedAfterASaveReachTheDocument)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("site/index.html"), "<p>old</p>\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_NO_FATAL_FAILURE(EditSitePage("index.html"));
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+    const auto page = [&] { return ReadFileOrMissing(Server("site/index.html")); };
+
+    ASSERT_NO_FATAL_FAILURE(TypeAndSave("a"));
+    ASSERT_TRUE(Settled([&] { return page() == "a<p>old</p>\n" && !editor.Modified(); })) << page().toStdString();
+    Type("b");
+    Keys({"ctrl+s"});
+    ASSERT_TRUE(Settled([&] { return page() == "ab<p>old</p>\n" && !editor.Modified(); }))
+        << page().toStdString() << " / editor: " << editor.Lines().Strings(0).toStdString();
+
+    // A click into the local list while the upload runs keeps the focus there, though the
+    // listing after the upload focuses the remote list.
+    server_->ThrottleUploads(account_, 8);
+    Type("c");
+    Keys({"ctrl+s"});
+    ASSERT_TRUE(pumpUntil([&] { return form_->Engine().Client().State() != ftpReady; }));
+    QWidget* localList = form_->LocalPane().lvMyComputer()->View()->viewport();
+    Click(localList, QPoint(localList->width() / 2, localList->height() - 10));
+    ASSERT_TRUE(Settled([&] { return page() == "abc<p>old</p>\n" && !editor.Modified(); })) << page().toStdString();
+    EXPECT_TRUE(form_->LocalPane().lvMyComputer()->View()->hasFocus());
+    EXPECT_FALSE(editor.hasFocus());
+    server_->ThrottleUploads(account_, 0);
+    Click(&editor, editor.rect().center());
+    ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
+    Keys({"ctrl+Home"});
+
+    // The page's folder is gone from the server: the upload fails and says so.
+    ASSERT_TRUE(QDir(Server("site")).removeRecursively());
+    answers.Then("Error", {"Return"});
+    Type("d");
+    Keys({"ctrl+s"});
+    ASSERT_TRUE(Settled([&] { return answers.Done() && editor.Modified(); })) << answers.Report();
+    EXPECT_TRUE(answers.Said.last().contains("The upload of 'index.html' failed")) << answers.Report();
+    Type("e");
+    ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "deabc<p>old</p>"; }))
+        << editor.Lines().Strings(0).toStdString();
+}
+
 TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCloses)
 {
     NEED_X11_AND_SERVER();
@@ -518,10 +570,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     WriteTestFile(Server("site/big.html"), page);
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
-    ASSERT_TRUE(ChangeTo("/site/"));
-    SelectRemote({"big.html"});
-    ClickButton("actToolBarEdit");
-    ASSERT_TRUE(Settled([&] { return form_->EditorArea().TabSetEdit()->Tabs().Count() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(EditSitePage("big.html"));
     TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
     Click(&editor, editor.rect().center());
     ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));

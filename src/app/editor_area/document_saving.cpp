@@ -147,6 +147,7 @@ void TDocumentSet::SetDocumentName(int Index, const QString& NewName)
         QString folder = ExtractRemoteDir(document->RemotePath);
         if (document->RemotePath.isEmpty()) {
             folder = engine_.State().CurrentRemoteFolder;
+            document->Site = ConnectedSite();
             document->FileName = NewEditorCopy(NewName);
             tempFiles_.Add(document->FileName);
         }
@@ -174,6 +175,9 @@ bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;
+    } else if (host_.IsConnected() && !document->Site.SameServer(ConnectedSite())) {
+        // Never to another site unasked.
+        return SaveToOtherSite(*document);
     } else if (host_.IsConnected()) {
         const QString current = engine_.State().CurrentRemoteFolder;
         const QString folder = ExtractRemoteDir(document->RemotePath);

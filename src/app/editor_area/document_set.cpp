@@ -96,6 +96,7 @@ TFileObject* TDocumentSet::AddDocument(const QString& FileName, int ParserIndex,
     document->LoadIntoEditor(name, editor_, ParserIndex);
     if (!RemotePath.isEmpty()) {
         document->RemotePath = RemotePath;
+        document->Site = ConnectedSite();
         tempFiles_.Add(name);
     }
     document->RestoreEditorState(editor_);

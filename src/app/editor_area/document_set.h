@@ -4,15 +4,19 @@
 #pragma once
 
 #include "app/editor_area/editor_temp_files.h"
+#include "app/editor_area/focus_return.h"
 #include "platform/messages/messages.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class IEditorHost;
 class IStatusLine;
 class TAgSaveDialog;
 class TCustomSyntaxMemoParser;
+struct TDocumentSite;
 class TFileObject;
 class TSessionEngine;
 class TSyntaxMemo;
@@ -100,6 +104,11 @@ public:
     void OfferKeptEdits();
     // A new "~ED" copy in the private temporary folder with the extension of RemoteName.
     static QString NewEditorCopy(const QString& RemoteName);
+    // Leaving the connected site (a disconnect, another site chosen): each modified document of
+    // that site is asked about as closing asks. Cancel leaves nothing: the session stays, and the
+    // site or folder chosen to go to next is dropped. The documents answered Yes are uploaded one
+    // after the other, then Leave runs; a failed upload stops there as a Cancel does.
+    void LeaveSite(std::function<void()> Leave);
 
 private:
     // True when the server save-as may go on with the remote name Name (no replacement, or the
@@ -127,6 +136,28 @@ private:
     // Closing all documents goes on (WM_CONTINUE_CLOSING).
     void ContinueClosing();
 
+    // Server documents and their sites (document_sites.cpp).
+    // The site of the session: its profile's name, the client's host, port and user.
+    TDocumentSite ConnectedSite() const;
+    // A server document saved while the session is on another site: the user reconnects to the
+    // document's site and saves there, saves a local copy, or cancels. False unless the copy
+    // was written (an upload after the reconnect ends later).
+    bool SaveToOtherSite(TFileObject& Document);
+    // Writes the shown document's text to a file the user names; the document stays as it was,
+    // a server document with its changes.
+    bool SaveLocalCopy();
+    // Leaves the connected site for the document's and uploads the document there once the new
+    // session is ready.
+    bool ReconnectAndSave(TFileObject& Document);
+    // Waits for the session that the reconnect starts: uploads the document once it is ready on
+    // the document's site, and gives up once no session to that site is coming.
+    void SaveWhenReconnected();
+    void SaveNextBeforeLeaving();
+    // The session stays: what leaving it would have saved or connected to next is dropped.
+    void StayOnSite();
+    // Document is one of the open documents; it becomes the shown one (the text an upload saves).
+    bool ShowDocument(const TFileObject* Document);
+
     TSyntaxMemo& editor_;
     TTabSetEdit& tabs_;
     TSessionEngine& engine_;
@@ -146,8 +177,19 @@ private:
         bool CloseWhenSaved = false;
     };
     TDocumentUpload upload_;
+    // The editor gets the keys again when the upload ends.
+    TFocusReturn focusAfterUpload_;
     // Closing all documents stopped at the upload's document and goes on after it.
     bool closeAllWaits_ = false;
+    // Leaving the site: the documents still to upload first, and the leave itself (empty while
+    // the site is not being left).
+    struct TSiteLeave {
+        std::vector<TFileObject*> Documents;
+        std::function<void()> Leave;
+    };
+    TSiteLeave leaving_;
+    // The document to upload once the session is on its site again (null: none).
+    TFileObject* reconnectSave_ = nullptr;
     // Constructed before any document opens and destroyed after they are freed.
     TEditorTempFiles tempFiles_;
     // The session's completions run only while the set is there.

@@ -37,12 +37,14 @@ TDocumentTabs::TDocumentTabs(TTabSetEdit& Tabs, const TDocumentSet& Documents, c
     tabs_.OnDrawTab = [this](QPainter& Canvas, int Index, const QRect& Rect, bool Selected) {
         DrawTab(Canvas, Index, Rect, Selected);
     };
+    tabs_.OnHint = [this](int Index) { return Hint(Index); };
 }
 
 TDocumentTabs::~TDocumentTabs()
 {
     tabs_.OnMeasureTab = nullptr;
     tabs_.OnDrawTab = nullptr;
+    tabs_.OnHint = nullptr;
 }
 
 int TDocumentTabs::MeasureTab(int Index) const
@@ -96,4 +98,13 @@ void TDocumentTabs::DrawTab(QPainter& Canvas, int Index, const QRect& Rect, bool
         Canvas.drawImage(x, Rect.top() + (Rect.height() - mark.height()) / 2, mark);
     }
     Canvas.drawText(QPoint(textX, textY + metrics.ascent()), text);
+}
+
+QString TDocumentTabs::Hint(int Index) const
+{
+    const TFileObject* document = documents_.GetDocument(Index);
+    if (!document)
+        return {};
+    return document->IsRemote ? QStringLiteral("%1 on %2").arg(document->RemotePath, document->Site.Description())
+                              : document->FileName;
 }

@@ -1,6 +1,6 @@
 // TDocumentSet: the uploads of server documents, followed to their end: a document whose close
-// waited for its upload closes once the upload has succeeded, and a failed upload leaves the
-// document open and modified and says why.
+// waited for its upload closes once the upload has succeeded, a failed upload leaves the
+// document open and modified and says why, and either way the editor gets the keys back.
 #include "app/editor_area/document_set.h"
 
 #include "app/editor_area/editor_host.h"
@@ -21,6 +21,7 @@ bool TDocumentSet::UploadDocument(TFileObject& Document, bool ThenChangeFolder)
     SaveText(Document, Document.FileName);
     GetFtpProgressDlgFrm()->Reset();
     upload_ = {&Document, false};
+    focusAfterUpload_.Begin(editor_);
     engine_.UploadDocument(Document.FileName, Document.RemotePath, ThenChangeFolder,
                            [alive = std::weak_ptr<TDocumentSet*>(self_)](const QString& Failure) {
                                if (const auto area = alive.lock())
@@ -40,6 +41,22 @@ void TDocumentSet::UploadEnded(const QString& Failure)
             UploadFailed(*document, Failure);
         else if (closeWhenSaved)
             CloseUploaded(*document);
+        // The listing that follows the upload focuses the remote list: the keys come back once
+        // the session's steps are over.
+        engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+            if (const auto area = alive.lock())
+                (*area)->focusAfterUpload_.End();
+        });
+    }
+    if (leaving_.Leave) {
+        if (Failure.isEmpty()) {
+            engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+                if (const auto area = alive.lock())
+                    (*area)->SaveNextBeforeLeaving();
+            });
+        } else {
+            StayOnSite();
+        }
     }
     if (closeAllWaits_) {
         // The session's next step (the listing after an upload) ends first.

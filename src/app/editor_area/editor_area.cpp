@@ -177,8 +177,11 @@ void TEditorArea::UpdateEditCaption()
                 ShortenRemotePath(path, maximum);
             else
                 ShortenPath(path, maximum);
-            lblEdit_->SetCaption(QStringLiteral("%1 - %2").arg(
-                document->IsRemote ? QStringLiteral("Remote File") : QStringLiteral("Local File"), path));
+            QString kind = QStringLiteral("Local File");
+            if (document->IsRemote)
+                kind = document->Site.Name.isEmpty() ? QStringLiteral("Remote File")
+                                                     : QStringLiteral("Remote File on ") + document->Site.Name;
+            lblEdit_->SetCaption(QStringLiteral("%1 - %2").arg(kind, path));
         } else {
             lblEdit_->SetCaption(document->Untitled ? path : QStringLiteral("Click the New button to create a new document"));
         }

@@ -1,8 +1,10 @@
 // TTabSetEdit.
 #include "app/editor_area/editor_tab_set.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <vector>
 
 // The lines of the tab set: names and objects here, the tabs on the bar follow them.
@@ -146,4 +148,18 @@ void TTabSetEdit::mousePressEvent(QMouseEvent* Event)
         return;
     }
     QTabBar::mousePressEvent(Event);
+}
+
+bool TTabSetEdit::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::ToolTip && OnHint) {
+        auto* help = static_cast<QHelpEvent*>(Event);
+        const int tab = tabAt(help->pos());
+        if (tab >= 0)
+            QToolTip::showText(help->globalPos(), OnHint(tab), this, tabRect(tab));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTabBar::event(Event);
 }

@@ -36,6 +36,8 @@ public:
     std::function<void(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)> OnDrawTab;
     // The width of tab Index.
     std::function<int(int Index)> OnMeasureTab;
+    // The hint shown over tab Index.
+    std::function<QString(int Index)> OnHint;
     std::function<void(QMouseEvent* Event)> OnMouseDown;
 
 protected:
@@ -43,6 +45,7 @@ protected:
     QSize minimumTabSizeHint(int Index) const override { return tabSizeHint(Index); }
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
+    bool event(QEvent* Event) override;
 
 private:
     class TTabList;

@@ -521,9 +521,15 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
         SelectQuietly(nullptr);
         // Connected to once the session has ended.
         engine_.ConnectAfterSession(site->Text());
+        executeAction_(QStringLiteral("actFtpQuit"));
+        // The user kept the session when asked about the modified documents of its site.
+        if (engine_.PendingSiteNode() != site->Text()) {
+            if (engine_.Client().Connected())
+                SelectQuietly(current);
+            return;
+        }
         if (IsSiteNode(Node))
             engine_.SelectSite(Node->Text());
-        executeAction_(QStringLiteral("actFtpQuit"));
         return;
     }
     if (IsSiteNode(Node))
