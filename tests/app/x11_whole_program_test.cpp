@@ -3,9 +3,9 @@
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
 // program, a server page edited in a tab, typed into and saved
-// with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands menu
-// opened with Alt+C, a remote row renamed with F2, and four starts and closes that keep the
-// window's size.
+// with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
+// File menus opened with Alt+C and Alt+F, a remote row renamed with F2, and four starts and
+// closes that keep the window's size.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -289,6 +289,20 @@ protected:
         for (const QString& name : Names)
             LocalItem(name)->SetSelected(true);
         QApplication::processEvents();
+    }
+    bool Enabled(const char* Action) const { return form_->Commands().Action(Action)->isEnabled(); }
+    // Opens the menu Menu of the menu bar with the keys Keys, runs Check while it is shown (the menu
+    // bar has the focus then), and closes it with Escape.
+    void WithMenuOpen(const QString& Keys, const QString& Menu, const std::function<void()>& Check)
+    {
+        this->Keys({Keys});
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->objectName() == Menu;
+        })) << "the menu " << Menu.toStdString() << " did not open";
+        Check();
+        this->Keys({"Escape", "Escape"});
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
     }
     // Clicks with the pointer at Point of Widget.
     void Click(QWidget* Widget, QPoint Point)
@@ -595,35 +609,24 @@ TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActi
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
-    const auto enabled = [&](const char* Name) { return form_->Commands().Action(Name)->isEnabled(); };
-    // Opens the Commands menu with Alt+C, runs Check while it is shown, and closes it with Escape.
-    const auto withMenuOpen = [&](const std::function<void()>& Check) {
-        Keys({"alt+c"});
-        ASSERT_TRUE(pumpUntil([&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->objectName() == "Commands1";
-        })) << "the Commands menu did not open";
-        Check();
-        Keys({"Escape", "Escape"});
-        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
-    };
+    const auto withMenuOpen = [&](const std::function<void()>& Check) { WithMenuOpen("alt+c", "Commands1", Check); };
 
     const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
     SelectLocal({"local.txt"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
-            EXPECT_TRUE(enabled(name)) << "local pane active: " << name;
+            EXPECT_TRUE(Enabled(name)) << "local pane active: " << name;
     });
     SelectRemote({"folder"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
-            EXPECT_TRUE(enabled(name)) << "remote folder selected: " << name;
+            EXPECT_TRUE(Enabled(name)) << "remote folder selected: " << name;
     });
     // A remote file is no folder to remove.
     SelectRemote({"file.txt"});
     withMenuOpen([&] {
-        EXPECT_TRUE(enabled("actFtpDele"));
-        EXPECT_FALSE(enabled("actFtpRmd"));
+        EXPECT_TRUE(Enabled("actFtpDele"));
+        EXPECT_FALSE(Enabled("actFtpRmd"));
     });
 
     // Delete chosen in the menu with keys deletes the active pane's selection.
@@ -688,3 +691,50 @@ TEST_F(X11WholeProgram, ARemoteRowIsRenamedFromF2NotByAClickAndDelDeletesTextInT
     EXPECT_FALSE(QFileInfo::exists(Server("old name.txt")));
     EXPECT_TRUE(QFileInfo::exists(Server("other.txt")));
 }
+
+TEST_F(X11WholeProgram, EditAndPreviewImageEnableByTheActivePanesSelectionWhileAMenuIsOpen)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("page.html"), "<p>remote</p>\n");
+    WriteTestFile(Server("logo.gif"), "GIF89a");
+    WriteTestFile(Server("folder/inner.txt"), "x\n");
+    local_.File("local.txt", "from the local pane\n");
+    local_.File("photo.jpg", "not really a picture");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+
+    // The selection of the active pane, and whether Edit and Preview Image serve it.
+    struct TCase {
+        bool Remote;
+        const char* Name;
+        bool Edit;
+        bool Preview;
+    };
+    const TCase cases[] = {{false, "local.txt", true, false}, {false, "photo.jpg", false, true},
+                           {true, "page.html", true, false},  {true, "logo.gif", false, true},
+                           {true, "folder", false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Remote)
+            SelectRemote({c.Name});
+        else
+            SelectLocal({c.Name});
+        // Alt+F opens the File menu: the menu bar has the focus, not the pane's list.
+        WithMenuOpen("alt+f", "File1", [&] {
+            EXPECT_TRUE(pumpUntil([&] {
+                return Enabled("actFileEdit") == c.Edit && Enabled("actToolBarEdit") == c.Edit &&
+                       Enabled("actFtpPreviewImage") == c.Preview;
+            })) << "Edit " << Enabled("actFileEdit") << ", Preview Image " << Enabled("actFtpPreviewImage");
+        });
+    }
+
+    // With the menu closed by Escape the focus is back in the list; the tool bar's Edit button
+    // opens the active pane's file.
+    SelectLocal({"local.txt"});
+    ClickButton("actToolBarEdit");
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+    ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "from the local pane"; }))
+        << editor.Lines().Strings(0).toStdString();
+}
+
