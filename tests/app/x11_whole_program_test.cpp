@@ -4,8 +4,8 @@
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
 // program, a server page edited in a tab, typed into and saved
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
-// File menus opened with Alt+C and Alt+F, a remote row renamed with F2, and four starts and
-// closes that keep the window's size.
+// File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, and four
+// starts and closes that keep the window's size.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -736,5 +736,36 @@ TEST_F(X11WholeProgram, EditAndPreviewImageEnableByTheActivePanesSelectionWhileA
     TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
     ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "from the local pane"; }))
         << editor.Lines().Strings(0).toStdString();
+}
+
+TEST_F(X11WholeProgram, ALocalRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTheBox)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("file.txt"), "x\n");
+    local_.File("old name.txt", "kept\n");
+    local_.File("other.txt", "x\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectLocal({"old name.txt"});
+    TPTShellList& list = *form_->LocalPane().lvMyComputer();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
+
+    // A click on the selected row's name keeps it selected; no rename box comes up.
+    const QRect row = list.ItemRect(list.ItemFocused());
+    Click(&list, QPoint(row.left() + 30, row.center().y()));
+    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
+
+    // F2 opens it; Home and Del take the first letter away, Return renames the file.
+    Keys({"F2"});
+    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(pumpUntil([&] { return box->text() == "old name.txt"; })) << box->text().toStdString();
+    Keys({"Home", "Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
+    Keys({"Return"});
+    ASSERT_TRUE(pumpUntil([&] { return ReadFileOrMissing(local_.Path("ld name.txt")) == "kept\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(local_.Path("old name.txt")));
+    EXPECT_TRUE(QFileInfo::exists(local_.Path("other.txt")));
 }
 
