@@ -350,6 +350,24 @@ protected:
         this->Keys({"Escape", "Escape"});
         ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
     }
+    // The focused row of List, "old name.txt", selected and with the focus: a click on its name
+    // keeps it selected and brings up no rename box; F2 does, where Home and Del take the first
+    // letter away, and Return confirms "ld name.txt".
+    void RenameFocusedRowWithKeys(TListView& List)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && List.View()->hasFocus(); }));
+        const QRect row = List.ItemRect(List.ItemFocused());
+        Click(&List, QPoint(row.left() + 30, row.center().y()));
+        EXPECT_FALSE(pumpUntil([&] { return List.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
+        Keys({"F2"});
+        ASSERT_TRUE(pumpUntil([&] { return List.IsEditing(); }));
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(pumpUntil([&] { return box->text() == "old name.txt"; })) << box->text().toStdString();
+        Keys({"Home", "Delete"});
+        ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
+        Keys({"Return"});
+    }
     // Clicks with the pointer at Point of Widget.
     void Click(QWidget* Widget, QPoint Point)
     {
@@ -717,22 +735,7 @@ TEST_F(X11WholeProgram, ARemoteRowIsRenamedFromF2NotByAClickAndDelDeletesTextInT
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     SelectRemote({"old name.txt"});
-    TRemoteListView& list = *form_->RemotePane().lvRemote();
-    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
-
-    // A click on the selected row's name keeps it selected; no rename box comes up.
-    const QRect row = list.ItemRect(list.ItemFocused());
-    Click(&list, QPoint(row.left() + 30, row.center().y()));
-    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
-
-    // F2 opens it; Home and Del take the first letter away, Return renames on the server.
-    Keys({"F2"});
-    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(box);
-    Keys({"Home", "Delete"});
-    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
-    Keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(RenameFocusedRowWithKeys(*form_->RemotePane().lvRemote()));
     ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("ld name.txt")) == "kept\n"; }));
     EXPECT_FALSE(QFileInfo::exists(Server("old name.txt")));
     EXPECT_TRUE(QFileInfo::exists(Server("other.txt")));
@@ -793,23 +796,7 @@ TEST_F(X11WholeProgram, ALocalRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTh
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     SelectLocal({"old name.txt"});
-    TPTShellList& list = *form_->LocalPane().lvMyComputer();
-    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
-
-    // A click on the selected row's name keeps it selected; no rename box comes up.
-    const QRect row = list.ItemRect(list.ItemFocused());
-    Click(&list, QPoint(row.left() + 30, row.center().y()));
-    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
-
-    // F2 opens it; Home and Del take the first letter away, Return renames the file.
-    Keys({"F2"});
-    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(pumpUntil([&] { return box->text() == "old name.txt"; })) << box->text().toStdString();
-    Keys({"Home", "Delete"});
-    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
-    Keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(RenameFocusedRowWithKeys(*form_->LocalPane().lvMyComputer()));
     ASSERT_TRUE(pumpUntil([&] { return ReadFileOrMissing(local_.Path("ld name.txt")) == "kept\n"; }));
     EXPECT_FALSE(QFileInfo::exists(local_.Path("old name.txt")));
     EXPECT_TRUE(QFileInfo::exists(local_.Path("other.txt")));
