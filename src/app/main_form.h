@@ -83,8 +83,12 @@ public:
     // The editor area on the bottom area's first page.
     TEditorArea& EditorArea() const { return *editorArea_; }
 
+    // The kind of the control that has the input focus (TFocusedKind).
+    int GetFocusedPaneKind() const;
     // IEditorHost (the pane commands and the bottom area).
-    int GetFocusedPaneKind() const override;
+    // The list the pane commands of the menus and the tool bars work on (TFocusedKind): the
+    // bookmark list while it has the focus, else the list of the active pane.
+    int CommandPaneKind() const override;
     void FocusPane(int Pane) override;
     void ShowEditTab() override;
     void RevealEditWindow() override;
@@ -94,9 +98,6 @@ public:
     void ShowEditWindow(bool Visible);
     // Deletes in the list of that kind (TFocusedKind: local entries, remote entries or a bookmark).
     void DeleteInPane(int Kind);
-    // The list the pane commands of the menus and the tool bars work on (TFocusedKind): the
-    // bookmark list while it has the focus, else the list of the active pane.
-    int CommandPaneKind() const;
     // True while the remote pane is the active one.
     bool RemoteActive() const override;
     // The client is connected and runs no request.

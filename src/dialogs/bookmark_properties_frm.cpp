@@ -4,6 +4,7 @@
 #include "dialogs/busy_cursor.h"
 #include "dialogs/designed_controls.h"
 #include "dialogs/field_exit_watch.h"
+#include "dialogs/fitted_texts.h"
 #include "dialogs/pt_group.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/folder_picker.h"
@@ -104,7 +105,11 @@ void TBookmarkPropertiesFrm::SetBookmark(const QString& Comment, const QString& 
     txtDateModified->setText(StampText(DateModified));
     txtDateLastAccessed->setText(DateLastAccessed.isEmpty() ? QStringLiteral("Not yet visited")
                                                             : StampText(DateLastAccessed));
-    // A date wider than its field shows its start (the day), not its end.
+    // The dialog widens for a long date; one wider than even the screen shows its start (the day).
+    WidenForTexts(*this, {{txtDateCreated, txtDateModified, txtDateLastAccessed},
+                          {TabControl1, txtComment, lblType, txtLocation, grpSite, cbHost, txtDateCreated,
+                           txtDateModified, txtDateLastAccessed},
+                          {btnBrowse, Button1, Button2}});
     for (TEdit* date : {txtDateCreated, txtDateModified, txtDateLastAccessed})
         date->setCursorPosition(0);
     const TBookmarkKind& kind = BookmarkKinds[Kind == RemoteBookmark ? 1 : 0];

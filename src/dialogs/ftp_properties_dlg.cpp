@@ -3,6 +3,8 @@
 
 #include "dialogs/busy_cursor.h"
 #include "dialogs/designed_controls.h"
+#include "dialogs/elided_path.h"
+#include "dialogs/fitted_texts.h"
 #include "dialogs/permission_grid.h"
 #include "ftp/listing/permissions.h"
 #include "platform/rtl/format.h"
@@ -52,7 +54,7 @@ TFtpPropertiesDlgFrm::TFtpPropertiesDlgFrm(TComponent* AOwner)
     imgType = Designed(new QLabel(page), "imgType", QRect(16, 12, 32, 32));
     imgType->setAlignment(Qt::AlignCenter);
     txtFilename = Designed(new TEdit(page), "txtFilename", QRect(96, 16, 227, 22));
-    NewBevel(page, 54);
+    bevels_ = {NewBevel(page, 54)};
     NewLabel(page, "Label1", QRect(16, 64, 76, 16), QStringLiteral("Type:"));
     lblType = NewLabel(page, "lblType", QRect(96, 64, 227, 16), {});
     NewLabel(page, "Label2", QRect(16, 86, 76, 16), QStringLiteral("Location:"));
@@ -61,7 +63,7 @@ TFtpPropertiesDlgFrm::TFtpPropertiesDlgFrm(TComponent* AOwner)
     lblSize = NewLabel(page, "lblSize", QRect(96, 108, 227, 16), {});
     NewLabel(page, "Label4", QRect(16, 130, 76, 16), QStringLiteral("Modified:"));
     txtModified = NewReadOnlyText(page, "txtModified", QRect(96, 128, 227, 20));
-    NewBevel(page, 156);
+    bevels_ += NewBevel(page, 156);
 
     NewLabel(page, "Label5", QRect(16, 166, 140, 16), QStringLiteral("Permissions:"));
     grdPermissions = Designed(new TPermissionGrid(page), "grdPermissions", QRect(16, 186, 309, 72));
@@ -87,6 +89,15 @@ TFtpPropertiesDlgFrm::TFtpPropertiesDlgFrm(TComponent* AOwner)
     txtFilename->OnChange = [this](TObject*) { txtFilenameChange(); };
     txtFilenameChange();
     txtFilename->setFocus();
+}
+
+void TFtpPropertiesDlgFrm::FitTexts()
+{
+    TDialogWidening parts{{lblType, lblSize, txtModified},
+                          {TabControl1, txtFilename, lblType, txtLocation, lblSize, txtModified},
+                          {btnOk, Button2}};
+    parts.Stretched += bevels_;
+    WidenForTexts(*this, parts);
 }
 
 void TFtpPropertiesDlgFrm::SetPermissions(const QString& Permissions)
@@ -159,10 +170,11 @@ int TFtpPropertiesDlgFrm::Execute(const QString& FileName, const QString& Locati
     form.txtFilename->setText(FileName);
     form.imgType->setPixmap(Icon);
     form.lblType->setText(TypeText);
-    form.txtLocation->setText(Location);
     form.lblSize->setText(SizeText);
     form.txtModified->setText(Modified);
-    form.txtModified->setCursorPosition(0); // a date wider than its field shows its start
+    form.FitTexts();
+    form.txtModified->setCursorPosition(0); // a date wider than even the screen shows its start
+    SetElidedPath(*form.txtLocation, Location);
     form.SetPermissions(Permissions);
     form.txtNumeric->setText(QString::number(shownMode));
     form.keptNumeric_ = form.txtNumeric->text();

@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* E) override;
 
 private:
+    // Widens the dialog so that the type, the size and the date show whole.
+    void FitTexts();
     void SetPermissions(const QString& Permissions);
     // Takes the numeric field into the grid; false (after the warning, with the kept number back)
     // when it holds no mode.
@@ -58,6 +60,8 @@ private:
     void grdPermissionsToggle();
     void txtFilenameChange();
 
+    // The lines across the page, which grow with it.
+    QList<QWidget*> bevels_;
     QString keptNumeric_;
     bool checking_ = false;
 };

@@ -3,9 +3,10 @@
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
 // bar's buttons clicked with the pointer, a file dragged onto the remote list from another
 // program, a server page edited in a tab, typed into and saved
-// with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands menu
-// opened with Alt+C, a remote row renamed with F2, and four starts and closes that keep the
-// window's size.
+// with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
+// File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
+// properties three dialogs give the window manager (read with xprop), and four starts and closes
+// that keep the window's size.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -26,6 +27,7 @@
 #include "dialogs/basic_progress_frm.h"
 #include "dialogs/ed_repl_frm.h"
 #include "dialogs/ftp_progress_dlg.h"
+#include "dialogs/product_title.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
@@ -57,6 +59,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -105,9 +109,11 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start(10);
     }
-    TKeyAnswers& Then(const QString& Title, const QStringList& Keys)
+    // Once the window titled Title is the active one, Look (when given) looks at it, then Keys are
+    // typed there.
+    TKeyAnswers& Then(const QString& Title, const QStringList& Keys, std::function<void(QDialog&)> Look = {})
     {
-        steps_.push_back({Title, Keys});
+        steps_.push_back({Title, Keys, std::move(Look)});
         return *this;
     }
     // Every step answered and its window closed.
@@ -130,6 +136,7 @@ private:
     struct TStep {
         QString Title;
         QStringList Keys;
+        std::function<void(QDialog&)> Look;
     };
 
     void Poll()
@@ -154,8 +161,11 @@ private:
             return;
         answered_ = dialog;
         Said += Describe(*dialog);
-        const QStringList keys = steps_.front().Keys;
+        const TStep step = steps_.front();
         steps_.pop_front();
+        if (step.Look)
+            step.Look(*dialog);
+        const QStringList keys = step.Keys;
         if (!session_.Xdotool(QStringList{"key", "--clearmodifiers"} + keys))
             ADD_FAILURE() << session_.Error().toStdString();
     }
@@ -166,6 +176,42 @@ private:
     QPointer<QDialog> answered_;
     QElapsedTimer unexpected_;
 };
+
+// The properties of Window by which the window manager frames it, as xprop prints them.
+QString WindowManagerProperties(const QWidget& Window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("/usr/bin/xprop"),
+                {"-id", QString::number(Window.winId()), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR", "_NET_WM_STATE",
+                 "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"});
+    if (!xprop.waitForFinished(10000))
+        return QStringLiteral("xprop did not end");
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput() + xprop.readAllStandardError());
+}
+
+// Checks what the window manager was told of Dialog and what it allows: a modal dialog, the transient
+// of Main (which a minimize then takes down with it), that can be neither resized nor maximized,
+// and whose Motif hints ask for no minimize or maximize box.
+void ExpectDialogOf(const QWidget& Main, const QDialog& Dialog)
+{
+    const QString properties = WindowManagerProperties(Dialog);
+    SCOPED_TRACE(Dialog.windowTitle().toStdString() + ":\n" + properties.toStdString());
+    EXPECT_TRUE(properties.contains(QRegularExpression("_NET_WM_WINDOW_TYPE\\(ATOM\\) = _NET_WM_WINDOW_TYPE_DIALOG\\b")));
+    EXPECT_TRUE(properties.contains(QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1\n").arg(Main.winId(), 0, 16)));
+    EXPECT_TRUE(properties.contains("_NET_WM_STATE_MODAL"));
+    const QRegularExpressionMatch allowed = QRegularExpression("_NET_WM_ALLOWED_ACTIONS\\(ATOM\\) = (.*)").match(properties);
+    ASSERT_TRUE(allowed.hasMatch());
+    EXPECT_TRUE(allowed.captured(1).contains("_NET_WM_ACTION_CLOSE"));
+    EXPECT_FALSE(allowed.captured(1).contains("MAXIMIZE"));
+    EXPECT_FALSE(allowed.captured(1).contains("_NET_WM_ACTION_RESIZE"));
+    // flags, functions, decorations: no minimize (functions 0x8, decorations 0x20) nor maximize
+    // (0x10, 0x40).
+    const QRegularExpressionMatch motif =
+        QRegularExpression("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = 0x([0-9a-f]+), 0x([0-9a-f]+), 0x([0-9a-f]+)").match(properties);
+    ASSERT_TRUE(motif.hasMatch());
+    EXPECT_EQ(motif.captured(2).toInt(nullptr, 16) & 0x18, 0);
+    EXPECT_EQ(motif.captured(3).toInt(nullptr, 16) & 0x60, 0);
+}
 
 } // namespace
 
@@ -223,11 +269,11 @@ protected:
         UploadProfiles(1);
     }
 
-    // Starts the window as the program's main does; true once "Connect to Server", answered with
-    // Return, has logged in and the home folder is listed.
-    bool Start(TKeyAnswers& Answers)
+    // Starts the window as the program's main does; true once "Connect to Server" (looked at by
+    // LookAtConnect when given), answered with Return, has logged in and the home folder is listed.
+    bool Start(TKeyAnswers& Answers, std::function<void(QDialog&)> LookAtConnect = {})
     {
-        Answers.Then(QStringLiteral("Connect to Server"), {"Return"});
+        Answers.Then(QStringLiteral("Connect to Server"), {"Return"}, std::move(LookAtConnect));
         form_ = std::make_unique<TTarnwickFTPApp>();
         form_->show();
         form_->setGeometry(260, 40, 1000, 700);
@@ -289,6 +335,38 @@ protected:
         for (const QString& name : Names)
             LocalItem(name)->SetSelected(true);
         QApplication::processEvents();
+    }
+    bool Enabled(const char* Action) const { return form_->Commands().Action(Action)->isEnabled(); }
+    // Opens the menu Menu of the menu bar with the keys Keys, runs Check while it is shown (the menu
+    // bar has the focus then), and closes it with Escape.
+    void WithMenuOpen(const QString& Keys, const QString& Menu, const std::function<void()>& Check)
+    {
+        this->Keys({Keys});
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->objectName() == Menu;
+        })) << "the menu " << Menu.toStdString() << " did not open";
+        Check();
+        this->Keys({"Escape", "Escape"});
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
+    }
+    // The focused row of List, "old name.txt", selected and with the focus: a click on its name
+    // keeps it selected and brings up no rename box; F2 does, where Home and Del take the first
+    // letter away, and Return confirms "ld name.txt".
+    void RenameFocusedRowWithKeys(TListView& List)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && List.View()->hasFocus(); }));
+        const QRect row = List.ItemRect(List.ItemFocused());
+        Click(&List, QPoint(row.left() + 30, row.center().y()));
+        EXPECT_FALSE(pumpUntil([&] { return List.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
+        Keys({"F2"});
+        ASSERT_TRUE(pumpUntil([&] { return List.IsEditing(); }));
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(pumpUntil([&] { return box->text() == "old name.txt"; })) << box->text().toStdString();
+        Keys({"Home", "Delete"});
+        ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
+        Keys({"Return"});
     }
     // Clicks with the pointer at Point of Widget.
     void Click(QWidget* Widget, QPoint Point)
@@ -644,35 +722,24 @@ TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActi
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
-    const auto enabled = [&](const char* Name) { return form_->Commands().Action(Name)->isEnabled(); };
-    // Opens the Commands menu with Alt+C, runs Check while it is shown, and closes it with Escape.
-    const auto withMenuOpen = [&](const std::function<void()>& Check) {
-        Keys({"alt+c"});
-        ASSERT_TRUE(pumpUntil([&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->objectName() == "Commands1";
-        })) << "the Commands menu did not open";
-        Check();
-        Keys({"Escape", "Escape"});
-        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
-    };
+    const auto withMenuOpen = [&](const std::function<void()>& Check) { WithMenuOpen("alt+c", "Commands1", Check); };
 
     const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
     SelectLocal({"local.txt"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
-            EXPECT_TRUE(enabled(name)) << "local pane active: " << name;
+            EXPECT_TRUE(Enabled(name)) << "local pane active: " << name;
     });
     SelectRemote({"folder"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
-            EXPECT_TRUE(enabled(name)) << "remote folder selected: " << name;
+            EXPECT_TRUE(Enabled(name)) << "remote folder selected: " << name;
     });
     // A remote file is no folder to remove.
     SelectRemote({"file.txt"});
     withMenuOpen([&] {
-        EXPECT_TRUE(enabled("actFtpDele"));
-        EXPECT_FALSE(enabled("actFtpRmd"));
+        EXPECT_TRUE(Enabled("actFtpDele"));
+        EXPECT_FALSE(Enabled("actFtpRmd"));
     });
 
     // Delete chosen in the menu with keys deletes the active pane's selection.
@@ -717,23 +784,98 @@ TEST_F(X11WholeProgram, ARemoteRowIsRenamedFromF2NotByAClickAndDelDeletesTextInT
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     SelectRemote({"old name.txt"});
-    TRemoteListView& list = *form_->RemotePane().lvRemote();
-    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && list.View()->hasFocus(); }));
-
-    // A click on the selected row's name keeps it selected; no rename box comes up.
-    const QRect row = list.ItemRect(list.ItemFocused());
-    Click(&list, QPoint(row.left() + 30, row.center().y()));
-    EXPECT_FALSE(pumpUntil([&] { return list.IsEditing(); }, 3 * QApplication::doubleClickInterval()));
-
-    // F2 opens it; Home and Del take the first letter away, Return renames on the server.
-    Keys({"F2"});
-    ASSERT_TRUE(pumpUntil([&] { return list.IsEditing(); }));
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(box);
-    Keys({"Home", "Delete"});
-    ASSERT_TRUE(pumpUntil([&] { return box->text() == "ld name.txt"; })) << box->text().toStdString();
-    Keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(RenameFocusedRowWithKeys(*form_->RemotePane().lvRemote()));
     ASSERT_TRUE(Settled([&] { return ReadFileOrMissing(Server("ld name.txt")) == "kept\n"; }));
     EXPECT_FALSE(QFileInfo::exists(Server("old name.txt")));
     EXPECT_TRUE(QFileInfo::exists(Server("other.txt")));
+}
+
+TEST_F(X11WholeProgram, EditAndPreviewImageEnableByTheActivePanesSelectionWhileAMenuIsOpen)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("page.html"), "<p>remote</p>\n");
+    WriteTestFile(Server("logo.gif"), "GIF89a");
+    WriteTestFile(Server("folder/inner.txt"), "x\n");
+    local_.File("local.txt", "from the local pane\n");
+    local_.File("photo.jpg", "not really a picture");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+
+    // The selection of the active pane, and whether Edit and Preview Image serve it.
+    struct TCase {
+        bool Remote;
+        const char* Name;
+        bool Edit;
+        bool Preview;
+    };
+    const TCase cases[] = {{false, "local.txt", true, false}, {false, "photo.jpg", false, true},
+                           {true, "page.html", true, false},  {true, "logo.gif", false, true},
+                           {true, "folder", false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Remote)
+            SelectRemote({c.Name});
+        else
+            SelectLocal({c.Name});
+        // Alt+F opens the File menu: the menu bar has the focus, not the pane's list.
+        WithMenuOpen("alt+f", "File1", [&] {
+            EXPECT_TRUE(pumpUntil([&] {
+                return Enabled("actFileEdit") == c.Edit && Enabled("actToolBarEdit") == c.Edit &&
+                       Enabled("actFtpPreviewImage") == c.Preview;
+            })) << "Edit " << Enabled("actFileEdit") << ", Preview Image " << Enabled("actFtpPreviewImage");
+        });
+    }
+
+    // With the menu closed by Escape the focus is back in the list; the tool bar's Edit button
+    // opens the active pane's file.
+    SelectLocal({"local.txt"});
+    ClickButton("actToolBarEdit");
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+    ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "from the local pane"; }))
+        << editor.Lines().Strings(0).toStdString();
+}
+
+TEST_F(X11WholeProgram, ALocalRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTheBox)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("file.txt"), "x\n");
+    local_.File("old name.txt", "kept\n");
+    local_.File("other.txt", "x\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectLocal({"old name.txt"});
+    ASSERT_NO_FATAL_FAILURE(RenameFocusedRowWithKeys(*form_->LocalPane().lvMyComputer()));
+    ASSERT_TRUE(pumpUntil([&] { return ReadFileOrMissing(local_.Path("ld name.txt")) == "kept\n"; }));
+    EXPECT_FALSE(QFileInfo::exists(local_.Path("old name.txt")));
+    EXPECT_TRUE(QFileInfo::exists(local_.Path("other.txt")));
+}
+
+TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaximizedAndAMinimizeTakesTheWindowAlong)
+{
+    NEED_X11_AND_SERVER();
+    WriteTestFile(Server("file.txt"), "x\n");
+    TKeyAnswers answers(*session_);
+    // The question at start comes before the window has the focus.
+    ASSERT_TRUE(Start(answers, [&](QDialog& Dialog) { ExpectDialogOf(*form_, Dialog); })) << answers.Report();
+
+    // Opened from the menus with keys: the menu closes as the dialog opens.
+    SelectRemote({"file.txt"});
+    answers.Then("FTP Properties", {"Escape"}, [&](QDialog& Dialog) { ExpectDialogOf(*form_, Dialog); });
+    Keys({"alt+c", "o"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+
+    // The minimize box of a dialog minimizes the window it belongs to with it, and both come back
+    // together; a dialog minimized alone would leave the window blocked with nothing to answer.
+    // (The step looks while the dialog's own event loop runs.)
+    answers.Then("About " + ProductTitle() + ".0.0", {"Escape"}, [&](QDialog& Dialog) {
+        ExpectDialogOf(*form_, Dialog);
+        ASSERT_TRUE(session_->Xdotool({"windowminimize", QString::number(Dialog.winId())})) << session_->Error().toStdString();
+        EXPECT_TRUE(pumpUntil([&] { return form_->isMinimized() && Dialog.isMinimized(); }))
+            << "the window " << (form_->isMinimized() ? "is" : "is not") << " minimized";
+        ASSERT_TRUE(session_->Xdotool({"windowactivate", QString::number(form_->winId())})) << session_->Error().toStdString();
+        EXPECT_TRUE(pumpUntil([&] { return !form_->isMinimized() && Dialog.isActiveWindow(); }));
+    });
+    Keys({"alt+h", "a"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
 }

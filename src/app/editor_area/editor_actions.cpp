@@ -172,9 +172,11 @@ void TEditorArea::BindActions()
 
 void TEditorArea::BindUpdateRules()
 {
+    // By the active pane and its selection, not by the focused control: while a menu is open the
+    // menu has the focus.
     commands_.Rule({"actFileEdit", "actFtpEdit", "actToolBarEdit"},
-                   [this](TAction*) { return CanEditSelection(host_.GetFocusedPaneKind(), false); });
-    commands_.Rule({"actFtpPreviewImage"}, [this](TAction*) { return CanEditSelection(host_.GetFocusedPaneKind(), true); });
+                   [this](TAction*) { return CanEditSelection(host_.CommandPaneKind(), false); });
+    commands_.Rule({"actFtpPreviewImage"}, [this](TAction*) { return CanEditSelection(host_.CommandPaneKind(), true); });
     const auto visibleEditor = [this] { return !synMemo_->isHidden() && synMemo_->isVisibleTo(&window_); };
     commands_.Rule({"actFileSaveLocal"}, [visibleEditor](TAction*) { return visibleEditor(); });
     commands_.Rule({"actFileSaveRemote", "actToolbarSaveWeb"},

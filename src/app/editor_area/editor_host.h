@@ -1,4 +1,4 @@
-// IEditorHost: what the editor area asks of the window it sits in: the panes' focus, the bottom
+// IEditorHost: what the editor area asks of the window it sits in: the active pane, the bottom
 // area that shows the editor's page, and the end of a close that waited for an upload.
 #pragma once
 // The window implements it. GUI thread only.
@@ -6,9 +6,10 @@ class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
 
-    // The kind of the control that has the focus (a TFocusedKind), whether the remote pane is the
+    // The list the commands of the menus and the tool bars work on (a TFocusedKind: the active
+    // pane's list, or the bookmarks while they have the focus), whether the remote pane is the
     // active one, and whether the session is connected with no request running.
-    virtual int GetFocusedPaneKind() const = 0;
+    virtual int CommandPaneKind() const = 0;
     virtual bool RemoteActive() const = 0;
     virtual bool IsConnected() const = 0;
     // Gives the pane Pane (a TPaneKind) the focus and makes it the active one.

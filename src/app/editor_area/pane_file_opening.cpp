@@ -52,9 +52,7 @@ bool TEditorArea::CanEditSelection(int Pane, bool Images)
 void TEditorArea::actFileEditExecute()
 {
     host_.ShowEditTab();
-    const bool remote = host_.GetFocusedPaneKind() == fkRemoteList ||
-                        (host_.GetFocusedPaneKind() != fkLocalList && host_.RemoteActive());
-    if (remote) {
+    if (host_.RemoteActive()) {
         if (remotePane_.FocusedRow() == 0 && engine_.RemoteList().Count() > 0 && engine_.RemoteList().Row(0).IsParent())
             return;
         if (remotePane_.SelCount() >= 2) {

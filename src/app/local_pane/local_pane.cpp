@@ -67,6 +67,8 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
     lvMyComputer_ = Named(new TPTShellList(SplitterMyComputer_), QStringLiteral("lvMyComputer"));
     // Several local entries are uploaded, deleted or dragged at once.
     lvMyComputer_->SetMultiSelect(true);
+    // An entry is renamed from F2 or the menu only: a second click on a selected row selects it.
+    lvMyComputer_->SetEditOnClick(false);
     for (QWidget* part : std::initializer_list<QWidget*>{fraMyComputer_, tbMyComputer_, cbMyComputer_})
         column->addWidget(part);
     column->addWidget(SplitterMyComputer_, 1);

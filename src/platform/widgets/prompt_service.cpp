@@ -28,15 +28,36 @@ bool KeptOnTop(const QWindow* Window)
     return false;
 }
 
+// Whether Window can own a dialog: a shown window, not a menu or a tool tip (the menu whose command
+// opens a dialog closes as the dialog opens).
+bool CanOwn(const QWindow* Window)
+{
+    return Window && Window->isVisible() && Window->type() != Qt::Popup && Window->type() != Qt::ToolTip;
+}
+
+// The program's shown main window (a window that is no dialog and no transient of another).
+QWindow* ShownMainWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (CanOwn(window) && window->type() == Qt::Window && !window->transientParent())
+            return window;
+    return nullptr;
+}
+
 // The window a dialog without a parent is shown over: the one the user works in (the focus window,
-// else the modal window Qt knows). When that one is not kept on top but another window of the program
-// that is shows on the screen, the dialog goes over that one instead, or it would come up hidden
-// behind it (a minimized one would take its transient down with it).
+// else the modal window Qt knows, else the program's main window, as at start before it has the
+// focus). A dialog with no owner would be the transient of the program as a whole, which the window
+// manager minimizes alone, leaving the window it blocks on the screen. When the owner is not kept
+// on top but another window of the program that is shows on the screen, the dialog goes over that
+// one instead, or it would come up hidden behind it (a minimized one would take its transient down
+// with it).
 QWindow* OwnerWindow()
 {
     QWindow* owner = QGuiApplication::focusWindow();
-    if (!owner)
+    if (!CanOwn(owner))
         owner = QGuiApplication::modalWindow();
+    if (!CanOwn(owner))
+        owner = ShownMainWindow();
     if (KeptOnTop(owner))
         return owner;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {

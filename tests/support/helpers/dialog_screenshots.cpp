@@ -40,6 +40,7 @@
 #include "platform/registry/hive_store.h"
 #include "platform/registry/reg_ini_file.h"
 #include "platform/rtl/application.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
 #include "platform/widgets/platform_widgets_init.h"
 #include "platform/widgets/prompt_service.h"
@@ -254,6 +255,7 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
                    {QStringLiteral("properties-group-write"), groupWrite, QStringLiteral("Escape")},
                    {QStringLiteral("properties-after-invalid-numeric"), invalidNumber, QStringLiteral("Escape")},
                    {QStringLiteral("properties-invalid-numeric"), {}, QStringLiteral("Return")},
+                   {QStringLiteral("properties-long-date"), {}, QStringLiteral("Escape")},
                    {QStringLiteral("about"), {}, QStringLiteral("Return")},
                    {QStringLiteral("html-label"), {}, QStringLiteral("Escape")},
                    {QStringLiteral("frames"), {}, QStringLiteral("Escape")}};
@@ -277,6 +279,12 @@ void ShowAuxiliaryDialogs(TPictureTaker& Taker)
                                       QStringLiteral("Wednesday, 22 September 2027 12:45:33"), QStringLiteral("HTML document"),
                                       QStringLiteral("14.9 KB"), QStringLiteral("-rwxr-xr-x"),
                                       FileTypeIcon(QStringLiteral("index.html")), answer);
+    // A long date in another language and a path longer than the dialog.
+    TFtpPropertiesDlgFrm::Execute(QStringLiteral("index.html"),
+                                  QStringLiteral("/home/webmaster/public_html/archive/2026/quarterly reports/september"),
+                                  QStringLiteral("quarta-feira, 30 de setembro de 2026 23:59:59"), QStringLiteral("HTML document"),
+                                  QStringLiteral("1.23 GB (1,320,702,443 bytes)"), QStringLiteral("-rw-r--r--"),
+                                  FileTypeIcon(QStringLiteral("index.html")), answer);
     TSplashScreen::ShowAbout();
     THTMLabelWindow labelWindow;
     labelWindow.ShowModal();
@@ -450,7 +458,11 @@ void ShowBookmarkProperties(TPictureTaker& Taker)
     Taker.Shots = {{QStringLiteral("bookmark-remote"), typeComment, QStringLiteral("Return")},
                    {QStringLiteral("bookmark-local"), browse, QStringLiteral("Escape")},
                    {QStringLiteral("bookmark-folder-picker"), {}, QStringLiteral("Escape")}};
+    const TFormatSettings formats = FormatSettings;
     for (const int kind : {RemoteBookmark, LocalBookmark}) {
+        // The local bookmark's dates in a language with long names.
+        if (kind == LocalBookmark)
+            FormatSettings = TFormatSettings::FromLocale(QLocale(QStringLiteral("pt_BR")));
         TBookmarkPropertiesFrm form;
         form.cbHost->addItems({QStringLiteral("Alpha"), QStringLiteral("Home Server")});
         form.SetBookmark(QStringLiteral("Alpha: docs"), kind ? QStringLiteral("/www/docs/") : QDir::homePath(),
@@ -459,6 +471,7 @@ void ShowBookmarkProperties(TPictureTaker& Taker)
         std::printf("bookmark %d: result %d, modified %d, comment '%s'\n", kind, result, int(form.Modified),
                     qPrintable(form.txtComment->text()));
     }
+    FormatSettings = formats;
 }
 
 // The HTML page dialog's three pages (the image page over a folder of pictures, one of them chosen),
