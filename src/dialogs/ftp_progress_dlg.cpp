@@ -5,10 +5,13 @@
 #include "dialogs/designed_controls.h"
 #include "dialogs/elided_path.h"
 #include "dialogs/single_instance.h"
+#include "platform/ui/modal_results.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/paint_pacer.h"
+#include "settings/forms/remembered_dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -70,6 +73,7 @@ void TFtpProgressDlgFrm::Reset()
 {
     AbortRequested = false;
     StopRequested = false;
+    SkipRequested = false;
     for (QProgressBar* bar : {prg, prgMulti}) {
         bar->setRange(0, 100);
         bar->setValue(0);
@@ -125,10 +129,33 @@ void TFtpProgressDlgFrm::Button1Click()
     StopRequested = true;
 }
 
-// Escape and the close box are the Cancel button: the window stays until the transfer stops.
+// Escape is the Cancel button: the window stays until the transfer stops.
 void TFtpProgressDlgFrm::reject()
 {
     Button1Click();
+}
+
+void TFtpProgressDlgFrm::closeEvent(QCloseEvent* E)
+{
+    // A close reaches this window whenever it has the focus: it never stops a queue unasked.
+    E->ignore();
+    // It stays on top of the other windows, and would cover the question; the next news of a
+    // transfer that goes on shows it again.
+    hide();
+    switch (MessageDlgCaptions(QStringLiteral("Files are being transferred. Would you like to cancel this transfer, "
+                                              "cancel the whole queue, or go on?"),
+                               mtConfirmation, {mbYes, mbNo, mbCancel},
+                               {QStringLiteral("Cancel this &transfer"), QStringLiteral("Cancel the whole &queue"),
+                                QStringLiteral("&Go on")})) {
+    case mrYes:
+        SkipRequested = true;
+        break;
+    case mrNo:
+        Button1Click();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFtpProgressDlgFrm::showEvent(QShowEvent* E)

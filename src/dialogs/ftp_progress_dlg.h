@@ -32,6 +32,8 @@ public:
 
     bool AbortRequested = false;
     bool StopRequested = false;
+    // The close box or Alt+F4 asked to cancel the running file only, the queue going on.
+    bool SkipRequested = false;
 
     TCopyAnimation* Animate;
     TLabel* lblAction;
@@ -50,6 +52,8 @@ protected:
     void showEvent(QShowEvent* E) override;
     void hideEvent(QHideEvent* E) override;
     void reject() override;
+    // Alt+F4 and the close box ask whether to cancel this transfer, the whole queue or neither.
+    void closeEvent(QCloseEvent* E) override;
 
 private:
     void Button1Click();

@@ -9,6 +9,8 @@ answers each with "ok" (or "error TEXT") on standard output:
                             the folder holds (names no real server would send)
   rights NAME PERM          the user's rights become PERM (pyftpdlib's letters; "elr" reads only)
   throttle NAME BYTES       the user's uploads are read at about BYTES a second
+  throttle-downloads NAME BYTES
+                            the user's downloads are sent at about BYTES a second
 It exits when standard input closes.
 """
 import logging
@@ -22,12 +24,18 @@ from pyftpdlib.servers import FTPServer
 
 
 class DataHandler(ThrottledDTPHandler):
-    # User name to the bytes a second their uploads are read at; the others are not throttled.
+    # User name to the bytes a second their uploads are read at, and their downloads sent at;
+    # the others are not throttled.
     upload_limits = {}
+    download_limits = {}
 
     @property
     def read_limit(self):
         return DataHandler.upload_limits.get(self.cmd_channel.username, 0)
+
+    @property
+    def write_limit(self):
+        return DataHandler.download_limits.get(self.cmd_channel.username, 0)
 
 
 class Handler(FTPHandler):
@@ -60,6 +68,9 @@ def serve_commands(authorizer):
             elif command == "throttle":
                 name, limit = rest.split(" ", 1)
                 DataHandler.upload_limits[name] = int(limit)
+            elif command == "throttle-downloads":
+                name, limit = rest.split(" ", 1)
+                DataHandler.download_limits[name] = int(limit)
             elif command == "banner":
                 Handler.banner = rest
             elif command == "listing":
