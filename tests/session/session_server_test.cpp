@@ -294,6 +294,84 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     EXPECT_EQ(third.readAll(), "content of 3.txt");
 }
 
+// "Cancel this transfer" on the first file of a queue, whatever the server answers for the file it
+// no longer sends: a 226 before or after the client drops the data connection, or a 426. The
+// file is left out and named, and the queue goes on with the next file, which arrives whole.
+TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAnswers)
+{
+    const struct {
+        const char* name;
+        bool replyFirst;
+        QByteArray reply;
+    } cases[] = {
+        {"226 before the data connection ends", true, "226 Transfer complete\r\n"},
+        {"226 after the data connection ends", false, "226 Transfer complete\r\n"},
+        {"426 after the data connection ends", false, "426 Connection closed; transfer aborted\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Tree.Path("local/b.bin"));
+        Window.TreeFolder.clear();
+        PeerListener data;
+        PeerConnection connection;
+        ScriptedServer server;
+        const QByteArray pasv = "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(data.Port() / 256) +
+                                "," + QByteArray::number(data.Port() % 256) + ")\r\n";
+        // A passive data connection that carries Bytes and ends.
+        const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
+            server.ExpectLine("PASV").Send(pasv).ExpectLine(Command).Send("150 Here it comes\r\n");
+            server.Do([&, Bytes] {
+                connection = data.Accept();
+                if (!connection.Valid() || !connection.Write(Bytes))
+                    return QStringLiteral("no data connection");
+                connection.Close();
+                return QString();
+            });
+            server.Send("226 Done\r\n");
+        };
+        server.Send("220 Fake\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
+        server.Send("230 In\r\n").ExpectLine("PWD").Send("257 \"/\"\r\n").ExpectLine("SYST").Send("215 UNIX\r\n");
+        transfer("LIST", "-rw-r--r-- 1 u g 200000 Jan 15 10:30 a.bin\r\n"
+                         "-rw-r--r-- 1 u g 3 Jan 15 10:30 b.bin\r\n");
+        server.ExpectLine("TYPE I").Send("200 Binary\r\n");
+        // The first piece of a.bin arrives, and the client drops the connection at it.
+        server.ExpectLine("PASV").Send(pasv).ExpectLine("RETR a.bin").Send("150 Here it comes\r\n");
+        server.Do([&] {
+            connection = data.Accept();
+            return connection.Valid() && connection.Write(QByteArray(64 * 1024, 'a')) ? QString()
+                                                                                      : QStringLiteral("no data connection");
+        });
+        const auto dropped = [&] {
+            const PeerConnection::Ending end = connection.ReadToEnd(10000);
+            connection.Close();
+            return end.eof || end.reset ? QString() : QStringLiteral("the client kept the data connection");
+        };
+        if (c.replyFirst)
+            server.Send(c.reply).Do(dropped);
+        else
+            server.Do(dropped).Send(c.reply);
+        transfer("RETR b.bin", "bbb");
+        server.ExpectLine("QUIT").Send("221 Bye\r\n").Close();
+        server.Start();
+        ASSERT_TRUE(Connect(server.Port(), "bob", "pw"));
+
+        const std::vector<TQueueEntry> list = {{"/a.bin", false}, {"/b.bin", false}};
+        // The window asked to cancel the running file alone; the first file's first bytes take it.
+        Window.UI.Skip = true;
+        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+            << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_EQ(Window.Panels[3].last(), "* '/a.bin' could not be downloaded: cancelled by the user");
+        EXPECT_TRUE(LogHas("* '/a.bin' is left out: cancelled by the user")) << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_FALSE(Window.UI.Skip);
+        EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"b.bin"});
+        EXPECT_EQ(ReadRaw(QFile::encodeName(Tree.Path("local/b.bin"))), "bbb");
+        FtpDisconnect(Client);
+        ASSERT_TRUE(Settled([&] { return server.Finished() && !Client.Connected(); }));
+        EXPECT_EQ(server.Failure(), "");
+    }
+}
+
 // A fake server that fails a listing, a download and a data connection inside a tree: each is
 // tried once more; what fails again is left out while the walk goes on, and the end of the walk
 // counts and names it instead of claiming the tree complete.
