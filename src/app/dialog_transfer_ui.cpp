@@ -55,7 +55,7 @@ void TDialogTransferUI::ReportSocketError(int Error)
 
 void TDialogTransferUI::HideProgress()
 {
-    GetFtpProgressDlgFrm()->hide();
+    GetFtpProgressDlgFrm()->TransfersEnded();
 }
 
 void TDialogTransferUI::ResetProgress()

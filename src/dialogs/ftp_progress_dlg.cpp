@@ -71,6 +71,8 @@ TFtpProgressDlgFrm::TFtpProgressDlgFrm(TComponent* AOwner)
 
 void TFtpProgressDlgFrm::Reset()
 {
+    ++filesEnded_;
+    ++queuesEnded_;
     AbortRequested = false;
     StopRequested = false;
     SkipRequested = false;
@@ -84,9 +86,19 @@ void TFtpProgressDlgFrm::Reset()
 
 void TFtpProgressDlgFrm::SetMultiRange(int Min, int Max)
 {
+    ++filesEnded_;
+    ++queuesEnded_;
     prgMulti->show();
     prgMulti->setRange(Min, Max);
     prgMulti->setValue(Min);
+}
+
+void TFtpProgressDlgFrm::TransfersEnded()
+{
+    ++filesEnded_;
+    ++queuesEnded_;
+    SkipRequested = false;
+    hide();
 }
 
 void TFtpProgressDlgFrm::SetFileProgress(int Percent, const QString& Caption)
@@ -99,10 +111,13 @@ void TFtpProgressDlgFrm::SetFileProgress(int Percent, const QString& Caption)
 void TFtpProgressDlgFrm::SetMultiProgress(bool Advance, int Max)
 {
     prgMulti->show();
-    if (Advance)
+    if (Advance) {
+        ++filesEnded_;
+        SkipRequested = false;
         prgMulti->setValue(qMin(prgMulti->value() + 1, prgMulti->maximum()));
-    else
+    } else {
         prg->setValue(0);
+    }
     if (Max != -1)
         prgMulti->setMaximum(Max);
     lblMulti->setText(QStringLiteral("%1 of %2 Completed").arg(prgMulti->value()).arg(prgMulti->maximum()));
@@ -142,16 +157,19 @@ void TFtpProgressDlgFrm::closeEvent(QCloseEvent* E)
     // It stays on top of the other windows, and would cover the question; the next news of a
     // transfer that goes on shows it again.
     hide();
+    const int file = filesEnded_;
+    const int queue = queuesEnded_;
     switch (MessageDlgCaptions(QStringLiteral("Files are being transferred. Would you like to cancel this transfer, "
                                               "cancel the whole queue, or go on?"),
                                mtConfirmation, {mbYes, mbNo, mbCancel},
                                {QStringLiteral("Cancel this &transfer"), QStringLiteral("Cancel the whole &queue"),
                                 QStringLiteral("&Go on")})) {
     case mrYes:
-        SkipRequested = true;
+        SkipRequested = file == filesEnded_;
         break;
     case mrNo:
-        Button1Click();
+        if (queue == queuesEnded_)
+            Button1Click();
         break;
     default:
         break;

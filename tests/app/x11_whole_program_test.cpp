@@ -556,14 +556,16 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
 
 // Alt+F4 on the transfer window, which has the focus while files move, asks before it stops
 // anything: "Cancel this transfer" leaves the running file out and goes on with the queue, Escape
-// goes on; the end of the queue names the file that was left out.
+// goes on; the end of the queue names the file that was left out. Each file takes six seconds, so
+// that an answer typed on a loaded machine still finds its file running.
 TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
 {
     NEED_X11_AND_SERVER();
+    constexpr int size = 600 * 1024;
     server_->ThrottleDownloads(account_, 100 * 1024);
     const QStringList names = {"q1.bin", "q2.bin", "q3.bin"};
     for (const QString& name : names)
-        WriteTestFile(Server(name), QByteArray(400 * 1024, name[1].toLatin1()));
+        WriteTestFile(Server(name), QByteArray(size, name[1].toLatin1()));
     TKeyAnswers answers(*session_);
     ASSERT_TRUE(Start(answers)) << answers.Report();
     SelectRemote(names);
@@ -586,7 +588,7 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     closeDuring("q2.bin");
     ASSERT_TRUE(Settled([&] {
         return answers.Done() && form_->Engine().Job().QueueStep() == TSessionStep::None &&
-               ReadFileOrMissing(local_.Path("q3.bin")).size() == 400 * 1024;
+               ReadFileOrMissing(local_.Path("q3.bin")).size() == size;
     }, 60000)) << answers.Report();
 
     EXPECT_TRUE(answers.Said.value(1).contains("Would you like to cancel this transfer, cancel the whole queue, or go on?"))
