@@ -68,6 +68,29 @@ QByteArray ReadRaw(const QByteArray& Path)
     return "no file";
 }
 
+// The reply to PASV that names Port on 127.0.0.1.
+QByteArray PasvReply(int Port)
+{
+    return "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(Port / 256) + "," +
+           QByteArray::number(Port % 256) + ")\r\n";
+}
+
+// Adds a passive transfer to Server's script: PASV, Command answered with 150, a data connection
+// taken on Data (held in Connection) that carries Bytes and ends, and 226.
+void ScriptTransfer(ScriptedServer& Server, PeerListener& Data, PeerConnection& Connection, const QByteArray& Command,
+                    const QByteArray& Bytes)
+{
+    Server.ExpectLine("PASV").Send(PasvReply(Data.Port())).ExpectLine(Command).Send("150 Here it comes\r\n");
+    Server.Do([&Data, &Connection, Bytes] {
+        Connection = Data.Accept();
+        if (!Connection.Valid() || !Connection.Write(Bytes))
+            return QStringLiteral("no data connection");
+        Connection.Close();
+        return QString();
+    });
+    Server.Send("226 Done\r\n");
+}
+
 bool SameTrees(const QString& A, const QString& B)
 {
     return QProcess::execute(QStringLiteral("diff"), {QStringLiteral("-r"), A, B}) == 0;
@@ -315,19 +338,8 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
         PeerListener data;
         PeerConnection connection;
         ScriptedServer server;
-        const QByteArray pasv = "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(data.Port() / 256) +
-                                "," + QByteArray::number(data.Port() % 256) + ")\r\n";
-        // A passive data connection that carries Bytes and ends.
         const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
-            server.ExpectLine("PASV").Send(pasv).ExpectLine(Command).Send("150 Here it comes\r\n");
-            server.Do([&, Bytes] {
-                connection = data.Accept();
-                if (!connection.Valid() || !connection.Write(Bytes))
-                    return QStringLiteral("no data connection");
-                connection.Close();
-                return QString();
-            });
-            server.Send("226 Done\r\n");
+            ScriptTransfer(server, data, connection, Command, Bytes);
         };
         server.Send("220 Fake\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
         server.Send("230 In\r\n").ExpectLine("PWD").Send("257 \"/\"\r\n").ExpectLine("SYST").Send("215 UNIX\r\n");
@@ -335,7 +347,7 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
                          "-rw-r--r-- 1 u g 3 Jan 15 10:30 b.bin\r\n");
         server.ExpectLine("TYPE I").Send("200 Binary\r\n");
         // The first piece of a.bin arrives, and the client drops the connection at it.
-        server.ExpectLine("PASV").Send(pasv).ExpectLine("RETR a.bin").Send("150 Here it comes\r\n");
+        server.ExpectLine("PASV").Send(PasvReply(data.Port())).ExpectLine("RETR a.bin").Send("150 Here it comes\r\n");
         server.Do([&] {
             connection = data.Accept();
             return connection.Valid() && connection.Write(QByteArray(64 * 1024, 'a')) ? QString()
@@ -381,25 +393,13 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     RefusingPort refusing;
     PeerConnection connection;
     ScriptedServer server;
-    const auto pasv = [&](int Port) {
-        return "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(Port / 256) + "," +
-               QByteArray::number(Port % 256) + ")\r\n";
-    };
     // A passive data connection that carries Bytes; refused, the client never sends Command.
     const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
-        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command).Send("150 Here it comes\r\n");
-        server.Do([&, Bytes] {
-            connection = data.Accept();
-            if (!connection.Valid() || !connection.Write(Bytes))
-                return QStringLiteral("no data connection");
-            connection.Close();
-            return QString();
-        });
-        server.Send("226 Done\r\n");
+        ScriptTransfer(server, data, connection, Command, Bytes);
     };
     // The data connection taken and dropped, and Command refused.
     const auto refused = [&](const QByteArray& Command, const QByteArray& Reply) {
-        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command);
+        server.ExpectLine("PASV").Send(PasvReply(data.Port())).ExpectLine(Command);
         server.Do([&] {
             data.Accept().Close();
             return QString();
@@ -429,7 +429,7 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     server.ExpectLine("TYPE I").Send("200 Binary\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
-    server.ExpectLine("PASV").Send(pasv(refusing.Port()));
+    server.ExpectLine("PASV").Send(PasvReply(refusing.Port()));
     transfer("RETR b.bin", "bbb");
     transfer("RETR c.bin", "ccc");
     changeTo("/", "/");
