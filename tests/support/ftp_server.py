@@ -11,6 +11,8 @@ answers each with "ok" (or "error TEXT") on standard output:
   throttle NAME BYTES       the user's uploads are read at about BYTES a second
   throttle-downloads NAME BYTES
                             the user's downloads are sent at about BYTES a second
+  halves NAME               the user's downloads send the first half of each file, then
+                            "226 Transfer complete" (no SIZE is asked, and 150 names no count)
 It exits when standard input closes.
 """
 import logging
@@ -28,6 +30,9 @@ class DataHandler(ThrottledDTPHandler):
     # the others are not throttled.
     upload_limits = {}
     download_limits = {}
+    # A data connection the client has already closed is closed again while it is being made,
+    # before the throttled handler has set this.
+    _throttler = None
 
     @property
     def read_limit(self):
@@ -46,6 +51,8 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0
     # Real folder path to the canned bytes of its listing.
     canned_listings = {}
+    # The users whose downloads end after half of each file.
+    halving_users = set()
 
     def ftp_LIST(self, path):
         canned = Handler.canned_listings.get(os.path.realpath(path))
@@ -53,6 +60,18 @@ class Handler(FTPHandler):
             return super().ftp_LIST(path)
         self.push_dtp_data(canned, cmd="LIST")
         return path
+
+    def ftp_RETR(self, file):
+        if self.username not in Handler.halving_users:
+            return super().ftp_RETR(file)
+        try:
+            with open(file, "rb") as source:
+                content = source.read()
+        except OSError as error:
+            self.respond("550 %s." % error.strerror)
+            return None
+        self.push_dtp_data(content[: len(content) // 2], cmd="RETR")
+        return file
 
 
 def serve_commands(authorizer):
@@ -71,6 +90,8 @@ def serve_commands(authorizer):
             elif command == "throttle-downloads":
                 name, limit = rest.split(" ", 1)
                 DataHandler.download_limits[name] = int(limit)
+            elif command == "halves":
+                Handler.halving_users.add(rest)
             elif command == "banner":
                 Handler.banner = rest
             elif command == "listing":

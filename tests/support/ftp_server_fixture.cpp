@@ -83,6 +83,11 @@ void PyFtpServer::ThrottleDownloads(const FtpAccount& Account, int BytesPerSecon
     Command(QStringLiteral("throttle-downloads %1 %2").arg(Account.user).arg(BytesPerSecond));
 }
 
+void PyFtpServer::SendHalfFiles(const FtpAccount& Account)
+{
+    Command(QStringLiteral("halves ") + Account.user);
+}
+
 void PyFtpServer::SetBanner(const QString& banner)
 {
     Command(QStringLiteral("banner ") + banner);
