@@ -10,6 +10,8 @@
 #include "routines/registry_helpers.h"
 #include "settings/forms/remembered_dialogs.h"
 
+#include <utility>
+
 namespace {
 
 // The message that shows the socket error's box (wParam the error).
@@ -53,7 +55,7 @@ void TDialogTransferUI::ReportSocketError(int Error)
 
 void TDialogTransferUI::HideProgress()
 {
-    GetFtpProgressDlgFrm()->hide();
+    GetFtpProgressDlgFrm()->TransfersEnded();
 }
 
 void TDialogTransferUI::ResetProgress()
@@ -99,6 +101,11 @@ bool TDialogTransferUI::TakeAbortRequest()
     const bool requested = progress->AbortRequested;
     progress->AbortRequested = false;
     return requested;
+}
+
+bool TDialogTransferUI::TakeSkipRequest()
+{
+    return std::exchange(GetFtpProgressDlgFrm()->SkipRequested, false);
 }
 
 int TDialogTransferUI::ConfirmReplace(const QString& FileName, const QString& ExistingSize,

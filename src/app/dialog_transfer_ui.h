@@ -22,6 +22,7 @@ public:
     bool StopRequested() override;
     void ClearStopRequest() override;
     bool TakeAbortRequest() override;
+    bool TakeSkipRequest() override;
 
     int ConfirmReplace(const QString& FileName, const QString& ExistingSize, const QString& ExistingDate,
                        const QString& NewSize, const QString& NewDate, bool Multiple) override;

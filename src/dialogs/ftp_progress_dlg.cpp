@@ -5,10 +5,13 @@
 #include "dialogs/designed_controls.h"
 #include "dialogs/elided_path.h"
 #include "dialogs/single_instance.h"
+#include "platform/ui/modal_results.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/paint_pacer.h"
+#include "settings/forms/remembered_dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -68,8 +71,11 @@ TFtpProgressDlgFrm::TFtpProgressDlgFrm(TComponent* AOwner)
 
 void TFtpProgressDlgFrm::Reset()
 {
+    ++filesEnded_;
+    ++queuesEnded_;
     AbortRequested = false;
     StopRequested = false;
+    SkipRequested = false;
     for (QProgressBar* bar : {prg, prgMulti}) {
         bar->setRange(0, 100);
         bar->setValue(0);
@@ -80,9 +86,19 @@ void TFtpProgressDlgFrm::Reset()
 
 void TFtpProgressDlgFrm::SetMultiRange(int Min, int Max)
 {
+    ++filesEnded_;
+    ++queuesEnded_;
     prgMulti->show();
     prgMulti->setRange(Min, Max);
     prgMulti->setValue(Min);
+}
+
+void TFtpProgressDlgFrm::TransfersEnded()
+{
+    ++filesEnded_;
+    ++queuesEnded_;
+    SkipRequested = false;
+    hide();
 }
 
 void TFtpProgressDlgFrm::SetFileProgress(int Percent, const QString& Caption)
@@ -95,10 +111,13 @@ void TFtpProgressDlgFrm::SetFileProgress(int Percent, const QString& Caption)
 void TFtpProgressDlgFrm::SetMultiProgress(bool Advance, int Max)
 {
     prgMulti->show();
-    if (Advance)
+    if (Advance) {
+        ++filesEnded_;
+        SkipRequested = false;
         prgMulti->setValue(qMin(prgMulti->value() + 1, prgMulti->maximum()));
-    else
+    } else {
         prg->setValue(0);
+    }
     if (Max != -1)
         prgMulti->setMaximum(Max);
     lblMulti->setText(QStringLiteral("%1 of %2 Completed").arg(prgMulti->value()).arg(prgMulti->maximum()));
@@ -125,10 +144,36 @@ void TFtpProgressDlgFrm::Button1Click()
     StopRequested = true;
 }
 
-// Escape and the close box are the Cancel button: the window stays until the transfer stops.
+// Escape is the Cancel button: the window stays until the transfer stops.
 void TFtpProgressDlgFrm::reject()
 {
     Button1Click();
+}
+
+void TFtpProgressDlgFrm::closeEvent(QCloseEvent* E)
+{
+    // A close reaches this window whenever it has the focus: it never stops a queue unasked.
+    E->ignore();
+    // It stays on top of the other windows, and would cover the question; the next news of a
+    // transfer that goes on shows it again.
+    hide();
+    const int file = filesEnded_;
+    const int queue = queuesEnded_;
+    switch (MessageDlgCaptions(QStringLiteral("Files are being transferred. Would you like to cancel this transfer, "
+                                              "cancel the whole queue, or go on?"),
+                               mtConfirmation, {mbYes, mbNo, mbCancel},
+                               {QStringLiteral("Cancel this &transfer"), QStringLiteral("Cancel the whole &queue"),
+                                QStringLiteral("&Go on")})) {
+    case mrYes:
+        SkipRequested = file == filesEnded_;
+        break;
+    case mrNo:
+        if (queue == queuesEnded_)
+            Button1Click();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFtpProgressDlgFrm::showEvent(QShowEvent* E)

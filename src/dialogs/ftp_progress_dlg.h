@@ -21,9 +21,13 @@ public:
     void Reset();
     // Shows prgMulti with the range Min..Max, at Min.
     void SetMultiRange(int Min, int Max);
+    // The transfers it showed are over: the window hides, and a cancel of the running file alone
+    // that no file took is forgotten.
+    void TransfersEnded();
     // Percent -1 steps prg, another sets it; a Caption titles the window Caption - <Percent>% Completed.
     void SetFileProgress(int Percent, const QString& Caption);
-    // Shows prgMulti; Advance steps it, else prg goes back to 0; Max (unless -1) becomes its maximum;
+    // Shows prgMulti; Advance steps it (a file has ended: a cancel of it alone is forgotten), else
+    // prg goes back to 0; Max (unless -1) becomes its maximum;
     // lblMulti then says "<position> of <maximum> Completed".
     void SetMultiProgress(bool Advance, int Max);
     // Titles the window and fills the value labels; shows the window when it is hidden, unless
@@ -32,6 +36,8 @@ public:
 
     bool AbortRequested = false;
     bool StopRequested = false;
+    // The close box or Alt+F4 asked to cancel the running file only, the queue going on.
+    bool SkipRequested = false;
 
     TCopyAnimation* Animate;
     TLabel* lblAction;
@@ -50,9 +56,18 @@ protected:
     void showEvent(QShowEvent* E) override;
     void hideEvent(QHideEvent* E) override;
     void reject() override;
+    // Alt+F4 and the close box ask whether to cancel this transfer, the whole queue or neither.
+    // The transfer goes on while the question waits: an answer about a file or a queue that
+    // has ended meanwhile is dropped, so that it never cancels the next one.
+    void closeEvent(QCloseEvent* E) override;
 
 private:
     void Button1Click();
+
+    // Counted up whenever a file ends (a Reset, a step of prgMulti, the end of the transfers)
+    // and whenever the whole queue or single transfer ends.
+    int filesEnded_ = 0;
+    int queuesEnded_ = 0;
 };
 
 // Empties the text of every label directly inside Container whose Tag is 0 (fixed texts have 20).

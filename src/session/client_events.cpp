@@ -108,6 +108,12 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         job_.Abandon();
         pendingSiteNode_.clear();
     }
+    if (transfer && progress.TakeSkipRequest()) {
+        // The running file stops; a queue goes on with its next entry.
+        Abort = true;
+        skipRunning_ = true;
+        return;
+    }
     const std::uint32_t now = win::GetTickCount();
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)
         return;

@@ -33,6 +33,22 @@ void TSessionEngine::QueueEntryFailed(const QString& Path)
     log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Path, reason}));
 }
 
+bool TSessionEngine::SkippedByUser(TFtpRequest RqType, bool Skipped)
+{
+    const TSessionStep step = job_.QueueStep();
+    const bool download = RqType == ftpGetAsync && step == TSessionStep::Download;
+    const bool upload = RqType == ftpPutAsync && step == TSessionStep::Upload;
+    if (!Skipped || !(download || upload) || job_.Queue().empty() || !client_.Connected())
+        return false;
+    const QString entry = upload ? client_.LocalFileName() : RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+    const QString reason = QStringLiteral("cancelled by the user");
+    job_.EntryFailed(entry, reason);
+    log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {entry, reason}));
+    state_.SetStatusText(Format(QStringLiteral("* '%s' %s"), {entry, reason}), 3);
+    AdvanceQueue(step);
+    return true;
+}
+
 bool TSessionEngine::RecursionRequestFailed(TFtpRequest RqType, int Error)
 {
     // Only a walk through a tree goes on past a failure (the user's Cancel ends the walk first);

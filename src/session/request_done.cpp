@@ -77,6 +77,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
+    const bool skipped = std::exchange(skipRunning_, false);
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
         localPane_.FileWritten(client_.LocalFileName());
@@ -89,7 +90,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
             DownloadFailed();
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
             ListingFailed();
-        if (RecursionRequestFailed(RqType, Error))
+        if (SkippedByUser(RqType, skipped) || RecursionRequestFailed(RqType, Error))
             return;
         RequestFailed(RqType, Error);
         if (RqType == ftpPutAsync)

@@ -279,6 +279,9 @@ private:
     // Ends a queue that a failed request leaves without a next step: what it had still to do is
     // named in the log.
     void EndStalledQueue();
+    // The running file of a queue was cancelled alone (skipRunning_): it is left out, and the
+    // queue goes on; false, with nothing done, when no such file ended.
+    bool SkippedByUser(TFtpRequest RqType, bool Skipped);
     // What the server or the client said of the request that failed.
     QString RequestFailure() const;
     // The queue's entry Path failed with the request that just ended: named in the log, and
@@ -358,6 +361,8 @@ private:
     // The login has completed and the captions name the session's site, until the window goes
     // offline.
     bool captionsShown_ = false;
+    // The user cancelled the running file alone.
+    bool skipRunning_ = false;
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;

@@ -30,6 +30,9 @@ public:
     virtual void ClearStopRequest() = 0;
     // The window asked to abort the running transfer: true once for each such request.
     virtual bool TakeAbortRequest() = 0;
+    // The window asked to cancel the running file only, the queue going on: true once for each
+    // such request.
+    virtual bool TakeSkipRequest() = 0;
 
     // Asks whether FileName, which exists, is to be replaced, showing both files' size and date.
     // One file (Multiple false): 6 yes or 7 no. One of several: 6 yes, 10 yes to all, 7 no or
@@ -61,6 +64,7 @@ public:
     bool StopRequested() override { return false; }
     void ClearStopRequest() override {}
     bool TakeAbortRequest() override { return false; }
+    bool TakeSkipRequest() override { return false; }
     int ConfirmReplace(const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
     {
         return 2;

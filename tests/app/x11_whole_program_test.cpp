@@ -1,8 +1,8 @@
 // The whole program on an X server with openbox, driven as a person drives it: started as the
 // program's main starts it, on a registry of its own whose server profile connects at start to
 // pyftpdlib on loopback. Its real dialogs are answered with keys typed on the X server, its tool
-// bar's buttons clicked with the pointer, a file dragged onto the remote list from another
-// program, a server page edited in a tab, typed into and saved
+// bar's buttons clicked with the pointer, the transfer window closed with Alt+F4, a file dragged
+// onto the remote list from another program, a server page edited in a tab, typed into and saved
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
 // properties three dialogs give the window manager (read with xprop), and four starts and closes
@@ -679,6 +679,51 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     EXPECT_FALSE(form_->Engine().Client().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
+}
+
+// Alt+F4 on the transfer window, which has the focus while files move, asks before it stops
+// anything: "Cancel this transfer" leaves the running file out and goes on with the queue, Escape
+// goes on; the end of the queue names the file that was left out. Each file takes six seconds, so
+// that an answer typed on a loaded machine still finds its file running.
+TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
+{
+    NEED_X11_AND_SERVER();
+    constexpr int size = 600 * 1024;
+    server_->ThrottleDownloads(account_, 100 * 1024);
+    const QStringList names = {"q1.bin", "q2.bin", "q3.bin"};
+    for (const QString& name : names)
+        WriteTestFile(Server(name), QByteArray(size, name[1].toLatin1()));
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectRemote(names);
+    ClickButton("actToolbarDownload");
+
+    TFtpProgressDlgFrm& progress = *GetFtpProgressDlgFrm();
+    // Alt+F4 typed while the transfer window is the active one, on the file named Name.
+    const auto closeDuring = [&](const QString& Name) {
+        ASSERT_TRUE(pumpUntil([&] { return progress.isVisible() && progress.lblFrom->text().endsWith(Name); }))
+            << progress.lblFrom->text().toStdString();
+        ASSERT_TRUE(session_->Xdotool({"windowactivate", "--sync", QString::number(progress.winId())}))
+            << session_->Error().toStdString();
+        ASSERT_TRUE(pumpUntil([&] { return progress.isActiveWindow(); }));
+        Keys({"alt+F4"});
+    };
+    answers.Then("Confirm", {"alt+t"});
+    closeDuring("q1.bin");
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+    answers.Then("Confirm", {"Escape"});
+    closeDuring("q2.bin");
+    ASSERT_TRUE(Settled([&] {
+        return answers.Done() && form_->Engine().Job().QueueStep() == TSessionStep::None &&
+               ReadFileOrMissing(local_.Path("q3.bin")).size() == size;
+    }, 60000)) << answers.Report();
+
+    EXPECT_TRUE(answers.Said.value(1).contains("Would you like to cancel this transfer, cancel the whole queue, or go on?"))
+        << answers.Report();
+    EXPECT_FALSE(QFileInfo::exists(local_.Path("q1.bin")));
+    for (const QString name : {"q2.bin", "q3.bin"})
+        EXPECT_EQ(ReadFileOrMissing(local_.Path(name)), ReadFileOrMissing(Server(name))) << name.toStdString();
+    EXPECT_EQ(form_->StatusBarMain->PanelText(3), "* '/q1.bin' could not be downloaded: cancelled by the user");
 }
 
 TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)

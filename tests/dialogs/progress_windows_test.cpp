@@ -1,11 +1,12 @@
 // The transfer and zip progress windows: the bars, the texts, the Cancel flags and the window
-// that Cancel keeps hidden, the single instances.
+// that Cancel keeps hidden, the question of the transfer window's close, the single instances.
 #include "dialogs/basic_progress_frm.h"
 #include "dialogs/copy_animation.h"
 #include "dialogs/ftp_progress_dlg.h"
 
 #include "platform/widgets/label.h"
 #include "support/registry_scope.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,64 @@ TEST(ProgressWindows, CancelKeepsTheWindowHiddenUntilReset)
     QTest::keyClick(&window, Qt::Key_Escape); // Escape is Cancel too
     EXPECT_TRUE(window.AbortRequested);
     EXPECT_TRUE(window.isVisible());
+}
+
+// Closing the transfer window asks and leaves it hidden, never closed; each answer raises its
+// flags, unless the file or the queue it concerns ended while the question waited: then it
+// cancels nothing (the next file or queue is not what the user was asked about).
+TEST(ProgressWindows, CloseAsksWhatToCancelAndALateAnswerCancelsNothing)
+{
+    TRegistryScope scope;
+    const struct {
+        const char* name;
+        TScriptedPrompts::TStep answer;
+        void (*meanwhile)(TFtpProgressDlgFrm&);
+        bool skip, stop;
+    } cases[] = {
+        {"this transfer", Click("Cancel this &transfer"), nullptr, true, false},
+        {"this transfer, ended", Click("Cancel this &transfer"), [](TFtpProgressDlgFrm& W) { W.SetMultiProgress(true, -1); },
+         false, false},
+        {"the whole queue", Click("Cancel the whole &queue"), nullptr, false, true},
+        {"the whole queue, a file ended", Click("Cancel the whole &queue"),
+         [](TFtpProgressDlgFrm& W) { W.SetMultiProgress(true, -1); }, false, true},
+        {"the whole queue, ended", Click("Cancel the whole &queue"), [](TFtpProgressDlgFrm& W) { W.TransfersEnded(); },
+         false, false},
+        {"the whole queue, another begun", Click("Cancel the whole &queue"),
+         [](TFtpProgressDlgFrm& W) { W.SetMultiRange(0, 3); }, false, false},
+        {"go on", Click("&Go on"), nullptr, false, false},
+        {"Escape", Press(Qt::Key_Escape), nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFtpProgressDlgFrm window;
+        window.SetMultiRange(0, 3);
+        window.SetTransferInfo(Info("File Download"));
+        ASSERT_TRUE(window.isVisible());
+        QString said;
+        TScriptedPrompts prompts;
+        prompts.Then([&](QDialog& Dialog) {
+            said = Describe(Dialog);
+            EXPECT_FALSE(window.isVisible()); // it would cover the question
+            if (c.meanwhile)
+                c.meanwhile(window);
+            c.answer(Dialog);
+        });
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(said.contains("Would you like to cancel this transfer, cancel the whole queue, or go on?"))
+            << said.toStdString();
+        EXPECT_EQ(window.SkipRequested, c.skip);
+        EXPECT_EQ(window.StopRequested, c.stop);
+        EXPECT_EQ(window.AbortRequested, c.stop);
+    }
+    // A cancel of the running file alone that no file took is forgotten when the file ends.
+    TFtpProgressDlgFrm window;
+    window.SkipRequested = true;
+    window.SetMultiProgress(true, -1);
+    EXPECT_FALSE(window.SkipRequested);
+    window.SkipRequested = true;
+    window.TransfersEnded();
+    EXPECT_FALSE(window.SkipRequested);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(ProgressWindows, ClearLabelCaptionsKeepsTheFixedTexts)

@@ -17,7 +17,7 @@ public:
     {
         MultiCount = 0;
         Percent = 0;
-        Stop = Abort = false;
+        Stop = Abort = Skip = false;
     }
     void StartMultiProgress(int Count, bool Show) override
     {
@@ -43,6 +43,7 @@ public:
     bool StopRequested() override { return Stop; }
     void ClearStopRequest() override { Stop = false; }
     bool TakeAbortRequest() override { return std::exchange(Abort, false); }
+    bool TakeSkipRequest() override { return std::exchange(Skip, false); }
 
     int ConfirmReplace(const QString& FileName, const QString& ExistingSize, const QString& ExistingDate,
                        const QString& NewSize, const QString& NewDate, bool Multiple) override
@@ -94,6 +95,7 @@ public:
     // The Cancel button's requests, as the window would raise them.
     bool Stop = false;
     bool Abort = false;
+    bool Skip = false;
     // The socket errors reported for their message.
     std::vector<int> SocketErrors;
 

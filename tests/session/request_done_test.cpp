@@ -366,6 +366,34 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
     }
 }
 
+// "Cancel this transfer" stops the running file alone: it is named and counted, and the queue
+// goes on with its next file.
+TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
+{
+    PeerListener server;
+    Client.OpenControl(server.Port());
+    ASSERT_TRUE(pumpUntil([&] { return Client.Connected(); }));
+    const std::vector<TQueueEntry> list = {{"/home/a.bin", false}, {"/home/b.bin", false}};
+    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    if (Client.Requests.last() == "TypeBinaryAsync") {
+        Client.ConfirmType();
+        Done(ftpTypeSetAsync, 0, 200);
+    }
+    ASSERT_EQ(Client.Requests.last(), "GetAsync a.bin");
+    Client.SetRequestType(ftpGetAsync);
+    Window.UI.Skip = true;
+    bool abort = false;
+    Engine.FtpClientProgress(10, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_FALSE(Window.UI.Skip);
+
+    Done(ftpGetAsync, 426, 426, "426 Operation aborted.");
+    EXPECT_EQ(Client.Requests.last(), "GetAsync b.bin");
+    Done(ftpGetAsync, 0, 226);
+    EXPECT_EQ(LastPanel3(), "* '/home/a.bin' could not be downloaded: cancelled by the user");
+    EXPECT_EQ(Engine.Job().QueueStep(), TSessionStep::None);
+}
+
 // An upload that fails, whatever failed, fetches the listing of its folder again: the server may
 // keep part of the file. One sent elsewhere (a document saved back) leaves the list alone.
 TEST_F(RequestDone, AFailedUploadFetchesTheListingAgain)

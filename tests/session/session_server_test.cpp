@@ -70,6 +70,29 @@ QByteArray ReadRaw(const QByteArray& Path)
     return "no file";
 }
 
+// The reply to PASV that names Port on 127.0.0.1.
+QByteArray PasvReply(int Port)
+{
+    return "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(Port / 256) + "," +
+           QByteArray::number(Port % 256) + ")\r\n";
+}
+
+// Adds a passive transfer to Server's script: PASV, Command answered with 150, a data connection
+// taken on Data (held in Connection) that carries Bytes and ends, and 226.
+void ScriptTransfer(ScriptedServer& Server, PeerListener& Data, PeerConnection& Connection, const QByteArray& Command,
+                    const QByteArray& Bytes)
+{
+    Server.ExpectLine("PASV").Send(PasvReply(Data.Port())).ExpectLine(Command).Send("150 Here it comes\r\n");
+    Server.Do([&Data, &Connection, Bytes] {
+        Connection = Data.Accept();
+        if (!Connection.Valid() || !Connection.Write(Bytes))
+            return QStringLiteral("no data connection");
+        Connection.Close();
+        return QString();
+    });
+    Server.Send("226 Done\r\n");
+}
+
 bool SameTrees(const QString& A, const QString& B)
 {
     return QProcess::execute(QStringLiteral("diff"), {QStringLiteral("-r"), A, B}) == 0;
@@ -296,6 +319,73 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     EXPECT_EQ(third.readAll(), "content of 3.txt");
 }
 
+// "Cancel this transfer" on the first file of a queue, whatever the server answers for the file it
+// no longer sends: a 226 before or after the client drops the data connection, or a 426. The
+// file is left out and named, and the queue goes on with the next file, which arrives whole.
+TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAnswers)
+{
+    const struct {
+        const char* name;
+        bool replyFirst;
+        QByteArray reply;
+    } cases[] = {
+        {"226 before the data connection ends", true, "226 Transfer complete\r\n"},
+        {"226 after the data connection ends", false, "226 Transfer complete\r\n"},
+        {"426 after the data connection ends", false, "426 Connection closed; transfer aborted\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Tree.Path("local/b.bin"));
+        Window.TreeFolder.clear();
+        PeerListener data;
+        PeerConnection connection;
+        ScriptedServer server;
+        const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
+            ScriptTransfer(server, data, connection, Command, Bytes);
+        };
+        server.Send("220 Fake\r\n").ExpectLine("USER bob").Send("331 Password\r\n").ExpectLine("PASS pw");
+        server.Send("230 In\r\n").ExpectLine("PWD").Send("257 \"/\"\r\n").ExpectLine("SYST").Send("215 UNIX\r\n");
+        transfer("LIST", "-rw-r--r-- 1 u g 200000 Jan 15 10:30 a.bin\r\n"
+                         "-rw-r--r-- 1 u g 3 Jan 15 10:30 b.bin\r\n");
+        server.ExpectLine("TYPE I").Send("200 Binary\r\n");
+        // The first piece of a.bin arrives, and the client drops the connection at it.
+        server.ExpectLine("PASV").Send(PasvReply(data.Port())).ExpectLine("RETR a.bin").Send("150 Here it comes\r\n");
+        server.Do([&] {
+            connection = data.Accept();
+            return connection.Valid() && connection.Write(QByteArray(64 * 1024, 'a')) ? QString()
+                                                                                      : QStringLiteral("no data connection");
+        });
+        const auto dropped = [&] {
+            const PeerConnection::Ending end = connection.ReadToEnd(10000);
+            connection.Close();
+            return end.eof || end.reset ? QString() : QStringLiteral("the client kept the data connection");
+        };
+        if (c.replyFirst)
+            server.Send(c.reply).Do(dropped);
+        else
+            server.Do(dropped).Send(c.reply);
+        transfer("RETR b.bin", "bbb");
+        server.ExpectLine("QUIT").Send("221 Bye\r\n").Close();
+        server.Start();
+        ASSERT_TRUE(Connect(server.Port(), "bob", "pw"));
+
+        const std::vector<TQueueEntry> list = {{"/a.bin", false}, {"/b.bin", false}};
+        // The window asked to cancel the running file alone; the first file's first bytes take it.
+        Window.UI.Skip = true;
+        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+            << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_EQ(Window.Panels[3].last(), "* '/a.bin' could not be downloaded: cancelled by the user");
+        EXPECT_TRUE(LogHas("* '/a.bin' is left out: cancelled by the user")) << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_FALSE(Window.UI.Skip);
+        EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"b.bin"});
+        EXPECT_EQ(ReadRaw(QFile::encodeName(Tree.Path("local/b.bin"))), "bbb");
+        FtpDisconnect(Client);
+        ASSERT_TRUE(Settled([&] { return server.Finished() && !Client.Connected(); }));
+        EXPECT_EQ(server.Failure(), "");
+    }
+}
+
 // A server that sends half of each file and then "226 Transfer complete", asked no SIZE and naming
 // no count in its 150 reply: the size the listing gave fails the download, selected alone, inside
 // a walk through a tree, and as a document to open. The status names both sizes, no partial file
@@ -400,25 +490,13 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     RefusingPort refusing;
     PeerConnection connection;
     ScriptedServer server;
-    const auto pasv = [&](int Port) {
-        return "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(Port / 256) + "," +
-               QByteArray::number(Port % 256) + ")\r\n";
-    };
     // A passive data connection that carries Bytes; refused, the client never sends Command.
     const auto transfer = [&](const QByteArray& Command, const QByteArray& Bytes) {
-        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command).Send("150 Here it comes\r\n");
-        server.Do([&, Bytes] {
-            connection = data.Accept();
-            if (!connection.Valid() || !connection.Write(Bytes))
-                return QStringLiteral("no data connection");
-            connection.Close();
-            return QString();
-        });
-        server.Send("226 Done\r\n");
+        ScriptTransfer(server, data, connection, Command, Bytes);
     };
     // The data connection taken and dropped, and Command refused.
     const auto refused = [&](const QByteArray& Command, const QByteArray& Reply) {
-        server.ExpectLine("PASV").Send(pasv(data.Port())).ExpectLine(Command);
+        server.ExpectLine("PASV").Send(PasvReply(data.Port())).ExpectLine(Command);
         server.Do([&] {
             data.Accept().Close();
             return QString();
@@ -448,7 +526,7 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     server.ExpectLine("TYPE I").Send("200 Binary\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
     refused("RETR a.bin", "550 Permission denied\r\n");
-    server.ExpectLine("PASV").Send(pasv(refusing.Port()));
+    server.ExpectLine("PASV").Send(PasvReply(refusing.Port()));
     transfer("RETR b.bin", "bbb");
     transfer("RETR c.bin", "ccc");
     changeTo("/", "/");

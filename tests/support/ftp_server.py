@@ -9,6 +9,8 @@ answers each with "ok" (or "error TEXT") on standard output:
                             the folder holds (names no real server would send)
   rights NAME PERM          the user's rights become PERM (pyftpdlib's letters; "elr" reads only)
   throttle NAME BYTES       the user's uploads are read at about BYTES a second
+  throttle-downloads NAME BYTES
+                            the user's downloads are sent at about BYTES a second
   halves NAME               the user's downloads send the first half of each file, then
                             "226 Transfer complete" (no SIZE is asked, and 150 names no count)
 It exits when standard input closes.
@@ -24,8 +26,10 @@ from pyftpdlib.servers import FTPServer
 
 
 class DataHandler(ThrottledDTPHandler):
-    # User name to the bytes a second their uploads are read at; the others are not throttled.
+    # User name to the bytes a second their uploads are read at, and their downloads sent at;
+    # the others are not throttled.
     upload_limits = {}
+    download_limits = {}
     # A data connection the client has already closed is closed again while it is being made,
     # before the throttled handler has set this.
     _throttler = None
@@ -33,6 +37,10 @@ class DataHandler(ThrottledDTPHandler):
     @property
     def read_limit(self):
         return DataHandler.upload_limits.get(self.cmd_channel.username, 0)
+
+    @property
+    def write_limit(self):
+        return DataHandler.download_limits.get(self.cmd_channel.username, 0)
 
 
 class Handler(FTPHandler):
@@ -79,6 +87,9 @@ def serve_commands(authorizer):
             elif command == "throttle":
                 name, limit = rest.split(" ", 1)
                 DataHandler.upload_limits[name] = int(limit)
+            elif command == "throttle-downloads":
+                name, limit = rest.split(" ", 1)
+                DataHandler.download_limits[name] = int(limit)
             elif command == "halves":
                 Handler.halving_users.add(rest)
             elif command == "banner":

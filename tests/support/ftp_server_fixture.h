@@ -26,6 +26,8 @@ public:
     void DenyModeChanges(const FtpAccount& Account);
     // The server reads the user's uploads at about BytesPerSecond.
     void ThrottleUploads(const FtpAccount& Account, int BytesPerSecond);
+    // The server sends the user's downloads at about BytesPerSecond.
+    void ThrottleDownloads(const FtpAccount& Account, int BytesPerSecond);
     // The user's downloads send the first half of each file and then "226 Transfer complete".
     void SendHalfFiles(const FtpAccount& Account);
     // The greeting of the connections made from now on.
