@@ -43,6 +43,7 @@ TEST(TextEncoding, TheBytesTellAUtf8Page)
         {{std::string(40, 'x') + "charset =\r\n", std::string(40, ' ') + "UTF-8"}, utf8},
         // Only a whole declaration counts, wherever it stands among words that start like one.
         {{"charset: utf-8 charset=utf- charset=\"  Utf8\""}, utf8},
+        {{"ccharsetCharSet=utf8"}, utf8},
         {{"charset=utf", "-"}, ansi},
         {{"charset=\"\"utf-8"}, ansi},
         {{"\xef", "\xbb\xbf"}, utf8},

@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cstdint>
 
 QString EncodingName(TTextEncoding Encoding)
 {
@@ -117,17 +118,34 @@ bool DeclaresUtf8After(std::string_view Text, std::size_t At)
     return take('8');
 }
 
-// The places of "charset", in any case, in Text from From on; npos when there is none. A page is
-// searched a few bytes at a time, skipping ahead as far as the word allows.
+// The place of "charset", in any case, in Text from From on; npos when there is none. The search
+// compares the word's last letter first and skips ahead as far as the character there allows
+// (Horspool's rule), so a page is read a few bytes at a time.
 std::size_t FindCharsetWord(std::string_view Text, std::size_t From)
 {
     static constexpr std::string_view Word = "charset";
-    const auto lower = [](char C) { return LowerAscii(C); };
-    const auto hash = [&](char C) { return std::hash<char>()(lower(C)); };
-    const auto equal = [&](char A, char B) { return lower(A) == lower(B); };
-    static const std::boyer_moore_horspool_searcher searcher(Word.begin(), Word.end(), hash, equal);
-    const auto found = std::search(Text.begin() + std::ptrdiff_t(From), Text.end(), searcher);
-    return found == Text.end() ? std::string_view::npos : std::size_t(found - Text.begin());
+    static const std::array<std::uint8_t, 256> skip = [] {
+        std::array<std::uint8_t, 256> table;
+        table.fill(std::uint8_t(Word.size()));
+        for (std::size_t i = 0; i + 1 < Word.size(); ++i) {
+            const auto distance = std::uint8_t(Word.size() - 1 - i);
+            table[static_cast<unsigned char>(Word[i])] = distance;
+            table[static_cast<unsigned char>(Word[i] - 'a' + 'A')] = distance;
+        }
+        return table;
+    }();
+    for (std::size_t at = From; at + Word.size() <= Text.size();) {
+        const char last = Text[at + Word.size() - 1];
+        if (LowerAscii(last) == Word.back()) {
+            std::size_t i = 0;
+            while (i + 1 < Word.size() && LowerAscii(Text[at + i]) == Word[i])
+                ++i;
+            if (i + 1 == Word.size())
+                return at;
+        }
+        at += skip[static_cast<unsigned char>(last)];
+    }
+    return std::string_view::npos;
 }
 
 bool DeclaresUtf8(std::string_view Text, std::size_t From = 0)
