@@ -346,7 +346,7 @@ void TLineRenderer::DrawShowAll(int Column, int Count, int X, const QFont& Font)
         return;
     const QFontMetrics metrics(Font);
     const QImage& arrow = memo_.Settings().ControlGlyph(cgArrow);
-    const std::string& source = line_->Text;
+    const std::string_view source = line_->Text;
     painter_->save();
     painter_->setFont(Font);
     painter_->setPen(Qt::white);

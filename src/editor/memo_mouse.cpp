@@ -303,7 +303,7 @@ private:
         const TLineRecord* line = memo_.TextStore().LineAt(memo_.SelEnd(), nullptr, &start);
         if (!line)
             return;
-        const std::string& text = line->Text;
+        const std::string_view text = line->Text;
         const int length = TextEnd(*line);
         const int caret = std::clamp(memo_.SelEnd() - start, 0, length);
         const auto inWord = [&](int I) { return I >= 0 && I < length && memo_.CharIsInWord(text[std::size_t(I)]); };

@@ -27,7 +27,7 @@ TLineRecord Piece(const TLineRecord& Line, int Start, int End)
 
 // The end of the row from Start of a line with TABs: the columns are counted with the TABs
 // expanded up to MaxColumns less a tab width, then the row goes back to its last blank.
-int TabbedRowEnd(const std::string& Text, int Start, int MaxColumns, const TTabStops& Tabs)
+int TabbedRowEnd(std::string_view Text, int Start, int MaxColumns, const TTabStops& Tabs)
 {
     const int length = int(Text.size());
     const int limit = MaxColumns - Tabs.TabDefault;
@@ -44,7 +44,7 @@ int TabbedRowEnd(const std::string& Text, int Start, int MaxColumns, const TTabS
 
 // The end of the row from Start of a line without TABs: after the last blank within MaxColumns
 // and the blanks that follow it, else MaxColumns on.
-int PlainRowEnd(const std::string& Text, int Start, int MaxColumns)
+int PlainRowEnd(std::string_view Text, int Start, int MaxColumns)
 {
     const int length = int(Text.size());
     for (int blank = Start + MaxColumns - 1; blank > Start; --blank) {
@@ -63,7 +63,7 @@ int PlainRowEnd(const std::string& Text, int Start, int MaxColumns)
 std::vector<TLineRecord> CutPrintPieces(const TLineRecord& Line, bool Wrap, int MaxColumns, const TTabStops& Tabs)
 {
     std::vector<TLineRecord> pieces;
-    const std::string& text = Line.Text;
+    const std::string_view text = Line.Text;
     const int length = Line.Length();
     if (!Wrap) {
         pieces.push_back(Piece(Line, 0, length));

@@ -57,7 +57,7 @@ inline std::vector<std::string> Records(const TTextStore& Store)
 {
     std::vector<std::string> records;
     for (const TLineRecord* line = Store.FirstLine(); line; line = line->Next)
-        records.push_back(line->Text);
+        records.emplace_back(line->Text);
     return records;
 }
 

@@ -29,7 +29,7 @@ std::vector<std::vector<std::string>> LogicalLines(const TTextStore& Store)
     for (const TLineRecord* line = Store.FirstLine(); line; line = line->Next) {
         if (!line->IsContinuation())
             lines.emplace_back();
-        lines.back().push_back(line->Text);
+        lines.back().emplace_back(line->Text);
     }
     return lines;
 }

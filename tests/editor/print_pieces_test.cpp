@@ -19,7 +19,7 @@ std::vector<std::string> PieceTexts(const std::string& Text, bool Wrap, int MaxC
     tabs.TabDefault = 4;
     std::vector<std::string> texts;
     for (const TLineRecord& piece : CutPrintPieces(line, Wrap, MaxColumns, tabs))
-        texts.push_back(piece.Text);
+        texts.emplace_back(piece.Text);
     return texts;
 }
 

@@ -39,6 +39,13 @@ TEST(TextEncoding, TheBytesTellAUtf8Page)
         // A character and a declaration cut by the read blocks.
         {{"caf\xc3", "\xa9"}, utf8},
         {{"<meta chars", "et=utf-8>"}, utf8},
+        {{"<meta charset=", " \t'utf8'>"}, utf8},
+        {{std::string(40, 'x') + "charset =\r\n", std::string(40, ' ') + "UTF-8"}, utf8},
+        // Only a whole declaration counts, wherever it stands among words that start like one.
+        {{"charset: utf-8 charset=utf- charset=\"  Utf8\""}, utf8},
+        {{"ccharsetCharSet=utf8"}, utf8},
+        {{"charset=utf", "-"}, ansi},
+        {{"charset=\"\"utf-8"}, ansi},
         {{"\xef", "\xbb\xbf"}, utf8},
     };
     for (const Case& c : cases) {

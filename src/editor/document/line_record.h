@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,7 +47,11 @@ public:
 // last line of a document has none, and a record without CR that is followed by another is
 // continued by it (bmContinuation on the follower). Records are never empty.
 struct TLineRecord {
-    std::string Text;
+    TLineRecord() = default;
+    // A record whose text takes its memory from Memory (the store's).
+    explicit TLineRecord(std::pmr::memory_resource* Memory) : Text(Memory) {}
+
+    std::pmr::string Text;
     // One token byte per character, written by the highlighter; null when the line has not been
     // highlighted since its text last changed.
     std::unique_ptr<std::uint8_t[]> Tokens;

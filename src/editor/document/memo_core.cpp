@@ -364,7 +364,7 @@ std::string TMemoCore::GetLine(int Line, int Capacity)
         return {};
     const TLineRecord* line = store_->LineByIndex(Line);
     const int length = std::min(line->Length() - (line->EndsLine() ? 1 : 0), Capacity);
-    return line->Text.substr(0, std::size_t(length));
+    return std::string(std::string_view(line->Text).substr(0, std::size_t(length)));
 }
 
 int TMemoCore::CaretColumn()

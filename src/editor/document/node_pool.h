@@ -1,5 +1,5 @@
 // TNodePool: room for many values of one size, for containers that make and free nodes by the
-// million (the undo log's stack, the text store's line records).
+// million (the undo log's stack).
 #pragma once
 
 #include <algorithm>

@@ -5,19 +5,15 @@
 
 namespace {
 
-// The records text is cut into: each ends with its first CR, or after MaxRecordLength characters
-// when no CR comes sooner.
-std::vector<std::string_view> CutIntoRecords(std::string_view Text)
+// The next record cut from the front of Text, which it leaves: up to its first CR, or
+// MaxRecordLength characters when no CR comes sooner.
+std::string_view CutRecord(std::string_view& Text)
 {
-    std::vector<std::string_view> pieces;
-    while (!Text.empty()) {
-        const std::size_t limit = std::min<std::size_t>(Text.size(), MaxRecordLength);
-        const std::size_t cr = Text.substr(0, limit).find(LineEndChar);
-        const std::size_t length = cr == std::string_view::npos ? limit : cr + 1;
-        pieces.push_back(Text.substr(0, length));
-        Text.remove_prefix(length);
-    }
-    return pieces;
+    const std::size_t limit = std::min<std::size_t>(Text.size(), MaxRecordLength);
+    const std::size_t cr = Text.substr(0, limit).find(LineEndChar);
+    const std::string_view piece = Text.substr(0, cr == std::string_view::npos ? limit : cr + 1);
+    Text.remove_prefix(piece.size());
+    return piece;
 }
 
 // An edited line hands its words to the first record that replaces it.
@@ -79,7 +75,8 @@ TEditResult TTextStore::Insert(int Pos, std::string_view Text, int VisibleLines)
             merged.assign(Text);
         }
         int newLongest = 0;
-        for (std::string_view piece : CutIntoRecords(merged)) {
+        for (std::string_view rest = merged; !rest.empty();) {
+            const std::string_view piece = CutRecord(rest);
             TLineRecord* record = NewRecord(piece);
             record->Flags |= lfRepaint | lfHighlightIncomplete;
             if (!result.First) {
@@ -168,7 +165,7 @@ TEditResult TTextStore::Delete(int Start, int End)
     }
     DropCachesFrom(from.Start, false);
 
-    std::string joined = from.Line->Text.substr(0, std::size_t(start - from.Start));
+    std::string joined(std::string_view(from.Line->Text).substr(0, std::size_t(start - from.Start)));
     joined.append(last->Text, std::size_t(endOffset));
     TLineRecord* prev = from.Line->Prev;
     if (joined.empty() && !prev && !last->Next) {

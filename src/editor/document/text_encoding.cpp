@@ -4,7 +4,9 @@
 #include "platform/rtl/ansi_codec.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 QString EncodingName(TTextEncoding Encoding)
 {
@@ -75,15 +77,104 @@ void TEncodingSniffer::FeedByte(unsigned char Byte)
     }
 }
 
+namespace {
+
+bool IsDeclarationBlank(char C)
+{
+    return C == ' ' || (C >= '\t' && C <= '\r');
+}
+
+char LowerAscii(char C)
+{
+    return C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C;
+}
+
+// Whether Text holds at At: blanks, "=", blanks, an optional quote, blanks and "utf-8" or "utf8"
+// in any case. (Another blank than an ASCII one could only stand there in bytes that are no valid
+// UTF-8, which decide the verdict anyway.)
+bool DeclaresUtf8After(std::string_view Text, std::size_t At)
+{
+    const auto skipBlanks = [&] {
+        while (At < Text.size() && IsDeclarationBlank(Text[At]))
+            ++At;
+    };
+    const auto take = [&](char C) {
+        if (At < Text.size() && LowerAscii(Text[At]) == C) {
+            ++At;
+            return true;
+        }
+        return false;
+    };
+    skipBlanks();
+    if (!take('='))
+        return false;
+    skipBlanks();
+    if (!take('"'))
+        take('\'');
+    skipBlanks();
+    if (!take('u') || !take('t') || !take('f'))
+        return false;
+    take('-');
+    return take('8');
+}
+
+// The place of "charset", in any case, in Text from From on; npos when there is none. The search
+// compares the word's last letter first and skips ahead as far as the character there allows
+// (Horspool's rule), so a page is read a few bytes at a time.
+std::size_t FindCharsetWord(std::string_view Text, std::size_t From)
+{
+    static constexpr std::string_view Word = "charset";
+    static const std::array<std::uint8_t, 256> skip = [] {
+        std::array<std::uint8_t, 256> table;
+        table.fill(std::uint8_t(Word.size()));
+        for (std::size_t i = 0; i + 1 < Word.size(); ++i) {
+            const auto distance = std::uint8_t(Word.size() - 1 - i);
+            table[static_cast<unsigned char>(Word[i])] = distance;
+            table[static_cast<unsigned char>(Word[i] - 'a' + 'A')] = distance;
+        }
+        return table;
+    }();
+    for (std::size_t at = From; at + Word.size() <= Text.size();) {
+        const char last = Text[at + Word.size() - 1];
+        if (LowerAscii(last) == Word.back()) {
+            std::size_t i = 0;
+            while (i + 1 < Word.size() && LowerAscii(Text[at + i]) == Word[i])
+                ++i;
+            if (i + 1 == Word.size())
+                return at;
+        }
+        at += skip[static_cast<unsigned char>(last)];
+    }
+    return std::string_view::npos;
+}
+
+bool DeclaresUtf8(std::string_view Text, std::size_t From = 0)
+{
+    for (std::size_t at = FindCharsetWord(Text, From); at != std::string_view::npos;
+         at = FindCharsetWord(Text, at + 1)) {
+        if (DeclaresUtf8After(Text, at + 7))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // "charset=utf-8" as a meta tag or a Content-Type writes it, in any case, with blanks and a quote
-// allowed after the "=".
+// allowed after the "=". A declaration that starts in the last bytes of the block before is read
+// across the two blocks.
 void TEncodingSniffer::LookForDeclaration(std::string_view Block)
 {
-    static const QRegularExpression declaration(QStringLiteral("charset\\s*=\\s*[\"']?\\s*utf-?8"),
-                                                QRegularExpression::CaseInsensitiveOption);
     constexpr std::size_t TailLength = 32;
-    std::string text = tail_;
-    text.append(Block);
-    declared_ = declaration.match(QString::fromLatin1(text.data(), qsizetype(text.size()))).hasMatch();
-    tail_ = text.substr(text.size() - std::min(text.size(), TailLength));
+    std::string seam = tail_;
+    seam.append(Block.substr(0, std::min(Block.size(), std::size_t(6))));
+    const std::size_t seamWord = FindCharsetWord(seam, 0);
+    if (seamWord != std::string_view::npos && seamWord < tail_.size())
+        declared_ = DeclaresUtf8(tail_ + std::string(Block), seamWord);
+    else
+        declared_ = DeclaresUtf8(Block);
+    if (Block.size() >= TailLength)
+        tail_.assign(Block.substr(Block.size() - TailLength));
+    else
+        tail_ = (tail_ + std::string(Block)).substr(std::max(tail_.size() + Block.size(), TailLength) - TailLength);
 }

@@ -46,13 +46,15 @@ void TTextStore::FreeChain()
     top_ = lastLocated_ = {};
     highlightFrom_ = nullptr;
     lineStates_.Clear();
+    memory_.release();
+    memoryBlocks_.release();
 }
 
 // --- chain upkeep ---
 
 TLineRecord* TTextStore::NewRecord(std::string_view Text)
 {
-    auto* record = new (recordPool_.Allocate()) TLineRecord;
+    auto* record = new (memory_.allocate(sizeof(TLineRecord), alignof(TLineRecord))) TLineRecord(&memory_);
     record->Text.assign(Text);
     if (Text.find('\t') != std::string_view::npos)
         record->Flags |= lfHasTab;

@@ -9,16 +9,17 @@
 #include "editor/document/line_record.h"
 #include "editor/document/line_state.h"
 #include "editor/document/marks.h"
-#include "editor/document/node_pool.h"
 #include "editor/document/prefix_sums.h"
 #include "editor/document/text_encoding.h"
 #include "editor/document/undo_stack.h"
+#include "platform/system/huge_pages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -179,7 +180,7 @@ private:
         if (!Record)
             return;
         Record->~TLineRecord();
-        recordPool_.Free(Record);
+        memory_.deallocate(Record, sizeof(TLineRecord), alignof(TLineRecord));
     }
     void CountLength(int Length, int Delta);
     // The line index follows every record that enters or leaves the chain, and every change of
@@ -203,9 +204,16 @@ private:
     int MaxRecordLength() const;
     void FreeChain();
 
-    // The records come from a pool of the store's own: a document loaded makes one per line, and
-    // made side by side they are walked in the order they lie in memory.
-    TNodePool<sizeof(TLineRecord), alignof(TLineRecord)> recordPool_;
+    // The records and their texts come from pools of the store's own (memory_), which take their
+    // room from blocks that double in size (memoryBlocks_), those of 2 MiB and more over huge pages: a
+    // document loaded makes a record and a text per line, which then cost no search of the heap
+    // and a page fault per 2 MiB, and made side by side they are walked in the order they lie in
+    // memory. Room freed goes back to its pool for the next record or text; an emptied store
+    // gives the blocks back.
+    static constexpr std::size_t FirstBlockBytes = 64 * 1024;
+    static constexpr std::size_t LargestPooledText = 1 << 16;
+    std::pmr::monotonic_buffer_resource memoryBlocks_{FirstBlockBytes, &HugePageBlocks()};
+    std::pmr::unsynchronized_pool_resource memory_{{std::size_t(1) << 16, LargestPooledText}, &memoryBlocks_};
     TLineRecord* first_ = nullptr;
     TLineRecord* last_ = nullptr;
     int lineCount_ = 0;

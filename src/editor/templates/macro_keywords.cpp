@@ -180,7 +180,7 @@ bool TMacroKeywords::HandleKey(IMacroEditor& Editor, int& Key, bool& Handled, TS
 
     // Nothing matched: the word that ends at the caret is the start of a name.
     if (line) {
-        const std::string& text = line->Text;
+        const std::string_view text = line->Text;
         auto offset = std::size_t(caret - lineStart);
         const bool atWordEnd = offset >= text.size() ||
                                (!Editor.CharStartsWord(text[offset]) && !Editor.CharIsInWord(text[offset]));
@@ -188,7 +188,7 @@ bool TMacroKeywords::HandleKey(IMacroEditor& Editor, int& Key, bool& Handled, TS
             std::size_t begin = std::min(offset, text.size());
             while (begin > 0 && Editor.CharIsInWord(text[begin - 1]))
                 --begin;
-            TypedPrefix = LowerAscii(QByteArray::fromStdString(text.substr(begin, offset - begin)));
+            TypedPrefix = LowerAscii(QByteArray(text.data() + begin, qsizetype(offset - begin)));
         }
     }
     if (ShowPickList && !macros_.empty())

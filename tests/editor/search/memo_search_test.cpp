@@ -160,7 +160,7 @@ std::string Layout(TCustomSyntaxMemo& Memo)
     TTextStore& store = Memo.TextStore();
     std::string layout;
     for (const TLineRecord* line = store.FirstLine(); line; line = line->Next)
-        layout += line->Text + "|" + std::to_string(line->Bookmarks) + "\n";
+        layout += std::string(line->Text) + "|" + std::to_string(line->Bookmarks) + "\n";
     for (int i = 0; i < store.NamedBookmarks().Count(); ++i)
         layout += "bookmark " + std::to_string(store.NamedBookmarks().Position(i)) + "\n";
     for (int i = 0; store.Marks() && i < store.Marks()->Count(); ++i)
