@@ -15,14 +15,6 @@
 
 namespace {
 
-// A size field as a byte count; 0 when it is no number. 64 bits, so files above 2 GiB keep their size.
-qint64 SizeOf(const QString& Text)
-{
-    bool ok = false;
-    const qint64 size = Text.trimmed().toLongLong(&ok);
-    return ok ? size : 0;
-}
-
 // The icon index and type name of a remote entry, known by its name alone: a folder when Folder,
 // else a file of the type its name tells. The local file system is never asked, so a local file of
 // the same name changes nothing.
@@ -73,6 +65,7 @@ void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
 void TRemoteListModel::ClearRemoteList()
 {
     rows_.clear();
+    entries_ = std::vector<TFtpDirInfo>();
     RowsChanged();
     types_.clear();
     ClearSelection();
@@ -84,10 +77,10 @@ void TRemoteListModel::AddParentRow()
     RowsChanged();
     TRemoteRow& row = rows_.emplace_back();
     row.Type = &*types_.insert({folderType_.ImageIndex, QString()}).first;
-    row.Data = std::make_unique<TFtpDirInfo>();
-    row.Data->Kind = TRemoteRow::ParentKind;
-    row.Data->Name = QStringLiteral("..");
-    row.Data->SizeText.clear();
+    parentEntry_ = TFtpDirInfo();
+    parentEntry_.Kind = TRemoteRow::ParentKind;
+    parentEntry_.Name = QStringLiteral("..");
+    row.Data = &parentEntry_;
 }
 
 void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly)
@@ -138,42 +131,34 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     for (const QString& name : Listing.LeftOut())
         log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
                                {QString(name).replace(QChar(0), QLatin1Char('?'))}));
-    std::vector<std::unique_ptr<TFtpDirInfo>> entries = Listing.MakeEntries();
-    std::size_t folders = 0;
-    std::size_t files = 0;
-    for (std::unique_ptr<TFtpDirInfo>& info : entries) {
-        const bool folder = info->IsDirectory();
-        if (!folder && FoldersOnly) {
-            info.reset();
-        } else {
-            ++(folder ? folders : files);
-        }
-    }
-    rows_.resize(1 + folders + files);
+    entries_ = Listing.MakeEntries();
+    if (FoldersOnly)
+        std::erase_if(entries_, [](const TFtpDirInfo& Entry) { return !Entry.IsDirectory(); });
+    const std::size_t folders =
+        std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const TFtpDirInfo& Entry) { return Entry.IsDirectory(); }));
+    rows_.resize(1 + entries_.size());
     const TRemoteRowType* folderType = &*types_.insert(folderType_).first;
     std::size_t nextFolder = 1;
     std::size_t nextFile = 1 + folders;
-    for (std::unique_ptr<TFtpDirInfo>& info : entries) {
-        if (!info)
-            continue;
-        const bool folder = info->IsDirectory();
+    for (TFtpDirInfo& entry : entries_) {
+        const bool folder = entry.IsDirectory();
         TRemoteRow& row = rows_[folder ? nextFolder++ : nextFile++];
         if (folder) {
             row.Type = folderType;
         } else {
             TRemoteRowType type;
-            type.ImageIndex = NameIconIndexAndType(info->Name, false, type.TypeName);
+            type.ImageIndex = NameIconIndexAndType(entry.Name, false, type.TypeName);
             row.Type = &*types_.insert(std::move(type)).first;
         }
-        info->Kind = row.ImageIndex();
-        row.Data = std::move(info);
+        entry.Kind = row.ImageIndex();
+        row.Data = &entry;
     }
     RowsChanged();
 }
 
 QString TRemoteRow::SizeText() const
 {
-    return IsFolder() ? QString() : FormatSizeKB(SizeOf(Data->SizeText));
+    return IsFolder() ? QString() : FormatSizeKB(Data->Size);
 }
 
 QString TRemoteRow::DateText() const
@@ -217,7 +202,7 @@ QString TRemoteListModel::GetSelectedRemoteFile() const
 
 qint64 TRemoteListModel::GetRemoteItemSize(const TRemoteRow& Row)
 {
-    return Row.IsFolder() ? 0 : SizeOf(Row.Data->SizeText);
+    return Row.IsFolder() ? 0 : Row.Data->Size;
 }
 
 TDateTime TRemoteListModel::GetRemoteItemDate(const TRemoteRow& Row)

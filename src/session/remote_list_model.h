@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -27,11 +26,12 @@ struct TRemoteRowType {
     }
 };
 
-// One row: the entry it stands for (every row has one) and its type. The caption is the entry's
-// name; the size and date texts are made from the entry when they are shown (a long listing
-// shows few of them). A row takes little memory, as a listing may hold a great many.
+// One row: the entry it stands for (every row has one, kept by the model) and its type. The
+// caption is the entry's name; the size and date texts are made from the entry's numbers when they
+// are shown (a long listing shows few of them). A row takes little memory, as a listing may hold a
+// great many.
 struct TRemoteRow {
-    std::unique_ptr<TFtpDirInfo> Data;
+    TFtpDirInfo* Data = nullptr;
     const TRemoteRowType* Type = nullptr;
 
     const QString& Caption() const { return Data->Name; }
@@ -125,6 +125,10 @@ private:
 
     const TSessionListeners& listeners_;
     TSessionLog& log_;
+    // The entries of the listing shown, as the listing made them, and the parent entry: the rows
+    // point to them.
+    std::vector<TFtpDirInfo> entries_;
+    TFtpDirInfo parentEntry_;
     std::vector<TRemoteRow> rows_;
     std::set<int> selected_;
     int focused_ = -1;

@@ -161,7 +161,7 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
         return;
     const TFtpDirInfo& entry = *row.Data;
     const QString sizeText = FormatByteSize(TRemoteListModel::GetRemoteItemSize(row)) +
-                             Format(QStringLiteral(" (%s bytes)"), {entry.SizeText});
+                             Format(QStringLiteral(" (%s bytes)"), {QString::number(entry.Size)});
     TFtpPropertiesAnswer answer;
     const QPixmap icon = QPixmap::fromImage(systemImages_.GetImage(row.ImageIndex()));
     if (TFtpPropertiesDlgFrm::Execute(row.Caption(), GetRemoteComboPath(),

@@ -1,10 +1,9 @@
-// TListingArena: blocks of memory shared by a listing's entries and texts.
+// TListingArena: blocks of memory shared by the texts of a listing's entries.
 #include "ftp/listing/listing_arena.h"
 
 #include "platform/system/huge_pages.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
 
 namespace {
@@ -12,17 +11,7 @@ namespace {
 // Blocks grow from 4 KiB (a short listing takes one) to 8 MiB; a longer text gets a block of its own.
 constexpr qsizetype LargestBlockUnits = 4 * 1024 * 1024;
 
-// The room before each object: the block it lies in, or null for an object alone on the heap.
-constexpr qsizetype HeaderUnits = qsizetype(sizeof(void*) / sizeof(char16_t));
-
-char16_t* AlignedUp(char16_t* Pointer, qsizetype Alignment)
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(Pointer);
-    const auto mask = std::uintptr_t(Alignment) - 1;
-    return reinterpret_cast<char16_t*>((address + mask) & ~mask);
-}
-
-// A long listing spends most of its time on the first touch of its entries' memory, a page fault
+// A long listing spends most of its time on the first touch of its texts' memory, a page fault
 // every 4 KiB; a huge page takes one fault and clears its 2 MiB at once. Blocks of fewer than two
 // huge pages (short listings) keep small pages: a huge page would be mostly empty.
 void AdviseHugePagesForBlock(char16_t* Data, qsizetype Units)
@@ -44,7 +33,7 @@ QString TListingArena::Latin1(QByteArrayView Bytes)
     if (Bytes.isEmpty())
         return QString::fromLatin1(Bytes.data(), 0);
     const qsizetype size = Bytes.size();
-    char16_t* text = Take(size + 1, alignof(char16_t));
+    char16_t* text = Take(size + 1);
     for (qsizetype i = 0; i < size; ++i)
         text[i] = char16_t(static_cast<unsigned char>(Bytes[i]));
     // Qt keeps a terminating null after a string's characters.
@@ -52,33 +41,9 @@ QString TListingArena::Latin1(QByteArrayView Bytes)
     return QString(QStringPrivate(block_, text, size));
 }
 
-void* TListingArena::AllocateObject(std::size_t Size)
+char16_t* TListingArena::Take(qsizetype Units)
 {
-    char16_t* room = Take(HeaderUnits + qsizetype((Size + 1) / sizeof(char16_t)), alignof(void*));
-    auto** header = reinterpret_cast<TBlock**>(room);
-    *header = block_;
-    return header + 1;
-}
-
-void* TListingArena::AllocateAlone(std::size_t Size)
-{
-    auto** header = static_cast<TBlock**>(::operator new(sizeof(TBlock*) + Size));
-    *header = nullptr;
-    return header + 1;
-}
-
-void TListingArena::FreeObject(void* Object) noexcept
-{
-    TBlock** header = static_cast<TBlock**>(Object) - 1;
-    if (*header)
-        Release(*header);
-    else
-        ::operator delete(header);
-}
-
-char16_t* TListingArena::Take(qsizetype Units, qsizetype Alignment)
-{
-    char16_t* start = block_ ? AlignedUp(next_, Alignment) : nullptr;
+    char16_t* start = next_;
     if (!block_ || end_ - start < Units) {
         const qsizetype units = std::max(nextBlockUnits_, Units);
         const auto [block, data] = TBlock::allocate(units);
@@ -88,7 +53,6 @@ char16_t* TListingArena::Take(qsizetype Units, qsizetype Alignment)
         Release(block_);
         block_ = block;
         end_ = data + units;
-        // A block's data is aligned as a pointer.
         start = data;
         nextBlockUnits_ = std::min(nextBlockUnits_ * 2, LargestBlockUnits);
     }

@@ -7,6 +7,7 @@
 #include "ftp/listing/listing_line_fields.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
+#include "platform/system/huge_pages.h"
 #include "platform/system/name_encoding.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -112,32 +114,44 @@ QString Decoded(QByteArrayView Bytes)
     return DecodeName(QByteArray::fromRawData(Bytes.data(), Bytes.size()));
 }
 
+// A size field as a byte count, read as a number is read from text (blanks around it, a sign);
+// 0 when it is empty or no number. A field of digits alone, as nearly every size is, is read here.
+qint64 SizeOf(QByteArrayView Field)
+{
+    constexpr qsizetype MostDigitsRead = 18; // fewer than fill a qint64
+    qint64 size = 0;
+    if (Field.size() > MostDigitsRead)
+        return Field.toLongLong();
+    for (const char c : Field) {
+        if (c < '0' || c > '9')
+            return Field.toLongLong();
+        size = size * 10 + (c - '0');
+    }
+    return size;
+}
+
 // Makes the entries of a listing's lines, in an arena. Listings repeat a few attribute texts and
 // many dates: each distinct text is decoded once and shared, each date text read once.
 class TEntryMaker {
 public:
-    TEntryMaker(TListingFormat Format, TDateTime CurrentTime, bool KeepLines, qsizetype ExpectedLines)
-        : format_(Format), now_(CurrentTime), keepLines_(KeepLines),
+    TEntryMaker(TListingFormat Format, TDateTime CurrentTime, qsizetype ExpectedLines)
+        : format_(Format), now_(CurrentTime),
           dates_(std::bit_ceil(
               size_t(std::clamp<qsizetype>(ExpectedLines / 32, MinimumDateSlots, MaximumDateSlots))))
     {
     }
 
     // Makes the entry of Line, a line that makes one.
-    void Add(QByteArrayView Line, std::vector<std::unique_ptr<TFtpDirInfo>>& Entries)
+    void Add(QByteArrayView Line, std::vector<TFtpDirInfo>& Entries)
     {
         const TListingLineFields fields = SplitListingLine(Line, format_);
         if (!fields.MakesEntry)
             return;
-        std::unique_ptr<TFtpDirInfo> made(new (arena_) TFtpDirInfo);
-        TFtpDirInfo& entry = *Entries.emplace_back(std::move(made));
+        TFtpDirInfo& entry = Entries.emplace_back();
         entry.Attributes = Attributes(Line, fields);
-        const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
-        if (keepLines_ || link)
+        if (fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l')
             entry.Line = Text(Line);
-        const TListingSpan size = fields.Size;
-        if (size.End > size.Start)
-            entry.SizeText = Text(Line.sliced(size.Start, size.End - size.Start));
+        entry.Size = SizeOf(Line.sliced(fields.Size.Start, fields.Size.End - fields.Size.Start));
         entry.DateTime = Date(Line, fields);
         entry.Name = Text(Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start));
     }
@@ -226,7 +240,6 @@ private:
 
     const TListingFormat format_;
     const TDateTime now_;
-    const bool keepLines_;
     TListingArena arena_;
     std::vector<std::pair<QByteArray, QString>> attributes_;
     int nextAttributes_ = 0;
@@ -306,9 +319,9 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
     entryLines_.push_back(bits);
 }
 
-std::vector<std::unique_ptr<TFtpDirInfo>> TListingFile::MakeEntries() const
+std::vector<TFtpDirInfo> TListingFile::MakeEntries() const
 {
-    std::vector<std::unique_ptr<TFtpDirInfo>> entries;
+    std::vector<TFtpDirInfo> entries;
     if (entryCount_ == 0)
         return entries;
     // The lines are read again: a file from the system's cache, a stream's bytes from memory.
@@ -319,7 +332,10 @@ std::vector<std::unique_ptr<TFtpDirInfo>> TListingFile::MakeEntries() const
         stream = std::make_unique<TFileStream>(fileName_, fmOpenRead | fmShareDenyWrite);
     TLineReader reader(*stream);
     entries.reserve(entryCount_);
-    TEntryMaker maker(format_, now_, KeepLines, qsizetype(entryCount_));
+    // The entries of a long listing are most of its memory: their first touch takes a page fault
+    // for every 2 MiB instead of every 4 KiB.
+    AdviseHugePages(entries.data(), entryCount_ * sizeof(TFtpDirInfo));
+    TEntryMaker maker(format_, now_, qsizetype(entryCount_));
     QByteArrayView line;
     for (std::size_t index = 0; index < std::size_t(lineCount_) && reader.Next(line); ++index) {
         if (entryLines_[index / 64] & (quint64(1) << (index % 64)))

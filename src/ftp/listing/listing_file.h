@@ -10,16 +10,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 class TStream;
 
 // What the remote pane makes of a listing file a directory request wrote: the format is judged
 // from the first five lines (unless the session knows it already), then every line is split by the
-// format's parser. A line with all four fields makes an entry with its attributes, size text, name
+// format's parser. A line with all four fields makes an entry with its attributes, size, name
 // (a link's without its target) and date; a link's entry also keeps its line, whose target follows
-// " -> ", and with KeepLines every entry does. A name that could lead outside the listed folder
+// " -> ". A name that could lead outside the listed folder
 // (empty, ".", "..", or with "/" or NUL) makes no entry. The entry's kind and display date are the
 // pane's to give. Lines end at CR LF, LF or CR.
 // Loading reads the bytes once, in blocks through one buffer, and finds the lines that make
@@ -28,10 +27,6 @@ class TStream;
 // lines, each field decoded once, straight into its entry, and each distinct date text read once.
 class TListingFile {
 public:
-    // Every entry keeps the line it was read from (the remote pane keeps them with its rows);
-    // without it only links do, and a long listing takes half the memory.
-    bool KeepLines = false;
-
     TListingFile();
     ~TListingFile();
     TListingFile(const TListingFile&) = delete;
@@ -55,7 +50,7 @@ public:
     std::size_t EntryCount() const { return entryCount_; }
     // The entries, made now, in the order of their lines; they live on their own after the
     // listing is gone. Raises EFOpenError when the file can no longer be read.
-    std::vector<std::unique_ptr<TFtpDirInfo>> MakeEntries() const;
+    std::vector<TFtpDirInfo> MakeEntries() const;
 
 private:
     // Reads the lines of Stream: their count, the first ones, and those that make entries.

@@ -163,17 +163,9 @@ TEST(ListingParser, NamesKeepEveryByte)
     EXPECT_EQ(EncodeName(fields.GetFileName()), name);
 }
 
-TEST(DirInfo, SizeAndFolders)
+TEST(DirInfo, FoldersAndLinksAreDirectories)
 {
     TFtpDirInfo info;
-    EXPECT_EQ(info.GetSize(), "0");
-    info.SizeText = "  1234 ";
-    EXPECT_EQ(info.GetSize(), "1234");
-    EXPECT_EQ(info.SizeText, "1234");
-    info.SizeText = "  ";
-    EXPECT_EQ(info.GetSize(), "0");
-    EXPECT_EQ(info.SizeText, "");
-
     for (auto [attributes, folder] : {std::pair{"drwxr-xr-x", true},
                                       {"lrwxrwxrwx", true},
                                       {"-rw-r--r--", false},

@@ -33,7 +33,7 @@ QString WriteListing(const QString& name, const QByteArray& bytes)
 QString Described(const TFtpDirInfo& entry)
 {
     return QStringLiteral("%1|%2|%3|%4")
-        .arg(entry.Attributes, entry.SizeText, entry.Name)
+        .arg(entry.Attributes, QString::number(entry.Size), entry.Name)
         .arg(entry.DateTime, 0, 'f', 6);
 }
 
@@ -44,8 +44,8 @@ QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
     if (format)
         *format = listing.Format();
     QStringList entries;
-    for (const auto& entry : listing.MakeEntries())
-        entries << Described(*entry);
+    for (const TFtpDirInfo& entry : listing.MakeEntries())
+        entries << Described(entry);
     return entries;
 }
 
@@ -70,7 +70,8 @@ QStringList ReadAsText(const QString& file)
             continue;
         TFtpDirInfo entry;
         entry.Attributes = fields.GetAttributes();
-        entry.SizeText = fields.GetSize();
+        // The size as a number is read from text: 0 when it is none.
+        entry.Size = fields.GetSize().trimmed().toLongLong();
         entry.Name = fields.GetEntryName();
         entry.DateTime = ParseListingDate(fields.GetDate(), Noon);
         entries << Described(entry);
@@ -136,7 +137,12 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
          "-rw-r--r-- 1 o g 7 Jan 15 10:30 " + longName + "\r\n"
          "-rw-r--r-- 1 o g 7 Jan 15 10:30 \xff\xfe bytes\r\n"
          "-rw-r--r-- 1 o g 7 January-the-fifteenth-of-this-year 15 10:30 long date\r\n"
-         "srwxr-xr-x 1 o g 0 Jan 15 10:30 socket\r\n"},
+         "srwxr-xr-x 1 o g 0 Jan 15 10:30 socket\r\n"
+         "-rw-r--r-- 1 o g 000000000000000000000042 Jan 15 10:30 long size\r\n"
+         "-rw-r--r-- 1 o g 99999999999999999999 Jan 15 10:30 size past 64 bits\r\n"
+         "-rw-r--r-- 1 o g +12 Jan 15 10:30 signed size\r\n"
+         "-rw-r--r-- 1 o g 1,234 Jan 15 10:30 grouped size\r\n"
+         "-rw-r--r-- 1 o g 12\t Jan 15 10:30 size and tab\r\n"},
         {"apple unix",
          "-rw-r--r--  1 owner  1234 Jan 15 10:30 file.txt\n"
          "drwxr-xr-x  3 owner  102 Jan 15  2003 Folder\n"},
@@ -159,7 +165,7 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
         const QString file = WriteListing("same.txt", c.listing);
         EXPECT_EQ(ReadAsBytes(file), ReadAsText(file));
     }
-    EXPECT_EQ(ReadAsBytes(WriteListing("same.txt", cases[0].listing)).size(), 6);
+    EXPECT_EQ(ReadAsBytes(WriteListing("same.txt", cases[0].listing)).size(), 11);
 }
 
 // A listing is the server's word: no name it gives may lead a reader out of the listed folder.
@@ -191,8 +197,8 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
         stream.SetPosition(0);
         file.LoadFromStream(stream, Noon);
         QStringList made;
-        for (const auto& entry : file.MakeEntries())
-            made << entry->Name;
+        for (const TFtpDirInfo& entry : file.MakeEntries())
+            made << entry.Name;
         EXPECT_EQ(made, names);
         EXPECT_EQ(file.LeftOut(), unsafe);
         // The parsers of single lines reject them too.

@@ -46,8 +46,7 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     listing.LoadFromFile(listingFile);
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
-    for (const auto& pointer : listing.MakeEntries()) {
-        const TFtpDirInfo& entry = *pointer;
+    for (const TFtpDirInfo& entry : listing.MakeEntries()) {
         listed << entry.Name;
         c.SetHostFileName(entry.Name);
         c.SetLocalFileName(login.root + "-fetched");
