@@ -5,6 +5,7 @@
 //        bench_listing_reader --entries <file>  (also makes every entry; prints their count)
 //        bench_listing_reader --again <file>    (reads twice; prints the CPU seconds of the second)
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,12 +44,14 @@ int main(int argc, char** argv)
         {
             TListingFile first;
             first.LoadFromFile(file);
-            first.MakeEntries();
+            TListingTexts texts;
+            first.MakeEntries(texts);
         }
         const double start = CpuSeconds();
         TListingFile listing;
         listing.LoadFromFile(file);
-        const auto entries = listing.MakeEntries();
+        TListingTexts texts;
+        const auto entries = listing.MakeEntries(texts);
         std::printf("%.4f\n", CpuSeconds() - start);
         std::fflush(stdout);
         _exit(0);
@@ -57,7 +60,8 @@ int main(int argc, char** argv)
     TListingFile listing;
     listing.LoadFromFile(file);
     if (std::strcmp(argv[1], "--entries") == 0) {
-        const auto entries = listing.MakeEntries();
+        TListingTexts texts;
+        const auto entries = listing.MakeEntries(texts);
         std::printf("%zu %zu\n", entries.size(), HeapInUse() - before);
     } else {
         std::printf("%zu %zu\n", listing.EntryCount(), HeapInUse() - before);

@@ -66,6 +66,8 @@ void TRemoteListModel::ClearRemoteList()
 {
     rows_.clear();
     entries_ = std::vector<TFtpDirInfo>();
+    parentEntry_.reset();
+    texts_ = TListingTexts();
     RowsChanged();
     types_.clear();
     ClearSelection();
@@ -77,10 +79,9 @@ void TRemoteListModel::AddParentRow()
     RowsChanged();
     TRemoteRow& row = rows_.emplace_back();
     row.Type = &*types_.insert({folderType_.ImageIndex, QString()}).first;
-    parentEntry_ = TFtpDirInfo();
-    parentEntry_.Kind = TRemoteRow::ParentKind;
-    parentEntry_.Name = QStringLiteral("..");
-    row.Data = &parentEntry_;
+    parentEntry_.emplace(texts_, "..", QByteArrayView(), 0);
+    parentEntry_->Kind = TRemoteRow::ParentKind;
+    row.Data = &*parentEntry_;
 }
 
 void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly)
@@ -131,7 +132,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     for (const QString& name : Listing.LeftOut())
         log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
                                {QString(name).replace(QChar(0), QLatin1Char('?'))}));
-    entries_ = Listing.MakeEntries();
+    entries_ = Listing.MakeEntries(texts_);
     if (FoldersOnly)
         std::erase_if(entries_, [](const TFtpDirInfo& Entry) { return !Entry.IsDirectory(); });
     const std::size_t folders =
@@ -147,7 +148,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
             row.Type = folderType;
         } else {
             TRemoteRowType type;
-            type.ImageIndex = NameIconIndexAndType(entry.Name, false, type.TypeName);
+            type.ImageIndex = NameIconIndexAndType(entry.Name(), false, type.TypeName);
             row.Type = &*types_.insert(std::move(type)).first;
         }
         entry.Kind = row.ImageIndex();
@@ -244,7 +245,7 @@ void TRemoteListModel::RemoveCaption(const QString& Name)
 void TRemoteListModel::RenameCaption(const QString& OldName, const QString& NewName)
 {
     if (const int index = IndexOfCaption(OldName); index > 0) {
-        rows_[size_t(index)].Data->Name = NewName;
+        rows_[size_t(index)].Data->SetName(NewName);
         RowsChanged();
     }
 }
@@ -262,12 +263,13 @@ void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& P
         entry.Size = GetRemoteItemSize(row);
         entry.Date = row.Data->DateTime;
     }
-    entry.Link = row.Data->Attributes.startsWith(QLatin1Char('l'));
+    entry.Link = row.Data->Attributes().startsWith(QLatin1Char('l'));
     if (entry.Link) {
         const QString arrow = row.Caption() + QStringLiteral(" -> ");
-        const qsizetype at = row.Data->Line.indexOf(arrow);
+        const QString line = row.Data->Line();
+        const qsizetype at = line.indexOf(arrow);
         if (at >= 0)
-            entry.LinkTarget = row.Data->Line.mid(at + arrow.size());
+            entry.LinkTarget = line.mid(at + arrow.size());
     }
 }
 

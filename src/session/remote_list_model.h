@@ -3,11 +3,13 @@
 #pragma once
 
 #include "ftp/listing/dir_info.h"
+#include "ftp/listing/listing_texts.h"
 #include "session/session_job.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -34,7 +36,7 @@ struct TRemoteRow {
     TFtpDirInfo* Data = nullptr;
     const TRemoteRowType* Type = nullptr;
 
-    const QString& Caption() const { return Data->Name; }
+    QString Caption() const { return Data->Name(); }
     int ImageIndex() const { return Type->ImageIndex; }
     const QString& TypeName() const { return Type->TypeName; }
 
@@ -125,10 +127,11 @@ private:
 
     const TSessionListeners& listeners_;
     TSessionLog& log_;
-    // The entries of the listing shown, as the listing made them, and the parent entry: the rows
-    // point to them.
+    // The entries of the listing shown, as the listing made them, and the parent entry, with
+    // their texts: the rows point to them.
+    TListingTexts texts_;
     std::vector<TFtpDirInfo> entries_;
-    TFtpDirInfo parentEntry_;
+    std::optional<TFtpDirInfo> parentEntry_;
     std::vector<TRemoteRow> rows_;
     std::set<int> selected_;
     int focused_ = -1;

@@ -5,6 +5,7 @@
 #include "ftp/listing/dir_info_list.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 #include "ftp/listing/listing_format.h"
 #include "platform/rtl/streams.h"
 #include "platform/system/name_encoding.h"
@@ -44,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.SetPosition(0);
     TListingFile listing;
     listing.LoadFromStream(stream, now);
-    const auto entries = listing.MakeEntries();
+    TListingTexts texts;
+    const auto entries = listing.MakeEntries(texts);
     if (qsizetype(entries.size()) > listing.LineCount() || entries.size() != listing.EntryCount())
         std::abort();
     for (const auto& entry : entries) {
         // No name leads out of the listed folder.
-        const QString& name = entry.Name;
+        const QString name = entry.Name();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
             name.contains(QChar(0)))
             std::abort();

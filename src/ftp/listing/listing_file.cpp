@@ -1,14 +1,13 @@
 // TListingFile: a listing file split into lines as bytes, and the entries made of them.
 #include "ftp/listing/listing_file.h"
 
-#include "ftp/listing/listing_arena.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_format.h"
 #include "ftp/listing/listing_line_fields.h"
+#include "ftp/listing/listing_texts.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 #include "platform/system/huge_pages.h"
-#include "platform/system/name_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -100,20 +99,6 @@ private:
     bool ended_ = false;
 };
 
-bool IsAscii(QByteArrayView Bytes)
-{
-    return std::all_of(Bytes.begin(), Bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The text of a field: its bytes as the names of files are decoded; ASCII (most fields) straight.
-QString Decoded(QByteArrayView Bytes)
-{
-    if (IsAscii(Bytes))
-        return QString::fromLatin1(Bytes.data(), Bytes.size());
-    return DecodeName(QByteArray::fromRawData(Bytes.data(), Bytes.size()));
-}
-
 // A size field as a byte count, read as a number is read from text (blanks around it, a sign);
 // 0 when it is empty or no number. A field of digits alone, as nearly every size is, is read here.
 qint64 SizeOf(QByteArrayView Field)
@@ -130,12 +115,20 @@ qint64 SizeOf(QByteArrayView Field)
     return size;
 }
 
-// Makes the entries of a listing's lines, in an arena. Listings repeat a few attribute texts and
-// many dates: each distinct text is decoded once and shared, each date text read once.
+// The bytes of an entry's texts that a line keeps: its entry's name, and a link's line.
+qsizetype TextBytes(QByteArrayView Line, const TListingLineFields& Fields)
+{
+    const bool link = Fields.Attributes.End > Fields.Attributes.Start && Line[Fields.Attributes.Start] == 'l';
+    return Fields.EntryName.End - Fields.EntryName.Start + (link ? Line.size() : 0);
+}
+
+// Makes the entries of a listing's lines, their texts kept in Texts. Listings repeat a few
+// attribute texts and many dates: each distinct text is decoded once and kept once, each date text
+// read once.
 class TEntryMaker {
 public:
-    TEntryMaker(TListingFormat Format, TDateTime CurrentTime, qsizetype ExpectedLines)
-        : format_(Format), now_(CurrentTime),
+    TEntryMaker(TListingTexts& Texts, TListingFormat Format, TDateTime CurrentTime, qsizetype ExpectedLines)
+        : texts_(Texts), format_(Format), now_(CurrentTime),
           dates_(std::bit_ceil(
               size_t(std::clamp<qsizetype>(ExpectedLines / 32, MinimumDateSlots, MaximumDateSlots))))
     {
@@ -147,13 +140,12 @@ public:
         const TListingLineFields fields = SplitListingLine(Line, format_);
         if (!fields.MakesEntry)
             return;
-        TFtpDirInfo& entry = Entries.emplace_back();
-        entry.Attributes = Attributes(Line, fields);
-        if (fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l')
-            entry.Line = Text(Line);
+        const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
+        TFtpDirInfo& entry = Entries.emplace_back(
+            texts_, Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
+            link ? Line : QByteArrayView(), Attributes(Line, fields));
         entry.Size = SizeOf(Line.sliced(fields.Size.Start, fields.Size.End - fields.Size.Start));
         entry.DateTime = Date(Line, fields);
-        entry.Name = Text(Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start));
     }
 
 private:
@@ -178,22 +170,20 @@ private:
         TDateTime value = 0;
     };
 
-    // The text Decoded gives; an ASCII one (most fields) lies in the arena.
-    QString Text(QByteArrayView Bytes) { return IsAscii(Bytes) ? arena_.Latin1(Bytes) : Decoded(Bytes); }
-
-    QString Attributes(QByteArrayView line, const TListingLineFields& fields)
+    // The number of the line's attribute text in the texts: the field, or for DOS lines "d" or
+    // "-" by the line's kind. The last few texts are looked up by their bytes.
+    quint32 Attributes(QByteArrayView line, const TListingLineFields& fields)
     {
-        if (fields.Attributes.End == fields.Attributes.Start) {
-            static const QString folder = QStringLiteral("d"), file = QStringLiteral("-");
-            return fields.Kind == 'd' ? folder : fields.Kind == '-' ? file : QString();
-        }
+        const char kind[] = {fields.Kind};
         const QByteArrayView text =
-            line.sliced(fields.Attributes.Start, fields.Attributes.End - fields.Attributes.Start);
-        for (const auto& [bytes, decoded] : attributes_) {
+            fields.Attributes.End > fields.Attributes.Start
+                ? line.sliced(fields.Attributes.Start, fields.Attributes.End - fields.Attributes.Start)
+                : QByteArrayView(kind, fields.Kind == 0 ? 0 : 1);
+        for (const auto& [bytes, number] : attributes_) {
             if (bytes == text)
-                return decoded;
+                return number;
         }
-        std::pair<QByteArray, QString> kept{text.toByteArray(), Decoded(text)};
+        const std::pair<QByteArray, quint32> kept{text.toByteArray(), texts_.AddAttributes(ListingText(text))};
         if (attributes_.size() < AttributesKept)
             attributes_.push_back(kept);
         else
@@ -238,10 +228,10 @@ private:
         return pair[0].value;
     }
 
+    TListingTexts& texts_;
     const TListingFormat format_;
     const TDateTime now_;
-    TListingArena arena_;
-    std::vector<std::pair<QByteArray, QString>> attributes_;
+    std::vector<std::pair<QByteArray, quint32>> attributes_;
     int nextAttributes_ = 0;
     std::vector<TDateSlot> dates_;
     QVarLengthArray<QChar, 64> date_;
@@ -278,6 +268,7 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
 {
     entryLines_.clear();
     entryCount_ = 0;
+    textBytes_ = 0;
     leftOut_.clear();
     firstLines_.Clear();
     lineCount_ = 0;
@@ -291,7 +282,7 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
     while (int(first.size()) < ListingLinesExamined &&
  (more = reader.Next(line))) {
         first.push_back(line.toByteArray());
-        firstLines_.Add(Decoded(line));
+        firstLines_.Add(ListingText(line));
     }
     format_ = Format == lfUnknown ? DetectListingFormat(firstLines_) : Format;
     if (format_ == lfUnknown) {
@@ -304,8 +295,9 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
         if (fields.MakesEntry) {
             bits |= quint64(1) << (lineCount_ % 64);
             ++entryCount_;
+            textBytes_ += TextBytes(text, fields);
         } else if (fields.UnsafeName) {
-            leftOut_.append(Decoded(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
+            leftOut_.append(ListingText(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
         }
         if (++lineCount_ % 64 == 0) {
             entryLines_.push_back(bits);
@@ -319,7 +311,7 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
     entryLines_.push_back(bits);
 }
 
-std::vector<TFtpDirInfo> TListingFile::MakeEntries() const
+std::vector<TFtpDirInfo> TListingFile::MakeEntries(TListingTexts& Texts) const
 {
     std::vector<TFtpDirInfo> entries;
     if (entryCount_ == 0)
@@ -335,7 +327,8 @@ std::vector<TFtpDirInfo> TListingFile::MakeEntries() const
     // The entries of a long listing are most of its memory: their first touch takes a page fault
     // for every 2 MiB instead of every 4 KiB.
     AdviseHugePages(entries.data(), entryCount_ * sizeof(TFtpDirInfo));
-    TEntryMaker maker(format_, now_, qsizetype(entryCount_));
+    Texts.Reserve(textBytes_);
+    TEntryMaker maker(Texts, format_, now_, qsizetype(entryCount_));
     QByteArrayView line;
     for (std::size_t index = 0; index < std::size_t(lineCount_) && reader.Next(line); ++index) {
         if (entryLines_[index / 64] & (quint64(1) << (index % 64)))

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+class TListingTexts;
 class TStream;
 
 // What the remote pane makes of a listing file a directory request wrote: the format is judged
@@ -48,9 +49,10 @@ public:
     const QStringList& LeftOut() const { return leftOut_; }
     // How many lines make entries.
     std::size_t EntryCount() const { return entryCount_; }
-    // The entries, made now, in the order of their lines; they live on their own after the
-    // listing is gone. Raises EFOpenError when the file can no longer be read.
-    std::vector<TFtpDirInfo> MakeEntries() const;
+    // The entries, made now, in the order of their lines, their texts kept in Texts (which must
+    // outlive them); they need the listing no more. Raises EFOpenError when the file can no
+    // longer be read.
+    std::vector<TFtpDirInfo> MakeEntries(TListingTexts& Texts) const;
 
 private:
     // Reads the lines of Stream: their count, the first ones, and those that make entries.
@@ -66,4 +68,6 @@ private:
     // One bit a line, in the order of the lines: set for those that make entries.
     std::vector<quint64> entryLines_;
     std::size_t entryCount_ = 0;
+    // The bytes of the texts the entries keep.
+    qsizetype textBytes_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "ftp/listing/dir_info_list.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
@@ -30,11 +31,9 @@ QString WriteListing(const QString& name, const QByteArray& bytes)
 }
 
 // An entry as "attributes|size|name|date".
-QString Described(const TFtpDirInfo& entry)
+QString Described(const QString& attributes, qint64 size, const QString& name, TDateTime date)
 {
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(entry.Attributes, QString::number(entry.Size), entry.Name)
-        .arg(entry.DateTime, 0, 'f', 6);
+    return QStringLiteral("%1|%2|%3|%4").arg(attributes, QString::number(size), name).arg(date, 0, 'f', 6);
 }
 
 QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
@@ -44,8 +43,9 @@ QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
     if (format)
         *format = listing.Format();
     QStringList entries;
-    for (const TFtpDirInfo& entry : listing.MakeEntries())
-        entries << Described(entry);
+    TListingTexts texts;
+    for (const TFtpDirInfo& entry : listing.MakeEntries(texts))
+        entries << Described(entry.Attributes(), entry.Size, entry.Name(), entry.DateTime);
     return entries;
 }
 
@@ -68,13 +68,9 @@ QStringList ReadAsText(const QString& file)
         // A line without a name (it ended early) makes no entry.
         if (fields.GetEntryName().isEmpty())
             continue;
-        TFtpDirInfo entry;
-        entry.Attributes = fields.GetAttributes();
         // The size as a number is read from text: 0 when it is none.
-        entry.Size = fields.GetSize().trimmed().toLongLong();
-        entry.Name = fields.GetEntryName();
-        entry.DateTime = ParseListingDate(fields.GetDate(), Noon);
-        entries << Described(entry);
+        entries << Described(fields.GetAttributes(), fields.GetSize().trimmed().toLongLong(), fields.GetEntryName(),
+                             ParseListingDate(fields.GetDate(), Noon));
     }
     return entries;
 }
@@ -197,8 +193,9 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
         stream.SetPosition(0);
         file.LoadFromStream(stream, Noon);
         QStringList made;
-        for (const TFtpDirInfo& entry : file.MakeEntries())
-            made << entry.Name;
+        TListingTexts texts;
+        for (const TFtpDirInfo& entry : file.MakeEntries(texts))
+            made << entry.Name();
         EXPECT_EQ(made, names);
         EXPECT_EQ(file.LeftOut(), unsafe);
         // The parsers of single lines reject them too.

@@ -1,6 +1,7 @@
 // Real servers' listings (pyftpdlib and vsftpd) read into entries: names with blanks at their ends
 // come back as the server holds them, and each fetches the file it names.
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 #include "ftp/transfer_helpers.h"
 #include "support/ftp_server_fixture.h"
 #include "support/qt_printers.h"
@@ -46,12 +47,13 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     listing.LoadFromFile(listingFile);
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
-    for (const TFtpDirInfo& entry : listing.MakeEntries()) {
-        listed << entry.Name;
-        c.SetHostFileName(entry.Name);
+    TListingTexts texts;
+    for (const TFtpDirInfo& entry : listing.MakeEntries(texts)) {
+        listed << entry.Name();
+        c.SetHostFileName(entry.Name());
         c.SetLocalFileName(login.root + "-fetched");
-        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name.toStdString() << "]";
-        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name + "]").toUtf8());
+        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name().toStdString() << "]";
+        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name() + "]").toUtf8());
     }
     listed.sort();
     QStringList names = BlankEdgedNames;
