@@ -1,8 +1,7 @@
 // The reading process of the listing benchmark: a small program, as mawk is, that reads a listing
-// file and ends without freeing what it made.
+// file, makes every entry, and ends without freeing what it made.
 //
-// Usage: bench_listing_reader --read <file>     (prints the count of entries and the heap used)
-//        bench_listing_reader --entries <file>  (also makes every entry; prints their count)
+// Usage: bench_listing_reader --entries <file>  (prints the count of entries and the heap used)
 //        bench_listing_reader --again <file>    (reads twice; prints the CPU seconds of the second)
 #include "ftp/listing/listing_file.h"
 #include "ftp/listing/listing_texts.h"
@@ -42,30 +41,23 @@ int main(int argc, char** argv)
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         {
-            TListingFile first;
-            first.LoadFromFile(file);
             TListingTexts texts;
-            first.MakeEntries(texts);
+            TListingFile first;
+            first.LoadFromFile(file, texts);
         }
         const double start = CpuSeconds();
-        TListingFile listing;
-        listing.LoadFromFile(file);
         TListingTexts texts;
-        const auto entries = listing.MakeEntries(texts);
+        TListingFile listing;
+        listing.LoadFromFile(file, texts);
         std::printf("%.4f\n", CpuSeconds() - start);
         std::fflush(stdout);
         _exit(0);
     }
     const std::size_t before = HeapInUse();
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromFile(file);
-    if (std::strcmp(argv[1], "--entries") == 0) {
-        TListingTexts texts;
-        const auto entries = listing.MakeEntries(texts);
-        std::printf("%zu %zu\n", entries.size(), HeapInUse() - before);
-    } else {
-        std::printf("%zu %zu\n", listing.EntryCount(), HeapInUse() - before);
-    }
+    listing.LoadFromFile(file, texts);
+    std::printf("%zu %zu\n", listing.Entries().size(), HeapInUse() - before);
     std::fflush(stdout);
     _exit(0);
 }

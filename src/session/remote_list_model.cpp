@@ -41,7 +41,7 @@ int SortRank(const TRemoteRow& Row)
 } // namespace
 
 TRemoteListModel::TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log)
-    : listeners_(Listeners), log_(Log)
+    : listeners_(Listeners), log_(Log), texts_(std::make_unique<TListingTexts>())
 {
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
@@ -67,7 +67,7 @@ void TRemoteListModel::ClearRemoteList()
     rows_.clear();
     entries_ = std::vector<TFtpDirInfo>();
     parentEntry_.reset();
-    texts_ = TListingTexts();
+    texts_ = std::make_unique<TListingTexts>();
     RowsChanged();
     types_.clear();
     ClearSelection();
@@ -79,7 +79,7 @@ void TRemoteListModel::AddParentRow()
     RowsChanged();
     TRemoteRow& row = rows_.emplace_back();
     row.Type = &*types_.insert({folderType_.ImageIndex, QString()}).first;
-    parentEntry_.emplace(texts_, "..", QByteArrayView(), 0);
+    parentEntry_.emplace(*texts_, "..", QByteArrayView(), 0);
     parentEntry_->Kind = TRemoteRow::ParentKind;
     row.Data = &*parentEntry_;
 }
@@ -92,26 +92,29 @@ void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly
         bytes.Write(encoded.constData(), encoded.size());
     }
     bytes.SetPosition(0);
+    auto texts = std::make_unique<TListingTexts>();
     TListingFile listing;
-    listing.LoadFromStream(bytes, Now(), TListingFormat(ListingFormat));
-    Fill(listing, FoldersOnly);
+    listing.LoadFromStream(bytes, *texts, Now(), TListingFormat(ListingFormat));
+    Fill(listing, std::move(texts), FoldersOnly);
 }
 
 bool TRemoteListModel::LoadListingFile(const QString& FileName)
 {
+    auto texts = std::make_unique<TListingTexts>();
     TListingFile listing;
     try {
-        listing.LoadFromFile(FileName, Now(), TListingFormat(ListingFormat));
+        listing.LoadFromFile(FileName, *texts, Now(), TListingFormat(ListingFormat));
     } catch (const EFOpenError&) {
         return false;
     }
-    Fill(listing, false);
+    Fill(listing, std::move(texts), false);
     return true;
 }
 
-void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
+void TRemoteListModel::Fill(TListingFile& Listing, std::unique_ptr<TListingTexts> Texts, bool FoldersOnly)
 {
     ClearRemoteList();
+    texts_ = std::move(Texts);
     AddParentRow();
     // The total-count line of an empty folder.
     if (Listing.LineCount() == 0 || (Listing.LineCount() == 1 && Listing.FirstLines().Strings(0).size() < 15))
@@ -132,7 +135,7 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     for (const QString& name : Listing.LeftOut())
         log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
                                {QString(name).replace(QChar(0), QLatin1Char('?'))}));
-    entries_ = Listing.MakeEntries(texts_);
+    entries_ = std::move(Listing.Entries());
     if (FoldersOnly)
         std::erase_if(entries_, [](const TFtpDirInfo& Entry) { return !Entry.IsDirectory(); });
     const std::size_t folders =

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -114,8 +115,8 @@ public:
 
 private:
     void AddParentRow();
-    // Fills the rows from the entries of Listing, taking them away from it.
-    void Fill(TListingFile& Listing, bool FoldersOnly);
+    // Fills the rows from the entries of Listing, taking them and their texts.
+    void Fill(TListingFile& Listing, std::unique_ptr<TListingTexts> Texts, bool FoldersOnly);
     void Collect(std::vector<TQueueEntry>& Queue, const QString& Prefix, int Index) const;
     // After any change of the rows or their captions.
     void RowsChanged() { captionRowsValid_ = false; }
@@ -129,7 +130,7 @@ private:
     TSessionLog& log_;
     // The entries of the listing shown, as the listing made them, and the parent entry, with
     // their texts: the rows point to them.
-    TListingTexts texts_;
+    std::unique_ptr<TListingTexts> texts_;
     std::vector<TFtpDirInfo> entries_;
     std::optional<TFtpDirInfo> parentEntry_;
     std::vector<TRemoteRow> rows_;

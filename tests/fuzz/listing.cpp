@@ -5,8 +5,8 @@
 #include "ftp/listing/dir_info_list.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
-#include "ftp/listing/listing_texts.h"
 #include "ftp/listing/listing_format.h"
+#include "ftp/listing/listing_texts.h"
 #include "platform/rtl/streams.h"
 #include "platform/system/name_encoding.h"
 
@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TMemoryStream stream;
     stream.Write(bytes.constData(), bytes.size());
     stream.SetPosition(0);
-    TListingFile listing;
-    listing.LoadFromStream(stream, now);
     TListingTexts texts;
-    const auto entries = listing.MakeEntries(texts);
-    if (qsizetype(entries.size()) > listing.LineCount() || entries.size() != listing.EntryCount())
+    TListingFile listing;
+    listing.LoadFromStream(stream, texts, now);
+    const std::vector<TFtpDirInfo>& entries = listing.Entries();
+    if (qsizetype(entries.size()) > listing.LineCount())
         std::abort();
     for (const auto& entry : entries) {
         // No name leads out of the listed folder.

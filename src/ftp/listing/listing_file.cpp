@@ -41,13 +41,6 @@ const char* FindLineEnd(const char* From, const char* End)
     return From;
 }
 
-// A stream that reads bytes kept elsewhere.
-class TBytesStream : public TCustomMemoryStream {
-public:
-    explicit TBytesStream(const QByteArray& Bytes) { SetPointer(const_cast<char*>(Bytes.constData()), Bytes.size()); }
-    std::int64_t Write(const void*, std::int64_t) override { return 0; }
-};
-
 // The lines of a stream, read in blocks into one buffer (no more memory is touched for a long
 // listing than for a short one). A line ends at CR LF, LF or CR; the last one may have no end.
 // Only a line longer than a block makes the buffer grow.
@@ -115,12 +108,11 @@ qint64 SizeOf(QByteArrayView Field)
     return size;
 }
 
-// The bytes of an entry's texts that a line keeps: its entry's name, and a link's line.
-qsizetype TextBytes(QByteArrayView Line, const TListingLineFields& Fields)
-{
-    const bool link = Fields.Attributes.End > Fields.Attributes.Start && Line[Fields.Attributes.Start] == 'l';
-    return Fields.EntryName.End - Fields.EntryName.Start + (link ? Line.size() : 0);
-}
+// The fewest bytes of a line that makes an entry, with its line end: an Apple WebStar folder line
+// ("d f 2 J 1 1 n") has 13 characters, the lines of the other layouts more.
+constexpr std::int64_t ShortestEntryLine = 14;
+// The bytes of a usual line, by which the number of lines is guessed ahead.
+constexpr std::int64_t TypicalLineBytes = 64;
 
 // Makes the entries of a listing's lines, their texts kept in Texts. Listings repeat a few
 // attribute texts and many dates: each distinct text is decoded once and kept once, each date text
@@ -134,12 +126,9 @@ public:
     {
     }
 
-    // Makes the entry of Line, a line that makes one.
-    void Add(QByteArrayView Line, std::vector<TFtpDirInfo>& Entries)
+    // Makes the entry of Line, a line that makes one, split into Fields.
+    void Add(QByteArrayView Line, const TListingLineFields& fields, std::vector<TFtpDirInfo>& Entries)
     {
-        const TListingLineFields fields = SplitListingLine(Line, format_);
-        if (!fields.MakesEntry)
-            return;
         const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
         TFtpDirInfo& entry = Entries.emplace_back(
             texts_, Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
@@ -242,45 +231,28 @@ private:
 TListingFile::TListingFile() = default;
 TListingFile::~TListingFile() = default;
 
-void TListingFile::LoadFromFile(const QString& FileName, TDateTime CurrentTime, TListingFormat Format)
+void TListingFile::LoadFromFile(const QString& FileName, TListingTexts& Texts, TDateTime CurrentTime,
+                                TListingFormat Format)
 {
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    fileName_ = FileName;
-    bytes_.clear();
-    now_ = CurrentTime;
-    Scan(stream, Format);
+    LoadFromStream(stream, Texts, CurrentTime, Format);
 }
 
-void TListingFile::LoadFromStream(TStream& Stream, TDateTime CurrentTime, TListingFormat Format)
+void TListingFile::LoadFromStream(TStream& Stream, TListingTexts& Texts, TDateTime CurrentTime, TListingFormat Format)
 {
-    // The entries are made later, when the stream may be gone: its bytes are kept.
-    const std::int64_t remaining = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
-    QByteArray bytes(qsizetype(remaining), Qt::Uninitialized);
-    bytes.resize(qsizetype(std::max<std::int64_t>(Stream.Read(bytes.data(), remaining), 0)));
-    fileName_.clear();
-    bytes_ = bytes;
-    now_ = CurrentTime;
-    TBytesStream stream(bytes_);
-    Scan(stream, Format);
-}
-
-void TListingFile::Scan(TStream& Stream, TListingFormat Format)
-{
-    entryLines_.clear();
-    entryCount_ = 0;
-    textBytes_ = 0;
+    entries_.clear();
     leftOut_.clear();
     firstLines_.Clear();
     lineCount_ = 0;
     format_ = lfUnknown;
+    const std::int64_t bytes = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
     TLineReader reader(Stream);
 
     // The first lines judge the format; they are then read like the others.
     std::vector<QByteArray> first;
     QByteArrayView line;
     bool more = true;
-    while (int(first.size()) < ListingLinesExamined &&
- (more = reader.Next(line))) {
+    while (int(first.size()) < ListingLinesExamined && (more = reader.Next(line))) {
         first.push_back(line.toByteArray());
         firstLines_.Add(ListingText(line));
     }
@@ -289,50 +261,24 @@ void TListingFile::Scan(TStream& Stream, TListingFormat Format)
         lineCount_ = int(first.size());
         return;
     }
-    quint64 bits = 0;
-    const auto scan = [&](QByteArrayView text) {
+    // Room for as many entries as the bytes could hold and for all their texts, taken at once
+    // (memory is given only where it is written, and never moved as the entries grow). The entries
+    // of a long listing are most of its memory: their first touch takes a page fault for every
+    // 2 MiB instead of every 4 KiB.
+    entries_.reserve(std::size_t(bytes / ShortestEntryLine) + 1);
+    AdviseHugePages(entries_.data(), entries_.capacity() * sizeof(TFtpDirInfo));
+    Texts.Reserve(qsizetype(bytes));
+    TEntryMaker maker(Texts, format_, CurrentTime, qsizetype(bytes / TypicalLineBytes));
+    const auto read = [&](QByteArrayView text) {
         const TListingLineFields fields = SplitListingLine(text, format_);
-        if (fields.MakesEntry) {
-            bits |= quint64(1) << (lineCount_ % 64);
-            ++entryCount_;
-            textBytes_ += TextBytes(text, fields);
-        } else if (fields.UnsafeName) {
+        if (fields.MakesEntry)
+            maker.Add(text, fields, entries_);
+        else if (fields.UnsafeName)
             leftOut_.append(ListingText(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
-        }
-        if (++lineCount_ % 64 == 0) {
-            entryLines_.push_back(bits);
-            bits = 0;
-        }
+        ++lineCount_;
     };
     for (const QByteArray& text : first)
-        scan(text);
+        read(text);
     while (more && reader.Next(line))
-        scan(line);
-    entryLines_.push_back(bits);
-}
-
-std::vector<TFtpDirInfo> TListingFile::MakeEntries(TListingTexts& Texts) const
-{
-    std::vector<TFtpDirInfo> entries;
-    if (entryCount_ == 0)
-        return entries;
-    // The lines are read again: a file from the system's cache, a stream's bytes from memory.
-    std::unique_ptr<TStream> stream;
-    if (fileName_.isEmpty())
-        stream = std::make_unique<TBytesStream>(bytes_);
-    else
-        stream = std::make_unique<TFileStream>(fileName_, fmOpenRead | fmShareDenyWrite);
-    TLineReader reader(*stream);
-    entries.reserve(entryCount_);
-    // The entries of a long listing are most of its memory: their first touch takes a page fault
-    // for every 2 MiB instead of every 4 KiB.
-    AdviseHugePages(entries.data(), entryCount_ * sizeof(TFtpDirInfo));
-    Texts.Reserve(textBytes_);
-    TEntryMaker maker(Texts, format_, now_, qsizetype(entryCount_));
-    QByteArrayView line;
-    for (std::size_t index = 0; index < std::size_t(lineCount_) && reader.Next(line); ++index) {
-        if (entryLines_[index / 64] & (quint64(1) << (index % 64)))
-            maker.Add(line, entries);
-    }
-    return entries;
+        read(line);
 }

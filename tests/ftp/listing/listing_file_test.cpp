@@ -38,13 +38,13 @@ QString Described(const QString& attributes, qint64 size, const QString& name, T
 
 QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
 {
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromFile(file, Noon);
+    listing.LoadFromFile(file, texts, Noon);
     if (format)
         *format = listing.Format();
     QStringList entries;
-    TListingTexts texts;
-    for (const TFtpDirInfo& entry : listing.MakeEntries(texts))
+    for (const TFtpDirInfo& entry : listing.Entries())
         entries << Described(entry.Attributes(), entry.Size, entry.Name(), entry.DateTime);
     return entries;
 }
@@ -191,10 +191,10 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
         TMemoryStream stream;
         stream.Write(listing.constData(), listing.size());
         stream.SetPosition(0);
-        file.LoadFromStream(stream, Noon);
-        QStringList made;
         TListingTexts texts;
-        for (const TFtpDirInfo& entry : file.MakeEntries(texts))
+        file.LoadFromStream(stream, texts, Noon);
+        QStringList made;
+        for (const TFtpDirInfo& entry : file.Entries())
             made << entry.Name();
         EXPECT_EQ(made, names);
         EXPECT_EQ(file.LeftOut(), unsafe);
@@ -210,7 +210,8 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
 
 TEST(ListingFile, AMissingFileCannotBeOpened)
 {
+    TListingTexts texts;
     TListingFile listing;
-    EXPECT_THROW(listing.LoadFromFile(testRunFolder() + "/listing-none.txt"), EFOpenError);
-    EXPECT_EQ(listing.EntryCount(), 0u);
+    EXPECT_THROW(listing.LoadFromFile(testRunFolder() + "/listing-none.txt", texts), EFOpenError);
+    EXPECT_TRUE(listing.Entries().empty());
 }

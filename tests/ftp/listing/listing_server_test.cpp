@@ -43,12 +43,12 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     c.SetLocalFileName(listingFile);
     ASSERT_EQ(rc.Run([&] { c.DirAsync(); }), 0);
 
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromFile(listingFile);
+    listing.LoadFromFile(listingFile, texts);
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
-    TListingTexts texts;
-    for (const TFtpDirInfo& entry : listing.MakeEntries(texts)) {
+    for (const TFtpDirInfo& entry : listing.Entries()) {
         listed << entry.Name();
         c.SetHostFileName(entry.Name());
         c.SetLocalFileName(login.root + "-fetched");
