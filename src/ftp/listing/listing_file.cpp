@@ -150,7 +150,15 @@ private:
         std::array<std::uint64_t, DateKeyLength / 8> words{};
         qsizetype length = -1;
 
-        bool operator==(const TDateKey&) const = default;
+        // Word by word: a listing compares a key or two a line, and a call to memcmp for each
+        // costs more than the comparison.
+        bool operator==(const TDateKey& Other) const
+        {
+            bool same = length == Other.length;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                same &= words[i] == Other.words[i];
+            return same;
+        }
         char* Bytes() { return reinterpret_cast<char*>(words.data()); }
     };
 
