@@ -9,12 +9,14 @@
 // mawk's time divided by ours (above 1: we are faster). Times are the CPU seconds (user and
 // system) the process used, which stay comparable on a busy machine where wall-clock times do not;
 // the wall-clock times are printed beside them. Memory is the peak resident size of the reading
-// process and the heap it took, per entry. The reading process ends without freeing anything, as
-// mawk ends once it has printed. Further figures: the same reading again in one process, on memory
-// it has touched before (on a machine where the first touch of a page is dear, the gap is what the
-// entries' memory costs); the same with the heap on transparent huge pages (glibc's "hugetlb"
-// tunable); and what the program does with the file: the remote list filled with a row for each
-// entry (its type and icon), timed inside a process that started the offscreen platform first.
+// process, also per entry (the room a listing takes for its entries at once is mostly never
+// touched, so the heap's own count says little). The reading process ends without freeing
+// anything, as mawk ends once it has printed. Further figures: the same reading again in one
+// process, timed without the start of the process (the gap to the whole process is mostly the
+// loading of the shared libraries the reader links); the same with the heap on transparent huge
+// pages (glibc's "hugetlb" tunable); and what the program does with the file: the remote list
+// filled with a row for each entry (its type and icon), timed inside a process that started the
+// offscreen platform first.
 // The load of the machine is printed beside the figures.
 //
 // Usage: bench_listing [lines]        (default 1000000)
@@ -242,8 +244,8 @@ int main(int argc, char** argv)
             fill.push_back(seconds);
         }
         const Run mawk = Median(mawkRuns), ours = Median(ourRuns), hugePages = Median(hugePageRuns);
-        std::size_t entries = 0, heap = 0;
-        std::sscanf(ours.output.c_str(), "%zu %zu", &entries, &heap);
+        std::size_t entries = 0;
+        std::sscanf(ours.output.c_str(), "%zu", &entries);
         const double perEntry = double(std::max<std::size_t>(entries, 1));
         long peakKiB = 0;
         for (const Run& run : ourRuns)
@@ -251,11 +253,11 @@ int main(int argc, char** argv)
         const double peakMiB = double(peakKiB) / 1024;
         std::printf("%s, %d lines, medians of %d runs in turn (load %s): mawk %.3f s CPU (%.3f s wall); ours, every "
                     "entry made, %.3f s CPU (%.3f s wall): %.2fx mawk (mawk's time / ours); %zu entries, peak "
-                    "resident %.0f MiB (%.0f bytes per entry), %.0f heap bytes per entry; again in the same "
+                    "resident %.0f MiB (%.0f bytes per entry); again in the same "
                     "process %.3f s CPU: %.2fx mawk; with %s %.3f s CPU (%.3f s wall): %.2fx mawk; the remote list "
                     "filled from the file, %d rows: %.3f s CPU: %.2fx mawk\n",
                     kind.c_str(), lines, Runs, LoadAverage().c_str(), mawk.cpu, mawk.wall, ours.cpu, ours.wall,
-                    mawk.cpu / ours.cpu, entries, peakMiB, peakMiB * 1024 * 1024 / perEntry, double(heap) / perEntry,
+                    mawk.cpu / ours.cpu, entries, peakMiB, peakMiB * 1024 * 1024 / perEntry,
                     MedianOf(again), mawk.cpu / MedianOf(again), HugePageHeap, hugePages.cpu, hugePages.wall,
                     mawk.cpu / hugePages.cpu, rows, MedianOf(fill), mawk.cpu / MedianOf(fill));
         std::fflush(stdout);
