@@ -1,20 +1,23 @@
 // Listing benchmark: a generated 1,000,000-line Standard UNIX or DOS/Windows listing file read by a
 // whole process (start, read the file, detect the format, split every line into its fields and
-// keep which lines make entries), side by side with mawk splitting the same file into fields
-// (mawk '{print $5, $9}'), the fastest awk there is. The reading process is bench_listing_reader,
-// a small program beside this one, as mawk is a small program.
+// make the entry of every line that makes one: its name, attributes, size, date), side by side
+// with mawk splitting the same file into fields (mawk '{print $5, $9}'), the fastest awk there is.
+// The reading process is bench_listing_reader, a small program beside this one, as mawk is a small
+// program.
 //
-// Each process runs five times; the fastest run of each counts. Times are the CPU seconds (user
-// and system) the process used, which stay comparable on a busy machine where wall-clock times do
-// not; the wall-clock times are printed beside them. Memory is the peak resident size of the
-// reading process and the heap it took, per entry. The reading process ends without freeing
-// anything, as mawk ends once it has printed. Further figures: every entry made as well (its texts
-// and its date) in a whole process; the same again in one process, on memory it has touched
-// before (on a machine where the first touch of a page is dear, the gap is what the entries'
-// memory costs); the same with the heap on transparent huge pages (glibc's "hugetlb" tunable);
-// and what the program does with the file: the remote list filled with a row for each entry (its
-// size and date texts and its icon), timed inside a process that started the offscreen platform
-// first.
+// The processes run in turn, mawk then ours, seven times; the medians count, and the ratio is
+// mawk's time divided by ours (above 1: we are faster). Times are the CPU seconds (user and
+// system) the process used, which stay comparable on a busy machine where wall-clock times do not;
+// the wall-clock times are printed beside them. Memory is the peak resident size of the reading
+// process, also per entry (the room a listing takes for its entries at once is mostly never
+// touched, so the heap's own count says little). The reading process ends without freeing
+// anything, as mawk ends once it has printed. Further figures: the same reading again in one
+// process, timed without the start of the process (the gap to the whole process is mostly the
+// loading of the shared libraries the reader links); the same with the heap on transparent huge
+// pages (glibc's "hugetlb" tunable); and what the program does with the file: the remote list
+// filled with a row for each entry (its type and icon), timed inside a process that started the
+// offscreen platform first.
+// The load of the machine is printed beside the figures.
 //
 // Usage: bench_listing [lines]        (default 1000000)
 #include "ftp/listing/listing_file.h"
@@ -157,15 +160,29 @@ Run RunProcess(const std::vector<std::string>& argv, bool keepOutput, const char
     return run;
 }
 
-Run Fastest(const std::vector<std::string>& argv, bool keepOutput, const char* Setting = nullptr)
+// The run of median CPU time.
+Run Median(std::vector<Run> runs)
 {
-    Run best;
-    for (int i = 0; i < 5; ++i) {
-        const Run run = RunProcess(argv, keepOutput, Setting);
-        if (i == 0 || run.cpu < best.cpu)
-            best = run;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.cpu < b.cpu; });
+    return runs[runs.size() / 2];
+}
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string LoadAverage()
+{
+    char text[64] = {};
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, file))
+            text[0] = 0;
+        std::fclose(file);
     }
-    return best;
+    std::string load(text);
+    return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
 }
 
 double CpuSeconds()
@@ -211,34 +228,39 @@ int main(int argc, char** argv)
     // The reading processes run the small reader that lies beside this program.
     const std::string reader = std::string(ourPath).substr(0, std::string(ourPath).rfind('/') + 1) + "bench_listing_reader";
 
+    constexpr int Runs = 7;
     for (const std::string kind : {"unix", "dos"}) {
         const std::string file = WriteListing(folder.path(), kind, lines).toStdString();
-        const Run mawk = Fastest({"mawk", "{print $5, $9}", file}, false);
-        const Run ours = Fastest({reader, "--read", file}, true);
-        const Run hugePages = Fastest({reader, "--entries", file}, true, HugePageHeap);
-        const Run made = Fastest({reader, "--entries", file}, true);
-        std::size_t entries = 0, heap = 0;
-        std::sscanf(ours.output.c_str(), "%zu %zu", &entries, &heap);
-        double again = 1e9;
-        for (int i = 0; i < 5; ++i)
-            again = std::min(again, std::atof(RunProcess({reader, "--again", file}, true).output.c_str()));
-        double fill = 1e9;
+        std::vector<Run> mawkRuns, ourRuns, hugePageRuns;
+        std::vector<double> again, fill;
         int rows = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < Runs; ++i) {
+            mawkRuns.push_back(RunProcess({"mawk", "{print $5, $9}", file}, false));
+            ourRuns.push_back(RunProcess({reader, "--entries", file}, true));
+            hugePageRuns.push_back(RunProcess({reader, "--entries", file}, true, HugePageHeap));
+            again.push_back(std::atof(RunProcess({reader, "--again", file}, true).output.c_str()));
             double seconds = 0;
             std::sscanf(RunProcess({ourPath, "--fill", file}, true).output.c_str(), "%lf %d", &seconds, &rows);
-            fill = std::min(fill, seconds);
+            fill.push_back(seconds);
         }
-        std::printf("%s, %d lines: mawk %.3f s CPU (%.3f s wall); ours %.3f s CPU (%.3f s wall): %.2fx mawk; "
-                    "%zu entries, %.0f heap bytes and %.0f peak resident bytes per entry; every entry made as well "
-                    "%.3f s CPU (%.3f s wall): %.2fx mawk; again in the same process %.3f s CPU: %.2fx mawk; with "
-                    "%s %.3f s CPU (%.3f s wall): %.2fx mawk; the remote list filled from the file, %d rows: "
-                    "%.3f s CPU: %.2fx mawk\n",
-                    kind.c_str(), lines, mawk.cpu, mawk.wall, ours.cpu, ours.wall, ours.cpu / mawk.cpu, entries,
-                    double(heap) / double(std::max<std::size_t>(entries, 1)),
-                    double(ours.peakKiB) * 1024 / double(std::max<std::size_t>(entries, 1)), made.cpu, made.wall,
-                    made.cpu / mawk.cpu, again, again / mawk.cpu, HugePageHeap, hugePages.cpu, hugePages.wall,
-                    hugePages.cpu / mawk.cpu, rows, fill, fill / mawk.cpu);
+        const Run mawk = Median(mawkRuns), ours = Median(ourRuns), hugePages = Median(hugePageRuns);
+        std::size_t entries = 0;
+        std::sscanf(ours.output.c_str(), "%zu", &entries);
+        const double perEntry = double(std::max<std::size_t>(entries, 1));
+        long peakKiB = 0;
+        for (const Run& run : ourRuns)
+            peakKiB = std::max(peakKiB, run.peakKiB);
+        const double peakMiB = double(peakKiB) / 1024;
+        std::printf("%s, %d lines, medians of %d runs in turn (load %s): mawk %.3f s CPU (%.3f s wall); ours, every "
+                    "entry made, %.3f s CPU (%.3f s wall): %.2fx mawk (mawk's time / ours); %zu entries, peak "
+                    "resident %.0f MiB (%.0f bytes per entry); again in the same "
+                    "process %.3f s CPU: %.2fx mawk; with %s %.3f s CPU (%.3f s wall): %.2fx mawk; the remote list "
+                    "filled from the file, %d rows: %.3f s CPU: %.2fx mawk\n",
+                    kind.c_str(), lines, Runs, LoadAverage().c_str(), mawk.cpu, mawk.wall, ours.cpu, ours.wall,
+                    mawk.cpu / ours.cpu, entries, peakMiB, peakMiB * 1024 * 1024 / perEntry,
+                    MedianOf(again), mawk.cpu / MedianOf(again), HugePageHeap, hugePages.cpu, hugePages.wall,
+                    mawk.cpu / hugePages.cpu, rows, MedianOf(fill), mawk.cpu / MedianOf(fill));
+        std::fflush(stdout);
     }
     return 0;
 }

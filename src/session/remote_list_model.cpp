@@ -15,14 +15,6 @@
 
 namespace {
 
-// A size field as a byte count; 0 when it is no number. 64 bits, so files above 2 GiB keep their size.
-qint64 SizeOf(const QString& Text)
-{
-    bool ok = false;
-    const qint64 size = Text.trimmed().toLongLong(&ok);
-    return ok ? size : 0;
-}
-
 // The icon index and type name of a remote entry, known by its name alone: a folder when Folder,
 // else a file of the type its name tells. The local file system is never asked, so a local file of
 // the same name changes nothing.
@@ -49,7 +41,7 @@ int SortRank(const TRemoteRow& Row)
 } // namespace
 
 TRemoteListModel::TRemoteListModel(const TSessionListeners& Listeners, TSessionLog& Log)
-    : listeners_(Listeners), log_(Log)
+    : listeners_(Listeners), log_(Log), texts_(std::make_unique<TListingTexts>())
 {
     folderType_.ImageIndex = NameIconIndexAndType(QStringLiteral(".."), true, folderType_.TypeName);
 }
@@ -73,6 +65,9 @@ void TRemoteListModel::SetSelection(const std::vector<int>& Rows, int Focused)
 void TRemoteListModel::ClearRemoteList()
 {
     rows_.clear();
+    entries_ = std::vector<TFtpDirInfo>();
+    parentEntry_.reset();
+    texts_ = std::make_unique<TListingTexts>();
     RowsChanged();
     types_.clear();
     ClearSelection();
@@ -84,10 +79,9 @@ void TRemoteListModel::AddParentRow()
     RowsChanged();
     TRemoteRow& row = rows_.emplace_back();
     row.Type = &*types_.insert({folderType_.ImageIndex, QString()}).first;
-    row.Data = std::make_unique<TFtpDirInfo>();
-    row.Data->Kind = TRemoteRow::ParentKind;
-    row.Data->Name = QStringLiteral("..");
-    row.Data->SizeText.clear();
+    parentEntry_.emplace(*texts_, "..", QByteArrayView(), 0);
+    parentEntry_->Kind = TRemoteRow::ParentKind;
+    row.Data = &*parentEntry_;
 }
 
 void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly)
@@ -98,26 +92,29 @@ void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly
         bytes.Write(encoded.constData(), encoded.size());
     }
     bytes.SetPosition(0);
+    auto texts = std::make_unique<TListingTexts>();
     TListingFile listing;
-    listing.LoadFromStream(bytes, Now(), TListingFormat(ListingFormat));
-    Fill(listing, FoldersOnly);
+    listing.LoadFromStream(bytes, *texts, Now(), TListingFormat(ListingFormat));
+    Fill(listing, std::move(texts), FoldersOnly);
 }
 
 bool TRemoteListModel::LoadListingFile(const QString& FileName)
 {
+    auto texts = std::make_unique<TListingTexts>();
     TListingFile listing;
     try {
-        listing.LoadFromFile(FileName, Now(), TListingFormat(ListingFormat));
+        listing.LoadFromFile(FileName, *texts, Now(), TListingFormat(ListingFormat));
     } catch (const EFOpenError&) {
         return false;
     }
-    Fill(listing, false);
+    Fill(listing, std::move(texts), false);
     return true;
 }
 
-void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
+void TRemoteListModel::Fill(TListingFile& Listing, std::unique_ptr<TListingTexts> Texts, bool FoldersOnly)
 {
     ClearRemoteList();
+    texts_ = std::move(Texts);
     AddParentRow();
     // The total-count line of an empty folder.
     if (Listing.LineCount() == 0 || (Listing.LineCount() == 1 && Listing.FirstLines().Strings(0).size() < 15))
@@ -138,42 +135,34 @@ void TRemoteListModel::Fill(TListingFile& Listing, bool FoldersOnly)
     for (const QString& name : Listing.LeftOut())
         log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
                                {QString(name).replace(QChar(0), QLatin1Char('?'))}));
-    std::vector<std::unique_ptr<TFtpDirInfo>> entries = Listing.MakeEntries();
-    std::size_t folders = 0;
-    std::size_t files = 0;
-    for (std::unique_ptr<TFtpDirInfo>& info : entries) {
-        const bool folder = info->IsDirectory();
-        if (!folder && FoldersOnly) {
-            info.reset();
-        } else {
-            ++(folder ? folders : files);
-        }
-    }
-    rows_.resize(1 + folders + files);
+    entries_ = std::move(Listing.Entries());
+    if (FoldersOnly)
+        std::erase_if(entries_, [](const TFtpDirInfo& Entry) { return !Entry.IsDirectory(); });
+    const std::size_t folders =
+        std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const TFtpDirInfo& Entry) { return Entry.IsDirectory(); }));
+    rows_.resize(1 + entries_.size());
     const TRemoteRowType* folderType = &*types_.insert(folderType_).first;
     std::size_t nextFolder = 1;
     std::size_t nextFile = 1 + folders;
-    for (std::unique_ptr<TFtpDirInfo>& info : entries) {
-        if (!info)
-            continue;
-        const bool folder = info->IsDirectory();
+    for (TFtpDirInfo& entry : entries_) {
+        const bool folder = entry.IsDirectory();
         TRemoteRow& row = rows_[folder ? nextFolder++ : nextFile++];
         if (folder) {
             row.Type = folderType;
         } else {
             TRemoteRowType type;
-            type.ImageIndex = NameIconIndexAndType(info->Name, false, type.TypeName);
+            type.ImageIndex = NameIconIndexAndType(entry.Name(), false, type.TypeName);
             row.Type = &*types_.insert(std::move(type)).first;
         }
-        info->Kind = row.ImageIndex();
-        row.Data = std::move(info);
+        entry.Kind = row.ImageIndex();
+        row.Data = &entry;
     }
     RowsChanged();
 }
 
 QString TRemoteRow::SizeText() const
 {
-    return IsFolder() ? QString() : FormatSizeKB(SizeOf(Data->SizeText));
+    return IsFolder() ? QString() : FormatSizeKB(Data->Size);
 }
 
 QString TRemoteRow::DateText() const
@@ -217,7 +206,7 @@ QString TRemoteListModel::GetSelectedRemoteFile() const
 
 qint64 TRemoteListModel::GetRemoteItemSize(const TRemoteRow& Row)
 {
-    return Row.IsFolder() ? 0 : SizeOf(Row.Data->SizeText);
+    return Row.IsFolder() ? 0 : Row.Data->Size;
 }
 
 TDateTime TRemoteListModel::GetRemoteItemDate(const TRemoteRow& Row)
@@ -259,7 +248,7 @@ void TRemoteListModel::RemoveCaption(const QString& Name)
 void TRemoteListModel::RenameCaption(const QString& OldName, const QString& NewName)
 {
     if (const int index = IndexOfCaption(OldName); index > 0) {
-        rows_[size_t(index)].Data->Name = NewName;
+        rows_[size_t(index)].Data->SetName(NewName);
         RowsChanged();
     }
 }
@@ -277,12 +266,13 @@ void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& P
         entry.Size = GetRemoteItemSize(row);
         entry.Date = row.Data->DateTime;
     }
-    entry.Link = row.Data->Attributes.startsWith(QLatin1Char('l'));
+    entry.Link = row.Data->Attributes().startsWith(QLatin1Char('l'));
     if (entry.Link) {
         const QString arrow = row.Caption() + QStringLiteral(" -> ");
-        const qsizetype at = row.Data->Line.indexOf(arrow);
+        const QString line = row.Data->Line();
+        const qsizetype at = line.indexOf(arrow);
         if (at >= 0)
-            entry.LinkTarget = row.Data->Line.mid(at + arrow.size());
+            entry.LinkTarget = line.mid(at + arrow.size());
     }
 }
 

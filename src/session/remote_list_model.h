@@ -3,12 +3,14 @@
 #pragma once
 
 #include "ftp/listing/dir_info.h"
+#include "ftp/listing/listing_texts.h"
 #include "session/session_job.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,14 +29,15 @@ struct TRemoteRowType {
     }
 };
 
-// One row: the entry it stands for (every row has one) and its type. The caption is the entry's
-// name; the size and date texts are made from the entry when they are shown (a long listing
-// shows few of them). A row takes little memory, as a listing may hold a great many.
+// One row: the entry it stands for (every row has one, kept by the model) and its type. The
+// caption is the entry's name; the size and date texts are made from the entry's numbers when they
+// are shown (a long listing shows few of them). A row takes little memory, as a listing may hold a
+// great many.
 struct TRemoteRow {
-    std::unique_ptr<TFtpDirInfo> Data;
+    TFtpDirInfo* Data = nullptr;
     const TRemoteRowType* Type = nullptr;
 
-    const QString& Caption() const { return Data->Name; }
+    QString Caption() const { return Data->Name(); }
     int ImageIndex() const { return Type->ImageIndex; }
     const QString& TypeName() const { return Type->TypeName; }
 
@@ -112,8 +115,8 @@ public:
 
 private:
     void AddParentRow();
-    // Fills the rows from the entries of Listing, taking them away from it.
-    void Fill(TListingFile& Listing, bool FoldersOnly);
+    // Fills the rows from the entries of Listing, taking them and their texts.
+    void Fill(TListingFile& Listing, std::unique_ptr<TListingTexts> Texts, bool FoldersOnly);
     void Collect(std::vector<TQueueEntry>& Queue, const QString& Prefix, int Index) const;
     // After any change of the rows or their captions.
     void RowsChanged() { captionRowsValid_ = false; }
@@ -125,6 +128,11 @@ private:
 
     const TSessionListeners& listeners_;
     TSessionLog& log_;
+    // The entries of the listing shown, as the listing made them, and the parent entry, with
+    // their texts: the rows point to them.
+    std::unique_ptr<TListingTexts> texts_;
+    std::vector<TFtpDirInfo> entries_;
+    std::optional<TFtpDirInfo> parentEntry_;
     std::vector<TRemoteRow> rows_;
     std::set<int> selected_;
     int focused_ = -1;

@@ -6,6 +6,7 @@
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
 #include "ftp/listing/listing_format.h"
+#include "ftp/listing/listing_texts.h"
 #include "platform/rtl/streams.h"
 #include "platform/system/name_encoding.h"
 
@@ -42,14 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TMemoryStream stream;
     stream.Write(bytes.constData(), bytes.size());
     stream.SetPosition(0);
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromStream(stream, now);
-    const auto entries = listing.MakeEntries();
-    if (qsizetype(entries.size()) > listing.LineCount() || entries.size() != listing.EntryCount())
+    listing.LoadFromStream(stream, texts, now);
+    const std::vector<TFtpDirInfo>& entries = listing.Entries();
+    if (qsizetype(entries.size()) > listing.LineCount())
         std::abort();
     for (const auto& entry : entries) {
         // No name leads out of the listed folder.
-        const QString& name = entry->Name;
+        const QString name = entry.Name();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
             name.contains(QChar(0)))
             std::abort();

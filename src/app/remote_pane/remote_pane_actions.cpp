@@ -161,12 +161,12 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
         return;
     const TFtpDirInfo& entry = *row.Data;
     const QString sizeText = FormatByteSize(TRemoteListModel::GetRemoteItemSize(row)) +
-                             Format(QStringLiteral(" (%s bytes)"), {entry.SizeText});
+                             Format(QStringLiteral(" (%s bytes)"), {QString::number(entry.Size)});
     TFtpPropertiesAnswer answer;
     const QPixmap icon = QPixmap::fromImage(systemImages_.GetImage(row.ImageIndex()));
     if (TFtpPropertiesDlgFrm::Execute(row.Caption(), GetRemoteComboPath(),
                                       FormatDateTimeLong(TRemoteListModel::GetRemoteItemDate(row)), row.TypeName(), sizeText,
-                                      entry.Attributes, icon, answer) != 1 ||
+                                      entry.Attributes(), icon, answer) != 1 ||
         !answer.Changed || !host_.IsConnected())
         return;
     const QString caption = row.Caption();
@@ -175,9 +175,9 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
     // The mode is sent only when the dialog's differs from the one it showed: a rename alone
     // leaves the entry's set-id and sticky bits, and an entry whose listing gave no permissions,
     // untouched.
-    if (answer.Mode != PermissionsToMode(entry.Attributes)) {
+    if (answer.Mode != PermissionsToMode(entry.Attributes())) {
         const QString attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + ModeToPermissions(answer.Mode);
-        if (newName.isEmpty() || newName == entry.Name || !CheckRemoteName(newName, false) ||
+        if (newName.isEmpty() || newName == caption || !CheckRemoteName(newName, false) ||
             !engine_.CheckNewName(newName, folder ? 1 : 0, false))
             newName.clear();
         engine_.SetPermissions(caption, answer.Mode, attributes, newName);

@@ -1,35 +1,47 @@
-// TFtpDirInfo: one remote directory entry, attached to its item in the remote list.
+// TFtpDirInfo: one remote directory entry, attached to its row in the remote list.
 #pragma once
 
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/object.h"
 
+#include <QByteArrayView>
 #include <QString>
-#include <cstddef>
+#include <QtGlobal>
 
-class TListingArena;
+class TListingTexts;
 
-class TFtpDirInfo : public TObject {
+// An entry is a small value read once from its listing line: a long listing makes a great many of
+// them. It holds numbers (the size read from the size field, so that showing or sorting a million
+// rows parses nothing) and where its texts stand among the listing's texts, which decode them when
+// they are asked for. The texts must outlive the entry.
+class TFtpDirInfo {
 public:
-    // Given by the remote list: the item's kind (its icon, 1999 for the parent entry). The
-    // listing line the entry comes from (a link's target follows " -> " in it).
+    // An entry whose name is the text of NameBytes; a link keeps its line (LineBytes, its target
+    // following " -> "), other entries pass none.
+    TFtpDirInfo(TListingTexts& Texts, QByteArrayView NameBytes, QByteArrayView LineBytes, quint32 Attributes);
+
+    // Given by the remote list: the row's kind (its icon, 1999 for the parent entry).
     int Kind = 0;
-    QString Line;
-    // The listing's fields and the date read from its date text.
-    QString SizeText = QStringLiteral("0");
-    QString Name;
-    QString Attributes;
+    // The size field as a byte count; 0 when the listing gave none or no number.
+    qint64 Size = 0;
+    // The date read from the listing's date text; 0 when it could not be read.
     TDateTime DateTime = 0;
 
-    // The size text trimmed (and kept so); "0" when it is empty.
-    QString GetSize();
+    QString Name() const;
+    void SetName(const QString& Name);
+    // The listing's attribute field ("drwxr-xr-x"; "d" or "-" for DOS lines).
+    QString Attributes() const;
+    void SetAttributes(const QString& Attributes);
+    // A link's listing line; empty for other entries.
+    QString Line() const;
+
     // True for folders ("d") and links ("l"), which are shown as folders.
     bool IsDirectory() const;
 
-    // The entries of a listing are made in its arena (new (Arena) TFtpDirInfo), others alone; any
-    // entry is freed with delete.
-    static void* operator new(std::size_t Size);
-    static void* operator new(std::size_t Size, TListingArena& Arena);
-    static void operator delete(void* Entry) noexcept;
-    static void operator delete(void* Entry, TListingArena& Arena) noexcept;
+private:
+    TListingTexts* texts_;
+    quint32 attributes_;
+    quint32 nameStart_;
+    quint32 nameLength_;
+    quint32 lineStart_;
+    quint32 lineLength_;
 };

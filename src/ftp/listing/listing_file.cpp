@@ -1,19 +1,20 @@
 // TListingFile: a listing file split into lines as bytes, and the entries made of them.
 #include "ftp/listing/listing_file.h"
 
-#include "ftp/listing/listing_arena.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_format.h"
 #include "ftp/listing/listing_line_fields.h"
+#include "ftp/listing/listing_texts.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
-#include "platform/system/name_encoding.h"
+#include "platform/system/huge_pages.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -39,13 +40,6 @@ const char* FindLineEnd(const char* From, const char* End)
         ++From;
     return From;
 }
-
-// A stream that reads bytes kept elsewhere.
-class TBytesStream : public TCustomMemoryStream {
-public:
-    explicit TBytesStream(const QByteArray& Bytes) { SetPointer(const_cast<char*>(Bytes.constData()), Bytes.size()); }
-    std::int64_t Write(const void*, std::int64_t) override { return 0; }
-};
 
 // The lines of a stream, read in blocks into one buffer (no more memory is touched for a long
 // listing than for a short one). A line ends at CR LF, LF or CR; the last one may have no end.
@@ -98,48 +92,49 @@ private:
     bool ended_ = false;
 };
 
-bool IsAscii(QByteArrayView Bytes)
+// A size field as a byte count, read as a number is read from text (blanks around it, a sign);
+// 0 when it is empty or no number. A field of digits alone, as nearly every size is, is read here.
+qint64 SizeOf(QByteArrayView Field)
 {
-    return std::all_of(Bytes.begin(), Bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    constexpr qsizetype MostDigitsRead = 18; // fewer than fill a qint64
+    qint64 size = 0;
+    if (Field.size() > MostDigitsRead)
+        return Field.toLongLong();
+    for (const char c : Field) {
+        if (c < '0' || c > '9')
+            return Field.toLongLong();
+        size = size * 10 + (c - '0');
+    }
+    return size;
 }
 
-// The text of a field: its bytes as the names of files are decoded; ASCII (most fields) straight.
-QString Decoded(QByteArrayView Bytes)
-{
-    if (IsAscii(Bytes))
-        return QString::fromLatin1(Bytes.data(), Bytes.size());
-    return DecodeName(QByteArray::fromRawData(Bytes.data(), Bytes.size()));
-}
+// The fewest bytes of a line that makes an entry, with its line end: an Apple WebStar folder line
+// ("d f 2 J 1 1 n") has 13 characters, the lines of the other layouts more.
+constexpr std::int64_t ShortestEntryLine = 14;
+// The bytes of a usual line, by which the number of lines is guessed ahead.
+constexpr std::int64_t TypicalLineBytes = 64;
 
-// Makes the entries of a listing's lines, in an arena. Listings repeat a few attribute texts and
-// many dates: each distinct text is decoded once and shared, each date text read once.
+// Makes the entries of a listing's lines, their texts kept in Texts. Listings repeat a few
+// attribute texts and many dates: each distinct text is decoded once and kept once, each date text
+// read once.
 class TEntryMaker {
 public:
-    TEntryMaker(TListingFormat Format, TDateTime CurrentTime, bool KeepLines, qsizetype ExpectedLines)
-        : format_(Format), now_(CurrentTime), keepLines_(KeepLines),
+    TEntryMaker(TListingTexts& Texts, TListingFormat Format, TDateTime CurrentTime, qsizetype ExpectedLines)
+        : texts_(Texts), format_(Format), now_(CurrentTime),
           dates_(std::bit_ceil(
               size_t(std::clamp<qsizetype>(ExpectedLines / 32, MinimumDateSlots, MaximumDateSlots))))
     {
     }
 
-    // Makes the entry of Line, a line that makes one.
-    void Add(QByteArrayView Line, std::vector<std::unique_ptr<TFtpDirInfo>>& Entries)
+    // Makes the entry of Line, a line that makes one, split into Fields.
+    void Add(QByteArrayView Line, const TListingLineFields& fields, std::vector<TFtpDirInfo>& Entries)
     {
-        const TListingLineFields fields = SplitListingLine(Line, format_);
-        if (!fields.MakesEntry)
-            return;
-        std::unique_ptr<TFtpDirInfo> made(new (arena_) TFtpDirInfo);
-        TFtpDirInfo& entry = *Entries.emplace_back(std::move(made));
-        entry.Attributes = Attributes(Line, fields);
         const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
-        if (keepLines_ || link)
-            entry.Line = Text(Line);
-        const TListingSpan size = fields.Size;
-        if (size.End > size.Start)
-            entry.SizeText = Text(Line.sliced(size.Start, size.End - size.Start));
+        TFtpDirInfo& entry = Entries.emplace_back(
+            texts_, Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
+            link ? Line : QByteArrayView(), Attributes(Line, fields));
+        entry.Size = SizeOf(Line.sliced(fields.Size.Start, fields.Size.End - fields.Size.Start));
         entry.DateTime = Date(Line, fields);
-        entry.Name = Text(Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start));
     }
 
 private:
@@ -155,7 +150,15 @@ private:
         std::array<std::uint64_t, DateKeyLength / 8> words{};
         qsizetype length = -1;
 
-        bool operator==(const TDateKey&) const = default;
+        // Word by word: a listing compares a key or two a line, and a call to memcmp for each
+        // costs more than the comparison.
+        bool operator==(const TDateKey& Other) const
+        {
+            bool same = length == Other.length;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                same &= words[i] == Other.words[i];
+            return same;
+        }
         char* Bytes() { return reinterpret_cast<char*>(words.data()); }
     };
 
@@ -164,22 +167,20 @@ private:
         TDateTime value = 0;
     };
 
-    // The text Decoded gives; an ASCII one (most fields) lies in the arena.
-    QString Text(QByteArrayView Bytes) { return IsAscii(Bytes) ? arena_.Latin1(Bytes) : Decoded(Bytes); }
-
-    QString Attributes(QByteArrayView line, const TListingLineFields& fields)
+    // The number of the line's attribute text in the texts: the field, or for DOS lines "d" or
+    // "-" by the line's kind. The last few texts are looked up by their bytes.
+    quint32 Attributes(QByteArrayView line, const TListingLineFields& fields)
     {
-        if (fields.Attributes.End == fields.Attributes.Start) {
-            static const QString folder = QStringLiteral("d"), file = QStringLiteral("-");
-            return fields.Kind == 'd' ? folder : fields.Kind == '-' ? file : QString();
-        }
+        const char kind[] = {fields.Kind};
         const QByteArrayView text =
-            line.sliced(fields.Attributes.Start, fields.Attributes.End - fields.Attributes.Start);
-        for (const auto& [bytes, decoded] : attributes_) {
+            fields.Attributes.End > fields.Attributes.Start
+                ? line.sliced(fields.Attributes.Start, fields.Attributes.End - fields.Attributes.Start)
+                : QByteArrayView(kind, fields.Kind == 0 ? 0 : 1);
+        for (const auto& [bytes, number] : attributes_) {
             if (bytes == text)
-                return decoded;
+                return number;
         }
-        std::pair<QByteArray, QString> kept{text.toByteArray(), Decoded(text)};
+        const std::pair<QByteArray, quint32> kept{text.toByteArray(), texts_.AddAttributes(ListingText(text))};
         if (attributes_.size() < AttributesKept)
             attributes_.push_back(kept);
         else
@@ -224,11 +225,10 @@ private:
         return pair[0].value;
     }
 
+    TListingTexts& texts_;
     const TListingFormat format_;
     const TDateTime now_;
-    const bool keepLines_;
-    TListingArena arena_;
-    std::vector<std::pair<QByteArray, QString>> attributes_;
+    std::vector<std::pair<QByteArray, quint32>> attributes_;
     int nextAttributes_ = 0;
     std::vector<TDateSlot> dates_;
     QVarLengthArray<QChar, 64> date_;
@@ -239,91 +239,54 @@ private:
 TListingFile::TListingFile() = default;
 TListingFile::~TListingFile() = default;
 
-void TListingFile::LoadFromFile(const QString& FileName, TDateTime CurrentTime, TListingFormat Format)
+void TListingFile::LoadFromFile(const QString& FileName, TListingTexts& Texts, TDateTime CurrentTime,
+                                TListingFormat Format)
 {
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    fileName_ = FileName;
-    bytes_.clear();
-    now_ = CurrentTime;
-    Scan(stream, Format);
+    LoadFromStream(stream, Texts, CurrentTime, Format);
 }
 
-void TListingFile::LoadFromStream(TStream& Stream, TDateTime CurrentTime, TListingFormat Format)
+void TListingFile::LoadFromStream(TStream& Stream, TListingTexts& Texts, TDateTime CurrentTime, TListingFormat Format)
 {
-    // The entries are made later, when the stream may be gone: its bytes are kept.
-    const std::int64_t remaining = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
-    QByteArray bytes(qsizetype(remaining), Qt::Uninitialized);
-    bytes.resize(qsizetype(std::max<std::int64_t>(Stream.Read(bytes.data(), remaining), 0)));
-    fileName_.clear();
-    bytes_ = bytes;
-    now_ = CurrentTime;
-    TBytesStream stream(bytes_);
-    Scan(stream, Format);
-}
-
-void TListingFile::Scan(TStream& Stream, TListingFormat Format)
-{
-    entryLines_.clear();
-    entryCount_ = 0;
+    entries_.clear();
     leftOut_.clear();
     firstLines_.Clear();
     lineCount_ = 0;
     format_ = lfUnknown;
+    const std::int64_t bytes = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0);
     TLineReader reader(Stream);
 
     // The first lines judge the format; they are then read like the others.
     std::vector<QByteArray> first;
     QByteArrayView line;
     bool more = true;
-    while (int(first.size()) < ListingLinesExamined &&
- (more = reader.Next(line))) {
+    while (int(first.size()) < ListingLinesExamined && (more = reader.Next(line))) {
         first.push_back(line.toByteArray());
-        firstLines_.Add(Decoded(line));
+        firstLines_.Add(ListingText(line));
     }
     format_ = Format == lfUnknown ? DetectListingFormat(firstLines_) : Format;
     if (format_ == lfUnknown) {
         lineCount_ = int(first.size());
         return;
     }
-    quint64 bits = 0;
-    const auto scan = [&](QByteArrayView text) {
+    // Room for as many entries as the bytes could hold and for all their texts, taken at once
+    // (memory is given only where it is written, and never moved as the entries grow). The entries
+    // of a long listing are most of its memory: their first touch takes a page fault for every
+    // 2 MiB instead of every 4 KiB.
+    entries_.reserve(std::size_t(bytes / ShortestEntryLine) + 1);
+    AdviseHugePages(entries_.data(), entries_.capacity() * sizeof(TFtpDirInfo));
+    Texts.Reserve(qsizetype(bytes));
+    TEntryMaker maker(Texts, format_, CurrentTime, qsizetype(bytes / TypicalLineBytes));
+    const auto read = [&](QByteArrayView text) {
         const TListingLineFields fields = SplitListingLine(text, format_);
-        if (fields.MakesEntry) {
-            bits |= quint64(1) << (lineCount_ % 64);
-            ++entryCount_;
-        } else if (fields.UnsafeName) {
-            leftOut_.append(Decoded(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
-        }
-        if (++lineCount_ % 64 == 0) {
-            entryLines_.push_back(bits);
-            bits = 0;
-        }
+        if (fields.MakesEntry)
+            maker.Add(text, fields, entries_);
+        else if (fields.UnsafeName)
+            leftOut_.append(ListingText(text.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start)));
+        ++lineCount_;
     };
     for (const QByteArray& text : first)
-        scan(text);
+        read(text);
     while (more && reader.Next(line))
-        scan(line);
-    entryLines_.push_back(bits);
-}
-
-std::vector<std::unique_ptr<TFtpDirInfo>> TListingFile::MakeEntries() const
-{
-    std::vector<std::unique_ptr<TFtpDirInfo>> entries;
-    if (entryCount_ == 0)
-        return entries;
-    // The lines are read again: a file from the system's cache, a stream's bytes from memory.
-    std::unique_ptr<TStream> stream;
-    if (fileName_.isEmpty())
-        stream = std::make_unique<TBytesStream>(bytes_);
-    else
-        stream = std::make_unique<TFileStream>(fileName_, fmOpenRead | fmShareDenyWrite);
-    TLineReader reader(*stream);
-    entries.reserve(entryCount_);
-    TEntryMaker maker(format_, now_, KeepLines, qsizetype(entryCount_));
-    QByteArrayView line;
-    for (std::size_t index = 0; index < std::size_t(lineCount_) && reader.Next(line); ++index) {
-        if (entryLines_[index / 64] & (quint64(1) << (index % 64)))
-            maker.Add(line, entries);
-    }
-    return entries;
+        read(line);
 }

@@ -10,39 +10,36 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
+class TListingTexts;
 class TStream;
 
 // What the remote pane makes of a listing file a directory request wrote: the format is judged
 // from the first five lines (unless the session knows it already), then every line is split by the
-// format's parser. A line with all four fields makes an entry with its attributes, size text, name
+// format's parser. A line with all four fields makes an entry with its attributes, size, name
 // (a link's without its target) and date; a link's entry also keeps its line, whose target follows
-// " -> ", and with KeepLines every entry does. A name that could lead outside the listed folder
-// (empty, ".", "..", or with "/" or NUL) makes no entry. The entry's kind and display date are the
-// pane's to give. Lines end at CR LF, LF or CR.
-// Loading reads the bytes once, in blocks through one buffer, and finds the lines that make
-// entries and their fields, keeping no more than one bit a line; MakeEntries reads the lines again
-// (a file from the system's cache, a stream's bytes as they were) and makes the entries of those
-// lines, each field decoded once, straight into its entry, and each distinct date text read once.
+// " -> ". A name that could lead outside the listed folder (empty, ".", "..", or with "/" or NUL)
+// makes no entry. The entry's kind and display date are the pane's to give. Lines end at CR LF, LF
+// or CR.
+// Loading reads the bytes once, in blocks through one buffer, and makes the entries of the lines as
+// it goes: each field decoded once, straight into its entry, and each distinct date text read once.
 class TListingFile {
 public:
-    // Every entry keeps the line it was read from (the remote pane keeps them with its rows);
-    // without it only links do, and a long listing takes half the memory.
-    bool KeepLines = false;
-
     TListingFile();
     ~TListingFile();
     TListingFile(const TListingFile&) = delete;
     TListingFile& operator=(const TListingFile&) = delete;
 
-    // Replaces the listing with the file's; raises EFOpenError when it cannot be read. Dates with
-    // a time and no year are placed by CurrentTime. Format: the listing's format when it is known;
-    // lfUnknown to judge it from the first lines.
-    void LoadFromFile(const QString& FileName, TDateTime CurrentTime = Now(), TListingFormat Format = lfUnknown);
+    // Replaces the listing with the file's, the texts of its entries kept in Texts (which must
+    // outlive the entries); raises EFOpenError when it cannot be read. Dates with a time and no
+    // year are placed by CurrentTime. Format: the listing's format when it is known; lfUnknown to
+    // judge it from the first lines.
+    void LoadFromFile(const QString& FileName, TListingTexts& Texts, TDateTime CurrentTime = Now(),
+                      TListingFormat Format = lfUnknown);
     // The same with the listing's bytes read from Stream's position on.
-    void LoadFromStream(TStream& Stream, TDateTime CurrentTime = Now(), TListingFormat Format = lfUnknown);
+    void LoadFromStream(TStream& Stream, TListingTexts& Texts, TDateTime CurrentTime = Now(),
+                        TListingFormat Format = lfUnknown);
 
     TListingFormat Format() const { return format_; }
     // The lines read (empty ones too; no more than the first five when the format is unknown),
@@ -51,24 +48,13 @@ public:
     const TStringList& FirstLines() const { return firstLines_; }
     // The names of the lines that made no entry for their name alone, in the order of their lines.
     const QStringList& LeftOut() const { return leftOut_; }
-    // How many lines make entries.
-    std::size_t EntryCount() const { return entryCount_; }
-    // The entries, made now, in the order of their lines; they live on their own after the
-    // listing is gone. Raises EFOpenError when the file can no longer be read.
-    std::vector<std::unique_ptr<TFtpDirInfo>> MakeEntries() const;
+    // The entries, in the order of their lines; they need the listing no more, and may be taken.
+    std::vector<TFtpDirInfo>& Entries() { return entries_; }
 
 private:
-    // Reads the lines of Stream: their count, the first ones, and those that make entries.
-    void Scan(TStream& Stream, TListingFormat Format);
-
-    QString fileName_; // the file loaded, or empty for the bytes of a stream
-    QByteArray bytes_; // the bytes of a stream
-    TDateTime now_ = 0;
     TListingFormat format_ = lfUnknown;
     int lineCount_ = 0;
     TStringList firstLines_;
     QStringList leftOut_;
-    // One bit a line, in the order of the lines: set for those that make entries.
-    std::vector<quint64> entryLines_;
-    std::size_t entryCount_ = 0;
+    std::vector<TFtpDirInfo> entries_;
 };

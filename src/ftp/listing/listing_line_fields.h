@@ -176,7 +176,14 @@ template <class View> bool IsSafeEntryName(View Name)
 {
     if (Name.isEmpty() || (ListingUnit(Name[0]) == u'.' && (Name.size() == 1 || (Name.size() == 2 && ListingUnit(Name[1]) == u'.'))))
         return false;
-    return listing_detail::IndexOfUnit(Name, u'/') < 0 && listing_detail::IndexOfUnit(Name, u'\0') < 0;
+    // One look at each character: names are short, and a search for each of the two would cost
+    // more than the look.
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        const char16_t unit = ListingUnit(Name[i]);
+        if (unit == u'/' || unit == u'\0')
+            return false;
+    }
+    return true;
 }
 
 // The line split by the parser of Format. A line whose name could lead outside the listed folder

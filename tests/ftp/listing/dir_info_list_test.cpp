@@ -1,6 +1,7 @@
 // The parsers of the four listing formats, and the directory entry kept per listed item.
 #include "ftp/listing/dir_info.h"
 #include "ftp/listing/dir_info_list.h"
+#include "ftp/listing/listing_texts.h"
 
 #include "platform/system/name_encoding.h"
 #include "support/qt_printers.h"
@@ -163,23 +164,40 @@ TEST(ListingParser, NamesKeepEveryByte)
     EXPECT_EQ(EncodeName(fields.GetFileName()), name);
 }
 
-TEST(DirInfo, SizeAndFolders)
+TEST(DirInfo, FoldersAndLinksAreDirectories)
 {
-    TFtpDirInfo info;
-    EXPECT_EQ(info.GetSize(), "0");
-    info.SizeText = "  1234 ";
-    EXPECT_EQ(info.GetSize(), "1234");
-    EXPECT_EQ(info.SizeText, "1234");
-    info.SizeText = "  ";
-    EXPECT_EQ(info.GetSize(), "0");
-    EXPECT_EQ(info.SizeText, "");
-
+    TListingTexts texts;
+    TFtpDirInfo info(texts, "name", {}, 0);
     for (auto [attributes, folder] : {std::pair{"drwxr-xr-x", true},
                                       {"lrwxrwxrwx", true},
                                       {"-rw-r--r--", false},
                                       {"", false},
                                       {"D", false}}) {
-        info.Attributes = attributes;
+        info.SetAttributes(attributes);
         EXPECT_EQ(info.IsDirectory(), folder) << attributes;
     }
+}
+
+// An entry's texts are the listing's bytes, read as text every byte kept; a change of one entry's
+// name or attributes leaves the others as they were.
+TEST(DirInfo, TextsKeepEveryByteAndChangeAlone)
+{
+    TListingTexts texts;
+    const QByteArray name = "caf\xe9 \xff\xfe.txt";
+    const QByteArray line = "lrwxrwxrwx 1 o g 7 Jan 15 10:30 link -> caf\xe9";
+    TFtpDirInfo file(texts, name, {}, texts.AddAttributes("-rw-r--r--"));
+    TFtpDirInfo link(texts, "link", line, texts.AddAttributes("lrwxrwxrwx"));
+    EXPECT_EQ(EncodeName(file.Name()), name);
+    EXPECT_EQ(file.Line(), "");
+    EXPECT_EQ(link.Name(), "link");
+    EXPECT_EQ(EncodeName(link.Line()), line);
+    EXPECT_EQ(link.Attributes(), "lrwxrwxrwx");
+
+    file.SetName(QStringLiteral("r\u00e9sum\u00e9 ") + DecodeName("\xff"));
+    file.SetAttributes("-rw-------");
+    EXPECT_EQ(EncodeName(file.Name()), "r\xc3\xa9sum\xc3\xa9 \xff");
+    EXPECT_EQ(file.Attributes(), "-rw-------");
+    EXPECT_EQ(link.Name(), "link");
+    EXPECT_EQ(EncodeName(link.Line()), line);
+    EXPECT_EQ(link.Attributes(), "lrwxrwxrwx");
 }

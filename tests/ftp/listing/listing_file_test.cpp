@@ -3,6 +3,7 @@
 #include "ftp/listing/dir_info_list.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
@@ -30,22 +31,21 @@ QString WriteListing(const QString& name, const QByteArray& bytes)
 }
 
 // An entry as "attributes|size|name|date".
-QString Described(const TFtpDirInfo& entry)
+QString Described(const QString& attributes, qint64 size, const QString& name, TDateTime date)
 {
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(entry.Attributes, entry.SizeText, entry.Name)
-        .arg(entry.DateTime, 0, 'f', 6);
+    return QStringLiteral("%1|%2|%3|%4").arg(attributes, QString::number(size), name).arg(date, 0, 'f', 6);
 }
 
 QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
 {
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromFile(file, Noon);
+    listing.LoadFromFile(file, texts, Noon);
     if (format)
         *format = listing.Format();
     QStringList entries;
-    for (const auto& entry : listing.MakeEntries())
-        entries << Described(*entry);
+    for (const TFtpDirInfo& entry : listing.Entries())
+        entries << Described(entry.Attributes(), entry.Size, entry.Name(), entry.DateTime);
     return entries;
 }
 
@@ -68,12 +68,9 @@ QStringList ReadAsText(const QString& file)
         // A line without a name (it ended early) makes no entry.
         if (fields.GetEntryName().isEmpty())
             continue;
-        TFtpDirInfo entry;
-        entry.Attributes = fields.GetAttributes();
-        entry.SizeText = fields.GetSize();
-        entry.Name = fields.GetEntryName();
-        entry.DateTime = ParseListingDate(fields.GetDate(), Noon);
-        entries << Described(entry);
+        // The size as a number is read from text: 0 when it is none.
+        entries << Described(fields.GetAttributes(), fields.GetSize().trimmed().toLongLong(), fields.GetEntryName(),
+                             ParseListingDate(fields.GetDate(), Noon));
     }
     return entries;
 }
@@ -136,7 +133,12 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
          "-rw-r--r-- 1 o g 7 Jan 15 10:30 " + longName + "\r\n"
          "-rw-r--r-- 1 o g 7 Jan 15 10:30 \xff\xfe bytes\r\n"
          "-rw-r--r-- 1 o g 7 January-the-fifteenth-of-this-year 15 10:30 long date\r\n"
-         "srwxr-xr-x 1 o g 0 Jan 15 10:30 socket\r\n"},
+         "srwxr-xr-x 1 o g 0 Jan 15 10:30 socket\r\n"
+         "-rw-r--r-- 1 o g 000000000000000000000042 Jan 15 10:30 long size\r\n"
+         "-rw-r--r-- 1 o g 99999999999999999999 Jan 15 10:30 size past 64 bits\r\n"
+         "-rw-r--r-- 1 o g +12 Jan 15 10:30 signed size\r\n"
+         "-rw-r--r-- 1 o g 1,234 Jan 15 10:30 grouped size\r\n"
+         "-rw-r--r-- 1 o g 12\t Jan 15 10:30 size and tab\r\n"},
         {"apple unix",
          "-rw-r--r--  1 owner  1234 Jan 15 10:30 file.txt\n"
          "drwxr-xr-x  3 owner  102 Jan 15  2003 Folder\n"},
@@ -159,7 +161,7 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
         const QString file = WriteListing("same.txt", c.listing);
         EXPECT_EQ(ReadAsBytes(file), ReadAsText(file));
     }
-    EXPECT_EQ(ReadAsBytes(WriteListing("same.txt", cases[0].listing)).size(), 6);
+    EXPECT_EQ(ReadAsBytes(WriteListing("same.txt", cases[0].listing)).size(), 11);
 }
 
 // A listing is the server's word: no name it gives may lead a reader out of the listed folder.
@@ -189,10 +191,11 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
         TMemoryStream stream;
         stream.Write(listing.constData(), listing.size());
         stream.SetPosition(0);
-        file.LoadFromStream(stream, Noon);
+        TListingTexts texts;
+        file.LoadFromStream(stream, texts, Noon);
         QStringList made;
-        for (const auto& entry : file.MakeEntries())
-            made << entry->Name;
+        for (const TFtpDirInfo& entry : file.Entries())
+            made << entry.Name();
         EXPECT_EQ(made, names);
         EXPECT_EQ(file.LeftOut(), unsafe);
         // The parsers of single lines reject them too.
@@ -207,7 +210,8 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
 
 TEST(ListingFile, AMissingFileCannotBeOpened)
 {
+    TListingTexts texts;
     TListingFile listing;
-    EXPECT_THROW(listing.LoadFromFile(testRunFolder() + "/listing-none.txt"), EFOpenError);
-    EXPECT_EQ(listing.EntryCount(), 0u);
+    EXPECT_THROW(listing.LoadFromFile(testRunFolder() + "/listing-none.txt", texts), EFOpenError);
+    EXPECT_TRUE(listing.Entries().empty());
 }

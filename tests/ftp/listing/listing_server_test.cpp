@@ -1,6 +1,7 @@
 // Real servers' listings (pyftpdlib and vsftpd) read into entries: names with blanks at their ends
 // come back as the server holds them, and each fetches the file it names.
 #include "ftp/listing/listing_file.h"
+#include "ftp/listing/listing_texts.h"
 #include "ftp/transfer_helpers.h"
 #include "support/ftp_server_fixture.h"
 #include "support/qt_printers.h"
@@ -42,17 +43,17 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     c.SetLocalFileName(listingFile);
     ASSERT_EQ(rc.Run([&] { c.DirAsync(); }), 0);
 
+    TListingTexts texts;
     TListingFile listing;
-    listing.LoadFromFile(listingFile);
+    listing.LoadFromFile(listingFile, texts);
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
-    for (const auto& pointer : listing.MakeEntries()) {
-        const TFtpDirInfo& entry = *pointer;
-        listed << entry.Name;
-        c.SetHostFileName(entry.Name);
+    for (const TFtpDirInfo& entry : listing.Entries()) {
+        listed << entry.Name();
+        c.SetHostFileName(entry.Name());
         c.SetLocalFileName(login.root + "-fetched");
-        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name.toStdString() << "]";
-        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name + "]").toUtf8());
+        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name().toStdString() << "]";
+        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name() + "]").toUtf8());
     }
     listed.sort();
     QStringList names = BlankEdgedNames;
