@@ -35,6 +35,27 @@ struct Watch {
     }
 };
 
+// The script's start of a passive STOR of "up": the data connection taken, the command accepted.
+void AcceptPassiveStor(FakeFtp& fake)
+{
+    fake.Passive();
+    fake.AcceptData();
+    fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+}
+
+// Opens the client on the fake server for a passive upload of Local as "up".
+::testing::AssertionResult OpenForPassiveUpload(FakeFtp& fake, const QString& Local)
+{
+    const ::testing::AssertionResult opened = fake.Open();
+    if (!opened)
+        return opened;
+    TFtpClient& client = fake.rc.client;
+    client.SetPassive(true);
+    client.SetHostFileName("up");
+    client.SetLocalFileName(Local);
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(FtpTransferFake, ReceiveEndsOnceWhicheverOfReplyAndCloseComesLast)
@@ -276,9 +297,7 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
         FakeFtp fake;
         QByteArray received;
         if (!c.cancel) {
-            fake.Passive();
-            fake.AcceptData();
-            fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+            AcceptPassiveStor(fake);
             if (c.abortOnProgress) {
                 // The rest never comes: the client resets the connection and asks to abort.
                 fake.ReadDataToReset(&received);
@@ -289,11 +308,8 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
             }
         }
         fake.control.AwaitClose();
-        ASSERT_TRUE(fake.Open());
+        ASSERT_TRUE(OpenForPassiveUpload(fake, dir.filePath("up")));
         TFtpClient& client = fake.rc.client;
-        client.SetPassive(true);
-        client.SetHostFileName("up");
-        client.SetLocalFileName(dir.filePath("up"));
         client.OnReadyToTransmit = [&](TObject*, bool& cancel) { cancel = c.cancel; };
         int progressCalls = 0;
         client.OnProgress = [&](TObject*, qint64, bool& abort) {
@@ -333,17 +349,12 @@ TEST(FtpTransferFake, AnUploadGivesTheEventLoopATurnAfterEachSliceOfSending)
     WriteFile(dir.filePath("up"), content);
     FakeFtp fake;
     QByteArray received;
-    fake.Passive();
-    fake.AcceptData();
-    fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+    AcceptPassiveStor(fake);
     fake.ReadData(&received);
     fake.control.Send("226 Stored\r\n");
     fake.control.AwaitClose();
-    ASSERT_TRUE(fake.Open());
+    ASSERT_TRUE(OpenForPassiveUpload(fake, dir.filePath("up")));
     TFtpClient& client = fake.rc.client;
-    client.SetPassive(true);
-    client.SetHostFileName("up");
-    client.SetLocalFileName(dir.filePath("up"));
     // A timer of no interval runs once in each turn of the event loop.
     int turns = 0;
     QTimer turn;
