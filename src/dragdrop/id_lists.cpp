@@ -7,6 +7,8 @@
 #include "platform/shellapi/ref.h"
 #include "platform/shellapi/shell_folder.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <memory>
 
@@ -30,18 +32,25 @@ Ref<IShellFolder> DesktopFolder()
 }
 
 // Each name's items, read once. A folder's item carries its modification time, so two readings of
-// one path may differ when something changes in a folder on the way: the enclosing folder and the
-// names below it are taken from the same reading. Raises when there is no namespace, and for a
-// name that names nothing.
+// one path may differ when something changes in a folder on the way. So names in the folder of the
+// first name take that folder's items from the first name's reading: a file made in /tmp between
+// two readings would otherwise make the same folder look like two. Raises when there is no
+// namespace, and for a name that names nothing.
 QList<QList<QByteArray>> ItemsOfNames(const QStringList& Names)
 {
     DesktopFolder();
     QList<QList<QByteArray>> lists;
+    QString firstFolder;
     for (const QString& name : Names) {
         const TaskIdList list(IdListFromPath(name));
         QList<QByteArray> items;
         if (!list || !SplitItemList(list.get(), items))
             throw Exception(Format("Invalid filename: %s", {name}));
+        const QString folder = QFileInfo(name).absolutePath();
+        if (lists.isEmpty())
+            firstFolder = folder;
+        else if (folder == firstFolder && items.size() == lists.first().size())
+            items = lists.first().first(items.size() - 1) << items.last();
         lists.append(items);
     }
     return lists;

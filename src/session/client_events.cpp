@@ -132,7 +132,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         // A document saved back names its full remote path; a queued file, its name in the folder.
         const QString remote = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
         const bool download = request == ftpGetAsync;
-        const qint64 total = download ? DownloadSize : qint64(FileSizeOf(client_.LocalFileName()));
+        const qint64 total = download ? std::max<qint64>(DownloadSize, 0) : qint64(FileSizeOf(client_.LocalFileName()));
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
         if (job_.CompletionPending())

@@ -120,17 +120,21 @@ void TSessionEngine::DownloadFailed()
 
 void TSessionEngine::UploadFailed()
 {
-    // The server may keep what it got of the file: the list shows what is there. A document's
-    // upload is left to its document, whose failure the status line shows.
+    // The server may keep what it got of the file: the list shows what is there, and the listing
+    // keeps the failure in view.
     const QString folder = ExtractRemoteDir(client_.HostFileName());
-    if (Ready() && client_.LocalFileName() != documentUpload_ && (folder.isEmpty() || folder == state_.CurrentRemoteFolder))
-        FtpPrintWorkingDir(client_);
+    if (!Ready() || (!folder.isEmpty() && folder != state_.CurrentRemoteFolder))
+        return;
+    job_.KeepRefusal(QStringLiteral("* ") + RequestFailure());
+    FtpPrintWorkingDir(client_);
 }
 
 void TSessionEngine::ListingFailed()
 {
     // The folder was entered but not listed: the list shows none of its entries (the previous
     // folder's would pass for its own), only the way up, and stops saying it is being fetched.
+    // A failure kept for this listing to show is not shown by a later one, of another folder.
+    job_.TakeRefusal();
     remoteList_.FillRemoteList({}, false);
     listeners_.Remote->RemoteListChanged();
 }
@@ -174,7 +178,10 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
         }
         return;
     case 426:
-        // Also the end of a request the client's timer aborted: nothing runs any more.
+        // Also the end of a request the client's timer aborted: nothing runs any more. The cause
+        // (a cancelled upload with the bytes that reached the server, a short download with both
+        // sizes, a local file that could not be written) stays in the log.
+        log_.AddLogLine(QStringLiteral("* ") + RequestFailure());
         ShowReplyText(RqType, Error);
         transferUI().HideProgress();
         listeners_.Remote->ShowListingAnimation(false);

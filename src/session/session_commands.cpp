@@ -5,6 +5,7 @@
 #include "ftp/client/ftp_request_wrappers.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
+#include "routines/path_routines.h"
 
 void TSessionEngine::ChangeFolder(const QString& Path, std::function<void()> Then)
 {
@@ -77,6 +78,7 @@ void TSessionEngine::UploadDocument(const QString& LocalFile, const QString& Rem
     if (ThenChangeFolder)
         job_.ChangeToUploadFolderAfterUpload();
     documentUpload_ = LocalFile;
+    documentRemote_ = Remote;
     documentUploadDone_ = std::move(Done);
     TransferFile(LocalFile, Remote, TSessionStep::Upload);
 }
@@ -92,7 +94,16 @@ void TSessionEngine::DocumentUploadEnded(const TRequestEnd& End)
                        (End.Reply == 226 || End.Reply == 250);
     const auto done = std::exchange(documentUploadDone_, nullptr);
     documentUpload_.clear();
-    done(saved ? QString() : End.Reason.isEmpty() ? QString::number(End.Error) : End.Reason);
+    const QString failure = saved ? QString() : End.Reason.isEmpty() ? QString::number(End.Error) : End.Reason;
+    if (!saved) {
+        const QString text = Format(QStringLiteral("* %s of %s failed: %s"),
+                                    {QStringLiteral("File Upload"), ExtractRemoteName(documentRemote_), failure});
+        state_.SetStatusText(text, 3);
+        // The listing the failure fetched again shows the document's failure when it is in.
+        if (!job_.TakeRefusal().isEmpty())
+            job_.KeepRefusal(text);
+    }
+    done(failure);
 }
 
 void TSessionEngine::WhenIdle(std::function<void()> Then)

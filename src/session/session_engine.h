@@ -78,7 +78,9 @@ public:
     void Abort();
     // Uploads the saved document LocalFile as the server file Remote (a full path). Done runs at
     // the end of its request with "" when the server took the whole file, else the reason it
-    // failed; with ThenChangeFolder the session changes into the folder it went to.
+    // failed, which the status line then shows ("* File Upload of <name> failed: <reason>"), also
+    // once the listing of the current folder, fetched again after the failure, is in; with
+    // ThenChangeFolder the session changes into the folder it went to.
     void UploadDocument(const QString& LocalFile, const QString& Remote, bool ThenChangeFolder,
                         std::function<void(const QString& Failure)> Done);
     // Then runs once, at the end of a request after which the client runs nothing (the steps the
@@ -148,9 +150,11 @@ public:
 
     // Downloads (Code Download) or uploads (Code Upload) one file with the transfer type of its
     // name; the type is changed first when it differs (the client's Tag keeps the code), and the
-    // transfer resumes after the type reply.
+    // transfer resumes after the type reply. A download is judged by DownloadSize.
     void TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code);
-    // Downloads RemoteName into LocalName as TransferFile does, the progress counting to Size.
+    // Downloads RemoteName into LocalName as TransferFile does. Size is the file's size as its
+    // listing gave it (-1 when not known): the progress counts to it, and in binary mode a
+    // download that ends short of it (and of every size the server names) fails.
     void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size);
     // The remote folder From (ending in "/") was renamed To: a current folder at or below it
     // takes its new path and is entered again.
@@ -222,8 +226,8 @@ public:
     // Asks for the name of a new remote folder; "" when cancelled or refused.
     QString PromptNewFolderName();
 
-    // The size of the file the running download fetches, noted when it starts.
-    qint64 DownloadSize = 0;
+    // The size of the file the running download fetches, noted when it starts; -1 when not known.
+    qint64 DownloadSize = -1;
 
 private:
     // Declared before the parts that tell the listeners.
@@ -261,10 +265,14 @@ private:
     void RequestFailed(TFtpRequest RqType, int Error);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
-    // An upload of the queue failed and nothing else runs: the list of the folder it went to is
-    // fetched again.
+    // The download that ended brought fewer bytes than its listing gave (an ASCII download, which
+    // is not refused for it): true, with the status line and the log saying it is not opened.
+    bool DownloadCameShort();
+    // An upload failed and nothing else runs: the list of the folder it went to is fetched again,
+    // and the status line still shows the failure once it is in.
     void UploadFailed();
-    // A listing failed: the list holds only its parent row.
+    // A listing failed: the list holds only its parent row, and the failure kept for it to show
+    // is dropped.
     void ListingFailed();
     void RequestRefused(TFtpRequest RqType);
     void ShowReplyText(TFtpRequest RqType, int Error);
@@ -353,8 +361,9 @@ private:
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;
-    // The document upload that runs, with its completion.
+    // The document upload that runs (its local and its remote file), with its completion.
     QString documentUpload_;
+    QString documentRemote_;
     std::function<void(const QString&)> documentUploadDone_;
     std::vector<std::function<void()>> idleWaiters_;
     // Run once the session is over (Disconnect).

@@ -2,6 +2,7 @@
 #include "session/session_engine.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
+#include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
@@ -60,7 +61,7 @@ bool TransferIsBinary(const QString& LocalName)
 void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
 {
     if (Code == TSessionStep::Download)
-        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
+        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName), DownloadSize);
     else if (Code == TSessionStep::Upload)
         FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
 }
@@ -70,6 +71,21 @@ void TSessionEngine::DownloadFile(const QString& LocalName, const QString& Remot
     DownloadSize = Size;
     newDownload_ = EntryExists(LocalName) ? QString() : LocalName;
     TransferFile(LocalName, RemoteName, TSessionStep::Download);
+}
+
+bool TSessionEngine::DownloadCameShort()
+{
+    // A binary download short of every size known has failed already. One that is short of its
+    // listing alone, or an ASCII one (whose bytes some servers count apart), has not, but a page
+    // opened with part of its text would be saved back over the whole one.
+    const qint64 received = client_.ByteCount();
+    if (received >= DownloadSize)
+        return false;
+    const QString text = Format(QStringLiteral("* The download of '%s' may be incomplete (%d of %d bytes came): it is not opened."),
+                                {ExtractRemoteName(client_.HostFileName()), received, DownloadSize});
+    log_.AddLogLine(text);
+    state_.SetStatusText(text, 3);
+    return true;
 }
 
 bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)

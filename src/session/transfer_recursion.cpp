@@ -424,10 +424,12 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
         job_.KeepRefusal(failures);
     }
     switch (Kind) {
-    case TSessionStep::Download:
-        if (const auto open = job_.TakeDownloadOpener())
+    case TSessionStep::Download: {
+        const auto open = job_.TakeDownloadOpener();
+        const bool opened = open && !DownloadCameShort();
+        if (opened)
             open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        state_.PlayEventSound(failed ? SoundError : SoundGet);
+        state_.PlayEventSound(failed || (open && !opened) ? SoundError : SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
@@ -435,6 +437,7 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
         if (recursing || failed || job_.CompletionPending())
             state_.ResetTransferQueue(!failed, false);
         break;
+    }
     case TSessionStep::Upload: {
         state_.PlayEventSound(failed ? SoundError : SoundPut);
         if (recursing || failed)

@@ -1,6 +1,6 @@
 // The editor area's server documents against pyftpdlib on loopback: a remote page edited in a
-// "~ED" copy and saved back with Ctrl+S, saved into the current folder instead of its own, and a
-// declined replacement there that keeps the document modified.
+// "~ED" copy and saved back with Ctrl+S, saved into the current folder instead of its own, a
+// declined replacement there that keeps the document modified, and a page that arrives short.
 #include "editor_area_loopback.h"
 
 #include "app/editor_area/editor_area.h"
@@ -134,4 +134,19 @@ TEST_F(EditorAreaLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
     EXPECT_TRUE(Area().SynMemo()->Modified());
     EXPECT_TRUE(Document().Modified);
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/site/index.html"));
+}
+
+// A server page that arrives short (the server sends half of it and then 226) opens no document,
+// whose save would write the half back over the whole page.
+TEST_F(EditorAreaLoopback, AServerPageThatArrivesShortIsNotOpened)
+{
+    NEED_SERVER();
+    server_->SendHalfFiles(account_);
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(SelectRemote("index.html"));
+    Form->Commands().Execute("actFtpEdit");
+    ASSERT_TRUE(Settled([&] { return Status(3).endsWith("it is not opened."); })) << Status(3).toStdString();
+    EXPECT_EQ(Status(3), "* The download of 'index.html' may be incomplete (5 of 11 bytes came): it is not opened.");
+    EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 0);
+    EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
 }

@@ -422,6 +422,63 @@ TEST(Registry, KeepsWhatAnotherCopyOfTheProgramSaved)
     EXPECT_FALSE(merged.Find({"Internet", "Profiles", "Gone"}));
 }
 
+// A copy of the program writes back only what it changed. A value written again as it had it, or
+// a list erased and written again the same, leaves what another copy saved meanwhile, also once
+// a write has shown that copy's values here; what it deletes of that copy's is deleted.
+TEST(Registry, WritesBackOnlyWhatThisCopyChanged)
+{
+    TRegistryScope scope;
+    {
+        TRegIniFile ini("Internet");
+        ini.WriteString("Profiles\\Mine", "HostName", "a");
+        ini.WriteString("Profiles\\Mine", "Password", "old");
+        ini.WriteString("List", "Item0", "x");
+        ini.WriteString("List", "Item1", "y");
+    }
+    // Another copy, which read the same file, changes the password, drops the list's last item
+    // and adds a profile.
+    THiveKey theirs = ReadHiveText(scope.FileText()).Root;
+    theirs.Find({"Internet", "Profiles", "Mine"})->SetValue("Password", REG_SZ, RegStringData("new"));
+    theirs.Find({"Internet", "List"})->DeleteValue("Item1");
+    theirs.Find({"Internet", "Profiles"})
+        ->AddSubKey("Theirs")
+        .SetValue("HostName", REG_SZ, RegStringData("c"));
+    scope.WriteFileText(WriteHiveText(theirs));
+    for (const char* host : {"a2", "a3"}) {
+        SCOPED_TRACE(host);
+        {
+            // All this copy holds, written back as the program does at its end; only the host changed.
+            TRegIniFile ini("Internet");
+            ini.WriteString("Profiles\\Mine", "Password", "old");
+            ini.EraseSection("List");
+            ini.WriteString("List", "Item0", "x");
+            ini.WriteString("List", "Item1", "y");
+            ini.WriteString("Profiles\\Mine", "HostName", host);
+        }
+        const THiveKey file = ReadHiveText(scope.FileText()).Root;
+        const THiveKey* mine = const_cast<THiveKey&>(file).Find({"Internet", "Profiles", "Mine"});
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(RegDataString(mine->Value("Password")->Data), "new");
+        EXPECT_EQ(RegDataString(mine->Value("HostName")->Data), QString(host));
+        EXPECT_FALSE(const_cast<THiveKey&>(file).Find({"Internet", "List"})->Value("Item1"));
+        EXPECT_TRUE(const_cast<THiveKey&>(file).Find({"Internet", "Profiles", "Theirs"}));
+    }
+
+    {
+        TRegIniFile ini("Internet");
+        EXPECT_EQ(ini.ReadString("Profiles\\Mine", "Password", {}), "new"); // shown here since the write
+        ini.EraseSection("Profiles\\Theirs");
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Internet\\Profiles\\Mine", false));
+        EXPECT_TRUE(reg.DeleteValue("Password"));
+    }
+    THiveKey file = ReadHiveText(scope.FileText()).Root;
+    EXPECT_FALSE(file.Find({"Internet", "Profiles", "Theirs"}));
+    ASSERT_TRUE(file.Find({"Internet", "Profiles", "Mine"}));
+    EXPECT_FALSE(file.Find({"Internet", "Profiles", "Mine"})->Value("Password"));
+    EXPECT_TRUE(file.Find({"Internet", "Profiles", "Mine"})->Value("HostName"));
+}
+
 TEST(Registry, LocalMachineIsReadOnly)
 {
     TRegistryScope scope;

@@ -4,6 +4,7 @@
 // leave the folder.
 #include "recording_local_pane.h"
 #include "session_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/recording_sound_player.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,6 +296,101 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     EXPECT_EQ(third.readAll(), "content of 3.txt");
 }
 
+// A server that sends half of each file and then "226 Transfer complete", asked no SIZE and naming
+// no count in its 150 reply: the size the listing gave fails the download, selected alone, inside
+// a walk through a tree, and as a document to open. The status names both sizes, no partial file
+// is left, the local pane is told, and nothing is opened.
+TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
+{
+    NEED_PYFTPDLIB();
+    server->SendHalfFiles(Account);
+    const QByteArray content(200000, 'h');
+    WriteFile(Home + "/half.bin", content);
+    WriteFile(Home + "/tree/deep.bin", content);
+    ASSERT_TRUE(Connect(*server));
+    const QString incomplete = "426 Transfer incomplete: 100000 of 200000 bytes received.";
+    const auto downloadRow = [&](const QString& Name) {
+        const int row = Engine.RemoteList().IndexOfCaption(Name);
+        Engine.SelectRemoteRows({row}, row);
+        return Engine.DownloadSelection(nullptr, true, {});
+    };
+    bool opened = false;
+    const struct {
+        const char* what;
+        std::function<bool()> start;
+        QString local;  // the file the download wrote
+        QString status; // how the last status text starts
+    } cases[] = {
+        {"a file", [&] { return downloadRow("half.bin"); }, Tree.Path("local/half.bin"), "* " + incomplete},
+        {"a file in a tree", [&] { return downloadRow("tree"); }, Tree.Path("local/tree/deep.bin"),
+         "* '/tree/deep.bin' could not be downloaded: " + incomplete},
+        {"a document",
+         [&] {
+             Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
+             Engine.DownloadFile(Tree.Path("local/page.bin"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+             return true;
+         },
+         Tree.Path("local/page.bin"), "* " + incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player.Played.clear();
+        Pane.Written.clear();
+        ASSERT_TRUE(c.start());
+        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+            << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_TRUE(Window.Panels[3].last().startsWith(c.status)) << Window.Panels[3].last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.local));
+        EXPECT_TRUE(Pane.Written.contains(c.local));
+        EXPECT_FALSE(Engine.Log().Lines().filter("The incomplete file \"" + c.local + "\" is removed").isEmpty());
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
+
+    // In ASCII mode a short download is only suspected (servers count its bytes apart): the file
+    // stays, but no document is opened from it.
+    Settings().TransferMode = 0;
+    Player.Played.clear();
+    Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
+    Engine.DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+    ASSERT_TRUE(Settled([&] { return LastSound() == "error"; })) << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Window.Panels[3].last(),
+              "* The download of 'half.bin' may be incomplete (100000 of 200000 bytes came): it is not opened.");
+    EXPECT_EQ(QFileInfo(Tree.Path("local/page.txt")).size(), 100000);
+}
+
+// A local disk that fills during a download (a file-size limit stands in for it): the status
+// starts with the cause, not with a reply of the server; a new file's partial copy goes, a file the
+// download was to replace keeps its bytes, and the local pane is told to show what is on disk.
+TEST_F(SessionServer, ADownloadOntoAFullDiskEndsWithItsCauseAndLeavesTheFolderAsItWas)
+{
+    NEED_PYFTPDLIB();
+    WriteFile(Home + "/big.bin", QByteArray(300000, 'b'));
+    ASSERT_TRUE(Connect(*server));
+    const QString local = Tree.Path("local/big.bin");
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "a file replaced" : "a new file");
+        if (replacing)
+            WriteFile(local, "the old file");
+        Player.Played.clear();
+        Pane.Written.clear();
+        {
+            const FileSizeLimit full(64 * 1024);
+            const int row = Engine.RemoteList().IndexOfCaption("big.bin");
+            Engine.SelectRemoteRows({row}, row);
+            ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+            ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+                << Engine.Log().Lines().join('\n').toStdString();
+        }
+        EXPECT_TRUE(Window.Panels[3].last().startsWith("* 426 Cannot write to file \"" + local + "\""))
+            << Window.Panels[3].join('\n').toStdString() << Engine.Log().Lines().join('\n').toStdString();
+        EXPECT_EQ(ReadRaw(EncodeName(local)), replacing ? "the old file" : "no file");
+        EXPECT_EQ(TreeOf(Tree.Path("local")), replacing ? QStringList{"big.bin"} : QStringList{});
+        EXPECT_TRUE(Pane.Written.contains(local));
+    }
+}
+
 // A fake server that fails a listing, a download and a data connection inside a tree: each is
 // tried once more; what fails again is left out while the walk goes on, and the end of the walk
 // counts and names it instead of claiming the tree complete.
@@ -453,6 +550,61 @@ TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
     const QString dangling = DecodeName(local + "/" + folder + "/dangling");
     EXPECT_EQ(Window.Panels[3].last(), "* '" + dangling + "' could not be uploaded: it is a link that leads nowhere");
     EXPECT_TRUE(LogHas("*   " + dangling + " (it is a link that leads nowhere)")) << Engine.Log().Lines().join('\n').toStdString();
+}
+
+// An upload cancelled while a slow server reads it: the log and the status say how many bytes
+// reached the server, and the list, fetched again, shows the partial file that is there.
+TEST_F(SessionServer, ACancelledUploadTellsWhatReachedTheServerAndListsIt)
+{
+    NEED_PYFTPDLIB();
+    server->ThrottleUploads(Account, 64 * 1024);
+    const qint64 whole = 3000000;
+    WriteFile(Tree.Path("local/big.bin"), QByteArray(whole, 'u'));
+    ASSERT_TRUE(Connect(*server));
+    Pane.Selected = {Tree.Path("local/big.bin")};
+
+    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(pumpUntil([&] { return Client.TransferPhase() == ftpTransferRunning && Client.ByteCount() > 0; }));
+    Window.UI.Abort = true;
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("big.bin") > 0; }))
+        << Engine.Log().Lines().join('\n').toStdString();
+    const QStringList told =
+        Engine.Log().Lines().filter(QRegularExpression(R"(^\* 426 Upload cancelled: \d+ bytes reached the server\.$)"));
+    ASSERT_EQ(told.size(), 1) << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), told[0]);
+    const qint64 onServer = QFileInfo(Home + "/big.bin").size();
+    EXPECT_LT(onServer, whole);
+    EXPECT_EQ(Engine.RemoteList().GetRemoteFileSize("big.bin"), onServer);
+    EXPECT_EQ(LastSound(), "error");
+}
+
+// A document the server refuses to take: the list of its folder is fetched again (it shows a file
+// that came meanwhile), and the status line still names the failure once the listing is in.
+TEST_F(SessionServer, ARefusedDocumentUploadRefreshesTheListAndKeepsItsFailureInView)
+{
+    NEED_PYFTPDLIB();
+    WriteFile(Home + "/site/index.html", "<p>old</p>\n");
+    WriteFile(Tree.Path("local/index.html"), "<p>new</p>\n");
+    ASSERT_TRUE(Connect(*server));
+    ASSERT_TRUE(ChangeTo("site"));
+    server->MakeReadOnly(Account);
+    WriteFile(Home + "/site/meanwhile.txt", "m");
+
+    QString failure = "not told";
+    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("meanwhile.txt") > 0; }))
+        << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(failure.startsWith("550 ")) << failure.toStdString();
+    EXPECT_EQ(Window.Panels[3].last(), "* File Upload of index.html failed: " + failure);
+    EXPECT_EQ(ReadRaw(EncodeName(Home + "/site/index.html")), "<p>old</p>\n");
+
+    // The folder has gone meanwhile: its listing fails too, and the failure kept for it does not
+    // come back with the listing of another folder.
+    ASSERT_TRUE(QDir(Home + "/site").removeRecursively());
+    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    ASSERT_TRUE(Settled([&] { return Engine.RemoteList().Count() == 1; })) << Engine.Log().Lines().join('\n').toStdString();
+    ASSERT_TRUE(ChangeTo("/"));
+    EXPECT_EQ(Window.Panels[3].last(), "Current Directory is /");
 }
 
 TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)

@@ -9,6 +9,8 @@ answers each with "ok" (or "error TEXT") on standard output:
                             the folder holds (names no real server would send)
   rights NAME PERM          the user's rights become PERM (pyftpdlib's letters; "elr" reads only)
   throttle NAME BYTES       the user's uploads are read at about BYTES a second
+  halves NAME               the user's downloads send the first half of each file, then
+                            "226 Transfer complete" (no SIZE is asked, and 150 names no count)
 It exits when standard input closes.
 """
 import logging
@@ -24,6 +26,9 @@ from pyftpdlib.servers import FTPServer
 class DataHandler(ThrottledDTPHandler):
     # User name to the bytes a second their uploads are read at; the others are not throttled.
     upload_limits = {}
+    # A data connection the client has already closed is closed again while it is being made,
+    # before the throttled handler has set this.
+    _throttler = None
 
     @property
     def read_limit(self):
@@ -38,6 +43,8 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0
     # Real folder path to the canned bytes of its listing.
     canned_listings = {}
+    # The users whose downloads end after half of each file.
+    halving_users = set()
 
     def ftp_LIST(self, path):
         canned = Handler.canned_listings.get(os.path.realpath(path))
@@ -45,6 +52,18 @@ class Handler(FTPHandler):
             return super().ftp_LIST(path)
         self.push_dtp_data(canned, cmd="LIST")
         return path
+
+    def ftp_RETR(self, file):
+        if self.username not in Handler.halving_users:
+            return super().ftp_RETR(file)
+        try:
+            with open(file, "rb") as source:
+                content = source.read()
+        except OSError as error:
+            self.respond("550 %s." % error.strerror)
+            return None
+        self.push_dtp_data(content[: len(content) // 2], cmd="RETR")
+        return file
 
 
 def serve_commands(authorizer):
@@ -60,6 +79,8 @@ def serve_commands(authorizer):
             elif command == "throttle":
                 name, limit = rest.split(" ", 1)
                 DataHandler.upload_limits[name] = int(limit)
+            elif command == "halves":
+                Handler.halving_users.add(rest)
             elif command == "banner":
                 Handler.banner = rest
             elif command == "listing":

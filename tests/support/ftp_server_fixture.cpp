@@ -78,6 +78,11 @@ void PyFtpServer::ThrottleUploads(const FtpAccount& Account, int BytesPerSecond)
     Command(QStringLiteral("throttle %1 %2").arg(Account.user).arg(BytesPerSecond));
 }
 
+void PyFtpServer::SendHalfFiles(const FtpAccount& Account)
+{
+    Command(QStringLiteral("halves ") + Account.user);
+}
+
 void PyFtpServer::SetBanner(const QString& banner)
 {
     Command(QStringLiteral("banner ") + banner);

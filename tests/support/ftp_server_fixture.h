@@ -26,6 +26,8 @@ public:
     void DenyModeChanges(const FtpAccount& Account);
     // The server reads the user's uploads at about BytesPerSecond.
     void ThrottleUploads(const FtpAccount& Account, int BytesPerSecond);
+    // The user's downloads send the first half of each file and then "226 Transfer complete".
+    void SendHalfFiles(const FtpAccount& Account);
     // The greeting of the connections made from now on.
     void SetBanner(const QString& banner);
     // LIST of the local folder Folder (a folder without blanks) answers with Lines, each ended by

@@ -73,8 +73,8 @@ void TDocumentSet::UploadFailed(TFileObject& Document, const QString& Reason)
     if (&Document == GetDocument(-1))
         editor_.SetModified(true);
     tabs_.Refresh();
+    // The session's status line already names the failure.
     const QString name = ExtractRemoteName(Document.RemotePath);
-    status_.SetStatusText(Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), name, Reason}), 3);
     MessageDlg(Format(QStringLiteral("The upload of '%s' failed: %s\r\nThe document stays open with its changes."),
                       {name, Reason}),
                mtError, {mbOK});

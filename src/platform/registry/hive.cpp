@@ -61,6 +61,19 @@ QStringList SplitRegPath(const QString& Path)
     return Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
+THiveKey::THiveKey(const THiveKey& Other) : name_(Other.name_), values_(Other.values_)
+{
+    for (const auto& [name, key] : Other.subKeys_)
+        subKeys_.emplace_hint(subKeys_.end(), name, std::make_unique<THiveKey>(*key));
+}
+
+THiveKey& THiveKey::operator=(const THiveKey& Other)
+{
+    if (this != &Other)
+        *this = THiveKey(Other);
+    return *this;
+}
+
 THiveKey* THiveKey::SubKey(const QString& Name) const
 {
     const auto found = subKeys_.find(Name);
@@ -122,6 +135,22 @@ bool THiveKey::DeleteValue(const QString& Name)
         return false;
     values_.erase(found);
     return true;
+}
+
+void THiveKey::OrderValuesLike(const THiveKey& Order)
+{
+    std::vector<THiveValue> ordered;
+    ordered.reserve(values_.size());
+    for (const THiveValue& value : Order.values_) {
+        const auto found = FindValue(values_, value.Name);
+        if (found != values_.end()) {
+            ordered.push_back(std::move(*found));
+            values_.erase(found);
+        }
+    }
+    ordered.insert(ordered.end(), std::make_move_iterator(values_.begin()),
+                   std::make_move_iterator(values_.end()));
+    values_ = std::move(ordered);
 }
 
 bool THiveKey::operator==(const THiveKey& Other) const

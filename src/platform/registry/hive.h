@@ -49,6 +49,11 @@ public:
     using SubKeyMap = std::map<QString, std::unique_ptr<THiveKey>, NameLess>;
 
     explicit THiveKey(QString Name = {}) : name_(std::move(Name)) {}
+    // A copy is deep: its subkeys are copies too (the names and data are shared until changed).
+    THiveKey(const THiveKey& Other);
+    THiveKey& operator=(const THiveKey& Other);
+    THiveKey(THiveKey&&) = default;
+    THiveKey& operator=(THiveKey&&) = default;
 
     const QString& Name() const { return name_; }
 
@@ -66,6 +71,8 @@ public:
     // A value set again keeps its place and the case of its name.
     void SetValue(const QString& Name, win::DWORD Type, const QByteArray& Data);
     bool DeleteValue(const QString& Name);
+    // Puts the values that Order holds first, in Order's order; the others follow in theirs.
+    void OrderValuesLike(const THiveKey& Order);
 
     // The same names (case included), values and subkeys all the way down.
     bool operator==(const THiveKey& Other) const;

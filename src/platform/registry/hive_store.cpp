@@ -91,6 +91,70 @@ QString DamageText(const THiveText& Read)
     return parts.join(QStringLiteral("; "));
 }
 
+// The value of Key named as Other's value at Index; looked for at the same index first, as two
+// copies of a key mostly hold their values in one order.
+const THiveValue* Counterpart(const THiveKey& Key, const THiveKey& Other, std::size_t Index)
+{
+    const QString& name = Other.Values()[Index].Name;
+    const std::vector<THiveValue>& values = Key.Values();
+    return Index < values.size() && SameRegName(values[Index].Name, name) ? &values[Index] : Key.Value(name);
+}
+
+// Whether the values that both keys hold come in another order in Own than in Written (as after
+// the key was deleted and made again).
+bool Reordered(const THiveKey& Written, const THiveKey& Own)
+{
+    std::ptrdiff_t last = -1;
+    for (std::size_t i = 0; i < Own.Values().size(); ++i) {
+        if (const THiveValue* had = Counterpart(Written, Own, i)) {
+            const std::ptrdiff_t index = had - Written.Values().data();
+            if (index < last)
+                return true;
+            last = index;
+        }
+    }
+    return false;
+}
+
+// Merges into File what Own changed against Written (what this process held at its last write):
+// values set to something else or added, values and keys deleted, keys made, and the order of
+// values that Own gave another. A key that Written held and File no longer does was deleted by
+// another copy of the program, and stays deleted. A merge done twice gives what it gave once.
+void MergeChanges(THiveKey& File, const THiveKey& Written, const THiveKey& Own)
+{
+    for (std::size_t i = 0; i < Written.Values().size(); ++i) {
+        if (!Counterpart(Own, Written, i))
+            File.DeleteValue(Written.Values()[i].Name);
+    }
+    for (std::size_t i = 0; i < Own.Values().size(); ++i) {
+        const THiveValue& value = Own.Values()[i];
+        const THiveValue* had = Counterpart(Written, Own, i);
+        if (!had || had->Type != value.Type || had->Data != value.Data)
+            File.SetValue(value.Name, value.Type, value.Data);
+    }
+    if (Reordered(Written, Own))
+        File.OrderValuesLike(Own);
+    for (const auto& [name, key] : Written.SubKeys()) {
+        if (!Own.SubKey(name))
+            File.DeleteSubKey(name);
+    }
+    static const THiveKey None;
+    for (const auto& [name, key] : Own.SubKeys()) {
+        const THiveKey* had = Written.SubKey(name);
+        if (THiveKey* into = had ? File.SubKey(name) : &File.AddSubKey(name))
+            MergeChanges(*into, had ? *had : None, *key);
+    }
+}
+
+// The key at Path below Root, made with its parents where missing.
+THiveKey& MakeKey(THiveKey& Root, const QStringList& Path)
+{
+    THiveKey* key = &Root;
+    for (const QString& name : Path)
+        key = &key->AddSubKey(name);
+    return *key;
+}
+
 } // namespace
 
 THiveStore* THiveStore::ForRoot(HKEY Root)
@@ -185,7 +249,7 @@ void THiveStore::EnsureLoaded()
         return;
     THiveText read = ReadHiveText(*disk_);
     if (!read.Damaged()) {
-        SetRoot(std::move(read.Root));
+        SetLoaded(std::move(read.Root));
         return;
     }
     {
@@ -197,15 +261,25 @@ void THiveStore::EnsureLoaded()
             Tell(QStringLiteral("The settings file \"%1\" is damaged and cannot be set aside (%2). The program "
                                 "goes on with what it could read and does not save the settings during this run.")
                      .arg(fileName_, SysErrorMessage(error ? error : lock.Error())));
-            SetRoot(std::move(read.Root));
+            SetLoaded(std::move(read.Root));
             return;
         }
         if (disk_)
-            SetRoot(ParseOrSetAside(*disk_));
+            SetLoaded(ParseOrSetAside(*disk_));
     }
-    // What was read becomes the file at once, whatever becomes of this run.
-    if (rewrite_)
+    // What was read from a damaged file becomes the file at once, whatever becomes of this run.
+    if (changed_)
         WritePending();
+}
+
+void THiveStore::SetLoaded(THiveKey Root)
+{
+    own_ = Root;
+    ownFound_ = {};
+    // Where the file is gone, everything this process holds is still to be written.
+    file_ = disk_ ? Root : THiveKey();
+    ownWritten_ = file_;
+    SetRoot(std::move(Root));
 }
 
 THiveKey THiveStore::ParseOrSetAside(const QByteArray& Content)
@@ -227,60 +301,39 @@ THiveKey THiveStore::ParseOrSetAside(const QByteArray& Content)
         return std::move(read.Root);
     }
     disk_.reset();
-    rewrite_ = true;
+    changed_ = true;
     Tell(QStringLiteral("The settings file \"%1\" is damaged: %2. Everything else in it was kept, and the whole "
                         "damaged file was kept as \"%3\".")
              .arg(fileName_, DamageText(read), DecodeName(backup)));
     return std::move(read.Root);
 }
 
-void THiveStore::Apply(THiveKey& Root, const TChange& Change)
+THiveKey* THiveStore::FindKey(THiveKey& Tree, TFound& Found, const QString& Path)
 {
-    const QStringList path = SplitRegPath(Change.Path);
-    switch (Change.Kind) {
-    case TChange::CreateKey:
-    case TChange::SetValue: {
-        THiveKey* key = &Root;
-        for (const QString& name : path)
-            key = &key->AddSubKey(name);
-        if (Change.Kind == TChange::SetValue)
-            key->SetValue(Change.Name, Change.Type, Change.Data);
-        break;
-    }
-    case TChange::DeleteValue:
-        if (THiveKey* key = Root.Find(path))
-            key->DeleteValue(Change.Name);
-        break;
-    case TChange::DeleteKey:
-        if (THiveKey* parent = Root.Find(path.mid(0, path.size() - 1)))
-            parent->DeleteSubKey(path.last());
-        break;
-    }
-}
-
-void THiveStore::Record(TChange Change, THiveKey* Key)
-{
-    if (Key && Change.Kind == TChange::SetValue)
-        Key->SetValue(Change.Name, Change.Type, Change.Data);
-    else if (Key && Change.Kind == TChange::DeleteValue)
-        Key->DeleteValue(Change.Name);
-    else
-        Apply(root_, Change);
-    if (Change.Kind == TChange::DeleteKey)
-        found_ = nullptr;
-    pending_.push_back(std::move(Change));
-}
-
-THiveKey* THiveStore::FindKey(const QString& Path)
-{
-    if (found_ && Path == foundPath_)
-        return found_;
-    THiveKey* key = root_.Find(SplitRegPath(Path));
-    if (key) {
-        foundPath_ = Path;
-        found_ = key;
-    }
+    if (Found.Key && Path == Found.Path)
+        return Found.Key;
+    THiveKey* key = Tree.Find(SplitRegPath(Path));
+    if (key)
+        Found = {Path, key};
     return key;
+}
+
+THiveKey* THiveStore::Adopt(const QStringList& Path)
+{
+    THiveKey* mine = &own_;
+    THiveKey* written = &ownWritten_;
+    for (const QString& name : Path) {
+        THiveKey* next = mine->SubKey(name);
+        if (!next) {
+            next = &mine->AddSubKey(name);
+            if (written)
+                written = &written->AddSubKey(name);
+        } else if (written) {
+            written = written->SubKey(name);
+        }
+        mine = next;
+    }
+    return written;
 }
 
 void THiveStore::Seed(THiveKey Root)
@@ -293,7 +346,13 @@ void THiveStore::Seed(THiveKey Root)
 void THiveStore::SetRoot(THiveKey Root)
 {
     root_ = std::move(Root);
-    found_ = nullptr;
+    found_ = {};
+}
+
+void THiveStore::ForgetFound()
+{
+    found_ = {};
+    ownFound_ = {};
 }
 
 // Whether the keys of Path that do not exist yet may be created.
@@ -319,9 +378,14 @@ LONG THiveStore::OpenKey(const QString& Path, bool CanCreateKey)
                 return ERROR_FILE_NOT_FOUND;
             if (!fileBacked_)
                 return ERROR_ACCESS_DENIED;
-            if (!CanCreate(root_, SplitRegPath(Path)))
+            const QStringList path = SplitRegPath(Path);
+            if (!CanCreate(root_, path))
                 return ERROR_INVALID_PARAMETER;
-            Record({TChange::CreateKey, Path, {}, REG_NONE, {}}, nullptr);
+            MakeKey(root_, path);
+            if (!FindKey(own_, ownFound_, Path)) {
+                MakeKey(own_, path);
+                changed_ = true;
+            }
         }
         ++openKeys_;
         return ERROR_SUCCESS;
@@ -355,7 +419,14 @@ LONG THiveStore::SetValue(const QString& Path, const QString& Name, DWORD Type, 
         THiveKey* key = FindKey(Path);
         if (!IsValidRegValueName(Name) || (!key && !CanCreate(root_, SplitRegPath(Path))))
             return ERROR_INVALID_PARAMETER;
-        Record({TChange::SetValue, Path, Name, Type, Data}, key);
+        THiveKey* mine = FindKey(own_, ownFound_, Path);
+        const THiveValue* had = mine ? mine->Value(Name) : nullptr;
+        // Written again as this process had it: no change, whatever another copy saved meanwhile.
+        if (had && had->Type == Type && had->Data == Data)
+            return ERROR_SUCCESS;
+        (mine ? *mine : MakeKey(own_, SplitRegPath(Path))).SetValue(Name, Type, Data);
+        (key ? *key : MakeKey(root_, SplitRegPath(Path))).SetValue(Name, Type, Data);
+        changed_ = true;
         return ERROR_SUCCESS;
     });
 }
@@ -368,7 +439,13 @@ LONG THiveStore::DeleteValue(const QString& Path, const QString& Name)
         THiveKey* key = FindKey(Path);
         if (!key || !key->Value(Name))
             return ERROR_FILE_NOT_FOUND;
-        Record({TChange::DeleteValue, Path, Name, REG_NONE, {}}, key);
+        const THiveValue value = *key->Value(Name);
+        key->DeleteValue(Name);
+        const QStringList path = SplitRegPath(Path);
+        THiveKey* written = Adopt(path);
+        if (!own_.Find(path)->DeleteValue(Name) && written)
+            written->SetValue(value.Name, value.Type, value.Data);
+        changed_ = true;
         return ERROR_SUCCESS;
     });
 }
@@ -380,17 +457,24 @@ LONG THiveStore::DeleteKey(const QString& Path)
             return ERROR_ACCESS_DENIED;
         if (!FindKey(Path))
             return ERROR_FILE_NOT_FOUND;
-        Record({TChange::DeleteKey, Path, {}, REG_NONE, {}}, nullptr);
+        const QStringList path = SplitRegPath(Path);
+        const QStringList parent = path.mid(0, path.size() - 1);
+        root_.Find(parent)->DeleteSubKey(path.last());
+        THiveKey* written = Adopt(parent);
+        if (!own_.Find(parent)->DeleteSubKey(path.last()) && written)
+            written->AddSubKey(path.last());
+        ForgetFound();
+        changed_ = true;
         return ERROR_SUCCESS;
     });
 }
 
 bool THiveStore::WritePending()
 {
-    if (!fileBacked_ || (pending_.empty() && !rewrite_))
+    if (!fileBacked_ || !changed_)
         return true;
     if (!saving_) {
-        pending_.clear();
+        changed_ = false;
         return true;
     }
     const QByteArray file = EncodeName(fileName_);
@@ -404,24 +488,24 @@ bool THiveStore::WritePending()
             now = ReadDisk(error);
         if (error == 0) {
             if (now != disk_) {
-                // Another copy of the program wrote the file: replay this process's changes onto it.
+                // Another copy of the program wrote the file.
                 disk_ = now;
-                THiveKey merged = now ? ParseOrSetAside(*now) : THiveKey();
+                file_ = now ? ParseOrSetAside(*now) : THiveKey();
                 if (!saving_) {
-                    pending_.clear();
+                    changed_ = false;
                     return true;
                 }
-                for (const TChange& change : pending_)
-                    Apply(merged, change);
-                SetRoot(std::move(merged));
             }
-            const QByteArray text = WriteHiveText(root_);
+            // After a failed write file_ holds the merge already; merging again changes nothing.
+            MergeChanges(file_, ownWritten_, own_);
+            const QByteArray text = WriteHiveText(file_);
             if (disk_ != text)
                 error = WriteFileAtomically(fileName_, text);
             if (error == 0) {
                 disk_ = text;
-                pending_.clear();
-                rewrite_ = false;
+                SetRoot(file_);
+                ownWritten_ = own_;
+                changed_ = false;
                 return true;
             }
         }
@@ -451,11 +535,14 @@ void THiveStore::Unload()
     loaded_ = false;
     fileName_.clear();
     SetRoot(THiveKey());
+    own_ = THiveKey();
+    ownWritten_ = THiveKey();
+    file_ = THiveKey();
+    ForgetFound();
     disk_.reset();
-    pending_.clear();
+    changed_ = false;
     openKeys_ = 0;
     saving_ = true;
-    rewrite_ = false;
     toldWriteFailure_ = false;
     Unlock(lock);
 }

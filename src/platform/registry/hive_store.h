@@ -4,11 +4,15 @@
 //
 // The user's file is read on first use. Changes are kept in memory and written in one batch when
 // the last open key is closed, on Flush and at program end; never once per value. A batch is
-// written under a lock file ("registry.reg.lock"): the file is read again, and when another
-// running copy of the program has changed it, this process's changes since its last write are
-// replayed onto that content, so neither copy erases what the other saved. The new content goes to
-// a temporary file that is flushed to the disk and renamed over the old one, so the file on disk
-// is always whole.
+// written under a lock file ("registry.reg.lock"): the file is read again, and only what this
+// process changed since its last write is merged into it: the values it set to something other
+// than it had, the values and keys it deleted, the keys it made. Writing a value again as this
+// process had it changes nothing, so a copy of the program that saves all its settings at its end
+// leaves what another copy saved meanwhile as that copy saved it. Where both changed one value,
+// the later write wins; a key that another copy deleted stays deleted, even where this process
+// changed values in it. The new content goes to a temporary file that is flushed to the disk and
+// renamed over the old one, so the file on disk is always whole. After a write, reads see the file
+// as written, what other copies saved included.
 //
 // A damaged file (a line that cannot be read, or a file cut short: see hive_file.h) keeps every
 // key and value that can be read: the whole file is renamed to "registry.reg.bad" (or .bad2, .bad3
@@ -62,13 +66,10 @@ public:
     void Seed(THiveKey Root);
 
 private:
-    // One change of this process since its last write, kept to be replayed onto the file's content.
-    struct TChange {
-        enum Kind { CreateKey, DeleteKey, SetValue, DeleteValue } Kind;
+    // The key last found in a tree under a path, as calls come in runs on one key.
+    struct TFound {
         QString Path;
-        QString Name;
-        win::DWORD Type = win::REG_NONE;
-        QByteArray Data;
+        THiveKey* Key = nullptr;
     };
 
     explicit THiveStore(bool FileBacked) : fileBacked_(FileBacked) {}
@@ -83,12 +84,19 @@ private:
     // Parses the file's content; a damaged file is moved aside, and what could be read from it
     // is to be written as the new file.
     THiveKey ParseOrSetAside(const QByteArray& Content);
-    // Makes the change (on Key, the key of its path, when known) and keeps it for the next write.
-    void Record(TChange Change, THiveKey* Key);
-    static void Apply(THiveKey& Root, const TChange& Change);
-    // The key at Path, or null. The last key found is remembered, as calls come in runs on one key.
-    THiveKey* FindKey(const QString& Path);
+    // The keys read from the file (disk_ is their content; none where the file is gone) become
+    // what reads see and what this process holds.
+    void SetLoaded(THiveKey Root);
+    // The key at Path in Tree, or null.
+    static THiveKey* FindKey(THiveKey& Tree, TFound& Found, const QString& Path);
+    THiveKey* FindKey(const QString& Path) { return FindKey(root_, found_, Path); }
+    // Where this process's own keys lack a key of Path that reads see (another copy saved it and a
+    // write merged it in), takes it into them and into those as last written, so that a deletion
+    // of it or in it is merged as one. Gives the key in ownWritten_, or null where this process
+    // made the key itself since its last write.
+    THiveKey* Adopt(const QStringList& Path);
     void SetRoot(THiveKey Root);
+    void ForgetFound();
     bool WritePending();
     void Tell(const QString& Message);
 
@@ -96,18 +104,23 @@ private:
     mutable std::mutex mutex_;
     bool loaded_ = false;
     QString fileName_;
+    // What reads see: the file as last read or written, with this process's changes since.
     THiveKey root_;
-    QString foundPath_;
-    THiveKey* found_ = nullptr;
+    TFound found_;
+    // This process's own keys: the file as it first read it, with every change this process made.
+    THiveKey own_;
+    TFound ownFound_;
+    // own_ as it was at the last write: where own_ differs from it is what the next write merges.
+    THiveKey ownWritten_;
     // The file's content as last read or written; nothing when there was no file.
     std::optional<QByteArray> disk_;
-    std::vector<TChange> pending_;
+    // The keys of disk_.
+    THiveKey file_;
+    // own_ was changed since the last write.
+    bool changed_ = false;
     int openKeys_ = 0;
     // False after the file could not be read, or a damaged file could not be set aside.
     bool saving_ = true;
-    // The file on disk does not hold the keys (a damaged file was set aside): the next write goes
-    // ahead without changes too.
-    bool rewrite_ = false;
     bool toldWriteFailure_ = false;
     QString message_;
 };
