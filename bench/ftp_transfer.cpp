@@ -5,16 +5,20 @@
 // against pyftpdlib and, when it is installed, vsftpd.
 //
 // Each client's wall time and its own CPU time (ours: this process; curl and lftp: the child
-// process) are measured; every case runs --repeat times in turn and the fastest run of each client
-// counts. At the end of each case the ratios are printed: throughput ours/curl (curl's wall time
-// over ours) and CPU ours/curl, and the same against lftp. Beside our client a 20 ms heartbeat
+// process) are measured; every case runs --repeat times, the clients interleaved in each round, and
+// the median of each client's runs counts. At the end of each case the ratios are printed:
+// throughput ours/curl (curl's wall time over ours) and CPU ours/curl, and the same against lftp,
+// with the machine's load average before and after the case. Beside our client a 20 ms heartbeat
 // timer runs on the same thread, as a window's timers would: the longest gap between two of its
-// ticks (the worst of all runs) says how long the thread went without answering while data moved.
+// ticks (median and worst of the runs) says how long the thread went without answering while data
+// moved.
 //
 // Downloads are written into the temporary folder: TMPDIR=/dev/shm keeps the disk out of the
-// measure.
+// measure. Pin the run to processors of its own (taskset -c 0,1) so that other work on the machine
+// does not decide it.
 //
 // Usage: bench_ftp_transfer [--size-mib N] [--repeat N] [--files N] [--server pyftpdlib|vsftpd|both]
+//                           [--only retr|stor]  (the large file's direction; default both)
 #include "ftp/client/ftp_client.h"
 #include "platform/platform_init.h"
 
@@ -50,6 +54,7 @@ struct Options {
     int repeat = 3;
     int files = 1000;
     QString server = QStringLiteral("both");
+    QString only; // "retr" or "stor": the large file in that direction only
 };
 
 struct Measure {
@@ -302,45 +307,67 @@ QStringList Lftp(const Server& server, bool passive, const QString& commands)
                 .arg(commands)};
 }
 
+// A client's runs of one case: the median of their wall and CPU times counts.
 struct Result {
-    Measure best;
+    std::vector<Measure> runs;
     void Add(const Measure& m)
     {
-        if (!m.ok)
-            return;
-        if (!best.ok || m.wall < best.wall)
-            best.wall = m.wall;
-        if (!best.ok || m.cpu < best.cpu)
-            best.cpu = m.cpu;
-        best.stall = std::max(best.stall, m.stall); // the worst run
-        best.ok = true;
+        if (m.ok)
+            runs.push_back(m);
+    }
+    bool Ok() const { return !runs.empty(); }
+    double Median(double Measure::*field) const
+    {
+        std::vector<double> values;
+        for (const Measure& m : runs)
+            values.push_back(m.*field);
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+    double WorstStall() const
+    {
+        double worst = 0;
+        for (const Measure& m : runs)
+            worst = std::max(worst, m.stall);
+        return worst;
     }
 };
 
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
+                                          : QStringLiteral("?");
+}
+
 // A transfer of bytes (MiB/s shown), or files uploads (ms per file shown) when bytes is 0.
-void Report(const QString& title, qint64 bytes, int files,
+void Report(const QString& title, const QString& loadBefore, qint64 bytes, int files,
             const std::vector<std::pair<QString, Result>>& results)
 {
-    std::printf("\n%s\n", qPrintable(title));
-    std::printf("  %-6s %9s %9s %10s %14s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file",
-                "longest gap ms");
+    std::printf("\n%s (median of %zu runs; load average before %s, after %s)\n", qPrintable(title),
+                results[0].second.runs.size(), qPrintable(loadBefore), qPrintable(LoadAverage()));
+    std::printf("  %-6s %9s %9s %10s %22s\n", "client", "wall s", "cpu s", bytes ? "MiB/s" : "ms/file",
+                "longest gap ms med/max");
     for (const auto& [name, r] : results) {
-        if (!r.best.ok) {
+        if (!r.Ok()) {
             std::printf("  %-6s failed\n", qPrintable(name));
             continue;
         }
-        const double rate = bytes ? double(bytes) / (1 << 20) / r.best.wall : r.best.wall * 1000 / files;
-        std::printf("  %-6s %9.3f %9.3f %10.1f", qPrintable(name), r.best.wall, r.best.cpu, rate);
+        const double wall = r.Median(&Measure::wall);
+        const double rate = bytes ? double(bytes) / (1 << 20) / wall : wall * 1000 / files;
+        std::printf("  %-6s %9.3f %9.3f %10.1f", qPrintable(name), wall, r.Median(&Measure::cpu), rate);
         if (&r == &results[0].second)
-            std::printf(" %14.1f", r.best.stall);
+            std::printf(" %13.1f/%.1f", r.Median(&Measure::stall), r.WorstStall());
         std::printf("\n");
     }
-    const Measure& ours = results[0].second.best;
+    const Result& ours = results[0].second;
     for (std::size_t i = 1; i < results.size(); ++i) {
-        const Measure& peer = results[i].second.best;
-        if (ours.ok && peer.ok)
+        const Result& peer = results[i].second;
+        if (ours.Ok() && peer.Ok())
             std::printf("  ours/%s: throughput %.2f, cpu %.2f\n", qPrintable(results[i].first),
-                        peer.wall / ours.wall, ours.cpu / peer.cpu);
+                        peer.Median(&Measure::wall) / ours.Median(&Measure::wall),
+                        ours.Median(&Measure::cpu) / peer.Median(&Measure::cpu));
     }
     std::fflush(stdout);
 }
@@ -382,7 +409,10 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
     const QString downloaded = work + QStringLiteral("/down.bin");
     OurClient ours(server);
     for (const bool upload : {false, true}) {
+        if (!options.only.isEmpty() && options.only != QLatin1String(upload ? "stor" : "retr"))
+            continue;
         for (const bool passive : {true, false}) {
+            const QString loadBefore = LoadAverage();
             Result mine, curl, lftp;
             for (int r = 0; r < options.repeat; ++r) {
                 const QString target = QStringLiteral("up-%1.bin").arg(r);
@@ -416,7 +446,7 @@ void BenchLarge(Server& server, const Options& options, const QString& work)
                        .arg(server.name, upload ? "STOR" : "RETR")
                        .arg(options.sizeMiB)
                        .arg(passive ? "passive" : "active"),
-                   size, 0,
+                   loadBefore, size, 0,
                    {{QStringLiteral("ours"), mine},
                     {QStringLiteral("curl"), curl},
                     {QStringLiteral("lftp"), lftp}});
@@ -448,6 +478,7 @@ void BenchSmall(Server& server, const Options& options, const QString& work)
         QFile::copy(small + "/" + name, server.root + "/" + source + "/" + name);
     const QString downloads = work + QStringLiteral("/downloads");
     for (const bool upload : {true, false}) {
+        const QString loadBefore = LoadAverage();
         Result mine, lftp;
         for (int r = 0; r < options.repeat; ++r) {
             const QString folder = QStringLiteral("small%1").arg(r);
@@ -483,7 +514,7 @@ void BenchSmall(Server& server, const Options& options, const QString& work)
                    .arg(server.name)
                    .arg(options.files)
                    .arg(upload ? "uploads" : "downloads"),
-               0, options.files, {{QStringLiteral("ours"), mine}, {QStringLiteral("lftp"), lftp}});
+               loadBefore, 0, options.files, {{QStringLiteral("ours"), mine}, {QStringLiteral("lftp"), lftp}});
     }
     QDir(server.root + "/" + source).removeRecursively();
     QDir(small).removeRecursively();
@@ -506,6 +537,8 @@ int main(int argc, char** argv)
             options.files = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--server"))
             options.server = args[i + 1];
+        else if (args[i] == QLatin1String("--only"))
+            options.only = args[i + 1];
     }
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/hftp-bench-XXXXXX"));
     for (const QString& kind : {QStringLiteral("pyftpdlib"), QStringLiteral("vsftpd")}) {

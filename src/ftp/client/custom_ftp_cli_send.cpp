@@ -154,7 +154,10 @@ void TCustomFtpCli::SendNextChunk(WORD Error)
 {
     // Chunks go out until the socket has to keep one back because the system's buffer is full;
     // the next follows its "sent" event while the system still has data to send, so the
-    // connection never waits for the message loop.
+    // connection never waits for the message loop. A server that takes the data as fast as it
+    // comes never fills the buffer: after a slice of time the event loop gets its turn, and the
+    // "sent" event of the last chunk, which waits behind it, goes on with the next.
+    const std::uint32_t SliceStart = GetTickCount();
     do {
         if (!FTransfer.LocalStream || !ProgressGoesOn())
             return;
@@ -181,7 +184,7 @@ void TCustomFtpCli::SendNextChunk(WORD Error)
             FTransfer.ByteCount += Wire.size();
             FDataSocket->Send(Wire.constData(), int(Wire.size()));
         }
-    } while (FDataSocket->AllSent());
+    } while (FDataSocket->AllSent() && std::int32_t(GetTickCount() - SliceStart) < TCustomWSocket::DataSliceMs);
 }
 
 void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)

@@ -381,6 +381,7 @@ void TCustomWSocket::Dup(SOCKET NewHSocket)
         }
     }
     FHSocket = NewHSocket;
+    FDrainPosted = false;
     FReadCount = 0;
     if (!SetLingerOption())
         return;
@@ -425,6 +426,8 @@ void TCustomWSocket::InternalClose(bool bShut, WORD Error)
         shutdown(FHSocket, SD_SEND);
     const SOCKET Closing = FHSocket;
     FHSocket = INVALID_SOCKET;
+    // Closing drops the socket's waiting messages, a posted write event too.
+    FDrainPosted = false;
     if (closesocket(Closing) != 0 && WSAGetLastError() != WSANOTINITIALISED) {
         SocketError(QStringLiteral("Disconnect (closesocket)"));
         return;

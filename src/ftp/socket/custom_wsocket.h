@@ -47,6 +47,11 @@ public:
     static constexpr win::UINT WM_SOCKET_RELEASE = win::WM_USER + 5;
     static constexpr win::UINT WM_SOCKET_TEST_EXCEPTION = win::WM_USER + 6;
 
+    // The longest one event goes on moving data, reading round after round or sending chunk after
+    // chunk: data that moves as fast as it is handled would otherwise keep the thread in one event
+    // for a whole transfer, and the program would not answer.
+    static constexpr std::int32_t DataSliceMs = 10;
+
     explicit TCustomWSocket(TComponent* AOwner = nullptr);
     ~TCustomWSocket() override;
 
@@ -230,6 +235,8 @@ private:
     std::deque<std::unique_ptr<TBuffer>> FBufList;
     int FBufSize = 1514;
     bool bAllSent = true;
+    // A write event posted by Send waits in the message queue: sends that drain meanwhile add none.
+    bool FDrainPosted = false;
     bool FCloseInvoked = false;
     bool FPaused = false;
     bool FDestroying = false;

@@ -7,14 +7,6 @@
 
 using namespace win;
 
-namespace {
-
-// The longest a read event goes on reading: data that comes as fast as it is read would
-// otherwise keep the thread in one event for the whole transfer, and the program would not answer.
-constexpr std::int32_t ReceiveSliceMs = 10;
-
-} // namespace
-
 void TCustomWSocket::WndProc(TMessage& MsgRec)
 {
     switch (MsgRec.Msg) {
@@ -78,6 +70,7 @@ void TCustomWSocket::HandleSelect(TMessage& MsgRec)
             return;
     }
     if (Event & FD_WRITE) {
+        FDrainPosted = false;
         TryToSend();
         if (!Guard.Unchanged())
             return;
@@ -109,7 +102,7 @@ void TCustomWSocket::HandleSelect(TMessage& MsgRec)
 
 // Offers the waiting data round by round. A round that took nothing from the network ends the
 // loop (a handler that reads nothing would otherwise be called for ever); the next read event
-// offers the data again. So does a read event that has read for ReceiveSliceMs: then the event
+// offers the data again. So does a read event that has read for DataSliceMs: then the event
 // loop gets its turn, and the data still waiting brings the next read event.
 void TCustomWSocket::ReceiveLoop(WORD Error, bool AllData)
 {
@@ -132,7 +125,7 @@ void TCustomWSocket::ReceiveLoop(WORD Error, bool AllData)
             return;
         if (FReceivedTotal == Before)
             return;
-        if (!AllData && std::int32_t(GetTickCount() - sliceStart) >= ReceiveSliceMs)
+        if (!AllData && std::int32_t(GetTickCount() - sliceStart) >= DataSliceMs)
             return;
         if (GetRcvdCount() <= 0 || FLastError != 0)
             return;

@@ -35,9 +35,13 @@ int TCustomWSocket::Send(const void* Data, int Len)
     } else {
         bAllSent = true;
     }
-    // Drained at once: OnDataSent follows from the message loop, as after any write event.
-    if (bAllSent && FHSocket != INVALID_SOCKET)
+    // Drained at once: OnDataSent follows from the message loop, as after any write event; once
+    // for all the sends that drain before it comes, so that a sender that sends on from its
+    // OnDataSent does not find a queue of events each calling it again.
+    if (bAllSent && FHSocket != INVALID_SOCKET && !FDrainPosted) {
+        FDrainPosted = true;
         PostMessage(FWindowHandle, WM_SOCKET_SELECT, FHSocket, MAKELONG(WORD(FD_WRITE), 0));
+    }
     return Len;
 }
 

@@ -4,12 +4,15 @@
 #include "ftp/client/transfer_buffers.h"
 #include "platform/system/name_encoding.h"
 #include "support/qt_printers.h"
+#include "support/tick_count_scope.h"
 #include "ftp/transfer_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -31,6 +34,27 @@ struct Watch {
         };
     }
 };
+
+// The script's start of a passive STOR of "up": the data connection taken, the command accepted.
+void AcceptPassiveStor(FakeFtp& fake)
+{
+    fake.Passive();
+    fake.AcceptData();
+    fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+}
+
+// Opens the client on the fake server for a passive upload of Local as "up".
+::testing::AssertionResult OpenForPassiveUpload(FakeFtp& fake, const QString& Local)
+{
+    const ::testing::AssertionResult opened = fake.Open();
+    if (!opened)
+        return opened;
+    TFtpClient& client = fake.rc.client;
+    client.SetPassive(true);
+    client.SetHostFileName("up");
+    client.SetLocalFileName(Local);
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace
 
@@ -273,9 +297,7 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
         FakeFtp fake;
         QByteArray received;
         if (!c.cancel) {
-            fake.Passive();
-            fake.AcceptData();
-            fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+            AcceptPassiveStor(fake);
             if (c.abortOnProgress) {
                 // The rest never comes: the client resets the connection and asks to abort.
                 fake.ReadDataToReset(&received);
@@ -286,11 +308,8 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
             }
         }
         fake.control.AwaitClose();
-        ASSERT_TRUE(fake.Open());
+        ASSERT_TRUE(OpenForPassiveUpload(fake, dir.filePath("up")));
         TFtpClient& client = fake.rc.client;
-        client.SetPassive(true);
-        client.SetHostFileName("up");
-        client.SetLocalFileName(dir.filePath("up"));
         client.OnReadyToTransmit = [&](TObject*, bool& cancel) { cancel = c.cancel; };
         int progressCalls = 0;
         client.OnProgress = [&](TObject*, qint64, bool& abort) {
@@ -318,6 +337,50 @@ TEST(FtpTransferFake, UploadsThatEndEarly)
             EXPECT_EQ(received, c.content);
         }
     }
+}
+
+// Chunks that each take a slice of time leave one per event, so that the event loop gets its turn
+// between them, even when the system takes every chunk at once.
+TEST(FtpTransferFake, AnUploadGivesTheEventLoopATurnAfterEachSliceOfSending)
+{
+    TTickCountScope clock;
+    QTemporaryDir dir;
+    const QByteArray content = Pattern(6 * FtpSendChunkSize);
+    WriteFile(dir.filePath("up"), content);
+    FakeFtp fake;
+    QByteArray received;
+    AcceptPassiveStor(fake);
+    fake.ReadData(&received);
+    fake.control.Send("226 Stored\r\n");
+    fake.control.AwaitClose();
+    ASSERT_TRUE(OpenForPassiveUpload(fake, dir.filePath("up")));
+    TFtpClient& client = fake.rc.client;
+    // A timer of no interval runs once in each turn of the event loop.
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(0);
+    // The turn in which each chunk was read, by the bytes sent before it; the first call makes the
+    // system's buffer as large as it allows, so that it mostly takes a chunk whole.
+    QMap<qint64, int> turnOfChunk;
+    client.OnProgress = [&](TObject*, qint64 Count, bool&) {
+        if (turnOfChunk.isEmpty()) {
+            const int large = 8 << 20;
+            win::setsockopt(client.DataSocket()->HSocket(), win::SOL_SOCKET, win::SO_SNDBUF,
+                            reinterpret_cast<const char*>(&large), sizeof large);
+        }
+        if (Count < content.size() && !turnOfChunk.contains(Count))
+            turnOfChunk.insert(Count, turns);
+        clock.Advance(TCustomWSocket::DataSliceMs);
+    };
+    EXPECT_EQ(fake.rc.Run([&] { client.PutAsync(); }), 0);
+    client.AbortAsync();
+    EXPECT_TRUE(fake.ScriptDone());
+    EXPECT_EQ(received, content);
+    const QList<int> turnsInOrder = turnOfChunk.values();
+    ASSERT_EQ(turnsInOrder.size(), 6);
+    for (qsizetype i = 1; i < turnsInOrder.size(); ++i)
+        EXPECT_GT(turnsInOrder[i], turnsInOrder[i - 1]) << "chunk " << i;
 }
 
 TEST(FtpTransferFake, DownloadsThatEndEarly)

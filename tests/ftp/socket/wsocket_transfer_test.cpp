@@ -77,7 +77,9 @@ TEST(WSocketTransfer, OneMebibyteArrivesInOrderThroughASmallBuffer)
     EXPECT_EQ(drains, 2) << "one OnDataSent per drain";
 }
 
-TEST(WSocketTransfer, SendThatLeavesAtOnceReportsTheDrainFromTheMessageLoop)
+// Sends that drain before the message loop turns are reported by one OnDataSent: a sender that
+// sends on from it finds one event waiting, not one for each send.
+TEST(WSocketTransfer, SendsThatLeaveAtOnceReportTheDrainOnceFromTheMessageLoop)
 {
     PeerListener listener;
     PeerConnection peer;
@@ -87,9 +89,17 @@ TEST(WSocketTransfer, SendThatLeavesAtOnceReportsTheDrainFromTheMessageLoop)
     ASSERT_TRUE(ConnectToPeer(socket, listener, peer));
     ASSERT_TRUE(pumpUntil([&] { return drains == 1; }));
     EXPECT_EQ(socket.SendStr("small"), 5);
+    EXPECT_EQ(socket.SendStr("-more"), 5);
     EXPECT_EQ(drains, 1);
     ASSERT_TRUE(pumpUntil([&] { return drains == 2; }));
-    EXPECT_EQ(peer.Read(5), "small");
+    EXPECT_EQ(peer.Read(10), "small-more");
+    Settle();
+    EXPECT_EQ(drains, 2);
+
+    // The next send after it is reported again.
+    EXPECT_EQ(socket.SendStr("last"), 4);
+    ASSERT_TRUE(pumpUntil([&] { return drains == 3; }));
+    EXPECT_EQ(peer.Read(4), "last");
 }
 
 TEST(WSocketTransfer, CloseComesAfterEveryWaitingByte)
