@@ -102,6 +102,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         progress.TakeAbortRequest();
         if (transfer) {
             Abort = true;
+            stoppedByUser_ = true;
             job_.SetRecursing(false);
             return;
         }
@@ -129,6 +130,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.TakeAbortRequest()) {
         progress.HideProgress();
         Abort = true;
+        stoppedByUser_ = true;
         job_.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {

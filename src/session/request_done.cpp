@@ -78,6 +78,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
     Screen().SetCursor(crDefault);
     StopRequestTimer();
     const bool skipped = std::exchange(skipRunning_, false);
+    const bool stopped = std::exchange(stoppedByUser_, false);
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
         localPane_.FileWritten(client_.LocalFileName());
@@ -92,7 +93,7 @@ void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
             ListingFailed();
         if (SkippedByUser(RqType, skipped) || RecursionRequestFailed(RqType, Error))
             return;
-        RequestFailed(RqType, Error);
+        RequestFailed(RqType, Error, stopped);
         if (RqType == ftpPutAsync)
             UploadFailed();
         if (RqType == ftpQuoteAsync)
@@ -159,7 +160,7 @@ void TSessionEngine::AskAnotherFolderName()
         MakeFolder(name);
 }
 
-void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
+void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error, bool StoppedByUser)
 {
     switch (Error) {
     case 350:
@@ -186,6 +187,13 @@ void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error)
         ShowReplyText(RqType, Error);
         transferUI().HideProgress();
         listeners_.Remote->ShowListingAnimation(false);
+        if (!StoppedByUser && (RqType == ftpGetAsync || RqType == ftpPutAsync) && !job_.Queue().empty()) {
+            // A transfer that failed on its own (a short file, a full disk, a time-out) leaves the
+            // rest of its queue undone: both are named, and the queue never ends quietly.
+            QueueEntryFailed(RqType == ftpPutAsync ? client_.LocalFileName()
+                                                   : RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
+            EndStalledQueue();
+        }
         state_.ResetTransferQueue(false, false);
         return;
     case 521:

@@ -262,7 +262,8 @@ private:
     void RunIdleWaiters();
     void RunSessionEndWaiters();
     void RequestSucceeded(TFtpRequest RqType);
-    void RequestFailed(TFtpRequest RqType, int Error);
+    // StoppedByUser: the user stopped the transfer that ended, with its queue.
+    void RequestFailed(TFtpRequest RqType, int Error, bool StoppedByUser);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
     void DownloadFailed();
     // The download that ended brought fewer bytes than its listing gave (an ASCII download, which
@@ -363,6 +364,8 @@ private:
     bool captionsShown_ = false;
     // The user cancelled the running file alone.
     bool skipRunning_ = false;
+    // The user stopped the running transfer and its queue (Cancel, Escape, the whole queue).
+    bool stoppedByUser_ = false;
     // The local file the running download creates; "" when its name was taken before (an old
     // file is replaced only once the download has succeeded).
     QString newDownload_;

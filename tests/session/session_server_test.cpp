@@ -396,6 +396,7 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     server->SendHalfFiles(Account);
     const QByteArray content(200000, 'h');
     WriteFile(Home + "/half.bin", content);
+    WriteFile(Home + "/half2.bin", content);
     WriteFile(Home + "/tree/deep.bin", content);
     ASSERT_TRUE(Connect(*server));
     const QString incomplete = "426 Transfer incomplete: 100000 of 200000 bytes received.";
@@ -434,6 +435,23 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
         EXPECT_TRUE(Pane.Written.contains(c.local));
         EXPECT_FALSE(Engine.Log().Lines().filter("The incomplete file \"" + c.local + "\" is removed").isEmpty());
     }
+    // Two files selected: the one that arrives short ends the queue, and the log names both, the
+    // other as never reached, instead of the queue ending quietly.
+    Player.Played.clear();
+    const int first = Engine.RemoteList().IndexOfCaption("half.bin");
+    const int second = Engine.RemoteList().IndexOfCaption("half2.bin");
+    Engine.SelectRemoteRows({first, second}, first);
+    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+        << Engine.Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(Window.Panels[3].last().startsWith("* " + incomplete)) << Window.Panels[3].last().toStdString();
+    const QStringList log = Engine.Log().Lines();
+    const qsizetype told = log.lastIndexOf("* 2 entries could not be downloaded:");
+    ASSERT_GE(told, 0) << log.join('\n').toStdString();
+    const QStringList named = log.mid(told + 1, 2);
+    EXPECT_EQ(named.filter(incomplete).size(), 1) << named.join('\n').toStdString();
+    EXPECT_EQ(named.filter("not reached").size(), 1) << named.join('\n').toStdString();
+
     EXPECT_FALSE(opened);
     EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
 
