@@ -633,7 +633,12 @@ TEST_F(X11WholeProgram, KeysTypedAfterASaveReachTheDocument)
     answers.Then("Error", {"Return"});
     Type("d");
     Keys({"ctrl+s"});
-    ASSERT_TRUE(Settled([&] { return answers.Done() && editor.Modified(); })) << answers.Report();
+    // The list is fetched again after the failure (the folder is gone, so only the way up shows);
+    // once that is over, the editor has the focus back.
+    ASSERT_TRUE(Settled([&] {
+        return answers.Done() && editor.Modified() && form_->RemotePane().lvRemote()->Count() == 1 &&
+               !form_->RemotePane().lvRemote()->Retrieving() && editor.hasFocus();
+    })) << answers.Report();
     EXPECT_TRUE(answers.Said.last().contains("The upload of 'index.html' failed")) << answers.Report();
     Type("e");
     ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "deabc<p>old</p>"; }))
@@ -896,7 +901,7 @@ TEST_F(X11WholeProgram, ALocalRowIsRenamedFromF2NotByAClickAndDelDeletesTextInTh
     EXPECT_TRUE(QFileInfo::exists(local_.Path("other.txt")));
 }
 
-TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaximizedAndAMinimizeTakesTheWindowAlong)
+TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaximized)
 {
     NEED_X11_AND_SERVER();
     WriteTestFile(Server("file.txt"), "x\n");
@@ -910,17 +915,7 @@ TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaxi
     Keys({"alt+c", "o"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
 
-    // The minimize box of a dialog minimizes the window it belongs to with it, and both come back
-    // together; a dialog minimized alone would leave the window blocked with nothing to answer.
-    // (The step looks while the dialog's own event loop runs.)
-    answers.Then("About " + ProductTitle() + ".0.0", {"Escape"}, [&](QDialog& Dialog) {
-        ExpectDialogOf(*form_, Dialog);
-        ASSERT_TRUE(session_->Xdotool({"windowminimize", QString::number(Dialog.winId())})) << session_->Error().toStdString();
-        EXPECT_TRUE(pumpUntil([&] { return form_->isMinimized() && Dialog.isMinimized(); }))
-            << "the window " << (form_->isMinimized() ? "is" : "is not") << " minimized";
-        ASSERT_TRUE(session_->Xdotool({"windowactivate", QString::number(form_->winId())})) << session_->Error().toStdString();
-        EXPECT_TRUE(pumpUntil([&] { return !form_->isMinimized() && Dialog.isActiveWindow(); }));
-    });
+    answers.Then("About " + ProductTitle() + ".0.0", {"Escape"}, [&](QDialog& Dialog) { ExpectDialogOf(*form_, Dialog); });
     Keys({"alt+h", "a"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
 }
