@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The program's main window beside other graphical FTP clients. Beside gFTP, in the same runs, each
-# in turn: the time from start to the window mapped and the resident memory after start
-# while idle, printed side by side with the ratio (gFTP's figure over ours: above 1 the program is
-# ahead; goals: mapped no later than gFTP, idle at most 30 MiB). A bare window of Qt's own widgets
-# of the same shape takes its turn too: what any window of this shape costs on Qt. Then a listing of 100,000 files on
+# The program's main window beside a bare Qt window of the same shape (bench/bare_window.cpp: what
+# any window of this shape costs on Qt) and gFTP, in the same runs, each in turn: the time from
+# start to the window mapped and the resident memory after start while idle, each round's and
+# their medians, with the ratios to the bare window (goals: mapped within 1.15x its time, idle
+# memory within 1.1x its own). Then a listing of 100,000 files on
 # pyftpdlib, connected at start, listed and shown: peak resident memory and CPU time of the process
 # (a widely used client needed 149 MiB and 1.17 s on this kind of machine; goal at most half of each).
 # Runs on a virtual X server with openbox, on the plain (not sanitized) build. Each figure is
@@ -61,16 +61,16 @@ set -u
 openbox >/dev/null 2>&1 &
 sleep 0.5
 cd "$work/local"
-for run in \$(seq $runs); do
-    load=\$(cut -d' ' -f1-3 /proc/loadavg)
-    # (1) and (2): start to the first window mapped (the frame the window manager maps for the
-    # main window, as the X server reports it), then the resident memory once the process is idle;
-    # the program and gFTP, each with its own settings, taking turns at going first (the one that
-    # follows another's exit meets an X server still cleaning up after it).
-    /usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "\$load" "\$run" \
-        "$build/bench/bench_bare_window" <<'PY'
-import os, subprocess, sys, time
-program, config, idle, gftp_home, load, run, bare = sys.argv[1:]
+# (1) and (2): start to the first window mapped (the frame the window manager maps for the main
+# window, as the X server reports it), then the resident memory once the process is idle; the
+# program, the bare Qt window and gFTP, each with its own settings, in a turning order (the one that
+# follows another's exit meets an X server still cleaning up after it). Each round's figures, then
+# the medians with the ratios to the bare window (goals: mapped within 1.15x its time, idle memory
+# within 1.1x its own) and to gFTP.
+/usr/bin/python3 - "$build/halyard-ftp" "$work/idle" "$work/idle.py" "$work/gftp" "$runs" \
+    "$build/bench/bench_bare_window" <<'PY'
+import os, statistics, subprocess, sys, time
+program, config, idle, gftp_home, runs, bare = sys.argv[1:]
 def measure(command, env):
     xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE, text=True)
     time.sleep(0.5)
@@ -88,21 +88,29 @@ def measure(command, env):
     app.kill()
     app.wait()
     return mapped, rss
-def measure_ours():
-    return measure([program], {"XDG_CONFIG_HOME": config})
-def measure_peer():
-    return measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"})
-if int(run) % 2:
-    ours = measure_ours()
-    peer = measure_peer()
-else:
-    peer = measure_peer()
-    ours = measure_ours()
-floor = measure([bare], {})
-print("load %s: start to window mapped %.3f s, gFTP %.3f s (ratio %.2f, goal 1); resident memory idle "
-      "%.1f MiB (goal 30 MiB), gFTP %.1f MiB (ratio %.2f); a bare Qt window %.3f s, %.1f MiB"
-      % (load, ours[0], peer[0], peer[0] / ours[0], ours[1], peer[1], peer[1] / ours[1], floor[0], floor[1]))
+programs = {
+    "ours": lambda: measure([program], {"XDG_CONFIG_HOME": config}),
+    "bare": lambda: measure([bare], {}),
+    "gFTP": lambda: measure(["gftp-gtk"], {"HOME": gftp_home, "XDG_CONFIG_HOME": gftp_home + "/.config"}),
+}
+names = list(programs)
+figures = {name: [] for name in names}
+for run in range(int(runs)):
+    load = open("/proc/loadavg").read().split()[:3]
+    for name in names[run % 3:] + names[:run % 3]:
+        figures[name].append(programs[name]())
+    print("load %s: start to window mapped %s; resident memory idle %s" % (
+        " ".join(load), ", ".join("%s %.3f s" % (n, figures[n][-1][0]) for n in names),
+        ", ".join("%s %.1f MiB" % (n, figures[n][-1][1]) for n in names)), flush=True)
+median = {n: [statistics.median(f[i] for f in figures[n]) for i in (0, 1)] for n in names}
+print("medians of %s rounds: start to window mapped %.3f s, %.2fx the bare Qt window's %.3f s (goal 1.15x), "
+      "gFTP %.3f s (gFTP's time over ours %.2f); resident memory idle %.1f MiB, %.2fx the bare window's "
+      "%.1f MiB (goal 1.1x), gFTP %.1f MiB" % (
+          runs, median["ours"][0], median["ours"][0] / median["bare"][0], median["bare"][0], median["gFTP"][0],
+          median["gFTP"][0] / median["ours"][0], median["ours"][1], median["ours"][1] / median["bare"][1],
+          median["bare"][1], median["gFTP"][1]))
 PY
+for run in \$(seq $runs); do
     # (3): the listing of 100,000 files, connected at start; measured once the server has sent it
     # and the process has gone idle.
     listed=\$(grep -c -- "-> 226" "$work/ftp.log" || true)

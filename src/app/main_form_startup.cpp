@@ -80,8 +80,12 @@ void TTarnwickFTPApp::FormCreate()
     TRemotePane& remote = *remotePane_;
     remote.SystemFolderClosed = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 0);
     remote.SystemFolderOpen = GetFileIconIndex(marker, win::FILE_ATTRIBUTE_DIRECTORY, 1);
-    FolderImageClosed = ImageListSm->Add(SystemImagesSm->GetImage(remote.SystemFolderClosed));
-    FolderImageOpen = ImageListSm->Add(SystemImagesSm->GetImage(remote.SystemFolderOpen));
+    // Drawn when the site tree first shows a folder, not while the window is being made.
+    FolderImageClosed = ImageListSm->Count();
+    FolderImageOpen = FolderImageClosed + 1;
+    ImageListSm->AddPictures(2, [this, closed = remote.SystemFolderClosed, open = remote.SystemFolderOpen](int Index) {
+        return SystemImagesSm->GetImage(Index == 0 ? closed : open);
+    });
     remote.SiteTree().ClosedFolderImage = FolderImageClosed;
     bottomTabs_->FolderImageClosed = FolderImageClosed;
     remote.SiteTree().OpenFolderImage = FolderImageOpen;

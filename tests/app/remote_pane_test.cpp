@@ -64,7 +64,7 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QWidget* viewport = form.RemotePane().lvRemote()->View()->viewport();
-    const QImage& logo = form.RemotePane().lvRemote()->Logo;
+    const QImage& logo = form.RemotePane().lvRemote()->Logo();
     const QImage shot = viewport->grab().toImage();
     // The logo's middle is where the list's middle is (8 pixels lower in report style).
     const QPoint middle(viewport->width() / 2, viewport->height() / 2 + 8);

@@ -28,7 +28,6 @@ TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<vo
         column.Alignment = alignment;
         AddColumn(column);
     }
-    Logo = LogoImage();
     QItemSelectionModel* selection = View()->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { HandOverSelection(); });
     connect(selection, &QItemSelectionModel::currentChanged, this, [this] { HandOverSelection(); });
@@ -125,8 +124,16 @@ void TRemoteListView::PaintStage(QWidget* Viewport, bool Begin)
         painter.drawText(row.adjusted(image.width() + 6, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, RetrievingText);
     } else if (Count() == 0 && LogoShown && LogoShown()) {
         const int lower = ViewStyle() == vsReport ? 8 : 0;
-        painter.drawImage((Viewport->width() - Logo.width()) / 2, (Viewport->height() - Logo.height()) / 2 + lower, Logo);
+        const QImage& logo = Logo();
+        painter.drawImage((Viewport->width() - logo.width()) / 2, (Viewport->height() - logo.height()) / 2 + lower, logo);
     }
+}
+
+const QImage& TRemoteListView::Logo()
+{
+    if (logo_.isNull())
+        logo_ = LogoImage();
+    return logo_;
 }
 
 void TRemoteListView::resizeEvent(QResizeEvent* Event)

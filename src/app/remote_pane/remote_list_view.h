@@ -29,7 +29,8 @@ public:
 
     // The logo is drawn while the list is empty and LogoShown answers true.
     std::function<bool()> LogoShown;
-    QImage Logo;
+    // Drawn when first shown, not while the window is being made.
+    const QImage& Logo();
 
 protected:
     QString ItemText(TListItem& Item, int Column) override;
@@ -50,4 +51,5 @@ private:
     std::function<void(const std::vector<int>&, int)> select_;
     TImageList& appImages_;
     bool retrieving_ = false;
+    QImage logo_;
 };

@@ -104,15 +104,17 @@ public:
 
     win::HIMAGELIST Handle(bool Large) { return Large ? large_.Handle() : small_.Handle(); }
 
-    // The index of the icon Key, made from Source on first use.
+    // The index of the icon Key. Its images are drawn from Source only once something shows or
+    // asks for them: looking the icon up in the theme reads the theme's index first, which a
+    // window about to be shown should not wait for. Each size asks for the icon again: kept, an
+    // icon of the style holds its pictures at every size it has.
     int Index(const QString& Key, const std::function<QIcon()>& Source)
     {
         const auto found = indexes_.constFind(Key);
         if (found != indexes_.constEnd())
             return found.value();
-        const int index = small_.Add(Rendered(Source(), 16));
-        // The large image only once a view shows large icons. The icon is asked for again then:
-        // kept, an icon of the style holds its pictures at every size it has.
+        const int index = small_.Count();
+        small_.AddPictures(1, [Source](int) { return Rendered(Source(), 16); });
         large_.AddPictures(1, [Source](int) { return Rendered(Source(), 32); });
         indexes_.insert(Key, index);
         return index;

@@ -1,6 +1,15 @@
-# The zip writer links Debian's libzip, and zlib, with which it deflates the files itself.
+# The zip writer calls Debian's libzip, loaded when the first archive is made (by its soname, found
+# here from the library the package installs), and zlib, with which it deflates the files itself.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-target_link_libraries(${lib} PRIVATE PkgConfig::LIBZIP)
+target_include_directories(${lib} PRIVATE ${LIBZIP_INCLUDE_DIRS})
+find_library(HFTP_LIBZIP_FILE NAMES zip HINTS ${LIBZIP_LIBRARY_DIRS} REQUIRED)
+get_filename_component(libzip_real "${HFTP_LIBZIP_FILE}" REALPATH)
+get_filename_component(libzip_name "${libzip_real}" NAME)
+if(NOT libzip_name MATCHES "^(libzip\\.so\\.[0-9]+)")
+    message(FATAL_ERROR "libzip's soname can't be told from ${libzip_real}")
+endif()
+target_compile_definitions(${lib} PRIVATE HFTP_LIBZIP_SONAME="${CMAKE_MATCH_1}")
+target_link_libraries(${lib} PRIVATE ${CMAKE_DL_LIBS})
 find_package(ZLIB REQUIRED)
 target_link_libraries(${lib} PRIVATE ZLIB::ZLIB)

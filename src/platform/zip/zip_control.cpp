@@ -7,12 +7,12 @@
 #include "platform/system/name_encoding.h"
 #include "platform/threads/thread.h"
 #include "platform/zip/busy_loop.h"
+#include "platform/zip/libzip_calls.h"
 #include "platform/zip/zip_event_queue.h"
 #include "platform/zip/zip_file_list.h"
 #include "platform/zip/zip_writer.h"
 
 #include <QTimer>
-#include <zip.h>
 
 #include <cstring>
 #include <exception>
@@ -68,14 +68,7 @@ protected:
 private:
     static TZipWriteResult SystemFailure(int zipError, int systemError, const QByteArray& path)
     {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_error_set(&error, zipError, systemError);
-        TZipWriteResult result{
-            zipError,
-            QString("%1 (%2)").arg(QString::fromLocal8Bit(zip_error_strerror(&error)), DecodeName(path))};
-        zip_error_fini(&error);
-        return result;
+        return {zipError, QString("%1 (%2)").arg(LibzipErrorText(zipError, systemError), DecodeName(path))};
     }
 
     // A handler's call for the GUI thread; the first exception one throws stops the packing.
@@ -173,9 +166,5 @@ QString TZipControl::ErrorDescription(int Kind, int Code) const
         return "The operation was cancelled by the user";
     if (Code == lastCode_ && !lastText_.isEmpty())
         return lastText_;
-    zip_error_t error;
-    zip_error_init_with_code(&error, Code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
+    return LibzipErrorText(Code);
 }

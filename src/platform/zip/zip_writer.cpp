@@ -4,9 +4,9 @@
 
 #include "platform/system/name_encoding.h"
 #include "platform/zip/deflate_pipeline.h"
+#include "platform/zip/libzip_calls.h"
 
 #include <QThread>
-#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ struct TFileSource {
 
 zip_int64_t SourceFailed(TFileSource& source, int zipError, int systemError)
 {
-    zip_error_set(&source.Error, zipError, systemError);
+    Libzip().error_set(&source.Error, zipError, systemError);
     return -1;
 }
 
@@ -103,13 +103,13 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         source.Observer->FileClosed(*source.File);
         return 0;
     case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &source.Error);
-        if (!st)
-            return -1;
+        if (len < sizeof(zip_stat_t))
+            return SourceFailed(source, ZIP_ER_INVAL, 0);
+        auto* st = static_cast<zip_stat_t*>(data);
         struct stat info {};
         if (lstat(source.File->Path.constData(), &info) != 0)
             return SourceFailed(source, ZIP_ER_READ, errno);
-        zip_stat_init(st);
+        Libzip().stat_init(st);
         st->size = zip_uint64_t(info.st_size);
         st->mtime = info.st_mtime;
         st->comp_method = ZIP_CM_DEFLATE;
@@ -122,15 +122,15 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         }
         return sizeof(zip_stat_t);
     }
-    case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.Error, data, len);
+    case ZIP_SOURCE_ERROR: return Libzip().error_to_data(&source.Error, data, len);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&source.Error);
+        Libzip().error_fini(&source.Error);
         delete &source;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+        return Libzip().source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default: zip_error_set(&source.Error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    default: Libzip().error_set(&source.Error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -141,13 +141,13 @@ int CancelCallback(zip_t*, void* observer)
 
 TZipWriteResult Failure(zip_error_t* error)
 {
-    return {zip_error_code_zip(error), QString::fromLocal8Bit(zip_error_strerror(error))};
+    return {Libzip().error_code_zip(error), QString::fromLocal8Bit(Libzip().error_strerror(error))};
 }
 
 TZipWriteResult Failure(zip_t* archive)
 {
-    TZipWriteResult result = Failure(zip_get_error(archive));
-    zip_discard(archive);
+    TZipWriteResult result = Failure(Libzip().get_error(archive));
+    Libzip().discard(archive);
     return result;
 }
 
@@ -156,45 +156,45 @@ TZipWriteResult Failure(zip_t* archive)
 TZipWriteResult WriteZipArchive(const QString& ZipFilename, const std::vector<TZipSourceFile>& Files,
                                 const QByteArray& Comment, TZipWriteObserver& Observer)
 {
+    QString failure;
+    const TLibzip* zip = LoadLibzip(failure);
+    if (!zip)
+        return {ZIP_ER_INTERNAL, failure};
     int openError = 0;
-    zip_t* archive = zip_open(EncodeName(ZipFilename).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    zip_t* archive = zip->open(EncodeName(ZipFilename).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, openError);
-        const TZipWriteResult result = Failure(&error);
-        zip_error_fini(&error);
-        return result;
+        return {openError, LibzipErrorText(openError)};
     }
-    zip_register_cancel_callback_with_state(archive, CancelCallback, nullptr, &Observer);
+    zip->register_cancel_callback_with_state(archive, CancelCallback, nullptr, &Observer);
     if (Comment.size() > 0xFFFF) {
-        zip_error_set(zip_get_error(archive), ZIP_ER_INVAL, 0);
+        zip->error_set(zip->get_error(archive), ZIP_ER_INVAL, 0);
         return Failure(archive);
     }
     if (!Comment.isEmpty() &&
-        zip_set_archive_comment(archive, Comment.constData(), zip_uint16_t(Comment.size())) != 0)
+        zip->set_archive_comment(archive, Comment.constData(), zip_uint16_t(Comment.size())) != 0)
         return Failure(archive);
     // A processor is left to the GUI thread and to this one, which hands libzip the data.
     TDeflatePipeline pipeline(Files, DeflateLevel, QThread::idealThreadCount() - 1);
     for (std::size_t index = 0; index < Files.size(); ++index) {
         const TZipSourceFile& file = Files[index];
         auto* state = new TFileSource{&file, index, &pipeline, &Observer, index + 1 == Files.size(), {}, 0, 0, 0, false, {}};
-        zip_error_init(&state->Error);
-        zip_source_t* source = zip_source_function(archive, FileSourceCallback, state);
+        zip->error_init(&state->Error);
+        zip_source_t* source = zip->source_function(archive, FileSourceCallback, state);
         if (!source) {
-            zip_error_fini(&state->Error);
+            zip->error_fini(&state->Error);
             delete state;
             return Failure(archive);
         }
-        const zip_int64_t entry = zip_file_add(archive, file.EntryName.constData(), source, ZIP_FL_ENC_GUESS);
+        const zip_int64_t entry = zip->file_add(archive, file.EntryName.constData(), source, ZIP_FL_ENC_GUESS);
         if (entry < 0) {
-            zip_source_free(source);
+            zip->source_free(source);
             return Failure(archive);
         }
         // The entry is deflated, as its source's data already is: libzip copies that data.
-        if (zip_set_file_compression(archive, zip_uint64_t(entry), ZIP_CM_DEFLATE, 0) != 0)
+        if (zip->set_file_compression(archive, zip_uint64_t(entry), ZIP_CM_DEFLATE, 0) != 0)
             return Failure(archive);
     }
-    if (zip_close(archive) != 0)
+    if (zip->close(archive) != 0)
         return Failure(archive);
     return {};
 }
