@@ -4,7 +4,9 @@
 A file under src/<folder>/ may include headers of its own folder and of folders in lower layers
 only; folders in one layer stand side by side and do not include each other. Files in folders that
 link no Qt Widgets (their widget sub-folders excepted) may include neither a header of Qt's Widgets
-or PrintSupport modules nor one of the project's folders that link them. POSIX and <sys/...>
+or PrintSupport modules nor one of the project's folders that link them; files in folders that link
+Qt Core only (their Gui sub-folders excepted) no header of Qt's Gui either, and no project header
+but those of the same kind of folders. POSIX and <sys/...>
 headers are included only under the POSIX folders, and there only in .cpp files. Prints each
 offending include with its file and line, and exits 1.
 """
@@ -24,6 +26,9 @@ def arguments(argv=None):
                         help='the layers, lowest first; a layer is one folder or several, blank-separated')
     parser.add_argument('--no-widgets', nargs='*', default=[])
     parser.add_argument('--widget-folders', nargs='*', default=[])
+    parser.add_argument('--no-gui', nargs='*', default=[])
+    parser.add_argument('--gui-folders', nargs='*', default=[])
+    parser.add_argument('--gui-include', default='')
     parser.add_argument('--widgets-include', default='')
     parser.add_argument('--printsupport-include', default='')
     parser.add_argument('--posix-folders', nargs='*', default=[])
@@ -45,11 +50,11 @@ def is_posix(header):
     return header in POSIX_HEADERS or header.startswith(POSIX_PREFIXES)
 
 
-def widget_headers(include_dirs):
-    """The names of the headers Qt's widget modules install, such as "QWidget" and "QtWidgets/QWidget"."""
+def module_headers(include_dirs, modules):
+    """The names of the headers the Qt modules install, such as "QWidget" and "QtWidgets/QWidget"."""
     names = set()
     for folder in include_dirs:
-        for module in ('QtWidgets', 'QtPrintSupport'):
+        for module in modules:
             path = os.path.join(folder, module) if os.path.basename(folder) != module else folder
             if not os.path.isdir(path):
                 continue
@@ -71,10 +76,15 @@ def main(argv=None):
             rank[folder] = index
     order = ' < '.join(args.layers)
     include_dirs = [d for d in (args.widgets_include + ';' + args.printsupport_include).split(';') if d]
-    forbidden = widget_headers(include_dirs)
+    forbidden = module_headers(include_dirs, ('QtWidgets', 'QtPrintSupport'))
+    gui_dirs = [d for d in args.gui_include.split(';') if d]
+    gui_headers = module_headers(gui_dirs, ('QtGui',)) | forbidden
 
     def widget_free(path):
         return under(path, args.no_widgets) and not under(path, args.widget_folders)
+
+    def gui_free(path):
+        return under(path, args.no_gui) and not under(path, args.gui_folders)
 
     faults = []
     for root, _, files in os.walk(args.src):
@@ -90,6 +100,7 @@ def main(argv=None):
                 faults.append(f'{relative}: folder "{folder}" has no place in the layer order ({order})')
                 continue
             no_widgets = widget_free(relative)
+            no_gui = gui_free(relative)
             posix_allowed = under(relative, args.posix_folders) and name.endswith('.cpp')
             with open(path, encoding='utf-8', errors='replace') as source:
                 for number, line in enumerate(source, 1):
@@ -107,8 +118,15 @@ def main(argv=None):
                         elif no_widgets and not widget_free(header):
                             faults.append(f'{relative}:{number}: includes "{header}": {folder} links no Qt '
                                           f'Widgets, and {os.path.dirname(header)} does')
+                        elif no_gui and not gui_free(header):
+                            faults.append(f'{relative}:{number}: includes "{header}": '
+                                          f'{os.path.dirname(relative)} links Qt Core only, and '
+                                          f'{os.path.dirname(header)} links Qt Gui')
                     elif kind == '<' and no_widgets and header in forbidden:
                         faults.append(f'{relative}:{number}: includes <{header}>: {folder} links no Qt Widgets')
+                    elif kind == '<' and no_gui and header in gui_headers:
+                        faults.append(f'{relative}:{number}: includes <{header}>: '
+                                      f'{os.path.dirname(relative)} links Qt Core only')
                     elif kind == '<' and is_posix(header) and not posix_allowed:
                         faults.append(f'{relative}:{number}: includes <{header}>: system headers stay in the '
                                       f'.cpp files of {", ".join(args.posix_folders)}')

@@ -30,6 +30,16 @@ CASES = [
     ('platform/system/a.cpp', '#include <sys/stat.h>', True),
     ('platform/system/a.cpp', '#include <unistd.h>', True),
     ('platform/system/a.h', '#include <unistd.h>', False),
+    ('routines/a.cpp', '#include <QImage>', False),
+    ('routines/a.cpp', '#include <QtGui/QImage>', False),
+    ('routines/a.cpp', '#include "platform/graphics/bitmap.h"', False),
+    ('routines/a.cpp', '#include "platform/system/files.h"', True),
+    ('routines/desktop/a.cpp', '#include <QImage>', True),
+    ('routines/desktop/a.cpp', '#include "platform/graphics/bitmap.h"', True),
+    ('routines/a.cpp', '#include "routines/desktop/a.h"', False),
+    ('routines/a.cpp', '#include <QLabel>', False),
+    ('settings/a.cpp', '#include <QImage>', True),
+    ('settings/a.cpp', '#include "platform/graphics/bitmap.h"', True),
 ]
 
 
@@ -37,8 +47,10 @@ def verdict(file, line):
     with tempfile.TemporaryDirectory() as root:
         src = os.path.join(root, 'src')
         widgets = os.path.join(root, 'qt', 'QtWidgets')
-        os.makedirs(widgets)
-        open(os.path.join(widgets, 'QLabel'), 'w').close()
+        gui = os.path.join(root, 'qt', 'QtGui')
+        for module, header in ((widgets, 'QLabel'), (gui, 'QImage')):
+            os.makedirs(module)
+            open(os.path.join(module, header), 'w').close()
         path = os.path.join(src, file)
         os.makedirs(os.path.dirname(path))
         with open(path, 'w') as source:
@@ -46,6 +58,8 @@ def verdict(file, line):
         argv = ['--src', src, '--layers', 'platform', 'routines', 'settings', 'dialogs', 'session', 'app',
                 '--no-widgets', 'platform', 'routines', 'settings', 'session',
                 '--widget-folders', 'platform/widgets', '--widgets-include', widgets,
+                '--no-gui', 'platform', 'routines', '--gui-folders', 'platform/graphics', 'platform/widgets',
+                'routines/desktop', '--gui-include', gui,
                 '--posix-folders', 'platform']
         with contextlib.redirect_stdout(io.StringIO()):
             return check_layers.main(argv) == 0

@@ -5,7 +5,7 @@
 #include "app/picture_painter.h"
 #include "app/picture_shapes.h"
 #include "platform/graphics/image_list.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 
 #include <QPainter>
 #include <QPainterPath>

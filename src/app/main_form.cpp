@@ -18,7 +18,7 @@
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/application.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/winsock/winsock.h"
 #include "session/session_engine.h"

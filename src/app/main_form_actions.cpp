@@ -13,7 +13,7 @@
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "session/session_engine.h"
 #include "dialogs/options/app_settings_dlg_frm.h"
 #include "platform/ui/screen.h"

@@ -3,7 +3,7 @@
 #include "app/commands/command_table.h"
 #include "app/main_form.h"
 #include "app/maintenance_commands.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QKeySequence>
 

@@ -7,7 +7,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QApplication>
 #include <QKeyEvent>

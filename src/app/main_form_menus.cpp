@@ -9,7 +9,7 @@
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbars_view_menu.h"
 #include "dialogs/splash_screen.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QMenuBar>
 

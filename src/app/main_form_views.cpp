@@ -9,7 +9,7 @@
 #include "app/remote_pane/remote_list_view.h"
 #include "app/remote_pane/remote_pane.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "settings/app_settings.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"

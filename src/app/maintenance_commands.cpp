@@ -13,7 +13,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/modal_results.h"
 #include "routines/size_texts.h"

@@ -2,7 +2,7 @@
 #include "app/program_help.h"
 
 #include "platform/system/program_folder.h"
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "routines/date_stamp.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"

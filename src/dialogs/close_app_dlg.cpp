@@ -7,7 +7,7 @@
 #include "platform/rtl/application.h"
 #include "platform/rtl/format.h"
 #include "platform/widgets/label.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "settings/forms/stream_position_form.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "dialogs/dialog_pictures.h"
 
 #include "platform/graphics/image_list.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 #include "dialogs/firewall_item_delegate.h"
 
 #include "dialogs/dialog_pictures.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 
 #include <QFontMetrics>
 #include <QPainter>

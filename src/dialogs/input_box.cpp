@@ -3,7 +3,7 @@
 
 #include "dialogs/busy_cursor.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "platform/registry/reg_ini_file.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "settings/streamable_strings.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/label.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "routines/path_routines.h"
 #include "settings/forms/stream_position_form.h"
 

@@ -5,7 +5,7 @@
 #include "platform/system/files.h"
 #include "routines/file_routines.h"
 #include "routines/path_routines.h"
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 #include "settings/app_settings.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "platform/ole/interfaces.h"
 #include "platform/shellapi/shell_folder.h"
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 
 #include <QPoint>
 #include <QString>

@@ -2,7 +2,7 @@
 // and the rules of typed letters in it.
 #pragma once
 
-#include "platform/ui/menu_model.h"
+#include "platform/menus/menu_model.h"
 
 #include <QChar>
 #include <QStringList>

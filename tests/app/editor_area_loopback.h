@@ -13,7 +13,7 @@
 #include "editor/syntax_memo.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "support/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"

@@ -18,7 +18,7 @@
 #include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/rtl/string_list.h"
 #include "platform/system/program_folder.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
 #include "platform/widgets/std_controls.h"
 #include "session/session_engine.h"

@@ -10,7 +10,7 @@
 #include "editor/pdf_printer.h"
 #include "editor/preview_printer.h"
 #include "editor/syntax_memo.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/modal_results.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"

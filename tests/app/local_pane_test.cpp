@@ -13,7 +13,7 @@
 #include "app/local_pane/local_pane_host.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "session/session_listeners.h"
 #include "settings/app_settings.h"
 #include "shell/shell_list.h"

@@ -10,7 +10,7 @@
 #include "platform/registry/reg_ini_file.h"
 #include "platform/rtl/string_list.h"
 #include "routines/registry_helpers.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/tree_view.h"
 #include "shell/pt_tree_view.h"
 

@@ -9,7 +9,7 @@
 #include "app/site_tree/site_tree.h"
 #include "app/status_bar_main.h"
 #include "platform/rtl/events.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "routines/password_scrambling.h"
 #include "app/bottom_tabs/search_results.h"
 #include "session/search_thread.h"

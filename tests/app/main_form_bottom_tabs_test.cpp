@@ -14,7 +14,7 @@
 #include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/events.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/modal_results.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/std_controls.h"

@@ -9,7 +9,7 @@
 #include "app/remote_pane/transfer_mode_button.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/list_box_hrz.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/modal_results.h"
 #include "session/session_engine.h"
 #include "shell/pt_tree_view.h"

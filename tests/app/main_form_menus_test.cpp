@@ -12,7 +12,7 @@
 #include "app/toolbars/toolbars_view_menu.h"
 #include "editor/syntax_memo.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "shell/image_combo.h"
 #include "shell/shell_combo.h"
 #include "shell/shell_list.h"

@@ -5,7 +5,7 @@
 
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "shell/shell_list.h"
 #include "app/program_help.h"
 #include "support/launch_recorder.h"

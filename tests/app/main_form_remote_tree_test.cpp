@@ -9,7 +9,7 @@
 #include "app/status_bar_main.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "session/session_engine.h"
 #include "shell/pt_tree_view.h"
 #include "support/ftp_server_fixture.h"

@@ -15,7 +15,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/ole/bridge/scripted_drag_loop.h"
 #include "platform/rtl/application.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/modal_results.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/std_controls.h"

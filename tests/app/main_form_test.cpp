@@ -2,7 +2,7 @@
 // version's key, what it saves when it goes, the close query and the start-up message.
 #include "main_form_fixture.h"
 
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 
 #include "app/remote_pane/remote_list_view.h"
 #include "app/settings_migration.h"
@@ -10,11 +10,11 @@
 #include "platform/registry/registry.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/modal_results.h"
 #include "routines/registry_helpers.h"
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 #include "settings/previous_version_import.h"
 #include "support/machine_key_scope.h"
 #include "support/pump.h"

@@ -15,7 +15,7 @@
 #include "dialogs/basic_progress_frm.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/date_time.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "session/session_engine.h"
 #include "session/zip_archive.h"
 #include "support/ftp_server_fixture.h"

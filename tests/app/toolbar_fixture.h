@@ -6,7 +6,7 @@
 
 #include "app/toolbars/tool_bar.h"
 #include "app/toolbars/toolbar_layout.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -35,7 +35,7 @@
 #include "platform/messages/messages.h"
 #include "platform/rtl/application.h"
 #include "platform/registry/hive_store.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/prompt_service.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"

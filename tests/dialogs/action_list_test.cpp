@@ -1,6 +1,6 @@
 // The action list: update handlers run on demand, when idle and before a menu shows; triggering
 // runs the execute handler; buttons follow their action.
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/action_button.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/registry/reg_ini_file.h"
 #include "platform/ui/screen.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "support/qt_printers.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"

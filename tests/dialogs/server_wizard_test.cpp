@@ -8,7 +8,7 @@
 #include "platform/registry/hive_file.h"
 #include "platform/registry/reg_data.h"
 #include "platform/registry/reg_ini_file.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/std_controls.h"
 #include "profile_keys.h"
 #include "routines/password_scrambling.h"

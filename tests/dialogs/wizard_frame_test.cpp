@@ -3,7 +3,7 @@
 #include "dialogs/wizard/win2k_wiz_frm.h"
 #include "dialogs/wizard/wiz2k_wiz_cli_frm.h"
 #include "dialogs/wizard/wizard_class_factory.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
 

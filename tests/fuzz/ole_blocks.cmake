@@ -1,1 +1,1 @@
-hftp_fuzz_target(ole_blocks hftp_platform)
+hftp_fuzz_target(ole_blocks hftp_platform_gui)

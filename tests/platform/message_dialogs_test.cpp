@@ -174,3 +174,19 @@ TEST(Screen, CursorIsOneValueNotAStack)
     EXPECT_EQ(Screen().Cursor(), crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+// A program without Qt Gui has no screen device: the cursor is kept as a value only, and the
+// screen answers as one without a screen does.
+TEST(Screen, WithoutADeviceKeepsTheCursorAndShowsNothing)
+{
+    TScreenDevice* const qtScreen = Screen().SetDevice(nullptr);
+    Screen().SetCursor(crHourGlass);
+    EXPECT_EQ(Screen().Cursor(), crHourGlass);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Screen().Fonts().isEmpty());
+    EXPECT_TRUE(Screen().WorkAreaRect().isNull());
+    EXPECT_EQ(Screen().PixelsPerInch(), 96);
+    Screen().SetCursor(crDefault);
+    EXPECT_EQ(Screen().SetDevice(qtScreen), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

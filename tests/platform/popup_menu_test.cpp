@@ -1,5 +1,5 @@
 // Menu models: finding commands, the default entry, and their QMenus.
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 #include "platform/widgets/popup_menu_service.h"
 
 #include "support/qt_printers.h"

@@ -1,6 +1,6 @@
 // Shell routines: the comma-list operation and its refusals, emptying folders (also into the
 // trash, never through links), opening files, special folders.
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 
 #include "platform/shellapi/shell_execute.h"
 #include "support/qt_printers.h"

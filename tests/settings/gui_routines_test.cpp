@@ -1,6 +1,6 @@
 // Form routines: centring, HTML colours, redraw locks, picture placement, first focus, the walks
 // over check boxes, radio buttons and edits, and the bitmaps.
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "settings/forms/gui_routines.h"
 
 #include "platform/widgets/std_controls.h"

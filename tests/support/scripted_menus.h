@@ -2,7 +2,7 @@
 // menu loop ever blocks a test.
 #pragma once
 
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 
 #include <deque>
 #include <functional>

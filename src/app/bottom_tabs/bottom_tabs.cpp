@@ -9,7 +9,7 @@
 #include "app/commands/command_table.h"
 #include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "app/bottom_tabs/search_results.h"
 #include "session/session_listeners.h"
 #include "session/search_thread.h"

@@ -7,7 +7,7 @@
 #include "app/bottom_tabs/tab_set.h"
 #include "app/commands/command_table.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "shell/pt_list_view.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 #include "app/commands/command_menu.h"
 
 #include "app/commands/command_table.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QMenu>
 

@@ -2,7 +2,7 @@
 #include "app/commands/command_table.h"
 
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/item_image_icon.h"
 
 #include <QWidget>

@@ -14,7 +14,7 @@
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -22,7 +22,7 @@
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/session_engine.h"

@@ -14,7 +14,7 @@
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/shortcut_text.h"
 
 #include <QActionGroup>

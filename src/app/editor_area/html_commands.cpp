@@ -14,8 +14,8 @@
 #include "platform/ui/screen.h"
 #include "routines/file_routines.h"
 #include "routines/name_checks.h"
-#include "routines/shell_routines.h"
-#include "platform/ui/action_list.h"
+#include "routines/desktop/shell_routines.h"
+#include "platform/menus/action_list.h"
 #include "settings/app_settings.h"
 #include "settings/forms/gui_routines.h"
 

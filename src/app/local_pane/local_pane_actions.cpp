@@ -6,7 +6,7 @@
 #include "app/local_pane/local_pane.h"
 #include "app/local_pane/local_pane_host.h"
 #include "platform/shellapi/shell_execute.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/folder_picker.h"
 #include "shell/shell_list.h"
 #include "shell/shell_locator.h"

@@ -6,7 +6,7 @@
 #include "app/remote_pane/remote_list_view.h"
 #include "app/row_hints.h"
 #include "platform/rtl/format.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "routines/size_texts.h"
 #include "session/session_engine.h"
 #include "session/session_listeners.h"

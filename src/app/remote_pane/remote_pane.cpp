@@ -20,7 +20,7 @@
 #include "platform/graphics/image_list.h"
 #include "platform/shellapi/system_image_list.h"
 #include "platform/rtl/format.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"

@@ -16,7 +16,7 @@
 #include "ftp/listing/permissions.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/format.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
 #include "routines/size_texts.h"

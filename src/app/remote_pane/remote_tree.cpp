@@ -8,9 +8,9 @@
 #include "app/site_tree/site_tree.h"
 #include "app/zip/zip_command.h"
 #include "ftp/client/ftp_client2.h"
-#include "platform/ui/action_list.h"
-#include "platform/ui/menu_model.h"
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/action_list.h"
+#include "platform/menus/menu_model.h"
+#include "platform/menus/popup_menu.h"
 #include "session/session_engine.h"
 #include "shell/pt_tree_view.h"
 

@@ -7,7 +7,7 @@
 #include "app/commands/command_table.h"
 #include "app/layout_helpers.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "settings/app_settings.h"
 
 #include <QActionGroup>

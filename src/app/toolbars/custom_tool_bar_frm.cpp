@@ -6,7 +6,7 @@
 #include "app/program_help.h"
 #include "dialogs/designed_controls.h"
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/action_button.h"
 #include "platform/widgets/item_images.h"
 #include "platform/widgets/label.h"

@@ -2,7 +2,7 @@
 #include "app/toolbars/tool_bar.h"
 
 #include "platform/graphics/image_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/action_button.h"
 #include "platform/widgets/item_images.h"
 

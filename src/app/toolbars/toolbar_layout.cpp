@@ -4,7 +4,7 @@
 #include "app/toolbars/tool_bar.h"
 #include "platform/registry/reg_ini_file.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
 #include "routines/registry_helpers.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/toolbars/custom_tool_bar_frm.h"
 #include "app/toolbars/toolbar_layout.h"
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QMenu>
 

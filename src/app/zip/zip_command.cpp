@@ -17,7 +17,7 @@
 #include "platform/zip/zip_control.h"
 #include "routines/file_routines.h"
 #include "routines/registry_helpers.h"
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 #include "session/session_listeners.h"
 #include "session/local_pane.h"
 #include "session/session_engine.h"

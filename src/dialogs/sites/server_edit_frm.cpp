@@ -12,7 +12,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "routines/name_checks.h"
 #include "routines/password_scrambling.h"
 #include "settings/app_settings.h"

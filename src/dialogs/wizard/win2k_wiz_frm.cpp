@@ -1,7 +1,7 @@
 // TWin2kWizFrm.
 #include "dialogs/wizard/win2k_wiz_frm.h"
 
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 #include "platform/widgets/action_button.h"
 #include "settings/component_position.h"
 

@@ -14,7 +14,7 @@
 #include "platform/shellapi/shell_execute.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/widgets/std_controls.h"
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 #include "routines/name_checks.h"
 #include "routines/password_scrambling.h"
 #include "settings/firewalls.h"

@@ -4,7 +4,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/ui/message_dialogs.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
 
@@ -16,11 +16,18 @@ static TApplication::ExceptionPrompt& Prompt()
     return prompt;
 }
 
+// A Qt Gui application on a platform with a screen (not the offscreen one). Asked through Qt's
+// meta-objects, so that the runtime links Qt Core only.
+static bool HasScreen(const QCoreApplication& app)
+{
+    return app.inherits("QGuiApplication") &&
+           app.property("platformName").toString() != QLatin1String("offscreen");
+}
+
 static void DefaultPrompt(const QString& message)
 {
-    const bool onGuiThread = qApp && QThread::currentThread() == qApp->thread();
-    if (onGuiThread && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-        QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() && HasScreen(*app)) {
         MessageDlg(message, mtError, {mbOK});
         return;
     }

@@ -5,7 +5,7 @@
 #include "platform/messages/messages.h"
 #include "platform/shellapi/hresult.h"
 #include "platform/shellapi/shell_execute.h"
-#include "platform/ui/menu_model.h"
+#include "platform/menus/menu_model.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "platform/shellapi/shell_links.h"
 #include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 
 #include <sys/stat.h>
 

@@ -1,55 +1,39 @@
-// TScreen.
+// TScreen over the installed screen device.
 #include "platform/ui/screen.h"
 
-#include <QCursor>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
-#include <cmath>
-
-namespace {
-
-Qt::CursorShape ShapeOf(TCursor Cursor)
-{
-    switch (Cursor) {
-    case crHourGlass: return Qt::WaitCursor;
-    case crAppStart: return Qt::BusyCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
-
-} // namespace
+#include <utility>
 
 void TScreen::SetCursor(TCursor Value)
 {
     if (Value == cursor_)
         return;
-    if (Value == crDefault)
-        QGuiApplication::restoreOverrideCursor();
-    else if (cursor_ == crDefault)
-        QGuiApplication::setOverrideCursor(ShapeOf(Value));
-    else
-        QGuiApplication::changeOverrideCursor(ShapeOf(Value));
+    if (device_)
+        device_->ShowCursor(cursor_, Value);
     cursor_ = Value;
 }
 
 QStringList TScreen::Fonts() const
 {
-    return fonts_ ? *fonts_ : QFontDatabase::families();
+    if (fonts_)
+        return *fonts_;
+    return device_ ? device_->Fonts() : QStringList();
 }
 
 QRect TScreen::WorkAreaRect() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return device_ ? device_->WorkAreaRect() : QRect();
 }
 
 int TScreen::PixelsPerInch() const
 {
     if (pixelsPerInch_)
         return *pixelsPerInch_;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
+    return device_ ? device_->PixelsPerInch() : 96;
+}
+
+TScreenDevice* TScreen::SetDevice(TScreenDevice* Device)
+{
+    return std::exchange(device_, Device);
 }
 
 TScreen& Screen()

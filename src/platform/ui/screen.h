@@ -1,5 +1,6 @@
 // TScreen: the screen as the class library shows it: the cursor, the installed fonts, the work
-// area and the pixels per inch.
+// area and the pixels per inch. The screen itself is a device that the platform's widgets install
+// at start-up; code that links no Qt Gui calls Screen() all the same.
 #pragma once
 
 #include <QRect>
@@ -10,6 +11,18 @@ using TCursor = int;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crAppStart = -19;
+
+// What TScreen shows and asks on. Without one (a program without a screen) no cursor is shown,
+// no font is installed, the work area is empty and an inch is 96 pixels.
+class TScreenDevice {
+public:
+    virtual ~TScreenDevice() = default;
+    // Shows Cursor over every window in place of Previous (crDefault: each control's own).
+    virtual void ShowCursor(TCursor Previous, TCursor Cursor) = 0;
+    virtual QStringList Fonts() const = 0;
+    virtual QRect WorkAreaRect() const = 0;
+    virtual int PixelsPerInch() const = 0;
+};
 
 class TScreen {
 public:
@@ -31,7 +44,11 @@ public:
     // Tests only: replaces the pixels per inch (nullopt restores the screen's).
     void SetPixelsPerInch(std::optional<int> Value) { pixelsPerInch_ = Value; }
 
+    // Installs Device (null: none) and returns the one installed before.
+    TScreenDevice* SetDevice(TScreenDevice* Device);
+
 private:
+    TScreenDevice* device_ = nullptr;
     TCursor cursor_ = crDefault;
     std::optional<QStringList> fonts_;
     std::optional<int> pixelsPerInch_;

@@ -2,7 +2,7 @@
 // model, which the controls also use for menus they show themselves.
 #pragma once
 
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 
 class QAction;
 class QMenu;

@@ -1,5 +1,5 @@
 // TMenuModel.
-#include "platform/ui/menu_model.h"
+#include "platform/menus/menu_model.h"
 
 std::size_t TMenuModel::Insert(std::size_t Index, TMenuItem Item)
 {

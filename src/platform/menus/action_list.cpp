@@ -1,5 +1,5 @@
 // TAction and TActionList.
-#include "platform/ui/action_list.h"
+#include "platform/menus/action_list.h"
 
 #include <QCoreApplication>
 #include <QEvent>

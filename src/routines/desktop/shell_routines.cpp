@@ -1,5 +1,5 @@
 // Shell routines.
-#include "routines/shell_routines.h"
+#include "routines/desktop/shell_routines.h"
 
 #include "platform/shellapi/shell_execute.h"
 #include "platform/shellapi/special_folders.h"

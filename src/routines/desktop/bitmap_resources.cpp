@@ -1,6 +1,6 @@
 // Bitmap resources, kept as Qt resources: ":/bitmaps/<name>.png" for the program's own and
 // ":/libraries/<library file name>/<name>.png" for those of resource libraries.
-#include "routines/bitmap_resources.h"
+#include "routines/desktop/bitmap_resources.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // so that tests can choose instead of a person.
 #pragma once
 
-#include "platform/ui/menu_model.h"
+#include "platform/menus/menu_model.h"
 
 #include <QPoint>
 #include <functional>

@@ -1,5 +1,5 @@
 // TrackPopupMenu through the installed popup-menu service.
-#include "platform/ui/popup_menu.h"
+#include "platform/menus/popup_menu.h"
 
 #include <utility>
 
