@@ -137,9 +137,11 @@ void TCustomSyntaxMemo::FontChanged()
     fontChanging_ = false;
 }
 
+// The font is measured when first needed: at once for a client area that shows, otherwise once
+// one does (an editor that starts hidden waits to be shown).
 void TCustomSyntaxMemo::Measure()
 {
-    metrics_ = MeasureFont(font());
+    metrics_.reset();
     SetClientSize(clientWidth_, clientHeight_);
     FeedFontBack();
 }
@@ -320,7 +322,7 @@ void TCustomSyntaxMemo::RepaintEdit(int LinesBefore)
 QRegion TCustomSyntaxMemo::FlaggedRows()
 {
     QRegion rows;
-    const int lineHeight = metrics_.LineHeight;
+    const int lineHeight = Metrics().LineHeight;
     TLineRecord* line = TextStore().LineCount() ? TextStore().TopLineRecord() : nullptr;
     for (int y = 0; y < clientHeight_; y += lineHeight) {
         if (!line || (line->SettledFlags() & (lfRepaint | lfHighlightIncomplete))) {
@@ -342,8 +344,8 @@ void TCustomSyntaxMemo::SetClientSize(int Width, int Height)
         VisibleLines = 40;
         return;
     }
-    visibleColumns_ = std::max(0, (Width - TextLeft()) / metrics_.CharWidth);
-    VisibleLines = Height / metrics_.LineHeight;
+    visibleColumns_ = std::max(0, (Width - TextLeft()) / Metrics().CharWidth);
+    VisibleLines = Height / Metrics().LineHeight;
     if (TMemoCore::WordWrap && WrapAtColumn() == 0)
         ReWrap(nullptr, nullptr);
     MarkAllForHighlight();

@@ -38,6 +38,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -423,7 +424,14 @@ public:
     bool HasOption(TSyntaxMemoOption Option) const { return OptionWord() & OptionBit(Option); }
     // The x of text column 0: Margin, plus Gutter while the gutter shows.
     int TextLeft() const;
-    const TMemoMetrics& Metrics() const { return metrics_; }
+    // The font's measurements on the screen, taken when first needed after the font changed
+    // (Measure): an editor that is never shown never matches its font.
+    const TMemoMetrics& Metrics() const
+    {
+        if (!metrics_)
+            metrics_ = MeasureFont(font());
+        return *metrics_;
+    }
 
     // Logical line and character (1-based) to display row and column (1-based), and back.
     void LogicalToDisplay(int Line, int Char, int& Row, int& Column);
@@ -603,7 +611,7 @@ private:
     TSM_Settings* settings_;
     TSM_CaretControl caretControl_;
     TEdStream edStream_;
-    TMemoMetrics metrics_;
+    mutable std::optional<TMemoMetrics> metrics_;
     bool updateLock_ = false;
     bool fontChanging_ = false;
     int leftColumn_ = 0;

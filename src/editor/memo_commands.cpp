@@ -92,7 +92,7 @@ private:
     int Caret() const { return memo_.SelEnd(); }
     bool Selected() const { return memo_.SelStart() != memo_.SelEnd(); }
     // Caret-after-end-of-line mode needs a fixed-pitch font: its columns are pixels too.
-    bool AfterEOLMode() const { return memo_.HasOption(smoCaretAfterEOL) && memo_.metrics_.FixedPitch; }
+    bool AfterEOLMode() const { return memo_.HasOption(smoCaretAfterEOL) && memo_.Metrics().FixedPitch; }
     int PageLines() const { return std::max(1, memo_.VisibleLines); }
 
     bool EndsInEmptyRow() const

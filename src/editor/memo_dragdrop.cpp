@@ -58,7 +58,7 @@ void TCustomSyntaxMemo::MoveDropCaret(QPoint ScreenPoint)
 {
     QPoint point = viewport()->mapFromGlobal(ScreenPoint);
     point.setX(std::max(point.x(), TextLeft()));
-    const int lineHeight = std::max(1, metrics_.LineHeight);
+    const int lineHeight = std::max(1, Metrics().LineHeight);
     if (clientHeight_ > lineHeight) {
         if (point.y() < lineHeight / 2)
             ScrollBy(0, -1);

@@ -55,7 +55,7 @@ public:
     THit HitAt(QPoint Point) const
     {
         THit hit;
-        const int height = std::max(1, memo_.metrics_.LineHeight);
+        const int height = std::max(1, memo_.Metrics().LineHeight);
         hit.Index = memo_.TopLine() + std::max(0, Point.y()) / height;
         hit.Line = memo_.TextStore().LineByIndex(hit.Index, &hit.Start);
         if (!hit.Line)
@@ -205,7 +205,7 @@ public:
         if (point.x() < memo_.TextLeft() || point.y() < 0)
             return 255;
         const THit hit = HitAt(point);
-        const int height = std::max(1, memo_.metrics_.LineHeight);
+        const int height = std::max(1, memo_.Metrics().LineHeight);
         if (!hit.Line || !hit.Line->Tokens || hit.BeyondText ||
             memo_.TopLine() + point.y() / height > hit.Index)
             return 255;
@@ -238,7 +238,7 @@ private:
     // remembered column is where the pointer is.
     void FollowPointer(const THit& Hit)
     {
-        if (memo_.HasOption(smoCaretAfterEOL) && memo_.metrics_.FixedPitch) {
+        if (memo_.HasOption(smoCaretAfterEOL) && memo_.Metrics().FixedPitch) {
             memo_.VirtualColumn = Hit.Column;
             memo_.CaretAfterEOL = Hit.BeyondText && Hit.Column > DisplayColumn(*Hit.Line, Hit.Pos - Hit.Start, memo_.TabStops);
             memo_.rememberedColumn_ = Hit.Column;

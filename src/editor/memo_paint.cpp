@@ -55,12 +55,12 @@ void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
 
 QRect TCustomSyntaxMemo::CaretRect()
 {
-    const int lineHeight = metrics_.LineHeight;
+    const int lineHeight = Metrics().LineHeight;
     QPoint point = PointFromPosition(SelEnd());
     int start = 0;
     const TLineRecord* line = TextStore().LineAt(SelEnd(), nullptr, &start);
-    if (metrics_.FixedPitch && HasOption(smoCaretAfterEOL) && CaretAfterEOL)
-        point.setX(TextLeft() + (VirtualColumn - leftColumn_) * metrics_.CharWidth);
+    if (Metrics().FixedPitch && HasOption(smoCaretAfterEOL) && CaretAfterEOL)
+        point.setX(TextLeft() + (VirtualColumn - leftColumn_) * Metrics().CharWidth);
     if (point.y() < 0 || point.y() >= clientHeight_ || point.x() < TextLeft() || point.x() > clientWidth_)
         return {};
     int width = 2;
@@ -70,7 +70,7 @@ QRect TCustomSyntaxMemo::CaretRect()
         width = onText ? fontMetrics().horizontalAdvance(QChar(line->Text[std::size_t(offset)] == '\t'
                                                                     ? ' '
                                                                     : line->Text[std::size_t(offset)]))
-                       : metrics_.CharWidth;
+                       : Metrics().CharWidth;
     }
     return {point.x(), point.y(), width, lineHeight};
 }
@@ -85,7 +85,7 @@ void TCustomSyntaxMemo::DrawFocusLine(QPainter& Painter)
                                                           : ColorToRGB(plain.Background);
     const win::COLORREF inverse = back ^ 0xFFFFFF;
     Painter.setPen(QColor(int(inverse & 0xFF), int(inverse >> 8 & 0xFF), int(inverse >> 16 & 0xFF)));
-    const int bottom = caret.y() + metrics_.LineHeight - 1;
+    const int bottom = caret.y() + Metrics().LineHeight - 1;
     Painter.drawLine(TextLeft(), caret.y(), clientWidth_, caret.y());
     Painter.drawLine(TextLeft(), bottom, clientWidth_, bottom);
 }

@@ -76,7 +76,7 @@ void TCustomSyntaxMemo::RunPrinting(QPaintDevice& Device, const std::function<vo
 {
     // Paper shows every line highlighted, also those a run had left for later.
     FinishHighlighting();
-    const TMemoMetrics screen = metrics_;
+    const std::optional<TMemoMetrics> screen = metrics_;
     const auto end = [this, screen] {
         settings_->PrintCanvas = nullptr;
         printing_ = false;

@@ -165,7 +165,7 @@ int TCustomSyntaxMemo::Margin() const
 
 void TCustomSyntaxMemo::SetMargin(int Value)
 {
-    if (Value == settings_->Margin || Value > metrics_.CharWidth)
+    if (Value == settings_->Margin || Value > Metrics().CharWidth)
         return;
     settings_->Margin = Value;
     RefreshView();

@@ -38,7 +38,7 @@ TCharWidths MeasureChars(const QFont& Font, const TMemoMetrics& Metrics)
 int TCustomSyntaxMemo::WrapWidth() const
 {
     const int width = WrapAtColumn() != 0
-                          ? WrapAtColumn() * metrics_.CharWidth
+                          ? WrapAtColumn() * Metrics().CharWidth
                           : this->width() - TextLeft() - 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return width <= 0 ? 8 : width;
 }
@@ -57,7 +57,7 @@ void TCustomSyntaxMemo::ReWrap(TLineRecord* StartLine, TLineRecord* EndLine)
         store.SetHighlightFrom(line);
 
     const int wrapWidth = WrapWidth();
-    const TCharWidths widths = MeasureChars(font(), metrics_);
+    const TCharWidths widths = MeasureChars(font(), Metrics());
     const bool wordWrap = HasOption(smoWordWrap);
     const bool wrapOverride = HasOption(smoWrapOverride);
     const TCharSet exempt = StrToCharSet(EncodeAnsi(WrapOverride()).toStdString());

@@ -87,22 +87,22 @@ QPoint TCustomSyntaxMemo::PointFromPosition(int Pos)
     const TLineRecord* line = TextStore().LineAt(Pos, &index, &start);
     if (!line || index < TopLine())
         return {-1, -1};
-    const int lineHeight = metrics_.LineHeight;
+    const int lineHeight = Metrics().LineHeight;
     int y = (index - TopLine()) * lineHeight;
     if (clientHeight_ > 0 && y > clientHeight_)
         y = (clientHeight_ + lineHeight - 1) / lineHeight * lineHeight;
     const int column = DisplayColumn(*line, Pos - start, TabStops);
-    return {TextLeft() + (column - leftColumn_) * metrics_.CharWidth, y};
+    return {TextLeft() + (column - leftColumn_) * Metrics().CharWidth, y};
 }
 
 int TCustomSyntaxMemo::PositionFromPoint(QPoint Point)
 {
-    const int row = std::max(0, Point.y()) / metrics_.LineHeight;
+    const int row = std::max(0, Point.y()) / Metrics().LineHeight;
     int start = 0;
     const TLineRecord* line = TextStore().LineByIndex(TopLine() + row, &start);
     if (!line)
         return 0;
-    const int column = leftColumn_ + std::max(0, Point.x() - TextLeft()) / metrics_.CharWidth;
+    const int column = leftColumn_ + std::max(0, Point.x() - TextLeft()) / Metrics().CharWidth;
     return start + OffsetAtColumn(*line, column, TabStops);
 }
 
@@ -142,7 +142,7 @@ void TCustomSyntaxMemo::AutoScrollTick()
 bool TCustomSyntaxMemo::AutoScrollStep(QPoint Pointer)
 {
     const bool marginDrag = mouse_.MarginDrag;
-    const int rightEdge = clientWidth_ - (marginDrag && mouse_.RightMarginDrag ? 2 * metrics_.CharWidth : 0);
+    const int rightEdge = clientWidth_ - (marginDrag && mouse_.RightMarginDrag ? 2 * Metrics().CharWidth : 0);
     int top = TopLine();
     int left = leftColumn_;
     const bool vertical = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
@@ -187,7 +187,7 @@ void TCustomSyntaxMemo::ScrollCaretIntoView()
     const TLineRecord* line = TextStore().LineAt(caret, &caretLine, &lineStart);
     if (!line)
         return;
-    const int lineHeight = metrics_.LineHeight;
+    const int lineHeight = Metrics().LineHeight;
     const int oldTop = TopLine();
     int top = oldTop;
     if (caretLine < top)
@@ -196,7 +196,7 @@ void TCustomSyntaxMemo::ScrollCaretIntoView()
         while ((caretLine - top) * lineHeight + lineHeight > clientHeight_ && top < TextStore().LineCount() - 1)
             ++top;
 
-    const int charWidth = metrics_.CharWidth;
+    const int charWidth = Metrics().CharWidth;
     const int lineColumns = DisplayColumn(*line, line->Length(), TabStops);
     const int offsetColumn = DisplayColumn(*line, caret - lineStart, TabStops);
     const int column = CaretAfterEOL && VirtualColumn > offsetColumn ? VirtualColumn : offsetColumn;
@@ -262,7 +262,7 @@ void TCustomSyntaxMemo::ClearHighlighting()
 int TCustomSyntaxMemo::CellWidth(const TLineLayout& Layout, int Column) const
 {
     if (Column >= Layout.Length())
-        return metrics_.CharWidth;
+        return Metrics().CharWidth;
     const int style = Layout.Tokens() && HasOption(smoSyntaxHighlight) ? settings_->GetTokenStyle(Layout.Tokens()[Column]) : 0;
     const TStyleFont* styleFont = settings_->StyleFont(style);
     const QFontMetrics fm(styleFont ? styleFont->Font : font());
@@ -273,8 +273,8 @@ int TCustomSyntaxMemo::CellWidth(const TLineLayout& Layout, int Column) const
 // on is measured in its style's font.
 int TCustomSyntaxMemo::PixelAtColumn(int Column, const TLineRecord* Line)
 {
-    if (metrics_.FixedPitch || !Line)
-        return TextLeft() + (Column - leftColumn_) * metrics_.CharWidth;
+    if (Metrics().FixedPitch || !Line)
+        return TextLeft() + (Column - leftColumn_) * Metrics().CharWidth;
     TLineLayout layout;
     layout.Expand(Line, 0, 0, 0, TabStops);
     int x = 0;
@@ -286,8 +286,8 @@ int TCustomSyntaxMemo::PixelAtColumn(int Column, const TLineRecord* Line)
 int TCustomSyntaxMemo::ColumnAtPixel(int X, const TLineRecord* Line)
 {
     const int width = X - TextLeft();
-    if (metrics_.FixedPitch || !Line)
-        return leftColumn_ + std::max(0, width) / metrics_.CharWidth;
+    if (Metrics().FixedPitch || !Line)
+        return leftColumn_ + std::max(0, width) / Metrics().CharWidth;
     TLineLayout layout;
     layout.Expand(Line, 0, 0, 0, TabStops);
     int column = leftColumn_;

@@ -102,7 +102,7 @@ int IndexOfParser(const QString& Name)
     const TStringList& list = *ParserList();
     for (int i = 0; i < list.Count(); ++i) {
         const TCustomSyntaxMemoParser* parser = ParserOf(list, i);
-        if (parser && parser->Settings().Name.compare(Name, Qt::CaseInsensitive) == 0)
+        if (parser && parser->LanguageName().compare(Name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -155,7 +155,7 @@ int PlainParserIndex()
     if (const int named = IndexOfParser(PlainDocuments); named >= 0)
         return named;
     const TCustomSyntaxMemoParser* second = ParserByIndex(1);
-    return second && second->Settings().Name.compare(TextDocuments, Qt::CaseInsensitive) == 0 ? 1 : -1;
+    return second && second->LanguageName().compare(TextDocuments, Qt::CaseInsensitive) == 0 ? 1 : -1;
 }
 
 TCustomSyntaxMemoParser* PlainParser()

@@ -10,6 +10,7 @@
 
 void TSyntaxMemoParser::CompileScript(TStream& Stream)
 {
+    DropUnreadProperty();
     ResetTables();
     const QString folder = script_.isEmpty() ? QString() : QFileInfo(script_).path();
     std::unique_ptr<TSYM_Compiler> lexer;

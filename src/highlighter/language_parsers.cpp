@@ -9,30 +9,32 @@
 #include <memory>
 
 const std::array<TLanguageParserImage, 7> LanguageParserImages{{
-    {"parserHTML", ":/parsers/html.parser"},
-    {"parserPlainText", ":/parsers/plain_text.parser"},
-    {"parserPascal", ":/parsers/pascal.parser"},
-    {"parserANSIC", ":/parsers/ansi_c.parser"},
-    {"parserVB", ":/parsers/visual_basic.parser"},
-    {"parserJava", ":/parsers/java.parser"},
-    {"parserSQL", ":/parsers/sql.parser"},
+    {"parserHTML", ":/parsers/html.parser", "Web Documents"},
+    {"parserPlainText", ":/parsers/plain_text.parser", "Text Documents"},
+    {"parserPascal", ":/parsers/pascal.parser", "Object Pascal Documents"},
+    {"parserANSIC", ":/parsers/ansi_c.parser", "ANSI C Documents"},
+    {"parserVB", ":/parsers/visual_basic.parser", "Visual Basic Documents"},
+    {"parserJava", ":/parsers/java.parser", "Java Documents"},
+    {"parserSQL", ":/parsers/sql.parser", "PL/SQL Documents"},
 }};
 
 std::vector<TSyntaxMemoParser*> CreateLanguageParsers(TComponent* Owner)
 {
     std::vector<TSyntaxMemoParser*> parsers;
     for (const TLanguageParserImage& image : LanguageParserImages) {
-        const QResource resource(QString::fromLatin1(image.Resource));
-        if (!resource.isValid())
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(QLatin1String(image.Resource)));
-        // The embedded bytes themselves where they are stored as they are.
-        const QByteArray bytes =
-            resource.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
-                : resource.uncompressedData();
+        const QString name = QString::fromLatin1(image.Resource);
+        if (!QResource(name).isValid())
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(name));
         auto parser = std::make_unique<TSyntaxMemoParser>(Owner);
         parser->Name = QString::fromLatin1(image.ComponentName);
-        parser->ReadFromFormDeferred(bytes);
+        parser->ReadFromFormDeferred(QString::fromLatin1(image.LanguageName), [name] {
+            // The embedded bytes themselves where they are stored as they are.
+            const QResource resource(name);
+            return resource.compressionAlgorithm() == QResource::NoCompression
+                       ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                 qsizetype(resource.size()))
+                       : resource.uncompressedData();
+        });
         parser->Loaded();
         parsers.push_back(parser.release());
     }

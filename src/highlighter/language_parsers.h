@@ -9,17 +9,19 @@
 class TComponent;
 class TSyntaxMemoParser;
 
-// One parser of the main window: its component name and its embedded image.
+// One parser of the main window: its component name, its embedded image and the language name
+// the image's settings hold.
 struct TLanguageParserImage {
     const char* ComponentName;
     const char* Resource;
+    const char* LanguageName;
 };
 
 // In the main window's order.
 extern const std::array<TLanguageParserImage, 7> LanguageParserImages;
 
 // Creates the seven parsers, owned by Owner, in the main window's order, each named as its
-// component and read from its embedded image as the form reads it, then Loaded; each reads its
-// tables when first used (ReadFromFormDeferred). A missing image raises EFOpenError with the
-// resource's name.
+// component and Loaded; each reads its embedded image, as the form reads it, when its contents
+// are first needed (ReadFromFormDeferred). A missing image raises EFOpenError with the resource's
+// name.
 std::vector<TSyntaxMemoParser*> CreateLanguageParsers(TComponent* Owner);

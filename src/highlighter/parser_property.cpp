@@ -77,6 +77,7 @@ void TSyntaxMemoParser::WriteData(TStream& Stream) const
 
 void TSyntaxMemoParser::ReadData(TStream& Stream)
 {
+    DropUnreadProperty();
     ReadProperty(Stream, TParserImagePart::Whole);
 }
 
@@ -134,22 +135,35 @@ std::unique_ptr<TMemoryStream> StreamOf(const QByteArray& Bytes)
 
 } // namespace
 
-void TSyntaxMemoParser::ReadFromFormDeferred(const QByteArray& Property)
+void TSyntaxMemoParser::ReadFromFormDeferred(const QString& LanguageName, std::function<QByteArray()> Property)
 {
     BeginLoading();
-    ReadProperty(*StreamOf(Property), TParserImagePart::Settings);
-    deferredTables_ = Property;
+    ClearTables();
+    unreadProperty_ = std::move(Property);
+    DeferContents(LanguageName);
+}
+
+void TSyntaxMemoParser::ReadUnreadContents()
+{
+    ReadProperty(*StreamOf(unreadProperty_()), TParserImagePart::Settings);
 }
 
 void TSyntaxMemoParser::LoadTables() const
 {
-    if (deferredTables_.isEmpty())
+    ReadContents();
+    if (!unreadProperty_)
         return;
     // The tables are what the property says whenever they are read: reading them late changes
     // nothing a caller of a const member could see.
     auto& self = const_cast<TSyntaxMemoParser&>(*this);
-    const QByteArray property = std::exchange(self.deferredTables_, QByteArray());
-    self.ReadProperty(*StreamOf(property), TParserImagePart::Tables);
+    const std::function<QByteArray()> property = std::exchange(self.unreadProperty_, nullptr);
+    self.ReadProperty(*StreamOf(property()), TParserImagePart::Tables);
+}
+
+void TSyntaxMemoParser::DropUnreadProperty()
+{
+    unreadProperty_ = nullptr;
+    DropUnreadContents();
 }
 
 void TSyntaxMemoParser::ReadFromForm(TStream& Stream)

@@ -27,7 +27,6 @@ void TSyntaxMemoParser::ResetTables()
 
 void TSyntaxMemoParser::ClearTables()
 {
-    deferredTables_.clear();
     DefaultStates = TSM_StateSet::Of({0});
     for (int i = 0; i < 256; ++i) {
         Handlers[i].reset();

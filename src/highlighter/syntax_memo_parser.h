@@ -140,12 +140,15 @@ public:
     void ReadData(TStream& Stream);
     // Reads the property as part of reading the form: the parser is loading until Loaded.
     void ReadFromForm(TStream& Stream);
-    // As ReadFromForm, but of Property only the settings now: its tables are read when the
-    // tokenizer, WriteData or LoadTables first needs them, so that a program with many languages
-    // holds the tables of those it shows only. Reading the tables then raises what ReadData would
-    // and leaves them empty. ReadData and CompileScript drop a property not read yet.
-    void ReadFromFormDeferred(const QByteArray& Property);
-    // Reads the tables of a property ReadFromFormDeferred kept, if it has not yet.
+    // As ReadFromForm, of the property Property gives, but only when first needed, so that a
+    // program with many languages reads those it shows only: the settings when the contents are
+    // first needed (ReadContents), the tables when the tokenizer, WriteData or LoadTables first
+    // needs them. LanguageName is the name the property's settings hold. Reading the property
+    // then raises what ReadData would and leaves the tables empty. ReadData and CompileScript
+    // drop a property not read yet.
+    void ReadFromFormDeferred(const QString& LanguageName, std::function<QByteArray()> Property);
+    // Reads the settings and then the tables of a property ReadFromFormDeferred kept, if it has
+    // not yet.
     void LoadTables() const;
     // Compiles the Script file when AutoScriptUpdate is set, and refreshes the editors, once the
     // form is read.
@@ -156,12 +159,15 @@ public:
 
     // --- the settings stored in the registry, below HKEY_CURRENT_USER ---
     // Writes "Highlighting - <language>" (the style string) and "Key Assignments - <language>"
-    // (the signature as a short string, then the key map's stream) under RegistryKey, creating it.
+    // (the signature as a short string, then the key map's stream) under RegistryKey, creating it;
+    // a parser whose contents were never read changed nothing, and writes nothing.
     // Raises ESyntaxMemo "Registry interface disabled in: <name>" unless UseRegistry is set and
     // RegistryKey is not empty.
     void SaveToRegistry() override;
     // Reads both values from RegistryKey (UseOwnKey, with the same requirement as saving) or from
-    // KeyPath, then refreshes the editors. A missing key or highlighting value loads nothing; a key
+    // KeyPath, then refreshes the editors. While the contents are unread, values that read are
+    // applied once they are read, and values that do not read have the contents read now, so that
+    // the fault is raised now. A missing key or highlighting value loads nothing; a key
     // value without the signature at its start is ignored. A value that does not read leaves what
     // it holds (the highlighting settings, or the key map) as it was and the other value is still
     // read; then ESyntaxMemo is raised with a line "Invalid data in registry entry
@@ -245,6 +251,10 @@ private:
     void ClearTables();
     // ReadData, of Part of the image.
     void ReadProperty(TStream& Stream, TParserImagePart Part);
+    // The settings of the property ReadFromFormDeferred kept.
+    void ReadUnreadContents() override;
+    // Forgets a property ReadFromFormDeferred kept, before other contents replace it.
+    void DropUnreadProperty();
     // A token of value Token read with Body and End can pause at a line end (see SetLinePauses).
     bool CanPause(const TTokenizerState& State, const TTokenRule& Body, const TTokenRule& End,
                   std::uint8_t Token) const;
@@ -252,6 +262,6 @@ private:
     // The parser's own tokenizer's place.
     TTokenizerState state_;
     QString script_;
-    // The property whose tables are not read yet (ReadFromFormDeferred).
-    QByteArray deferredTables_;
+    // Gives the property whose tables are not read yet (ReadFromFormDeferred).
+    std::function<QByteArray()> unreadProperty_;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QTest>
 
 namespace {
 
@@ -167,6 +168,34 @@ TEST(MemoProperties, FontMeasurementsOfLiberationMono)
     TCustomSyntaxMemo courier;
     EXPECT_TRUE(courier.Metrics().FixedPitch);
     EXPECT_EQ(courier.Metrics().CharWidth, QFontMetrics(courier.font()).averageCharWidth());
+}
+
+// An editor that starts hidden measures its font once it is shown: the rows and columns in view
+// and the caret's place follow the font it has then, and a later font change is measured at once.
+TEST(MemoProperties, AnEditorShownLateMeasuresTheFontItHasThen)
+{
+    QWidget window;
+    window.resize(400, 300);
+    TCustomSyntaxMemo memo(&window);
+    memo.hide();
+    memo.SetText("ab\r\ncd\r\nef");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const int size : {16, 9}) {
+        SCOPED_TRACE(size);
+        memo.setFont(QFont(QStringLiteral("Liberation Mono"), size));
+        if (memo.isHidden()) {
+            memo.setGeometry(0, 0, 400, 300);
+            memo.show();
+        }
+        const QFontMetrics fm(memo.font());
+        EXPECT_EQ(memo.Metrics().LineHeight, fm.height() + fm.leading() + 1);
+        EXPECT_EQ(memo.Metrics().CharWidth, fm.averageCharWidth());
+        EXPECT_EQ(memo.VisibleLines, memo.viewport()->height() / memo.Metrics().LineHeight);
+        EXPECT_EQ(memo.VisibleColumns(), (memo.viewport()->width() - memo.TextLeft()) / fm.averageCharWidth());
+        memo.SetSelection(memo.TextLength(), memo.TextLength(), false);
+        EXPECT_EQ(memo.CaretRect().topLeft(), QPoint(memo.TextLeft() + 2 * fm.averageCharWidth(), 2 * memo.Metrics().LineHeight));
+    }
 }
 
 TEST(MemoProperties, LogicalAndDisplayPositionsConvertBothWays)

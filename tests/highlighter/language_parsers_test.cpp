@@ -70,6 +70,21 @@ TEST_F(LanguageParsers, LoadInTheMainWindowsOrderUnderTheirFilterNames)
     }
 }
 
+// Made at start, the parsers read nothing of their images: each names its language as its image
+// does without reading it, and reads its settings once they are asked for.
+TEST_F(LanguageParsers, NameTheirLanguageBeforeReadingTheirImages)
+{
+    ASSERT_EQ(parsers_.size(), LanguageParserImages.size());
+    for (std::size_t i = 0; i < parsers_.size(); ++i) {
+        SCOPED_TRACE(LanguageParserImages[i].Resource);
+        EXPECT_EQ(parsers_[i]->LanguageName(), QLatin1String(LanguageParserImages[i].LanguageName));
+        EXPECT_FALSE(parsers_[i]->ContentsRead());
+        EXPECT_EQ(parsers_[i]->Settings().Name, QLatin1String(LanguageParserImages[i].LanguageName));
+        EXPECT_TRUE(parsers_[i]->ContentsRead());
+        EXPECT_EQ(parsers_[i]->LanguageName(), parsers_[i]->Settings().Name);
+    }
+}
+
 TEST_F(LanguageParsers, EmbeddedImagesAreWhatCompilingTheScriptsGives)
 {
     for (const TLanguageParserImage& image : LanguageParserImages) {

@@ -250,6 +250,47 @@ TEST_F(ParserRegistry, SavedSettingsAndKeysLoadUnderTheOwnKeyOrAnExplicitOne)
     }
 }
 
+// A parser whose image is not read yet takes stored values that read once it reads its image, and
+// reads it at once for values that do not, so that the fault is raised when they are loaded. Never
+// read, it changed nothing and stores nothing.
+TEST_F(ParserRegistry, AParserNotReadYetTakesItsStoredSettingsOnceRead)
+{
+    TMemoryStream image;
+    Fresh()->WriteData(image);
+    const QByteArray property(image.Memory(), qsizetype(image.Size()));
+    int reads = 0;
+    const auto deferred = [&] {
+        auto parser = Fresh();
+        parser->ReadFromFormDeferred(QStringLiteral("Test Documents"), [&reads, property] {
+            ++reads;
+            return property;
+        });
+        parser->Loaded();
+        parser->UseRegistry = true;
+        parser->RegistryKey = QString::fromLatin1(Key);
+        return parser;
+    };
+
+    SetEveryField(parser_.Settings());
+    parser_.Settings().KeyController().Clear();
+    parser_.Settings().KeyController().AddKeyPair(TShortCut('K' + 16384), 0, 13);
+    parser_.SaveToRegistry();
+    auto stored = deferred();
+    stored->LoadFromRegistry(true, QString());
+    stored->SaveToRegistry();
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(stored->ContentsRead());
+    EXPECT_EQ(StyleStringOf(stored->Settings()), StyleStringOf(parser_.Settings()));
+    EXPECT_EQ(KeyMapBytes(stored->Settings()), KeyMapBytes(parser_.Settings()));
+    EXPECT_EQ(reads, 1);
+
+    WriteValue("Highlighting - Test Documents", "Mervak6:FOS#2#3x#END#");
+    auto refused = deferred();
+    EXPECT_THROW(refused->LoadFromRegistry(true, QString()), ESyntaxMemo);
+    EXPECT_TRUE(refused->ContentsRead());
+    EXPECT_EQ(refused->Settings().FontSize, Fresh()->Settings().FontSize);
+}
+
 TEST_F(ParserRegistry, TheOwnKeyNeedsTheRegistryInterface)
 {
     for (const auto& [useRegistry, key] :

@@ -136,8 +136,8 @@ public:
     void DropFileTargetEditDrop(const QStringList& Files);
 
 private:
-    // The code templates of the languages, the shown language's first.
-    std::vector<TCodeTemplates*> LanguageTemplates() const;
+    // The parsers of the languages, the shown language's first.
+    std::vector<TCustomSyntaxMemoParser*> LanguageParsers() const;
     // Building (editor_area.cpp, editor_actions.cpp, editor_menus.cpp).
     void CreateWidgets(QWidget& Pages);
     void CreateActions();

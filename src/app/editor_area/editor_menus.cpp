@@ -164,7 +164,7 @@ void TEditorArea::mniEditHighlighterClick()
     const TFileObject* document = documents_->GetDocument(-1);
     for (QAction* item : menu.actions()) {
         const auto* parser = static_cast<TCustomSyntaxMemoParser*>(item->data().value<void*>());
-        item->setChecked(document && parser && parser->Settings().Name == document->ParserName);
+        item->setChecked(document && parser && parser->LanguageName() == document->ParserName);
     }
 }
 

@@ -57,7 +57,7 @@ void TEditorArea::FillParserList()
             break;
         const QString name = filters.Names(line);
         const auto* parser = static_cast<TSyntaxMemoParser*>(list.Objects(i));
-        if (name.compare(parser->Settings().Name, Qt::CaseInsensitive) == 0)
+        if (name.compare(parser->LanguageName(), Qt::CaseInsensitive) == 0)
             list.SetStrings(i, name);
     }
 }
@@ -73,39 +73,44 @@ void TEditorArea::LoadStoredParserSettings()
                mtWarning, {mbOK});
 }
 
-std::vector<TCodeTemplates*> TEditorArea::LanguageTemplates() const
+std::vector<TCustomSyntaxMemoParser*> TEditorArea::LanguageParsers() const
 {
-    std::vector<TCodeTemplates*> lists;
-    const TCustomSyntaxMemoParser* shown = synMemo_->CurrentParser();
+    std::vector<TCustomSyntaxMemoParser*> parsers;
+    TCustomSyntaxMemoParser* shown = synMemo_->CurrentParser();
     if (shown)
-        lists.push_back(&shown->Settings().CodeTemplates());
-    const TStringList& parsers = *ParserList();
-    for (int i = 0; i < parsers.Count(); ++i) {
-        const auto* parser = dynamic_cast<const TCustomSyntaxMemoParser*>(parsers.Objects(i));
+        parsers.push_back(shown);
+    const TStringList& list = *ParserList();
+    for (int i = 0; i < list.Count(); ++i) {
+        auto* parser = dynamic_cast<TCustomSyntaxMemoParser*>(list.Objects(i));
         if (parser && parser != shown)
-            lists.push_back(&parser->Settings().CodeTemplates());
+            parsers.push_back(parser);
     }
-    return lists;
+    return parsers;
 }
 
 void TEditorArea::LoadCodeTemplates()
 {
-    TCodeTemplates loaded;
+    auto loaded = std::make_shared<TCodeTemplates>();
     if (QFileInfo::exists(CodeTemplatesPath())) {
         try {
-            loaded.LoadFromFile(CodeTemplatesPath());
-            for (TCodeTemplates* templates : LanguageTemplates())
-                templates->Assign(loaded);
+            loaded->LoadFromFile(CodeTemplatesPath());
+            // A parser whose settings are not read yet takes them once they are.
+            for (TCustomSyntaxMemoParser* parser : LanguageParsers())
+                parser->ApplyToSettings([loaded](TSM_Settings& Settings) { Settings.CodeTemplates().Assign(*loaded); });
         } catch (const Exception& E) {
             engine_.AddLogLine(QStringLiteral("* ") + E.Message);
         }
     }
-    savedTemplates_ = loaded.ToText();
+    savedTemplates_ = loaded->ToText();
 }
 
+// A parser whose settings were never read holds the templates it was given, unchanged.
 void TEditorArea::SaveCodeTemplates()
 {
-    for (const TCodeTemplates* templates : LanguageTemplates()) {
+    for (const TCustomSyntaxMemoParser* parser : LanguageParsers()) {
+        if (!parser->ContentsRead())
+            continue;
+        const TCodeTemplates* templates = &parser->Settings().CodeTemplates();
         if (templates->ToText() == savedTemplates_)
             continue;
         try {

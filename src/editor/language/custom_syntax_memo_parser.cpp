@@ -33,8 +33,49 @@ bool TCustomSyntaxMemoParser::ShowOptionsDialog(TPropEdPages /*Pages*/)
     return false;
 }
 
+QString TCustomSyntaxMemoParser::LanguageName() const
+{
+    return contentsUnread_ ? unreadName_ : settings_->Name;
+}
+
+void TCustomSyntaxMemoParser::ApplyToSettings(std::function<void(TSM_Settings&)> Step)
+{
+    if (contentsUnread_)
+        unreadSteps_.push_back(std::move(Step));
+    else
+        Step(*settings_);
+}
+
+void TCustomSyntaxMemoParser::DeferContents(const QString& LanguageName)
+{
+    contentsUnread_ = true;
+    unreadName_ = LanguageName;
+}
+
+void TCustomSyntaxMemoParser::DropUnreadContents()
+{
+    contentsUnread_ = false;
+    unreadName_.clear();
+    unreadSteps_.clear();
+}
+
+// The contents are what the parser was given whenever they are read: reading them late changes
+// nothing a caller of a const member could see. Editors are listed only once the contents are
+// read (ListEditor reads them first), so none needs refreshing afterwards.
+void TCustomSyntaxMemoParser::ReadContentsNow() const
+{
+    auto& self = const_cast<TCustomSyntaxMemoParser&>(*this);
+    const std::vector<std::function<void(TSM_Settings&)>> steps = std::exchange(self.unreadSteps_, {});
+    self.contentsUnread_ = false;
+    self.unreadName_.clear();
+    self.ReadUnreadContents();
+    for (const std::function<void(TSM_Settings&)>& step : steps)
+        step(*settings_);
+}
+
 void TCustomSyntaxMemoParser::ListEditor(TMemoCore* Editor)
 {
+    ReadContents();
     if (std::find(editors_.begin(), editors_.end(), Editor) != editors_.end())
         return;
     editors_.push_back(Editor);
@@ -54,11 +95,13 @@ void TCustomSyntaxMemoParser::RemoveEditor(TMemoCore* Editor)
 
 std::unique_ptr<TSM_Settings> TCustomSyntaxMemoParser::ExchangeSettings(std::unique_ptr<TSM_Settings> Settings)
 {
+    ReadContents();
     return std::exchange(settings_, std::move(Settings));
 }
 
 std::vector<TMemoCore*> TCustomSyntaxMemoParser::ExchangeEditors(std::vector<TMemoCore*> Editors)
 {
+    ReadContents();
     return std::exchange(editors_, std::move(Editors));
 }
 

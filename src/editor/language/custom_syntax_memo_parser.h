@@ -19,6 +19,11 @@
 //   start of the next line, returns its next piece. A parser that cannot pause a token returns it
 //   whole; the lines it runs over then end in no state (null).
 // - Settings: the language's settings, shared by every editor that shows the language.
+// - A parser may keep its contents (settings and tables) unread until they are first needed, so
+//   that a program with many languages reads those it shows only: Settings, listing an editor,
+//   the options dialog's exchanges and a derived class's tokenizer read them first (ReadContents).
+//   LanguageName answers without reading them, and steps given to ApplyToSettings meanwhile run
+//   on the settings once they are read.
 // - AddEditor lists an editor (once) and attaches it to Settings; RemoveEditor undoes both.
 //   RefreshEditors asks every listed editor to install the parser again
 //   (TMemoCore::ReinstallParser), with Refreshing set meanwhile. A parser being freed tells every
@@ -37,6 +42,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,7 +87,15 @@ public:
     virtual std::unique_ptr<TTokenizer> NewTokenizer() { return nullptr; }
 
     // --- settings, options and stored settings ---
-    TSM_Settings& Settings() const { return *settings_; }
+    TSM_Settings& Settings() const
+    {
+        ReadContents();
+        return *settings_;
+    }
+    // The language's name (its settings' Name), known before the contents are read.
+    QString LanguageName() const;
+    // Runs Step on the settings now, or, while the contents are unread, once they are read.
+    void ApplyToSettings(std::function<void(TSM_Settings&)> Step);
     // The options dialog with every page.
     virtual void ShowOptions();
     // Shows the options dialog with Pages; true when the user confirmed it.
@@ -118,15 +132,36 @@ public:
     bool IsLoading() const { return loading_; }
     virtual void Loaded() { loading_ = false; }
 
+    // --- contents read when first needed ---
+    bool ContentsRead() const { return !contentsUnread_; }
+    // Reads the contents if they are still unread: ReadUnreadContents, then the steps given to
+    // ApplyToSettings meanwhile, in their order. What ReadUnreadContents raises propagates, and
+    // the steps are then dropped.
+    void ReadContents() const
+    {
+        if (contentsUnread_)
+            ReadContentsNow();
+    }
+
 protected:
     void BeginLoading() { loading_ = true; }
+    // The contents, of the language named LanguageName, stay unread until first needed.
+    void DeferContents(const QString& LanguageName);
+    // The contents are replaced before they were read: those kept unread and their steps go.
+    void DropUnreadContents();
+    // Reads the contents kept unread into the settings and the derived class's tables.
+    virtual void ReadUnreadContents() {}
 
 private:
     void EditorFreed(TMemoCore* Editor) override { RemoveEditor(Editor); }
     // Lists Editor and attaches it to Settings unless it is listed already.
     void ListEditor(TMemoCore* Editor);
+    void ReadContentsNow() const;
 
     std::unique_ptr<TSM_Settings> settings_;
+    bool contentsUnread_ = false;
+    QString unreadName_;
+    std::vector<std::function<void(TSM_Settings&)>> unreadSteps_;
     std::vector<TMemoCore*> editors_;
     bool refreshing_ = false;
     bool loading_ = false;
