@@ -80,6 +80,7 @@ void TSessionEngine::UploadDocument(const QString& LocalFile, const QString& Rem
     documentUpload_ = LocalFile;
     documentRemote_ = Remote;
     documentUploadDone_ = std::move(Done);
+    savingDocument_ = true;
     TransferFile(LocalFile, Remote, TSessionStep::Upload);
 }
 
@@ -115,6 +116,7 @@ void TSessionEngine::RunIdleWaiters()
 {
     if (client_.Connected() && client_.State() != ftpReady)
         return;
+    savingDocument_ = false;
     // A waiter may wait again.
     for (const auto& waiter : std::exchange(idleWaiters_, {}))
         waiter();

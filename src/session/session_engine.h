@@ -83,6 +83,10 @@ public:
     // ThenChangeFolder the session changes into the folder it went to.
     void UploadDocument(const QString& LocalFile, const QString& Remote, bool ThenChangeFolder,
                         std::function<void(const QString& Failure)> Done);
+    // True from a document's upload until the session runs nothing again: the listings in between
+    // (the folder fetched again after the upload, or the folder changed into) follow the save,
+    // not a request of the user's.
+    bool SavingDocument() const { return savingDocument_; }
     // Then runs once, at the end of a request after which the client runs nothing (the steps the
     // session takes after a request, such as the listing after an upload, end first).
     void WhenIdle(std::function<void()> Then);
@@ -373,6 +377,7 @@ private:
     QString documentUpload_;
     QString documentRemote_;
     std::function<void(const QString&)> documentUploadDone_;
+    bool savingDocument_ = false;
     std::vector<std::function<void()>> idleWaiters_;
     // Run once the session is over (Disconnect).
     std::vector<std::function<void()>> sessionEndWaiters_;

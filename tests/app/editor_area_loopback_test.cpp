@@ -1,6 +1,7 @@
 // The editor area's server documents against pyftpdlib on loopback: a remote page edited in a
 // "~ED" copy and saved back with Ctrl+S, saved into the current folder instead of its own, a
-// declined replacement there that keeps the document modified, and a page that arrives short.
+// declined replacement there that keeps the document modified, the focus during the listings
+// after a save, and a page that arrives short.
 #include "editor_area_loopback.h"
 
 #include "app/editor_area/editor_area.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QWindow>
+#include <functional>
 
 class EditorAreaLoopback : public TEditorLoopbackTest {};
 
@@ -134,6 +137,67 @@ TEST_F(EditorAreaLoopback, AFailedUploadMarksTheDocumentModifiedAgain)
     EXPECT_TRUE(Area().SynMemo()->Modified());
     EXPECT_TRUE(Document().Modified);
     EXPECT_FALSE(QFileInfo::exists(account_.home + "/site/index.html"));
+}
+
+// The listings that follow a save (the document's folder fetched again after its upload succeeded
+// or failed, or changed into after it) never move the focus away from the editor, where the user
+// may be typing; a listing of the user's own focuses the remote list.
+TEST_F(EditorAreaLoopback, TheListingsAfterASaveLeaveTheFocusInTheEditor)
+{
+    NEED_SERVER();
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(EditRemote("index.html"));
+    TSyntaxMemo& editor = *Area().SynMemo();
+    TRemoteListView& list = *Form->RemotePane().lvRemote();
+    const QString page = account_.home + "/site/index.html";
+    // The widgets other than the editor that became the window's focus widget, also while the
+    // transfer window or a question was the active window.
+    QStringList moves;
+    QObject watching;
+    QObject::connect(Form->windowHandle(), &QWindow::focusObjectChanged, &watching, [&](QObject* Now) {
+        auto* widget = qobject_cast<QWidget*>(Now);
+        if (widget && widget != &editor)
+            moves << (&list == widget || list.isAncestorOf(widget) ? QStringLiteral("lvRemote")
+                                                                   : widget->metaObject()->className());
+    });
+    TScriptedPrompts prompts;
+    const struct {
+        const char* Save;
+        std::function<void()> Before;
+        QString Typed;
+        std::function<bool()> Over;
+    } cases[] = {
+        {"an upload that succeeds", [] {}, "a", [&] { return ReadFile(page) == "a<p>old</p>\n"; }},
+        {"an upload into the document's folder, changed into after it",
+         [&] {
+             ASSERT_TRUE(ChangeTo("/other/"));
+             prompts.Then(Click("&Original")).Then(Click("&Yes"));
+         },
+         "b",
+         [&] {
+             return ReadFile(page) == "ba<p>old</p>\n" &&
+                    Form->Engine().State().CurrentRemoteFolder == "/site/";
+         }},
+        {"an upload that fails (the folder is gone, and its listing fails too)",
+         [&] { ASSERT_TRUE(QDir(account_.home + "/site").removeRecursively()); }, "c",
+         [&] { return Messages.size() == 1 && list.Count() == 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Save);
+        ASSERT_NO_FATAL_FAILURE(c.Before());
+        ASSERT_NO_FATAL_FAILURE(Type(c.Typed));
+        moves.clear();
+        QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(Settled([&] { return c.Over() && !list.Retrieving(); }))
+            << Messages.join('\n').toStdString();
+        EXPECT_EQ(moves, QStringList());
+        EXPECT_EQ(Form->focusWidget(), &editor);
+    }
+    EXPECT_EQ(prompts.Shown(), 2);
+    EXPECT_TRUE(Messages[0].startsWith("The upload of 'index.html' failed")) << Messages[0].toStdString();
+
+    ASSERT_TRUE(ChangeTo("/other/"));
+    EXPECT_EQ(Form->focusWidget(), list.View());
 }
 
 // A server page that arrives short (the server sends half of it and then 226) opens no document,

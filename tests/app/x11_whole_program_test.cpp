@@ -612,8 +612,8 @@ TEST_F(X11WholeProgram, KeysTypedAfterASaveReachTheDocument)
     ASSERT_TRUE(Settled([&] { return page() == "ab<p>old</p>\n" && !editor.Modified(); }))
         << page().toStdString() << " / editor: " << editor.Lines().Strings(0).toStdString();
 
-    // A click into the local list while the upload runs keeps the focus there, though the
-    // listing after the upload focuses the remote list.
+    // A click into the local list while the upload runs keeps the focus there, through the
+    // listing after the upload.
     server_->ThrottleUploads(account_, 8);
     Type("c");
     Keys({"ctrl+s"});
@@ -633,16 +633,19 @@ TEST_F(X11WholeProgram, KeysTypedAfterASaveReachTheDocument)
     answers.Then("Error", {"Return"});
     Type("d");
     Keys({"ctrl+s"});
-    // The list is fetched again after the failure (the folder is gone, so only the way up shows);
-    // once that is over, the editor has the focus back.
-    ASSERT_TRUE(Settled([&] {
-        return answers.Done() && editor.Modified() && form_->RemotePane().lvRemote()->Count() == 1 &&
-               !form_->RemotePane().lvRemote()->Retrieving() && editor.hasFocus();
+    // The key is typed once the message is answered and the window has the keys again, while the
+    // list may still be fetched again (the folder is gone: its listing fails and is tried once
+    // more, and only the way up shows).
+    ASSERT_TRUE(pumpUntil([&] {
+        return answers.Done() && editor.Modified() && editor.hasFocus() && form_->isActiveWindow();
     })) << answers.Report();
     EXPECT_TRUE(answers.Said.last().contains("The upload of 'index.html' failed")) << answers.Report();
     Type("e");
-    ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0) == "deabc<p>old</p>"; }))
-        << editor.Lines().Strings(0).toStdString();
+    ASSERT_TRUE(Settled([&] {
+        return editor.Lines().Strings(0) == "deabc<p>old</p>" &&
+               form_->RemotePane().lvRemote()->Count() == 1 && !form_->RemotePane().lvRemote()->Retrieving();
+    })) << editor.Lines().Strings(0).toStdString();
+    EXPECT_TRUE(editor.hasFocus());
 }
 
 TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCloses)

@@ -41,8 +41,8 @@ void TDocumentSet::UploadEnded(const QString& Failure)
             UploadFailed(*document, Failure);
         else if (closeWhenSaved)
             CloseUploaded(*document);
-        // The listing that follows the upload focuses the remote list: the keys come back once
-        // the session's steps are over.
+        // The transfer window and a message may have taken the focus: the keys come back once
+        // the session's steps (the listing after the upload) are over.
         engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
             if (const auto area = alive.lock())
                 (*area)->focusAfterUpload_.End();

@@ -20,7 +20,7 @@ void TFocusReturn::End()
     if (!target || !target->isVisible() || !target->isEnabled())
         return;
     // The window's focus widget is set whether or not the window is active: the window manager's
-    // focus events, which may come at any time, then restore the target, never the list the
+    // focus events, which may come at any time, then restore the target, never a widget the
     // program focused meanwhile.
     if (target->window()->focusWidget() != target)
         target->setFocus(Qt::OtherFocusReason);
@@ -32,8 +32,8 @@ void TFocusReturn::Stop()
     target_ = nullptr;
 }
 
-// The program moves the focus by itself (a listing focuses the remote list, a window shows or
-// closes); the user moves it with the mouse or a key.
+// The program moves the focus by itself (a window shows or closes); the user moves it with the
+// mouse or a key.
 bool TFocusReturn::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (!target_ || Event->type() != QEvent::FocusIn)

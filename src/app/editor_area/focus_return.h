@@ -1,6 +1,6 @@
 // TFocusReturn: the keyboard focus given back to a widget after work that moved it by itself
-// (the listing after an upload focuses the remote list; the upload's windows come and go), or
-// to the widget of that window the user put it on meanwhile.
+// (the upload's windows come and go), or to the widget of that window the user put it on
+// meanwhile.
 #pragma once
 
 #include <QObject>

@@ -41,8 +41,12 @@ void TRemoteListView::ModelChanged()
     update();
 }
 
-void TRemoteListView::ShowRetrieving()
+void TRemoteListView::ShowRetrieving(bool UsersOwn)
 {
+    // The window's focus widget, also while another window is the active one (the transfer
+    // window, a message).
+    const QWidget* focus = window()->focusWidget();
+    focusAtEnd_ = UsersOwn || (focus && (focus == this || isAncestorOf(focus)));
     if (!retrieving_) {
         Tag = ViewStyle();
         retrieving_ = true;
@@ -55,7 +59,8 @@ void TRemoteListView::ShowRetrieving()
 void TRemoteListView::EndRetrieving()
 {
     retrieving_ = false;
-    setFocus();
+    if (focusAtEnd_)
+        setFocus();
     SetViewStyle(TViewStyle(Tag));
     Header()->setVisible(ViewStyle() == vsReport);
 }

@@ -23,8 +23,10 @@ public:
     // The model's rows changed: the view shows them (the placeholder display ends, the parked
     // style comes back).
     void ModelChanged();
-    // The placeholder row while a listing is fetched.
-    void ShowRetrieving();
+    // The placeholder row while a listing is fetched. The list takes the focus at the listing's
+    // end when it has it now or when the listing is the user's own: a listing that follows a
+    // document's save leaves the focus where it is, in the editor the user may be typing in.
+    void ShowRetrieving(bool UsersOwn);
     bool Retrieving() const { return retrieving_; }
 
     // The logo is drawn while the list is empty and LogoShown answers true.
@@ -51,5 +53,7 @@ private:
     std::function<void(const std::vector<int>&, int)> select_;
     TImageList& appImages_;
     bool retrieving_ = false;
+    // The list takes the focus once the listing being fetched ends.
+    bool focusAtEnd_ = false;
     QImage logo_;
 };

@@ -9,6 +9,7 @@
 #include "app/remote_pane/remote_tree.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/product_title.h"
+#include "session/session_engine.h"
 #include "shell/image_combo.h"
 
 #include <QAbstractItemView>
@@ -47,7 +48,7 @@ void TRemotePane::ShowConnected(const QString& WindowCaption, const QString& Fra
 
 void TRemotePane::ShowRetrievingListing()
 {
-    lvRemote_->ShowRetrieving();
+    lvRemote_->ShowRetrieving(!engine_.SavingDocument());
     ShowListingAnimation(true);
 }
 
