@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ constexpr int CompressorNice = 5;
 
 // Pieces deflated or being deflated ahead of the one the writer takes, per thread.
 constexpr std::size_t PiecesAheadPerThread = 3;
+
+// Input deflated in one turn of a compressor: about half a millisecond of deflate.
+constexpr qint64 TurnBytes = 32 << 10;
 
 // Reads up to Count bytes at Offset of Fd into Buffer: the bytes read, or -1 with errno set.
 qint64 ReadAt(int Fd, char* Buffer, qint64 Count, qint64 Offset)
@@ -56,6 +60,20 @@ bool DeflateInto(z_stream& Stream, const char* In, qint64 Count, int Flush, QByt
         if (allOut && (Flush != Z_FINISH || result == Z_STREAM_END))
             return true;
     }
+}
+
+// DeflateInto, TurnBytes of In at a time, giving up the processor after each turn: a thread that
+// woke meanwhile, such as the GUI thread for its next timer, runs then instead of waiting up to a
+// few milliseconds for the scheduler to end the compressor's time slice. Deflate gives out the same
+// bytes however its input is cut.
+bool DeflateInTurns(z_stream& Stream, const char* In, qint64 Count, int Flush, QByteArray& Out)
+{
+    for (; Count > TurnBytes; In += TurnBytes, Count -= TurnBytes) {
+        if (!DeflateInto(Stream, In, TurnBytes, Z_NO_FLUSH, Out))
+            return false;
+        ::sched_yield();
+    }
+    return DeflateInto(Stream, In, Count, Flush, Out);
 }
 
 } // namespace
@@ -189,8 +207,8 @@ void TDeflatePipeline::Work(int Level)
                 piece->Crc = std::uint32_t(crc32(piece->Crc, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(got)));
                 piece->Read += got;
                 const bool end = !job.Last || got < PieceBytes;
-                if (!DeflateInto(stream, buffer.constData(), got, !end ? Z_NO_FLUSH : job.Last ? Z_FINISH : Z_SYNC_FLUSH,
-                                 piece->Deflated)) {
+                if (!DeflateInTurns(stream, buffer.constData(), got, !end ? Z_NO_FLUSH : job.Last ? Z_FINISH : Z_SYNC_FLUSH,
+                                    piece->Deflated)) {
                     piece->Errno = ENOMEM;
                     break;
                 }

@@ -17,8 +17,8 @@
 // ends on a byte boundary (a sync flush, the last one the end of the stream) and refers to nothing
 // before it, so the pieces of a file, joined, are one raw deflate stream whatever happened to the
 // file between the readings of two pieces. Each thread keeps one compressor for all the pieces it
-// deflates and runs below the priority of the program's other threads, and at most a few pieces
-// per thread wait to be taken. Each file is opened once, without following a link.
+// deflates, runs below the priority of the program's other threads and gives up its processor
+// every few tens of KiB of input, and at most a few pieces per thread wait to be taken. Each file is opened once, without following a link.
 class TDeflatePipeline {
 public:
     static constexpr qint64 PieceBytes = 1 << 20;

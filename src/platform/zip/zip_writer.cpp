@@ -173,8 +173,12 @@ TZipWriteResult WriteZipArchive(const QString& ZipFilename, const std::vector<TZ
     if (!Comment.isEmpty() &&
         zip->set_archive_comment(archive, Comment.constData(), zip_uint16_t(Comment.size())) != 0)
         return Failure(archive);
-    // A processor is left to the GUI thread and to this one, which hands libzip the data.
-    TDeflatePipeline pipeline(Files, DeflateLevel, QThread::idealThreadCount() - 1);
+    // One processor is left to the GUI thread and to this one, which hands libzip the data, but
+    // never at the cost of a second compressor: on two processors one compressor alone held half
+    // the deflating back, while the compressors, running below the priority of these two threads,
+    // still leave them a processor as soon as they wake.
+    const int processors = QThread::idealThreadCount();
+    TDeflatePipeline pipeline(Files, DeflateLevel, std::max(processors - 1, std::min(processors, 2)));
     for (std::size_t index = 0; index < Files.size(); ++index) {
         const TZipSourceFile& file = Files[index];
         auto* state = new TFileSource{&file, index, &pipeline, &Observer, index + 1 == Files.size(), {}, 0, 0, 0, false, {}};
