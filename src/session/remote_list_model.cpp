@@ -12,6 +12,7 @@
 #include "session/session_listeners.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -78,10 +79,16 @@ void TRemoteListModel::AddParentRow()
 {
     RowsChanged();
     TRemoteRow& row = rows_.emplace_back();
-    row.Type = &*types_.insert({folderType_.ImageIndex, QString()}).first;
-    parentEntry_.emplace(*texts_, "..", QByteArrayView(), 0);
+    row.Type = KeepType({folderType_.ImageIndex, QString()});
+    parentEntry_.emplace(*texts_, "..", 0);
     parentEntry_->Kind = TRemoteRow::ParentKind;
     row.Data = &*parentEntry_;
+}
+
+const TRemoteRowType* TRemoteListModel::KeepType(TRemoteRowType Type)
+{
+    Type.Texts = texts_.get();
+    return &*types_.insert(std::move(Type)).first;
 }
 
 void TRemoteListModel::FillRemoteList(const QStringList& Lines, bool FoldersOnly)
@@ -136,23 +143,23 @@ void TRemoteListModel::Fill(TListingFile& Listing, std::unique_ptr<TListingTexts
         log_.AddLogLine(Format(QStringLiteral("* The listing entry '%s' is not a usable name and is left out."),
                                {QString(name).replace(QChar(0), QLatin1Char('?'))}));
     entries_ = std::move(Listing.Entries());
+    const auto isFolder = [this](const TFtpDirInfo& Entry) { return Entry.IsDirectory(*texts_); };
     if (FoldersOnly)
-        std::erase_if(entries_, [](const TFtpDirInfo& Entry) { return !Entry.IsDirectory(); });
-    const std::size_t folders =
-        std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const TFtpDirInfo& Entry) { return Entry.IsDirectory(); }));
+        std::erase_if(entries_, std::not_fn(isFolder));
+    const std::size_t folders = std::size_t(std::count_if(entries_.begin(), entries_.end(), isFolder));
     rows_.resize(1 + entries_.size());
-    const TRemoteRowType* folderType = &*types_.insert(folderType_).first;
+    const TRemoteRowType* folderType = KeepType(folderType_);
     std::size_t nextFolder = 1;
     std::size_t nextFile = 1 + folders;
     for (TFtpDirInfo& entry : entries_) {
-        const bool folder = entry.IsDirectory();
+        const bool folder = isFolder(entry);
         TRemoteRow& row = rows_[folder ? nextFolder++ : nextFile++];
         if (folder) {
             row.Type = folderType;
         } else {
             TRemoteRowType type;
-            type.ImageIndex = NameIconIndexAndType(entry.Name(), false, type.TypeName);
-            row.Type = &*types_.insert(std::move(type)).first;
+            type.ImageIndex = NameIconIndexAndType(entry.Name(*texts_), false, type.TypeName);
+            row.Type = KeepType(std::move(type));
         }
         entry.Kind = row.ImageIndex();
         row.Data = &entry;
@@ -248,9 +255,14 @@ void TRemoteListModel::RemoveCaption(const QString& Name)
 void TRemoteListModel::RenameCaption(const QString& OldName, const QString& NewName)
 {
     if (const int index = IndexOfCaption(OldName); index > 0) {
-        rows_[size_t(index)].Data->SetName(NewName);
+        rows_[size_t(index)].Data->SetName(*texts_, NewName);
         RowsChanged();
     }
+}
+
+void TRemoteListModel::SetAttributes(int Index, const QString& Attributes)
+{
+    rows_[size_t(Index)].Data->SetAttributes(*texts_, Attributes);
 }
 
 void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& Prefix, int Index) const
@@ -266,10 +278,10 @@ void TRemoteListModel::Collect(std::vector<TQueueEntry>& Queue, const QString& P
         entry.Size = GetRemoteItemSize(row);
         entry.Date = row.Data->DateTime;
     }
-    entry.Link = row.Data->Attributes().startsWith(QLatin1Char('l'));
+    entry.Link = row.Attributes().startsWith(QLatin1Char('l'));
     if (entry.Link) {
         const QString arrow = row.Caption() + QStringLiteral(" -> ");
-        const QString line = row.Data->Line();
+        const QString line = row.Line();
         const qsizetype at = line.indexOf(arrow);
         if (at >= 0)
             entry.LinkTarget = line.mid(at + arrow.size());

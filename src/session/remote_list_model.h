@@ -18,10 +18,12 @@ struct TSessionListeners;
 class TListingFile;
 class TSessionLog;
 
-// What the rows of one type share: the system icon and the type name.
+// What the rows of one type share: the system icon and the type name, and the texts of the
+// listing their entries were read from (where the entries keep their names).
 struct TRemoteRowType {
     int ImageIndex = -1;
     QString TypeName;
+    const TListingTexts* Texts = nullptr;
 
     bool operator<(const TRemoteRowType& Other) const
     {
@@ -37,9 +39,12 @@ struct TRemoteRow {
     TFtpDirInfo* Data = nullptr;
     const TRemoteRowType* Type = nullptr;
 
-    QString Caption() const { return Data->Name(); }
+    QString Caption() const { return Data->Name(*Type->Texts); }
     int ImageIndex() const { return Type->ImageIndex; }
     const QString& TypeName() const { return Type->TypeName; }
+    // The entry's attribute text, and a link's listing line.
+    QString Attributes() const { return Data->Attributes(*Type->Texts); }
+    QString Line() const { return Data->Line(*Type->Texts); }
 
     // The size in KB for a file; "" for a folder and the parent entry.
     QString SizeText() const;
@@ -47,7 +52,7 @@ struct TRemoteRow {
     QString DateText() const;
 
     // The parent entry "..", or a folder or link of the listing.
-    bool IsFolder() const { return Data->Kind == ParentKind || Data->IsDirectory(); }
+    bool IsFolder() const { return Data->Kind == ParentKind || Data->IsDirectory(*Type->Texts); }
     bool IsParent() const { return Data->Kind == ParentKind; }
 
     static constexpr int ParentKind = 1999;
@@ -104,6 +109,8 @@ public:
     void RemoveCaption(const QString& Name);
     // The row captioned OldName and its entry take the name NewName.
     void RenameCaption(const QString& OldName, const QString& NewName);
+    // The entry of row Index takes the attribute text Attributes.
+    void SetAttributes(int Index, const QString& Attributes);
 
     // Adds the selected rows to Queue as Prefix + caption (folders with a trailing "/", links
     // marked with the target their line names, files with their size and date), emptied
@@ -115,6 +122,8 @@ public:
 
 private:
     void AddParentRow();
+    // Keeps Type once, with the texts of the entries shown; gives the kept one.
+    const TRemoteRowType* KeepType(TRemoteRowType Type);
     // Fills the rows from the entries of Listing, taking them and their texts.
     void Fill(TListingFile& Listing, std::unique_ptr<TListingTexts> Texts, bool FoldersOnly);
     void Collect(std::vector<TQueueEntry>& Queue, const QString& Prefix, int Index) const;

@@ -579,7 +579,7 @@ void TSessionEngine::PermissionCommandEnded(int Error)
     const QString target = job_.PendingRenameTarget();
     // The entry shows the new mode only once the server has taken it.
     if (const int row = remoteList_.IndexOfCaption(entry); Error == 0 && row > 0 && remoteList_.Row(row).Data)
-        remoteList_.Row(row).Data->SetAttributes(job_.PendingAttributes());
+        remoteList_.SetAttributes(row, job_.PendingAttributes());
     job_.ForgetPermissionCommand();
     // The rename asked for with the mode does not depend on it: a server that refuses or does not
     // know the command still renames.

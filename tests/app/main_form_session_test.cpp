@@ -253,7 +253,7 @@ TEST_F(MainFormSession, PropertiesRenameWithTheModeAndTheListShowsTheServersMode
         EXPECT_FALSE(QFileInfo::exists(account_.home + '/' + c.name));
         EXPECT_EQ(Row(c.name), -1);
         EXPECT_EQ(ModeLetters(account_.home + '/' + renamed), c.mode);
-        EXPECT_EQ(Form->Engine().RemoteList().Row(Row(renamed)).Data->Attributes().mid(1), c.mode);
+        EXPECT_EQ(Form->Engine().RemoteList().Row(Row(renamed)).Attributes().mid(1), c.mode);
     }
 }
 

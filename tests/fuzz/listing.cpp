@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const auto& entry : entries) {
         // No name leads out of the listed folder.
-        const QString name = entry.Name();
+        const QString name = entry.Name(texts);
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
             name.contains(QChar(0)))
             std::abort();

@@ -48,7 +48,7 @@ TEST_F(RemoteList, FillPutsFoldersAfterTheParentInListingOrderThenFiles)
     EXPECT_EQ(Model.Row(0).DateText(), "");
     EXPECT_EQ(Model.Row(1).DateText(), FormatDateTime("ddddd t", Model.Row(1).Data->DateTime));
     // A link keeps its line, which names its target.
-    EXPECT_EQ(Model.Row(2).Data->Line(), UnixListing[4]);
+    EXPECT_EQ(Model.Row(2).Line(), UnixListing[4]);
     EXPECT_EQ(Model.GetRemoteFileSize("b.txt"), 3000);
     EXPECT_EQ(Model.GetRemoteFileSize("big.iso"), 3000000000LL);
     EXPECT_EQ(Model.GetRemoteFileSize("zeta"), 0);

@@ -618,13 +618,13 @@ TEST_F(RequestDone, APermissionCommandSetsTheModeOnlyWhenTakenAndTheRenameFollow
                                          false);
         Engine.RemoteList().SetFocused(Engine.RemoteList().IndexOfCaption("other.txt"));
         const int row = Engine.RemoteList().IndexOfCaption(c.entry);
-        const QString before = Engine.RemoteList().Row(row).Data->Attributes();
+        const QString before = Engine.RemoteList().Row(row).Attributes();
         const QString after = before.left(1) + "rwxr-xr-x";
         Client.Requests.clear();
         Engine.Job().FollowPermissionCommand(c.entry, after, "new");
         Client.SetLocalFileName(QString("SITE CHMOD 755 ") + c.entry);
         Done(ftpQuoteAsync, c.error, c.error == 0 ? 200 : c.error);
-        EXPECT_EQ(Engine.RemoteList().Row(row).Data->Attributes(), c.modeTaken ? after : before);
+        EXPECT_EQ(Engine.RemoteList().Row(row).Attributes(), c.modeTaken ? after : before);
         EXPECT_EQ(Client.Requests, c.renamed ? QStringList{QString("RenAsync ") + c.entry + " new"} : QStringList{});
         EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
 

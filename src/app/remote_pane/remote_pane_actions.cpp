@@ -159,14 +159,13 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
     const TRemoteRow& row = engine_.RemoteList().Row(index);
     if (!row.Data)
         return;
-    const TFtpDirInfo& entry = *row.Data;
     const QString sizeText = FormatByteSize(TRemoteListModel::GetRemoteItemSize(row)) +
-                             Format(QStringLiteral(" (%s bytes)"), {QString::number(entry.Size)});
+                             Format(QStringLiteral(" (%s bytes)"), {QString::number(row.Data->Size)});
     TFtpPropertiesAnswer answer;
     const QPixmap icon = QPixmap::fromImage(systemImages_.GetImage(row.ImageIndex()));
     if (TFtpPropertiesDlgFrm::Execute(row.Caption(), GetRemoteComboPath(),
                                       FormatDateTimeLong(TRemoteListModel::GetRemoteItemDate(row)), row.TypeName(), sizeText,
-                                      entry.Attributes(), icon, answer) != 1 ||
+                                      row.Attributes(), icon, answer) != 1 ||
         !answer.Changed || !host_.IsConnected())
         return;
     const QString caption = row.Caption();
@@ -175,7 +174,7 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
     // The mode is sent only when the dialog's differs from the one it showed: a rename alone
     // leaves the entry's set-id and sticky bits, and an entry whose listing gave no permissions,
     // untouched.
-    if (answer.Mode != PermissionsToMode(entry.Attributes())) {
+    if (answer.Mode != PermissionsToMode(row.Attributes())) {
         const QString attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + ModeToPermissions(answer.Mode);
         if (newName.isEmpty() || newName == caption || !CheckRemoteName(newName, false) ||
             !engine_.CheckNewName(newName, folder ? 1 : 0, false))

@@ -4,41 +4,48 @@
 #include "ftp/listing/listing_texts.h"
 #include "platform/system/name_encoding.h"
 
-TFtpDirInfo::TFtpDirInfo(TListingTexts& Texts, QByteArrayView NameBytes, QByteArrayView LineBytes, quint32 Attributes)
-    : texts_(&Texts), attributes_(Attributes), nameStart_(Texts.Add(NameBytes)), nameLength_(quint32(NameBytes.size())),
-      lineStart_(Texts.Add(LineBytes)), lineLength_(quint32(LineBytes.size()))
+TFtpDirInfo::TFtpDirInfo(TListingTexts& Texts, QByteArrayView NameBytes, quint32 Attributes)
+    : attributes_(Attributes), link_(0), nameStart_(Texts.Add(NameBytes)), nameLength_(quint32(NameBytes.size()))
 {
 }
 
-QString TFtpDirInfo::Name() const
+TFtpDirInfo::TFtpDirInfo(TListingTexts& Texts, QByteArrayView Line, qsizetype NameStart, qsizetype NameLength,
+                         quint32 Attributes)
+    : attributes_(Attributes), link_(1), nameStart_(Texts.AddLink(Line, NameStart)), nameLength_(quint32(NameLength))
 {
-    return texts_->Text(nameStart_, nameLength_);
 }
 
-void TFtpDirInfo::SetName(const QString& Name)
+QString TFtpDirInfo::Name(const TListingTexts& Texts) const
+{
+    return Texts.Text(link_ ? Texts.LinkNameStart(nameStart_) : nameStart_, nameLength_);
+}
+
+void TFtpDirInfo::SetName(TListingTexts& Texts, const QString& Name)
 {
     const QByteArray bytes = EncodeName(Name);
-    nameStart_ = texts_->Add(bytes);
+    const quint32 start = Texts.Add(bytes);
+    // A link keeps its line; the name is no longer a part of it.
+    nameStart_ = link_ ? Texts.AddRenamedLink(nameStart_, start) : start;
     nameLength_ = quint32(bytes.size());
 }
 
-QString TFtpDirInfo::Attributes() const
+QString TFtpDirInfo::Attributes(const TListingTexts& Texts) const
 {
-    return texts_->Attributes(attributes_);
+    return Texts.Attributes(attributes_);
 }
 
-void TFtpDirInfo::SetAttributes(const QString& Attributes)
+void TFtpDirInfo::SetAttributes(TListingTexts& Texts, const QString& Attributes)
 {
-    attributes_ = texts_->AddAttributes(Attributes);
+    attributes_ = Texts.AddAttributes(Attributes);
 }
 
-QString TFtpDirInfo::Line() const
+QString TFtpDirInfo::Line(const TListingTexts& Texts) const
 {
-    return texts_->Text(lineStart_, lineLength_);
+    return link_ ? Texts.LinkLine(nameStart_) : QString();
 }
 
-bool TFtpDirInfo::IsDirectory() const
+bool TFtpDirInfo::IsDirectory(const TListingTexts& Texts) const
 {
-    const QString& attributes = texts_->Attributes(attributes_);
+    const QString& attributes = Texts.Attributes(attributes_);
     return attributes.startsWith(u'd') || attributes.startsWith(u'l');
 }

@@ -130,9 +130,10 @@ public:
     void Add(QByteArrayView Line, const TListingLineFields& fields, std::vector<TFtpDirInfo>& Entries)
     {
         const bool link = fields.Attributes.End > fields.Attributes.Start && Line[fields.Attributes.Start] == 'l';
-        TFtpDirInfo& entry = Entries.emplace_back(
-            texts_, Line.sliced(fields.EntryName.Start, fields.EntryName.End - fields.EntryName.Start),
-            link ? Line : QByteArrayView(), Attributes(Line, fields));
+        const qsizetype nameLength = fields.EntryName.End - fields.EntryName.Start;
+        TFtpDirInfo& entry =
+            link ? Entries.emplace_back(texts_, Line, fields.EntryName.Start, nameLength, Attributes(Line, fields))
+                 : Entries.emplace_back(texts_, Line.sliced(fields.EntryName.Start, nameLength), Attributes(Line, fields));
         entry.Size = SizeOf(Line.sliced(fields.Size.Start, fields.Size.End - fields.Size.Start));
         entry.DateTime = Date(Line, fields);
     }

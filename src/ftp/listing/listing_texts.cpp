@@ -40,10 +40,38 @@ QString TListingTexts::Text(quint32 Start, quint32 Length) const
     return ListingText(QByteArrayView(bytes_.data() + Start, qsizetype(Length)));
 }
 
+quint32 TListingTexts::AddLink(QByteArrayView Line, qsizetype NameStart)
+{
+    const quint32 start = Add(Line);
+    return KeepLink({start, quint32(Line.size()), start + quint32(NameStart)});
+}
+
+quint32 TListingTexts::AddRenamedLink(quint32 Number, quint32 NameStart)
+{
+    TLink link = links_[Number];
+    link.NameStart = NameStart;
+    return KeepLink(link);
+}
+
+quint32 TListingTexts::KeepLink(const TLink& Link)
+{
+    if (links_.size() > std::numeric_limits<quint32>::max())
+        throw std::bad_alloc();
+    links_.push_back(Link);
+    return quint32(links_.size() - 1);
+}
+
+QString TListingTexts::LinkLine(quint32 Number) const
+{
+    return Text(links_[Number].LineStart, links_[Number].LineLength);
+}
+
 quint32 TListingTexts::AddAttributes(const QString& Text)
 {
     if (Text.isEmpty())
         return 0;
+    if (attributes_.size() > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
     attributes_.push_back(Text);
     return quint32(attributes_.size() - 1);
 }

@@ -167,37 +167,44 @@ TEST(ListingParser, NamesKeepEveryByte)
 TEST(DirInfo, FoldersAndLinksAreDirectories)
 {
     TListingTexts texts;
-    TFtpDirInfo info(texts, "name", {}, 0);
+    TFtpDirInfo info(texts, "name", 0);
     for (auto [attributes, folder] : {std::pair{"drwxr-xr-x", true},
                                       {"lrwxrwxrwx", true},
                                       {"-rw-r--r--", false},
                                       {"", false},
                                       {"D", false}}) {
-        info.SetAttributes(attributes);
-        EXPECT_EQ(info.IsDirectory(), folder) << attributes;
+        info.SetAttributes(texts, attributes);
+        EXPECT_EQ(info.IsDirectory(texts), folder) << attributes;
     }
 }
 
-// An entry's texts are the listing's bytes, read as text every byte kept; a change of one entry's
-// name or attributes leaves the others as they were.
+// An entry's texts are the listing's bytes, read as text every byte kept; a link's name is a part
+// of its line. A change of one entry's name or attributes leaves the others, copies of it among
+// them, as they were; a renamed link keeps its line.
 TEST(DirInfo, TextsKeepEveryByteAndChangeAlone)
 {
     TListingTexts texts;
     const QByteArray name = "caf\xe9 \xff\xfe.txt";
-    const QByteArray line = "lrwxrwxrwx 1 o g 7 Jan 15 10:30 link -> caf\xe9";
-    TFtpDirInfo file(texts, name, {}, texts.AddAttributes("-rw-r--r--"));
-    TFtpDirInfo link(texts, "link", line, texts.AddAttributes("lrwxrwxrwx"));
-    EXPECT_EQ(EncodeName(file.Name()), name);
-    EXPECT_EQ(file.Line(), "");
-    EXPECT_EQ(link.Name(), "link");
-    EXPECT_EQ(EncodeName(link.Line()), line);
-    EXPECT_EQ(link.Attributes(), "lrwxrwxrwx");
+    const QByteArray line = "lrwxrwxrwx 1 o g 7 Jan 15 10:30 l\xefnk -> caf\xe9";
+    TFtpDirInfo file(texts, name, texts.AddAttributes("-rw-r--r--"));
+    TFtpDirInfo link(texts, line, line.indexOf("l\xefnk"), 4, texts.AddAttributes("lrwxrwxrwx"));
+    EXPECT_EQ(EncodeName(file.Name(texts)), name);
+    EXPECT_EQ(file.Line(texts), "");
+    EXPECT_EQ(EncodeName(link.Name(texts)), "l\xefnk");
+    EXPECT_EQ(EncodeName(link.Line(texts)), line);
+    EXPECT_EQ(link.Attributes(texts), "lrwxrwxrwx");
 
-    file.SetName(QStringLiteral("r\u00e9sum\u00e9 ") + DecodeName("\xff"));
-    file.SetAttributes("-rw-------");
-    EXPECT_EQ(EncodeName(file.Name()), "r\xc3\xa9sum\xc3\xa9 \xff");
-    EXPECT_EQ(file.Attributes(), "-rw-------");
-    EXPECT_EQ(link.Name(), "link");
-    EXPECT_EQ(EncodeName(link.Line()), line);
-    EXPECT_EQ(link.Attributes(), "lrwxrwxrwx");
+    const TFtpDirInfo fileBefore = file;
+    const TFtpDirInfo linkBefore = link;
+    file.SetName(texts, QStringLiteral("r\u00e9sum\u00e9 ") + DecodeName("\xff"));
+    file.SetAttributes(texts, "-rw-------");
+    link.SetName(texts, "renamed");
+    EXPECT_EQ(EncodeName(file.Name(texts)), "r\xc3\xa9sum\xc3\xa9 \xff");
+    EXPECT_EQ(file.Attributes(texts), "-rw-------");
+    EXPECT_EQ(link.Name(texts), "renamed");
+    EXPECT_EQ(EncodeName(link.Line(texts)), line);
+    EXPECT_EQ(EncodeName(fileBefore.Name(texts)), name);
+    EXPECT_EQ(fileBefore.Attributes(texts), "-rw-r--r--");
+    EXPECT_EQ(EncodeName(linkBefore.Name(texts)), "l\xefnk");
+    EXPECT_EQ(EncodeName(linkBefore.Line(texts)), line);
 }

@@ -45,7 +45,7 @@ QStringList ReadAsBytes(const QString& file, TListingFormat* format = nullptr)
         *format = listing.Format();
     QStringList entries;
     for (const TFtpDirInfo& entry : listing.Entries())
-        entries << Described(entry.Attributes(), entry.Size, entry.Name(), entry.DateTime);
+        entries << Described(entry.Attributes(texts), entry.Size, entry.Name(texts), entry.DateTime);
     return entries;
 }
 
@@ -195,7 +195,7 @@ TEST(ListingFile, NamesThatLeadOutOfTheFolderMakeNoEntry)
         file.LoadFromStream(stream, texts, Noon);
         QStringList made;
         for (const TFtpDirInfo& entry : file.Entries())
-            made << entry.Name();
+            made << entry.Name(texts);
         EXPECT_EQ(made, names);
         EXPECT_EQ(file.LeftOut(), unsafe);
         // The parsers of single lines reject them too.

@@ -49,11 +49,11 @@ void ExpectListedNamesFetchTheirFiles(const ServerLogin& login)
     EXPECT_EQ(listing.Format(), lfStandardUnix);
     QStringList listed;
     for (const TFtpDirInfo& entry : listing.Entries()) {
-        listed << entry.Name();
-        c.SetHostFileName(entry.Name());
+        listed << entry.Name(texts);
+        c.SetHostFileName(entry.Name(texts));
         c.SetLocalFileName(login.root + "-fetched");
-        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name().toStdString() << "]";
-        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name() + "]").toUtf8());
+        EXPECT_EQ(rc.Run([&] { c.GetAsync(); }), 0) << "[" << entry.Name(texts).toStdString() << "]";
+        EXPECT_EQ(ReadFile(login.root + "-fetched"), ("content of [" + entry.Name(texts) + "]").toUtf8());
     }
     listed.sort();
     QStringList names = BlankEdgedNames;
