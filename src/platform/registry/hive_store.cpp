@@ -211,11 +211,16 @@ std::optional<QByteArray> THiveStore::ReadDisk(int& Error) const
     } else if (S_ISDIR(info.st_mode)) {
         Error = EISDIR;
     } else {
-        char buffer[65536];
+        // Read straight into the content, sized by the file; a file that grew meanwhile is read on.
+        constexpr qsizetype Step = 4096;
+        content.resize(qsizetype(info.st_size) + 1);
+        qsizetype got = 0;
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (got == content.size())
+                content.resize(got + Step);
+            const ssize_t n = ::read(fd, content.data() + got, size_t(content.size() - got));
             if (n > 0) {
-                content.append(buffer, n);
+                got += n;
             } else if (n == 0) {
                 break;
             } else if (errno != EINTR) {
@@ -223,6 +228,7 @@ std::optional<QByteArray> THiveStore::ReadDisk(int& Error) const
                 break;
             }
         }
+        content.truncate(got);
     }
     ::close(fd);
     if (Error != 0)
