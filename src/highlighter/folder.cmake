@@ -36,7 +36,10 @@ function(hftp_parser_images target resource)
             VERBATIM)
         list(APPEND outputs ${output})
     endforeach()
-    qt_add_resources(${target} ${resource} PREFIX /parsers BASE ${folder} FILES ${outputs})
+    # Packed with zlib, whose code the images' decoder already holds in memory: a parser is read
+    # at start, and another decompressor would be brought into memory for that alone.
+    qt_add_resources(${target} ${resource} PREFIX /parsers BASE ${folder} FILES ${outputs}
+        OPTIONS --compress-algo zlib)
 endfunction()
 
 # The program's parser scripts, with the files they include.
