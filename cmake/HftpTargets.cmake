@@ -34,10 +34,22 @@ if(HFTP_FUZZ)
     target_compile_options(hftp_common INTERFACE -fsanitize=fuzzer-no-link)
     target_link_options(hftp_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
-# lld links the large test binaries several times faster than the system's linker.
-find_program(HFTP_LLD ld.lld)
+# lld links the large test binaries several times faster than the system's linker. It also places
+# a program's functions in the order of a list (hftp_program's ORDER), for which each function is
+# compiled into a section of its own. From version 15 on it packs the relocations of the program's
+# own addresses to a few bits each (a third of the loader's table, which the loader reads whole at
+# start), marked so that only a C library that understands them loads the program. The compilers
+# take the lld they find first among the -B folders, so the newest one found stands there.
+find_program(HFTP_LLD NAMES ld.lld-16 ld.lld-15 ld.lld)
 if(HFTP_LLD)
-    target_link_options(hftp_common INTERFACE -fuse-ld=lld)
+    set(linker_folder ${CMAKE_BINARY_DIR}/linker)
+    file(MAKE_DIRECTORY ${linker_folder})
+    file(CREATE_LINK ${HFTP_LLD} ${linker_folder}/ld.lld SYMBOLIC)
+    target_link_options(hftp_common INTERFACE -B${linker_folder} -fuse-ld=lld)
+    target_compile_options(hftp_common INTERFACE -ffunction-sections)
+    if(NOT HFTP_LLD MATCHES "ld\\.lld$")
+        target_link_options(hftp_common INTERFACE LINKER:-z,pack-relative-relocs)
+    endif()
 endif()
 if(HFTP_COVERAGE)
     target_compile_options(hftp_common INTERFACE -fprofile-instr-generate -fcoverage-mapping)
@@ -155,10 +167,12 @@ function(hftp_tests folder)
     include(${PROJECT_SOURCE_DIR}/tests/${folder}/tests.cmake OPTIONAL)
 endfunction()
 
-# hftp_program(<target> <source> LIBS <lib>...)
+# hftp_program(<target> <source> LIBS <lib>... [ORDER <file>])
 # The program <target>: its start-up calls are made from the same dependency lists as the tests'.
+# ORDER names a list of functions (mangled names, one a line) that the linker places together at
+# the front of the program's code, where lld links it; names the program no longer has are passed over.
 function(hftp_program target source)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ORDER" "LIBS" ${ARGN})
     set(libs "")
     foreach(lib IN LISTS ARG_LIBS)
         list(APPEND libs hftp_${lib})
@@ -167,6 +181,11 @@ function(hftp_program target source)
     add_executable(${target} ${source} ${CMAKE_CURRENT_BINARY_DIR}/${target}_inits.cpp)
     target_link_libraries(${target} PRIVATE ${libs})
     hftp_use_common(${target})
+    if(ARG_ORDER AND HFTP_LLD)
+        set(order ${PROJECT_SOURCE_DIR}/${ARG_ORDER})
+        target_link_options(${target} PRIVATE "LINKER:--symbol-ordering-file=${order}" "LINKER:--no-warn-symbol-ordering")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+    endif()
 endfunction()
 
 # Writes runFolderInits(), which runs the init functions of the given libraries and their
