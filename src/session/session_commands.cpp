@@ -114,7 +114,9 @@ void TSessionEngine::WhenIdle(std::function<void()> Then)
 
 void TSessionEngine::RunIdleWaiters()
 {
-    if (client_.Connected() && client_.State() != ftpReady)
+    // A request that ended but whose end is still to be handled may start the next step (the
+    // listing after a failed upload): the session is idle only once that end has been handled.
+    if (client_.RequestEndWaiting() || (client_.Connected() && client_.State() != ftpReady))
         return;
     savingDocument_ = false;
     // A waiter may wait again.

@@ -121,6 +121,29 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     EXPECT_EQ(Messages.last(), "Would you like to save changes to 'index.html'?");
 }
 
+// The failure's message answered just as the server's reply to the step after the failed upload
+// (the folder asked for again) is in, before that reply is handled: the listing it starts still
+// belongs to the save, so the editor keeps the keys.
+TEST_F(DocumentUploadLoopback, TheListingAfterAFailedSaveLeavesTheKeysWithTheEditor)
+{
+    NEED_SERVER();
+    server_->MakeReadOnly(account_);
+    ASSERT_TRUE(ConnectTo("/site/"));
+    ASSERT_TRUE(EditRemote("index.html"));
+    const TMessageDlgHandler answerAll = SetMessageDlgHandler([this](const QString& Msg, TMsgDlgType, TMsgDlgButtons) {
+        Messages += Msg;
+        const TFtpClient2& client = Form->Engine().Client();
+        EXPECT_TRUE(pumpUntil([&] { return client.State() == ftpReady && client.RequestEndWaiting(); }));
+        return mrOk;
+    });
+    ASSERT_NO_FATAL_FAILURE(TypeAndSave("x"));
+    ASSERT_TRUE(Settled([&] { return Messages.size() == 1 && !Form->RemotePane().lvRemote()->Retrieving(); }))
+        << Messages.join('\n').toStdString();
+    SetMessageDlgHandler(answerAll);
+    EXPECT_TRUE(Messages[0].startsWith("The upload of 'index.html' failed: 550 ")) << Messages[0].toStdString();
+    EXPECT_TRUE(Area().SynMemo()->hasFocus());
+}
+
 TEST_F(DocumentUploadLoopback, ShuttingDownCompletesTheRunningUploadThenClosesTheWindow)
 {
     NEED_SERVER();

@@ -257,6 +257,36 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
     EXPECT_EQ(area.SynMemo()->GetSelStart(), 4);
 }
 
+// A menu opened with its access key just after the focus left the editor, before the Edit menu
+// was brought up to date, opens and stays open; once it is closed the Edit menu follows the focus.
+TEST_F(TMainFormTest, AMenuOpenedWithItsKeyJustAfterTheFocusLeftTheEditorStaysOpen)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.resize(900, 640);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Tree.File("page.txt", "one\n");
+    form.ShowEditTab();
+    ASSERT_TRUE(form.EditorArea().Documents().OpenDocument(Tree.Path("page.txt"), QString()));
+    form.Commands().UpdateActions();
+    ASSERT_TRUE(form.EditorArea().mnuEdit()->isEnabled());
+
+    QWidget* list = form.LocalPane().lvMyComputer()->View();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "Commands1");
+    EXPECT_TRUE(form.menuBar()->hasFocus());
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+    ASSERT_TRUE(list->hasFocus());
+    form.Commands().UpdateActions();
+    EXPECT_FALSE(form.EditorArea().mnuEdit()->isEnabled());
+}
+
 TEST_F(TMainFormTest, TheToolbarsMenuShowsAndHidesEachToolBar)
 {
     TTarnwickFTPApp& form = MakeForm();

@@ -341,14 +341,29 @@ protected:
     // bar has the focus then), and closes it with Escape.
     void WithMenuOpen(const QString& Keys, const QString& Menu, const std::function<void()>& Check)
     {
+        // The menu bar's keys reach it only while its window is the active one.
+        ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow() && !QApplication::activePopupWidget(); }))
+            << FocusState();
         this->Keys({Keys});
         ASSERT_TRUE(pumpUntil([&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return menu && menu->objectName() == Menu;
-        })) << "the menu " << Menu.toStdString() << " did not open";
+        })) << "the menu " << Menu.toStdString() << " did not open; " << FocusState();
         Check();
         this->Keys({"Escape", "Escape"});
-        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activePopupWidget(); })) << FocusState();
+    }
+    // The active window, the focus widget and the open popup, by class and name, for a failure's message.
+    static std::string FocusState()
+    {
+        const auto describe = [](const QWidget* Widget) {
+            return Widget ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(Widget->metaObject()->className()), Widget->objectName())
+                          : QStringLiteral("none");
+        };
+        return QStringLiteral("active window: %1, focus: %2, popup: %3")
+            .arg(describe(QApplication::activeWindow()), describe(QApplication::focusWidget()),
+                 describe(QApplication::activePopupWidget()))
+            .toStdString();
     }
     // The focused row of List, "old name.txt", selected and with the focus: a click on its name
     // keeps it selected and brings up no rename box; F2 does, where Home and Del take the first

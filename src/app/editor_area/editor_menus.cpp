@@ -25,6 +25,21 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+namespace {
+
+// True while a menu of a menu bar that holds Menu opens or shows.
+bool MenuOfItsBarShown(const QMenu& Menu)
+{
+    const QList<QObject*> holders = Menu.menuAction()->associatedObjects();
+    return std::any_of(holders.begin(), holders.end(), [](const QObject* Holder) {
+        const auto* bar = qobject_cast<const QMenuBar*>(Holder);
+        const QAction* active = bar ? bar->activeAction() : nullptr;
+        return active && active->menu() && active->menu()->isVisible();
+    });
+}
+
+} // namespace
+
 void TEditorArea::CreateMenus()
 {
     popTabEdit_ = std::make_unique<QMenu>(&window_);
@@ -134,9 +149,11 @@ void TEditorArea::ShowEditMenuKeys()
 
 void TEditorArea::UpdateEditMenu()
 {
-    // While the menu bar itself has the focus (keyboard navigation) the menu keeps its state.
+    // While the menu bar is in use the menu keeps its state: the bar has the focus (keyboard
+    // navigation), or one of its menus opens or shows, which the bar closes when one of its items
+    // changes (the pass that runs as a menu shows would else close a menu just opened with its key).
     QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus))
+    if (qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus) || MenuOfItsBarShown(*mnuEdit_))
         return;
     mnuEdit_->setEnabled(focus && (focus == synMemo_ || synMemo_->isAncestorOf(focus)) && tabSetEdit_->isVisible() &&
                          host_.EditPageCurrent());

@@ -118,6 +118,9 @@ public:
     QString LastResponse() const { return FLastResponse; }
     int StatusCode() const { return FStatusCode; }
     TFtpState State() const { return FState; }
+    // True while a request has ended (the client is Ready) but its OnRequestDone has not been
+    // raised yet: what that handler starts is still to come.
+    bool RequestEndWaiting() const { return !FEndsToDeliver.empty(); }
     TFtpRequest RequestType() const { return FRequestType; }
     TWSocket* ControlSocket() const { return FControlSocket; }
     TWSocket* DataSocket() const { return FDataSocket; }
