@@ -50,6 +50,15 @@ QList<QAction*> AllActions(const QMenu* Menu)
     return all;
 }
 
+// Shows Form at a size that lays out all its parts; true once it is the active window.
+bool ShowActive(TTarnwickFTPApp& Form)
+{
+    Form.resize(900, 640);
+    Form.show();
+    Form.activateWindow();
+    return QTest::qWaitForWindowActive(&Form);
+}
+
 QStringList Names(const QList<QAction*>& Actions)
 {
     QStringList names;
@@ -199,10 +208,7 @@ TEST_F(TMainFormTest, FolderBoxesLieInsideTheCombosAndDropThemDown)
 TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTheEditor)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.resize(900, 640);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShowActive(form));
     QList<QAction*> reachable;
     for (QAction* menu : form.menuBar()->actions())
         reachable += AllActions(menu->menu());
@@ -262,16 +268,14 @@ TEST_F(TMainFormTest, TheMenuBarReachesEveryEditorCommandAndTheEditMenuFollowsTh
 TEST_F(TMainFormTest, AMenuOpenedWithItsKeyJustAfterTheFocusLeftTheEditorStaysOpen)
 {
     TTarnwickFTPApp& form = MakeForm();
-    form.resize(900, 640);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShowActive(form));
     Tree.File("page.txt", "one\n");
     form.ShowEditTab();
     ASSERT_TRUE(form.EditorArea().Documents().OpenDocument(Tree.Path("page.txt"), QString()));
     form.Commands().UpdateActions();
     ASSERT_TRUE(form.EditorArea().mnuEdit()->isEnabled());
 
+    // Alt+C comes before an update pass has seen the focus leave the editor.
     QWidget* list = form.LocalPane().lvMyComputer()->View();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_C, Qt::AltModifier);
