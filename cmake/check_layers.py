@@ -6,7 +6,8 @@ only; folders in one layer stand side by side and do not include each other. Fil
 link no Qt Widgets (their widget sub-folders excepted) may include neither a header of Qt's Widgets
 or PrintSupport modules nor one of the project's folders that link them; files in folders that link
 Qt Core only (their Gui sub-folders excepted) no header of Qt's Gui either, and no project header
-but those of the same kind of folders. POSIX and <sys/...>
+but those of the same kind of folders. Only the print folders include headers of Qt's PrintSupport
+module (the program loads the code that links it on first use). POSIX and <sys/...>
 headers are included only under the POSIX folders, and there only in .cpp files. Prints each
 offending include with its file and line, and exits 1.
 """
@@ -31,6 +32,7 @@ def arguments(argv=None):
     parser.add_argument('--gui-include', default='')
     parser.add_argument('--widgets-include', default='')
     parser.add_argument('--printsupport-include', default='')
+    parser.add_argument('--print-folders', nargs='*', default=[])
     parser.add_argument('--posix-folders', nargs='*', default=[])
     return parser.parse_args(argv)
 
@@ -77,6 +79,7 @@ def main(argv=None):
     order = ' < '.join(args.layers)
     include_dirs = [d for d in (args.widgets_include + ';' + args.printsupport_include).split(';') if d]
     forbidden = module_headers(include_dirs, ('QtWidgets', 'QtPrintSupport'))
+    print_headers = module_headers(include_dirs, ('QtPrintSupport',))
     gui_dirs = [d for d in args.gui_include.split(';') if d]
     gui_headers = module_headers(gui_dirs, ('QtGui',)) | forbidden
 
@@ -101,6 +104,7 @@ def main(argv=None):
                 continue
             no_widgets = widget_free(relative)
             no_gui = gui_free(relative)
+            no_print = bool(args.print_folders) and not under(relative, args.print_folders)
             posix_allowed = under(relative, args.posix_folders) and name.endswith('.cpp')
             with open(path, encoding='utf-8', errors='replace') as source:
                 for number, line in enumerate(source, 1):
@@ -122,6 +126,9 @@ def main(argv=None):
                             faults.append(f'{relative}:{number}: includes "{header}": '
                                           f'{os.path.dirname(relative)} links Qt Core only, and '
                                           f'{os.path.dirname(header)} links Qt Gui')
+                    elif kind == '<' and no_print and header in print_headers:
+                        faults.append(f'{relative}:{number}: includes <{header}>: only '
+                                      f'{", ".join(args.print_folders)} use Qt\'s print support')
                     elif kind == '<' and no_widgets and header in forbidden:
                         faults.append(f'{relative}:{number}: includes <{header}>: {folder} links no Qt Widgets')
                     elif kind == '<' and no_gui and header in gui_headers:

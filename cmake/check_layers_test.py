@@ -40,6 +40,10 @@ CASES = [
     ('routines/a.cpp', '#include <QLabel>', False),
     ('settings/a.cpp', '#include <QImage>', True),
     ('settings/a.cpp', '#include "platform/graphics/bitmap.h"', True),
+    ('app/a.cpp', '#include <QPrinter>', False),
+    ('app/a.cpp', '#include <QtPrintSupport/QPrinter>', False),
+    ('platform/print/a.cpp', '#include <QPrinter>', False),
+    ('platform/print/module/a.cpp', '#include <QPrinter>', True),
 ]
 
 
@@ -48,7 +52,8 @@ def verdict(file, line):
         src = os.path.join(root, 'src')
         widgets = os.path.join(root, 'qt', 'QtWidgets')
         gui = os.path.join(root, 'qt', 'QtGui')
-        for module, header in ((widgets, 'QLabel'), (gui, 'QImage')):
+        printing = os.path.join(root, 'qt', 'QtPrintSupport')
+        for module, header in ((widgets, 'QLabel'), (gui, 'QImage'), (printing, 'QPrinter')):
             os.makedirs(module)
             open(os.path.join(module, header), 'w').close()
         path = os.path.join(src, file)
@@ -57,9 +62,10 @@ def verdict(file, line):
             source.write(line + '\n')
         argv = ['--src', src, '--layers', 'platform', 'routines', 'settings', 'dialogs', 'session', 'app',
                 '--no-widgets', 'platform', 'routines', 'settings', 'session',
-                '--widget-folders', 'platform/widgets', '--widgets-include', widgets,
+                '--widget-folders', 'platform/widgets', 'platform/print/module', '--widgets-include', widgets,
                 '--no-gui', 'platform', 'routines', '--gui-folders', 'platform/graphics', 'platform/widgets',
-                'routines/desktop', '--gui-include', gui,
+                'platform/print/module', 'routines/desktop', '--gui-include', gui,
+                '--printsupport-include', printing, '--print-folders', 'platform/print/module',
                 '--posix-folders', 'platform']
         with contextlib.redirect_stdout(io.StringIO()):
             return check_layers.main(argv) == 0

@@ -5,8 +5,8 @@
 #include "editor/language/sm_settings.h"
 #include "editor/printer.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 void TCustomSyntaxMemo::SetPrintRect(const QRect& Rect)
 {
@@ -31,15 +31,15 @@ void TCustomSyntaxMemo::PrintSelection()
 
 void TCustomSyntaxMemo::PrintLines(bool LineRange, int First, int Last)
 {
-    QPrinter& printer = Printer();
-    printer.setDocName(Title);
+    IPrintSupport& print = PrintSupport();
+    print.SetDocName(Title);
+    QPagedPaintDevice& printer = print.Printer();
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPrinter(QStringLiteral("The printer cannot start the document"));
     RunPrinting(printer, [&] {
         TRenderRequest request;
-        request.Area = UsePrinterPage ? QRect(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize())
-                                      : PrintRect;
+        request.Area = UsePrinterPage ? QRect(QPoint(0, 0), print.PageRect().size()) : PrintRect;
         request.Canvas = &painter;
         request.Printing = true;
         request.LineRange = LineRange;

@@ -11,10 +11,8 @@
 #include "platform/widgets/prompt_service.h"
 
 #include <QGuiApplication>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -83,7 +81,8 @@ void TPreviewPrinter::Status(const QString& Message, int PageNum, int StatusType
 
 void TPreviewPrinter::ReadReferenceDevice()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    IPrintSupport& print = PrintSupport();
+    if (!print.PrintersInstalled()) {
         // No printer: a letter page at the screen's resolution.
         const int dpi = Screen().PixelsPerInch();
         pixelsPerInchX_ = pixelsPerInchY_ = dpi;
@@ -92,11 +91,12 @@ void TPreviewPrinter::ReadReferenceDevice()
         physicalOffsetX_ = physicalOffsetY_ = 0;
         return;
     }
-    QPrinter& printer = Printer();
+    QPagedPaintDevice& printer = print.Printer();
     printer.setPageOrientation(PageOrientation(Orientation));
     const QPageLayout layout = printer.pageLayout();
-    const QRect paper = layout.fullRectPixels(printer.resolution());
-    const QRect printable = layout.paintRectPixels(printer.resolution());
+    // A printer's logical dots per inch are its resolution.
+    const QRect paper = layout.fullRectPixels(printer.logicalDpiX());
+    const QRect printable = layout.paintRectPixels(printer.logicalDpiX());
     pixelsPerInchX_ = printer.logicalDpiX();
     pixelsPerInchY_ = printer.logicalDpiY();
     physicalWidth_ = paper.width();
@@ -196,25 +196,16 @@ void TPreviewPrinter::Preview()
 
 bool TPreviewPrinter::PrintWithDialog()
 {
-    QPrinter& printer = Printer();
-    QPrintDialog dialog(&printer);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
-    dialog.setMinMax(1, PageCount());
-    dialog.setFromTo(1, PageCount());
-    if (ExecModal(dialog) != QDialog::Accepted)
+    IPrintSupport& print = PrintSupport();
+    const std::optional<TPageSpan> pages = print.ChoosePages(PageCount(), ExecModal);
+    if (!pages)
         return false;
-    int first = 0;
-    int last = PageCount() - 1;
-    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
-        first = dialog.fromPage() - 1;
-        last = dialog.toPage() - 1;
-    }
     // The copies are printed one after another, not by the printer.
-    const int copies = printer.copyCount();
-    printer.setCopyCount(1);
+    const int copies = print.CopyCount();
+    print.SetCopyCount(1);
     for (int copy = 0; copy < copies; ++copy)
-        PrintPages(first, last);
-    printer.setCopyCount(copies);
+        PrintPages(pages->First - 1, pages->Last - 1);
+    print.SetCopyCount(copies);
     return true;
 }
 
@@ -225,12 +216,13 @@ void TPreviewPrinter::PrintPages(int First, int Last)
     if (First > Last)
         return;
     THourGlassCursor hourGlass;
-    QPrinter& printer = Printer();
+    IPrintSupport& print = PrintSupport();
+    QPagedPaintDevice& printer = print.Printer();
     printer.setPageOrientation(PageOrientation(Orientation));
-    printer.setDocName(Title);
+    print.SetDocName(Title);
     // Page coordinates are paper coordinates: each recording fills the sheet.
-    const bool fullPage = printer.fullPage();
-    printer.setFullPage(true);
+    const bool fullPage = print.FullPage();
+    print.SetFullPage(true);
     try {
         QPainter painter;
         if (!painter.begin(&printer))
@@ -243,9 +235,9 @@ void TPreviewPrinter::PrintPages(int First, int Last)
             DrawPage(painter, *pages_[std::size_t(page)], paper);
         }
     } catch (...) {
-        printer.setFullPage(fullPage);
+        print.SetFullPage(fullPage);
         throw;
     }
-    printer.setFullPage(fullPage);
+    print.SetFullPage(fullPage);
     Status(QStringLiteral("Print Job Complete"), -1, stJobComplete);
 }

@@ -1,12 +1,13 @@
-// The program's printer.
+// PrintSupport: the print module's services, or the reason there are none.
 #include "editor/printer.h"
 
-#include <QPrinter>
+#include "platform/print/print_module.h"
 
-QPrinter& Printer()
+IPrintSupport& PrintSupport()
 {
-    // Kept to the end of the program: a printer must not outlive the application's shutdown in a
-    // static destructor.
-    static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+    QString error;
+    IPrintSupport* support = LoadPrintSupport(error);
+    if (!support)
+        throw EPrinter(QStringLiteral("Printing is not available: the print module could not be loaded (%1)").arg(error));
+    return *support;
 }

@@ -1,16 +1,15 @@
-// Printer, the program's printer that the editor prints on and the preview prints its pages on,
-// and EPrinter, its errors.
+// PrintSupport, the print system the editor prints on and the preview prints its pages on (the
+// program's printer and the print dialog), and EPrinter, its errors.
 #pragma once
 
+#include "platform/print/print_support.h"
 #include "platform/rtl/exception.h"
 
-class QPrinter;
+// The print support of the print module, loaded on the first call; raises EPrinter when the module
+// can't be loaded. Needs the application object.
+IPrintSupport& PrintSupport();
 
-// The system's default printer at its full resolution until the host sets it up otherwise (the
-// page setup, or a PDF file in tests). Made on first use; needs the application object.
-QPrinter& Printer();
-
-// The printer refused a document or a page.
+// The printer refused a document or a page, or printing is not available.
 class EPrinter : public Exception {
 public:
     using Exception::Exception;

@@ -118,7 +118,7 @@ TEST_F(EditorPrinting, ThePrintDialogChoosesThePrinterWhenAskedOrWithoutOne)
     // Without a default printer, Yes brings it up, and the document goes where it says.
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a default printer, which Yes would print on";
-    Printer().setOutputFileName(QString());
+    ProgramPrinter().setOutputFileName(QString());
     prompts.Then(Click("&Yes")).Then(toPdfFile);
     form.Commands().Execute("actEditPrint");
     ASSERT_TRUE(QFileInfo::exists(pdf.Path()));
@@ -131,7 +131,7 @@ TEST_F(EditorPrinting, ThePrintDialogChoosesThePrinterWhenAskedOrWithoutOne)
 TEST_F(EditorPrinting, APrinterThatFailsIsNotReportedAsPrinting)
 {
     TPdfPrinter pdf;
-    Printer().setOutputFileName(pdf.Path() + ".missing/printed.pdf");
+    ProgramPrinter().setOutputFileName(pdf.Path() + ".missing/printed.pdf");
     TTarnwickFTPApp& form = FormWithDocument(3);
     TScriptedPrompts prompts;
     prompts.Then(Click("&Yes"));

@@ -82,7 +82,7 @@ TEST(MemoPrint, PagesCarryTheHeaderAndFooter)
         lineHeight = printed.Rows.front().Rect.height();
     }
     EXPECT_EQ(rows, 140);
-    const int pageHeight = Printer().pageRect(QPrinter::DevicePixel).toRect().height();
+    const int pageHeight = PrintSupport().PageRect().height();
     const int rowsPerPage = (pageHeight - 7 * lineHeight) / lineHeight;
     const int pages = (rows + rowsPerPage - 1) / rowsPerPage;
     ASSERT_GE(pages, 3) << "the fixture is meant to fill three pages";

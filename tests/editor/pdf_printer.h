@@ -1,5 +1,6 @@
-// Helpers of the printing tests: the program's printer writing a PDF file for the time of a test,
-// read back with poppler's pdfinfo and pdftotext; a fixed clock; and a text of numbered lines.
+// Helpers of the printing tests: the program's printer, and that printer writing a PDF file for
+// the time of a test, read back with poppler's pdfinfo and pdftotext; a fixed clock; and a text of
+// numbered lines.
 #pragma once
 
 #include "editor/printer.h"
@@ -26,12 +27,18 @@ inline QString ProgramOutput(const QString& Program, const QStringList& Argument
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The program's printer, which the print module makes as Qt's printer.
+inline QPrinter& ProgramPrinter()
+{
+    return static_cast<QPrinter&>(PrintSupport().Printer());
+}
+
 class TPdfPrinter {
 public:
     // A letter page with half-inch margins, printed into a new file.
     TPdfPrinter()
     {
-        QPrinter& printer = Printer();
+        QPrinter& printer = ProgramPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(Path());
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,

@@ -143,7 +143,7 @@ TEST(PreviewForm, TheZoomListLaysOutThePages)
 TEST(PreviewForm, APrinterThatFailsIsReported)
 {
     TPdfPrinter pdf;
-    Printer().setOutputFileName(pdf.Path() + QStringLiteral(".missing/printed.pdf"));
+    ProgramPrinter().setOutputFileName(pdf.Path() + QStringLiteral(".missing/printed.pdf"));
     TPaginated document(5);
     TPreviewForm form(document.Printer);
     form.show();

@@ -19,3 +19,7 @@ if(HFTP_REVIEW_TOOLS)
     hftp_program(preview_review_window ${PROJECT_SOURCE_DIR}/tests/tools/preview_review_window.cpp LIBS editor)
     add_dependencies(${tests} preview_review_window)
 endif()
+
+# The printing tests set up the program's printer (Qt's printer, made by the print module) to write
+# PDF files.
+target_link_libraries(${tests} PRIVATE Qt6::PrintSupport)

@@ -1,9 +1,10 @@
 // The page setup's margins on the printer's page.
 #include "app/editor_area/page_setup.h"
 
+#include "platform/print/print_support.h"
+
 #include <QMarginsF>
-#include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <cmath>
 
 namespace {
@@ -22,25 +23,25 @@ QRect PrintRectInMargins(const TPageSetup& Setup, QSize PhysicalSize, int DpiX, 
                    PhysicalSize.height() - Inset(Setup.MarginBottom, DpiY))};
 }
 
-QRect PrintRectInMargins(const TPageSetup& Setup, QPrinter& Printer)
+QRect PrintRectInMargins(const TPageSetup& Setup, IPrintSupport& Print)
 {
-    const QRect paper = Printer.paperRect(QPrinter::DevicePixel).toRect();
-    const QRect rect = PrintRectInMargins(Setup, paper.size(), Printer.logicalDpiX(), Printer.logicalDpiY());
-    if (Printer.fullPage())
+    const QPagedPaintDevice& printer = Print.Printer();
+    const QRect rect = PrintRectInMargins(Setup, Print.PaperRect().size(), printer.logicalDpiX(), printer.logicalDpiY());
+    if (Print.FullPage())
         return rect;
     // The painter starts at the corner of the printer's own printable area, not at the paper's:
     // the margins stay counted from the paper's edges.
-    return rect.translated(-Printer.pageRect(QPrinter::DevicePixel).toRect().topLeft());
+    return rect.translated(-Print.PageRect().topLeft());
 }
 
-void ApplyPageSetup(const TPageSetup& Setup, QPrinter& Printer)
+void ApplyPageSetup(const TPageSetup& Setup, QPagedPaintDevice& Printer)
 {
     Printer.setPageMargins(QMarginsF(Setup.MarginLeft / 1000.0, Setup.MarginTop / 1000.0, Setup.MarginRight / 1000.0,
                                      Setup.MarginBottom / 1000.0),
                            QPageLayout::Inch);
 }
 
-void ReadPageSetup(TPageSetup& Setup, const QPrinter& Printer)
+void ReadPageSetup(TPageSetup& Setup, const QPagedPaintDevice& Printer)
 {
     const QMarginsF margins = Printer.pageLayout().margins(QPageLayout::Inch);
     Setup.MarginLeft = int(std::lround(margins.left() * 1000));

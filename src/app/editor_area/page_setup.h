@@ -5,7 +5,8 @@
 #include <QRect>
 #include <QSize>
 
-class QPrinter;
+class IPrintSupport;
+class QPagedPaintDevice;
 
 // The flags of the page setup: minimum margins apply, the margins are set, they are counted in
 // thousandths of an inch, and the printer's defaults are to be taken.
@@ -24,9 +25,10 @@ struct TPageSetup {
 // editor's print rectangle takes it: its right and bottom are the paper's width and height less
 // their margins.
 QRect PrintRectInMargins(const TPageSetup& Setup, QSize PhysicalSize, int DpiX, int DpiY);
-// The same for the paper of Printer at its resolution, in the coordinates its painter draws in.
-QRect PrintRectInMargins(const TPageSetup& Setup, QPrinter& Printer);
+// The same for the paper of the program's printer at its resolution, in the coordinates its
+// painter draws in.
+QRect PrintRectInMargins(const TPageSetup& Setup, IPrintSupport& Print);
 // Printer's page layout takes Setup's margins (in inches).
-void ApplyPageSetup(const TPageSetup& Setup, QPrinter& Printer);
+void ApplyPageSetup(const TPageSetup& Setup, QPagedPaintDevice& Printer);
 // Setup's margins from Printer's page layout.
-void ReadPageSetup(TPageSetup& Setup, const QPrinter& Printer);
+void ReadPageSetup(TPageSetup& Setup, const QPagedPaintDevice& Printer);

@@ -18,10 +18,7 @@
 #include "settings/forms/remembered_dialogs.h"
 
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace {
 
@@ -73,9 +70,22 @@ QString TPrintCommands::DocumentName() const
     return document->IsRemote ? ExtractRemoteName(document->RemotePath) : QFileInfo(document->FileName).fileName();
 }
 
+IPrintSupport* TPrintCommands::PrintSystem() const
+{
+    try {
+        return &PrintSupport();
+    } catch (const EPrinter& E) {
+        MessageDlg(E.Message, mtError, {mbOK});
+        return nullptr;
+    }
+}
+
 void TPrintCommands::Print()
 {
     host_.ShowEditTab();
+    IPrintSupport* print = PrintSystem();
+    if (!print)
+        return;
     const QString name = DocumentName();
     const QString valueName = QStringLiteral("HidePrintDocDlg");
     const int answer = MessageDlgCaptionsRemember(
@@ -87,11 +97,9 @@ void TPrintCommands::Print()
         return;
     // The print dialog (which offers a PDF file too) chooses the printer when the user asks, and
     // when there is none to print on: no default printer, and none chosen before.
-    const QPrinter& printer = Printer();
-    const bool printerReady = !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
-    if ((answer == mrAll || !printerReady) && !ChoosePrinter())
+    if ((answer == mrAll || !print->HasDestination()) && !print->ChoosePrinter(&window_, ExecModal))
         return;
-    editor_.SetPrintRect(PrintRectInMargins(pageSetup_, Printer()));
+    editor_.SetPrintRect(PrintRectInMargins(pageSetup_, *print));
     // The print job is named by the title too.
     const TPrintTitle title(editor_, shown_());
     try {
@@ -102,24 +110,22 @@ void TPrintCommands::Print()
     }
 }
 
-bool TPrintCommands::ChoosePrinter()
-{
-    QPrintDialog dialog(&Printer(), &window_);
-    return ExecModal(dialog) == QDialog::Accepted;
-}
-
 void TPrintCommands::PageSetupDialog()
 {
-    QPrinter& printer = Printer();
-    ApplyPageSetup(pageSetup_, printer);
+    IPrintSupport* print = PrintSystem();
+    if (!print)
+        return;
+    ApplyPageSetup(pageSetup_, print->Printer());
     pageSetup_.Flags = psdMinMargins | psdMargins | psdInThousandthsOfInches;
-    QPageSetupDialog dialog(&printer, &window_);
-    if (ExecModal(dialog) == QDialog::Accepted)
-        ReadPageSetup(pageSetup_, printer);
+    if (print->SetUpPage(&window_, ExecModal))
+        ReadPageSetup(pageSetup_, print->Printer());
 }
 
 void TPrintCommands::Preview()
 {
+    IPrintSupport* print = PrintSystem();
+    if (!print)
+        return;
     TTextOptions& options = previewPrinter_->TextOptions();
     options.SetBodyFont(editor_.font());
     options.MarginLeft = pageSetup_.MarginLeft / 1000.0;
@@ -127,7 +133,7 @@ void TPrintCommands::Preview()
     options.MarginRight = pageSetup_.MarginRight / 1000.0;
     options.MarginBottom = pageSetup_.MarginBottom / 1000.0;
     previewPrinter_->Orientation =
-        Printer().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+        print->Printer().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     {
         const TPrintTitle title(editor_, shown_());
         previewPrinter_->PaginateSyntaxMemo(editor_);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class IEditorHost;
+class IPrintSupport;
 class IStatusLine;
 class QWidget;
 class TCommandTable;
@@ -36,14 +37,15 @@ public:
     // The name the print question gives the shown document.
     QString DocumentName() const;
     // Asks, then prints the shown document on the program's printer; the print dialog chooses
-    // that printer first when the user asks or when there is none.
+    // that printer first when the user asks or when there is none. Each command loads the print
+    // system first, and where it can't be loaded says so and does nothing else.
     void Print();
     void PageSetupDialog();
     void Preview();
 
 private:
-    // The print dialog on the program's printer; true when a printer (or a PDF file) was chosen.
-    bool ChoosePrinter();
+    // The print system, or null once the reason it can't be loaded has been shown.
+    IPrintSupport* PrintSystem() const;
 
     QWidget& window_;
     TSyntaxMemo& editor_;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int ScreenDpi = 96;
-constexpr int AssumedPrinterDpi = 600;
 
 TPrinterDpiSource& PrinterDpiSource()
 {

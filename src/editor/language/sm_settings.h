@@ -28,7 +28,8 @@ enum TControlGlyph { cgPilcrow, cgArrow, cgReturn };
 
 // The vertical resolution of the default printer, for settings whose PrinterFonts is set. The
 // printer classes are widgets: the editor's widgets install the real source at start-up; until then
-// a printer is taken to have 600 dots per inch.
+// (and where the print system can't be loaded) a printer is taken to have 600 dots per inch.
+constexpr int AssumedPrinterDpi = 600;
 using TPrinterDpiSource = std::function<int()>;
 // Installs Source (empty: 600) and returns the one installed before.
 TPrinterDpiSource SetPrinterDpiSource(TPrinterDpiSource Source);
