@@ -15,7 +15,8 @@ template <class TReader>
 class TSyntaxMemoParser::TTokenRun {
 public:
     TTokenRun(TSyntaxMemoParser& Parser, const TTokenizerState& State, TReader& Stream, int& Length)
-        : parser_(Parser), state_(State), stream_(Stream), length_(Length), start_(Stream.GetPosition())
+        : parser_(Parser), groups_(Parser.Tables().Keywords.Groups()), state_(State), stream_(Stream),
+          length_(Length), start_(Stream.GetPosition())
     {
     }
 
@@ -161,12 +162,11 @@ private:
     // its rule machinery: most of a document goes through here. True when it took any.
     bool SkipPlainBody(const TTokenDefinition& D)
     {
-        const TSM_CharGroupManager& groups = parser_.Tables().Keywords.Groups();
-        if (D.Body.IsScanner || D.End.IsScanner || D.End.SetCount == 0 || D.Body.SetID >= groups.Count() ||
-            D.End.Sets[0] >= groups.Count())
+        if (D.Body.IsScanner || D.End.IsScanner || D.End.SetCount == 0 || D.Body.SetID >= groups_.Count() ||
+            D.End.Sets[0] >= groups_.Count())
             return false;
-        const TSM_CharGroup& body = groups.GetGroup(D.Body.SetID);
-        const TSM_CharGroup& end = groups.GetGroup(D.End.Sets[0]);
+        const TSM_CharGroup& body = groups_.GetGroup(D.Body.SetID);
+        const TSM_CharGroup& end = groups_.GetGroup(D.End.Sets[0]);
         // One bit per character that the body's group holds and the end's first group does not.
         std::array<std::uint8_t, 32> taken;
         const std::uint8_t bodyFlip = body.Negate ? 0xFF : 0;
@@ -251,12 +251,13 @@ private:
     // The current character is in group ID (never at the end of the text, never for an unknown ID).
     bool InGroup(std::uint16_t ID)
     {
-        const TSM_CharGroupManager& groups = parser_.Tables().Keywords.Groups();
-        return !stream_.EndOfText() && ID < groups.Count() &&
-               groups.GetGroup(ID).Contains(std::uint8_t(stream_.CurrentChar()));
+        return !stream_.EndOfText() && ID < groups_.Count() &&
+               groups_.GetGroup(ID).Contains(std::uint8_t(stream_.CurrentChar()));
     }
 
     TSyntaxMemoParser& parser_;
+    // The character groups of the parser's keyword store.
+    const TSM_CharGroupManager& groups_;
     const TTokenizerState& state_;
     TReader& stream_;
     int& length_;

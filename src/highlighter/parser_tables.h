@@ -15,7 +15,7 @@
 //   never empty once compiled or read (it is DefaultStates where the script gave none);
 // - every SetID is an ID of the keyword store's group manager, and every scanner number is one its
 //   kind of rule may use (standard_scanners.h).
-// A table made with no arguments is empty, as every reset leaves a parser's tables.
+// Made with no arguments, the tables are empty, as every reset leaves a parser's.
 struct TParserTables {
     // Some rule calls the custom-parse event.
     bool UsesEvents = false;
