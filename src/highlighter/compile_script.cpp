@@ -31,11 +31,12 @@ void TSyntaxMemoParser::CompileScript(TStream& Stream)
     }
     ScriptLine = lexer->Line();
     ScriptColumn = lexer->Column();
-    for (TSM_StateSet& context : ContextStates) {
+    TParserTables& tables = EditTables();
+    for (TSM_StateSet& context : tables.ContextStates) {
         if (context.IsEmpty())
-            context = DefaultStates;
+            context = tables.DefaultStates;
     }
-    NoStateTables = StateTableStates.IsEmpty();
+    tables.NoStateTables = tables.StateTableStates.IsEmpty();
 }
 
 void TSyntaxMemoParser::CompileScriptFile()

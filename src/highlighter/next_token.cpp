@@ -15,7 +15,8 @@ template <class TReader>
 class TSyntaxMemoParser::TTokenRun {
 public:
     TTokenRun(TSyntaxMemoParser& Parser, const TTokenizerState& State, TReader& Stream, int& Length)
-        : parser_(Parser), state_(State), stream_(Stream), length_(Length), start_(Stream.GetPosition())
+        : parser_(Parser), groups_(Parser.Tables().Keywords.Groups()), state_(State), stream_(Stream),
+          length_(Length), start_(Stream.GetPosition())
     {
     }
 
@@ -161,12 +162,11 @@ private:
     // its rule machinery: most of a document goes through here. True when it took any.
     bool SkipPlainBody(const TTokenDefinition& D)
     {
-        const TSM_CharGroupManager& groups = parser_.Keywords->Groups();
-        if (D.Body.IsScanner || D.End.IsScanner || D.End.SetCount == 0 || D.Body.SetID >= groups.Count() ||
-            D.End.Sets[0] >= groups.Count())
+        if (D.Body.IsScanner || D.End.IsScanner || D.End.SetCount == 0 || D.Body.SetID >= groups_.Count() ||
+            D.End.Sets[0] >= groups_.Count())
             return false;
-        const TSM_CharGroup& body = groups.GetGroup(D.Body.SetID);
-        const TSM_CharGroup& end = groups.GetGroup(D.End.Sets[0]);
+        const TSM_CharGroup& body = groups_.GetGroup(D.Body.SetID);
+        const TSM_CharGroup& end = groups_.GetGroup(D.End.Sets[0]);
         // One bit per character that the body's group holds and the end's first group does not.
         std::array<std::uint8_t, 32> taken;
         const std::uint8_t bodyFlip = body.Negate ? 0xFF : 0;
@@ -251,12 +251,13 @@ private:
     // The current character is in group ID (never at the end of the text, never for an unknown ID).
     bool InGroup(std::uint16_t ID)
     {
-        const TSM_CharGroupManager& groups = parser_.Keywords->Groups();
-        return !stream_.EndOfText() && ID < groups.Count() &&
-               groups.GetGroup(ID).Contains(std::uint8_t(stream_.CurrentChar()));
+        return !stream_.EndOfText() && ID < groups_.Count() &&
+               groups_.GetGroup(ID).Contains(std::uint8_t(stream_.CurrentChar()));
     }
 
     TSyntaxMemoParser& parser_;
+    // The character groups of the parser's keyword store.
+    const TSM_CharGroupManager& groups_;
     const TTokenizerState& state_;
     TReader& stream_;
     int& length_;
@@ -291,6 +292,7 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
         ~TBusyCopy() { state.Busy = state.ContainerPending; }
     } busyCopy{State};
 
+    const TParserTables& tables = Tables();
     const std::uint8_t firstChar = IStream.EndOfText() ? 0 : std::uint8_t(IStream.CurrentChar());
     TTokenRun<TReader> run(*this, State, IStream, TokenLength);
     const int startPos = run.Start();
@@ -301,7 +303,7 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
     const std::uint8_t pausedToken = State.PausedToken;
     bool resumed = false;
     if (paused == ptHandler) {
-        const THandlerDefinition* handler = Handlers[pausedToken].get();
+        const THandlerDefinition* handler = tables.Handlers[pausedToken].get();
         if (handler && CanPause(State, handler->Body, handler->End, pausedToken)) {
             TokenLength = 0;
             run.Token = pausedToken;
@@ -321,17 +323,20 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
         // The longest word valid in the current states, else the settings' combined keywords.
         int wordStart = 0;
         const TKeywordRecord* word = nullptr;
-        if (IStream.EndOfText() || Keywords->NoWordStartsWith(State.States, firstChar, Keywords->CaseFlag != 0)) {
+        const TSyntaxKeywords& keywords = tables.Keywords;
+        if (IStream.EndOfText() ||
+            keywords.NoWordStartsWith(State.States, firstChar, keywords.CaseFlag != 0)) {
             TokenLength = 1;
             IStream.Next();
         } else {
-            word = Keywords->MatchKeywordIn(State.States, IStream, Keywords->CaseFlag != 0, true, wordStart,
-                                            TokenLength);
+            word = keywords.MatchKeywordIn(State.States, IStream, keywords.CaseFlag != 0, true, wordStart,
+                                           TokenLength);
         }
         if (!word) {
             if (const TKeywords* combined = Settings().CombinedKeywords()) {
                 IStream.SetPosition(startPos);
-                word = combined->MatchKeywordIn(State.States, IStream, CaseSensitive, true, wordStart, TokenLength);
+                word = combined->MatchKeywordIn(State.States, IStream, tables.CaseSensitive, true, wordStart,
+                                                TokenLength);
                 fromCombined = word != nullptr;
             }
         }
@@ -340,7 +345,7 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
             run.Token = std::uint8_t(word->Value);
         run.MayPause = !fromCombined;
 
-        if (const THandlerDefinition* handler = Handlers[run.Token].get()) {
+        if (const THandlerDefinition* handler = tables.Handlers[run.Token].get()) {
             if (!run.RunHandler(*handler, run.Token))
                 matched = false;
         }
@@ -358,7 +363,7 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
         return run.Token;
     }
 
-    const TStateTransition* transition = Transitions[run.Token].get();
+    const TStateTransition* transition = tables.Transitions[run.Token].get();
     const bool refused = transition && !fromCombined && !transition->ValidIn.Meets(State.States);
     const bool stuck = refused || IStream.GetPosition() <= startPos;
     if (stuck) {
@@ -366,7 +371,7 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
         IStream.SetPosition(startPos + 1);
         TokenLength = 1;
         run.Token = 0;
-        transition = Transitions[0].get();
+        transition = tables.Transitions[0].get();
     }
     // A container's states hold for the one token after it; then the states before it return.
     if (!State.ContainerPending && transition && transition->IsContainer)
@@ -407,7 +412,8 @@ std::uint8_t TSyntaxMemoParser::Tokenize(TTokenizerState& State, TReader& IStrea
 bool TSyntaxMemoParser::CanPause(const TTokenizerState& State, const TTokenRule& Body, const TTokenRule& End,
                                  std::uint8_t Token) const
 {
-    const TSM_CharGroupManager& groups = Keywords->Groups();
+    const TParserTables& tables = Tables();
+    const TSM_CharGroupManager& groups = tables.Keywords.Groups();
     const int count = std::min<int>(End.SetCount, int(End.Sets.size()));
     if (State.ContainerPending || Body.IsScanner || End.IsScanner || count == 0 || Body.SetID >= groups.Count())
         return false;
@@ -425,7 +431,7 @@ bool TSyntaxMemoParser::CanPause(const TTokenizerState& State, const TTokenRule&
         if (std::uint8_t(bits(body, i) | (count == 1 ? bits(end, i) : 0)) != 0xFF)
             return false;
     }
-    const TStateTransition* transition = Transitions[Token].get();
+    const TStateTransition* transition = tables.Transitions[Token].get();
     return !transition || (!transition->IsContainer && transition->ValidIn.Meets(State.States));
 }
 
@@ -456,7 +462,7 @@ std::unique_ptr<TTokenizer> TSyntaxMemoParser::NewTokenizer()
     // The custom-parse handler is the program's own code and runs on the GUI thread only. An image
     // may have event rules without saying it uses events, so a handler alone keeps the parser
     // there too.
-    if (UsesEvents || OnCustomParse)
+    if (Tables().UsesEvents || OnCustomParse)
         return nullptr;
     return std::make_unique<TOwnStateTokenizer>(*this);
 }

@@ -45,44 +45,48 @@ constexpr TScannerRange EntryScanners{0, ScannerCount - 1};
 
 class TImageWriter {
 public:
-    TImageWriter(const TSyntaxMemoParser& Parser, TStream& Stream) : parser_(Parser), stream_(Stream) {}
+    // The settings first: reading them, when they are unread, empties the tables.
+    TImageWriter(const TSyntaxMemoParser& Parser, TStream& Stream)
+        : settings_(Parser.Settings()), tables_(Parser.Tables()), stream_(Stream)
+    {
+    }
 
     void Write()
     {
-        TSM_Settings& settings = parser_.Settings();
+        TSM_Settings& settings = settings_;
         settings.StreamVersion = TSyntaxMemoParser::ParserVersion;
         struct TRestore {
             TSM_Settings& settings;
             ~TRestore() { settings.StreamVersion = TSM_Settings::CurrentStreamVersion; }
         } restore{settings};
         settings.SaveToStream(stream_);
-        parser_.Keywords->SaveToStream(stream_);
+        tables_.Keywords.SaveToStream(stream_);
 
-        WriteInteger(stream_, Filled(parser_.Handlers));
+        WriteInteger(stream_, Filled(tables_.Handlers));
         for (int v = 0; v < 256; ++v) {
-            if (const THandlerDefinition* handler = parser_.Handlers[v].get()) {
+            if (const THandlerDefinition* handler = tables_.Handlers[v].get()) {
                 WriteByte(stream_, std::uint8_t(v));
                 WriteRule(handler->Body);
                 WriteEndRule(handler->End);
             }
         }
 
-        WriteStartTable(parser_.StartTable);
+        WriteStartTable(tables_.StartTable);
 
         std::int32_t contexts = 0;
-        for (const TSM_StateSet& states : parser_.ContextStates)
-            contexts += states != parser_.DefaultStates;
+        for (const TSM_StateSet& states : tables_.ContextStates)
+            contexts += states != tables_.DefaultStates;
         WriteInteger(stream_, contexts);
         for (int v = 0; v < 256; ++v) {
-            if (parser_.ContextStates[v] != parser_.DefaultStates) {
+            if (tables_.ContextStates[v] != tables_.DefaultStates) {
                 WriteByte(stream_, std::uint8_t(v));
-                WriteStateSet(stream_, parser_.ContextStates[v]);
+                WriteStateSet(stream_, tables_.ContextStates[v]);
             }
         }
 
-        WriteInteger(stream_, Filled(parser_.Transitions));
+        WriteInteger(stream_, Filled(tables_.Transitions));
         for (int v = 0; v < 256; ++v) {
-            if (const TStateTransition* t = parser_.Transitions[v].get()) {
+            if (const TStateTransition* t = tables_.Transitions[v].get()) {
                 WriteByte(stream_, std::uint8_t(v));
                 WriteStateSet(stream_, t->ValidIn);
                 WriteStateSet(stream_, t->AddStates);
@@ -93,10 +97,10 @@ public:
             }
         }
 
-        WriteInteger(stream_, parser_.NoStateTables ? 0 : Filled(parser_.StateStartTables));
-        if (!parser_.NoStateTables) {
+        WriteInteger(stream_, tables_.NoStateTables ? 0 : Filled(tables_.StateStartTables));
+        if (!tables_.NoStateTables) {
             for (int state = 0; state < 256; ++state) {
-                if (const TStateStartBlock* block = parser_.StateStartTables[state].get()) {
+                if (const TStateStartBlock* block = tables_.StateStartTables[state].get()) {
                     WriteByte(stream_, std::uint8_t(state));
                     WriteInteger(stream_, Filled(block->Entries));
                     for (int c = 0; c < 256; ++c) {
@@ -110,10 +114,10 @@ public:
             }
         }
 
-        WriteStateSet(stream_, parser_.AnchorStates);
-        WriteStateSet(stream_, parser_.BoundStates);
-        WriteStateSet(stream_, parser_.DefaultStates);
-        WriteByte(stream_, parser_.UsesEvents);
+        WriteStateSet(stream_, tables_.AnchorStates);
+        WriteStateSet(stream_, tables_.BoundStates);
+        WriteStateSet(stream_, tables_.DefaultStates);
+        WriteByte(stream_, tables_.UsesEvents);
     }
 
 private:
@@ -128,7 +132,7 @@ private:
     // The group of a set ID; an ID the store does not know is written as an empty group.
     void WriteGroup(std::uint16_t ID)
     {
-        const TSM_CharGroupManager& groups = parser_.Keywords->Groups();
+        const TSM_CharGroupManager& groups = tables_.Keywords.Groups();
         if (ID < groups.Count())
             groups.GetGroup(ID).SaveToStream(stream_);
         else
@@ -197,7 +201,8 @@ private:
         }
     }
 
-    const TSyntaxMemoParser& parser_;
+    TSM_Settings& settings_;
+    const TParserTables& tables_;
     TStream& stream_;
 };
 
@@ -217,24 +222,25 @@ public:
         settings.LoadFromStream(stream_);
         if (Part == TParserImagePart::Settings)
             return;
-        parser_.Keywords->LoadFromStream(stream_);
+        tables_ = &parser_.EditTables();
+        tables_->Keywords.LoadFromStream(stream_);
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, HandlerEntrySize); n > 0; --n) {
             const std::uint8_t value = ReadByte(stream_);
             auto handler = std::make_unique<THandlerDefinition>();
             handler->Body = ReadRule(HandlerBodyScanners);
             handler->End = ReadEndRule();
-            parser_.Handlers[value] = std::move(handler);
+            tables_->Handlers[value] = std::move(handler);
         }
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, StartEntrySize); n > 0; --n) {
             const std::uint8_t c = ReadByte(stream_);
-            parser_.StartTable[c] = ReadDefinition();
+            tables_->StartTable[c] = ReadDefinition();
         }
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, ContextEntrySize); n > 0; --n) {
             const std::uint8_t value = ReadByte(stream_);
-            parser_.ContextStates[value] = ReadStateSet(stream_);
+            tables_->ContextStates[value] = ReadStateSet(stream_);
         }
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, TransitionEntrySize); n > 0; --n) {
@@ -246,7 +252,7 @@ public:
             t->IsContainer = ReadByte(stream_);
             t->NoChange = ReadByte(stream_);
             t->StackOps = ReadByte(stream_);
-            parser_.Transitions[value] = std::move(t);
+            tables_->Transitions[value] = std::move(t);
         }
 
         for (std::int32_t n = ReadCount(stream_, AnyCount, StateBlockSize); n > 0; --n) {
@@ -257,19 +263,19 @@ public:
                 block->Entries[c] = ReadDefinition();
                 block->Ranges = ReadRanges();
             }
-            parser_.StateStartTables[state] = std::move(block);
-            parser_.StateTableStates.Include(state);
+            tables_->StateStartTables[state] = std::move(block);
+            tables_->StateTableStates.Include(state);
         }
-        parser_.NoStateTables = parser_.StateTableStates.IsEmpty();
+        tables_->NoStateTables = tables_->StateTableStates.IsEmpty();
 
-        parser_.AnchorStates = ReadStateSet(stream_);
-        parser_.BoundStates = ReadStateSet(stream_);
-        parser_.DefaultStates = ReadStateSet(stream_);
-        parser_.UsesEvents = ReadByte(stream_);
+        tables_->AnchorStates = ReadStateSet(stream_);
+        tables_->BoundStates = ReadStateSet(stream_);
+        tables_->DefaultStates = ReadStateSet(stream_);
+        tables_->UsesEvents = ReadByte(stream_);
 
-        for (TSM_StateSet& states : parser_.ContextStates) {
+        for (TSM_StateSet& states : tables_->ContextStates) {
             if (states.IsEmpty())
-                states = parser_.DefaultStates;
+                states = tables_->DefaultStates;
         }
     }
 
@@ -279,7 +285,7 @@ private:
     {
         TSM_CharGroup group;
         group.LoadFromStream(stream_);
-        const int id = parser_.Keywords->Groups().AddGroup(group);
+        const int id = tables_->Keywords.Groups().AddGroup(group);
         if (id > std::numeric_limits<std::uint16_t>::max())
             BadImage();
         return std::uint16_t(id);
@@ -347,6 +353,8 @@ private:
     }
 
     TSyntaxMemoParser& parser_;
+    // The parser's, once the settings are read.
+    TParserTables* tables_ = nullptr;
     TStream& stream_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "editor/document/syntax_memo_error.h"
 #include "editor/document/table_stream.h"
+#include "editor/language/sm_settings.h"
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/resource_strings.h"
@@ -41,24 +42,21 @@ private:
     bool overflowed_ = false;
 };
 
-// Points the compressor at two streams for one call.
-class TCompressorStreams {
+// The compressor of parser images: the KH method, from one stream to another, for one call.
+class TImageCompressor {
 public:
-    TCompressorStreams(TCompressor& Compressor, TStream& Input, TStream& Output) : compressor_(Compressor)
+    TImageCompressor(TStream& Input, TStream& Output)
     {
+        compressor_.Method = TCompressor::MethodKH;
+        compressor_.UseStreams = true;
         compressor_.InputStream = &Input;
         compressor_.OutputStream = &Output;
     }
-    ~TCompressorStreams()
-    {
-        compressor_.InputStream = nullptr;
-        compressor_.OutputStream = nullptr;
-    }
-    TCompressorStreams(const TCompressorStreams&) = delete;
-    TCompressorStreams& operator=(const TCompressorStreams&) = delete;
+    void Compress() { compressor_.Compress(); }
+    void Decompress() { compressor_.Decompress(); }
 
 private:
-    TCompressor& compressor_;
+    TCompressor compressor_;
 };
 
 } // namespace
@@ -71,8 +69,7 @@ void TSyntaxMemoParser::WriteData(TStream& Stream) const
     WriteParserImage(*this, image);
     WriteInteger(Stream, std::int32_t(image.Size()));
     image.SetPosition(0);
-    const TCompressorStreams streams(*Compressor, image, Stream);
-    Compressor->Compress();
+    TImageCompressor(image, Stream).Compress();
 }
 
 void TSyntaxMemoParser::ReadData(TStream& Stream)
@@ -103,8 +100,7 @@ void TSyntaxMemoParser::ReadProperty(TStream& Stream, TParserImagePart Part)
         TCappedStream image(size);
         image.SetCapacity(size);
         try {
-            const TCompressorStreams streams(*Compressor, Stream, image);
-            Compressor->Decompress();
+            TImageCompressor(Stream, image).Decompress();
         } catch (const Exception&) {
             if (!image.Overflowed())
                 throw;
@@ -139,12 +135,25 @@ void TSyntaxMemoParser::ReadFromFormDeferred(const QString& LanguageName, std::f
 {
     BeginLoading();
     ClearTables();
+    // Settings that no editor uses are replaced whole when the property is read: until then the
+    // parser holds none (nothing asks for them before they are read).
+    if (ContentsRead() && Editors().empty()) {
+        ExchangeSettings(nullptr);
+        settingsReleased_ = true;
+    }
     unreadProperty_ = std::move(Property);
     DeferContents(LanguageName);
 }
 
+void TSyntaxMemoParser::RemakeSettings()
+{
+    if (std::exchange(settingsReleased_, false))
+        ExchangeSettings(std::make_unique<TSM_Settings>());
+}
+
 void TSyntaxMemoParser::ReadUnreadContents()
 {
+    RemakeSettings();
     ReadProperty(*StreamOf(unreadProperty_()), TParserImagePart::Settings);
 }
 
@@ -164,6 +173,7 @@ void TSyntaxMemoParser::DropUnreadProperty()
 {
     unreadProperty_ = nullptr;
     DropUnreadContents();
+    RemakeSettings();
 }
 
 void TSyntaxMemoParser::ReadFromForm(TStream& Stream)

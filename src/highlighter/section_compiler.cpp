@@ -10,7 +10,8 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/resource_strings.h"
 
-TSectionCompiler::TSectionCompiler(TSyntaxMemoParser& Parser, TSYM_Compiler& Lexer) : parser_(Parser), lexer_(Lexer)
+TSectionCompiler::TSectionCompiler(TSyntaxMemoParser& Parser, TSYM_Compiler& Lexer)
+    : parser_(Parser), tables_(Parser.EditTables()), lexer_(Lexer)
 {
 }
 
@@ -198,7 +199,7 @@ std::uint32_t TSectionCompiler::FontStyles()
 
 TStateTransition& TSectionCompiler::TokenRecord(int Token, const TSM_StateSet& ValidIn)
 {
-    std::unique_ptr<TStateTransition>& record = parser_.Transitions[std::size_t(Token)];
+    std::unique_ptr<TStateTransition>& record = tables_.Transitions[std::size_t(Token)];
     if (!record) {
         record = std::make_unique<TStateTransition>();
         record->ValidIn = ValidIn.IsEmpty() ? TSM_StateSet::Of({0}) : ValidIn;

@@ -11,6 +11,7 @@
 class TSYM_Compiler;
 class TSyntaxMemoParser;
 class TSM_CharGroup;
+struct TParserTables;
 class TSM_Settings;
 struct TStateTransition;
 struct THandlerDefinition;
@@ -95,5 +96,6 @@ private:
     TSM_Settings& Settings() const;
 
     TSyntaxMemoParser& parser_;
+    TParserTables& tables_;
     TSYM_Compiler& lexer_;
 };

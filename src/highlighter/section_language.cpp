@@ -58,8 +58,8 @@ void TSectionCompiler::Language()
         case tkName: settings.Name = DecodeAnsi(StringValue().left(MaxSettingText)); break;
         case tkCase: {
             const bool sensitive = Expression() != 0;
-            parser_.CaseSensitive = sensitive;
-            parser_.Keywords->CaseFlag = sensitive;
+            tables_.CaseSensitive = sensitive;
+            tables_.Keywords.CaseFlag = sensitive;
             break;
         }
         case tkOptions: settings.Options = std::uint32_t(Expression()); break;
@@ -67,16 +67,16 @@ void TSectionCompiler::Language()
         case tkWordWrapColumn: settings.WrapAtColumn = Expression(); break;
         case tkGutter: settings.Gutter = Expression(); break;
         case tkAnchor:
-            parser_.AnchorStates = StatesOrSet(false);
-            if (parser_.AnchorStates.IsEmpty())
-                parser_.AnchorStates = TSM_StateSet::Of({0});
+            tables_.AnchorStates = StatesOrSet(false);
+            if (tables_.AnchorStates.IsEmpty())
+                tables_.AnchorStates = TSM_StateSet::Of({0});
             break;
         case tkIndentStep:
             settings.IndentStep = Expression();
             RangeCheck(settings.IndentStep, 0, 20);
             break;
         case tkWrapOverride: settings.WrapOverride = DecodeAnsi(StringValue().left(MaxSettingText)); break;
-        case tkStartState: parser_.DefaultStates = StatesOrSet(true); break;
+        case tkStartState: tables_.DefaultStates = StatesOrSet(true); break;
         case tkSelTextColor: ColorValue(settings.SelTextColor, settings.DefaultSelTextColor); break;
         case tkSelTextBack: ColorValue(settings.SelTextBack, settings.DefaultSelTextBack); break;
         case tkRightMargin: settings.RightMargin = Expression(); break;
@@ -96,7 +96,7 @@ void TSectionCompiler::Language()
             break;
         }
         case tkContextStates: ContextStates(); break;
-        case tkBoundStates: parser_.BoundStates = StatesOrSet(false); break;
+        case tkBoundStates: tables_.BoundStates = StatesOrSet(false); break;
         case tkGutterColor: ColorValue(settings.GutterColor, settings.DefaultGutterColor); break;
         case tkMarginColor: ColorValue(settings.MarginColor, settings.DefaultMarginColor); break;
         case tkMarginWidth: settings.Margin = Expression(); break;
@@ -158,7 +158,7 @@ void TSectionCompiler::ContextStates()
         const TSM_StateSet states = Token() == tkOpenBracket ? StateList() : TSM_StateSet();
         Expect(tkCloseParen, 4098);
         for (const int token : tokens) {
-            TSM_StateSet& context = parser_.ContextStates[std::size_t(token)];
+            TSM_StateSet& context = tables_.ContextStates[std::size_t(token)];
             if (!context.IsEmpty())
                 throw ESyntaxMemo(Format(LoadStr(4131), {token}));
             context = states;
@@ -167,8 +167,8 @@ void TSectionCompiler::ContextStates()
             break;
         Advance();
     }
-    for (TSM_StateSet& context : parser_.ContextStates) {
+    for (TSM_StateSet& context : tables_.ContextStates) {
         if (context.IsEmpty())
-            context = parser_.DefaultStates;
+            context = tables_.DefaultStates;
     }
 }

@@ -47,7 +47,7 @@ std::uint16_t TSectionCompiler::SingleGroup(const QByteArray& Spec, TSM_CharGrou
     }
     if (position <= Spec.size())
         Fail(4109);
-    return std::uint16_t(parser_.Keywords->Groups().AddGroup(Group));
+    return std::uint16_t(tables_.Keywords.Groups().AddGroup(Group));
 }
 
 void TSectionCompiler::Words()
@@ -65,7 +65,7 @@ void TSectionCompiler::Words()
             TSM_CharGroup group;
             int position = 1;
             group.Parse(spec, position);
-            parser_.Keywords->AddKeyword(word, parser_.Keywords->CaseFlag, group, states, token);
+            tables_.Keywords.AddKeyword(word, tables_.Keywords.CaseFlag, group, states, token);
         } catch (const Exception&) {
             Fail(4108);
         }
@@ -98,7 +98,7 @@ void TSectionCompiler::KwTables()
             }
         }
         Advance();
-        Settings().AddKeywordTable(states, endSpec, parser_.Keywords->CaseFlag, words);
+        Settings().AddKeywordTable(states, endSpec, tables_.Keywords.CaseFlag, words);
     }
 }
 
@@ -110,7 +110,7 @@ void TSectionCompiler::MatchForm(TTokenRule& Rule)
     Expect(tkCloseParen, 4098);
     Rule.IsScanner = 1;
     Rule.IsEvent = 1;
-    parser_.UsesEvents = true;
+    tables_.UsesEvents = true;
 }
 
 bool TSectionCompiler::SecondPart(TTokenRule& Rule, int MaxScanner)
@@ -143,7 +143,7 @@ void TSectionCompiler::EndSpecifiers(TTokenRule& Rule)
         } catch (const Exception& e) {
             lexer_.Error(e.Message);
         }
-        Rule.Sets[Rule.SetCount++] = std::uint16_t(parser_.Keywords->Groups().AddGroup(group));
+        Rule.Sets[Rule.SetCount++] = std::uint16_t(tables_.Keywords.Groups().AddGroup(group));
     }
 }
 
@@ -168,7 +168,7 @@ void TSectionCompiler::Handlers()
                 handler.End.Flag = Expression() != 0;
             }
         }
-        std::unique_ptr<THandlerDefinition>& entry = parser_.Handlers[std::size_t(token)];
+        std::unique_ptr<THandlerDefinition>& entry = tables_.Handlers[std::size_t(token)];
         if (entry)
             Fail(4112);
         entry = std::make_unique<THandlerDefinition>(handler);
@@ -185,9 +185,9 @@ void TSectionCompiler::Tokens()
             Advance();
             const std::int32_t state = Expression();
             RangeCheck(state, 0, 255);
-            if (!parser_.StateStartTables[std::size_t(state)])
-                parser_.StateStartTables[std::size_t(state)] = std::make_unique<TStateStartBlock>();
-            parser_.StateTableStates.Include(state);
+            if (!tables_.StateStartTables[std::size_t(state)])
+                tables_.StateStartTables[std::size_t(state)] = std::make_unique<TStateStartBlock>();
+            tables_.StateTableStates.Include(state);
             Expect(tkOpenParen, 4097);
             while (StartsNumber(Token()))
                 TokenEntry(state);
@@ -215,7 +215,7 @@ void TSectionCompiler::TokenEntry(int InState)
         AddScannerStart(start, scanner);
         definition.Start.IsScanner = 1;
         definition.Start.ScannerNo = scanner;
-        definition.Start.SetID = std::uint16_t(parser_.Keywords->Groups().AddGroup(start));
+        definition.Start.SetID = std::uint16_t(tables_.Keywords.Groups().AddGroup(start));
     }
     if (!definition.Start.IsScanner && !SecondPart(definition.Body, MaxScannerEntry)) {
         if (Token() == tkQuestion) {
@@ -237,7 +237,8 @@ void TSectionCompiler::TokenEntry(int InState)
     if (Token() == tkOpenBracket)
         definition.States |= StateList();
 
-    TStartTable& table = InState < 0 ? parser_.StartTable : parser_.StateStartTables[std::size_t(InState)]->Entries;
+    TStartTable& table =
+        InState < 0 ? tables_.StartTable : tables_.StateStartTables[std::size_t(InState)]->Entries;
     for (int c = 0; c < 256; ++c) {
         if (!start.Contains(std::uint8_t(c)))
             continue;

@@ -3,18 +3,14 @@
 #include "highlighter/syntax_memo_parser.h"
 
 #include "editor/language/sm_settings.h"
-#include "highlighter/table_compressor.h"
 
 #include "platform/rtl/events.h"
 
 #include <utility>
 
-TSyntaxMemoParser::TSyntaxMemoParser(TComponent* AOwner)
-    : TCustomSyntaxMemoParser(AOwner), Compressor(std::make_unique<TCompressor>())
+TSyntaxMemoParser::TSyntaxMemoParser(TComponent* AOwner) : TCustomSyntaxMemoParser(AOwner)
 {
     ResetTables();
-    Compressor->Method = TCompressor::MethodKH;
-    Compressor->UseStreams = true;
 }
 
 TSyntaxMemoParser::~TSyntaxMemoParser() = default;
@@ -27,46 +23,43 @@ void TSyntaxMemoParser::ResetTables()
 
 void TSyntaxMemoParser::ClearTables()
 {
-    DefaultStates = TSM_StateSet::Of({0});
-    for (int i = 0; i < 256; ++i) {
-        Handlers[i].reset();
-        StartTable[i].reset();
-        Transitions[i].reset();
-        ContextStates[i] = TSM_StateSet();
-        StateStartTables[i].reset();
-    }
-    StateTableStates = TSM_StateSet();
-    BoundStates = TSM_StateSet();
-    NoStateTables = true;
-    Keywords = std::make_unique<TSyntaxKeywords>();
-    AnchorStates = TSM_StateSet::Of({0});
-    CaseSensitive = false;
-    UsesEvents = false;
+    tables_.reset();
     state_.States = TSM_StateSet();
     state_.Stack.Clear();
     state_.Paused = ptNone;
-    state_.StartTable = &StartTable;
+    state_.StartTable = &Tables().StartTable;
+}
+
+TParserTables& TSyntaxMemoParser::EditTables()
+{
+    if (!tables_) {
+        tables_ = std::make_unique<TParserTables>();
+        // The tokenizer stood on the empty start table, which these tables now stand for.
+        state_.StartTable = &tables_->StartTable;
+    }
+    return *tables_;
 }
 
 void TSyntaxMemoParser::ChooseStartTable(TTokenizerState& State) const
 {
-    State.StartTable = &StartTable;
-    if (NoStateTables)
+    const TParserTables& tables = Tables();
+    State.StartTable = &tables.StartTable;
+    if (tables.NoStateTables)
         return;
     // Without making the intersection: the tokenizer comes here on most tokens.
-    const int state = StateTableStates.LowestCommon(State.States);
+    const int state = tables.StateTableStates.LowestCommon(State.States);
     if (state < 0)
         return;
-    if (const TStateStartBlock* block = StateStartTables[std::size_t(state)].get())
+    if (const TStateStartBlock* block = tables.StateStartTables[std::size_t(state)].get())
         State.StartTable = &block->Entries;
 }
 
 void TSyntaxMemoParser::ResetState(TTokenizerState& State, std::uint8_t ContextToken) const
 {
     LoadTables();
-    State.States = ContextStates[ContextToken];
+    State.States = Tables().ContextStates[ContextToken];
     if (State.States.IsEmpty())
-        State.States = DefaultStates;
+        State.States = Tables().DefaultStates;
     State.ContainerPending = false;
     State.ContainerEnd = 0;
     State.Busy = false;
@@ -121,7 +114,7 @@ void TSyntaxMemoParser::ResumeAt(TTokenizerState& State, const TLineState* Line)
     State.ContainerEnd = 0;
     State.Busy = false;
     State.Stack.Clear();
-    State.States = Line ? Line->States : DefaultStates;
+    State.States = Line ? Line->States : Tables().DefaultStates;
     State.Paused = Line ? TPausedToken(Line->Paused) : ptNone;
     State.PausedToken = Line ? Line->PausedToken : 0;
     State.PausedChar = Line ? Line->PausedChar : 0;

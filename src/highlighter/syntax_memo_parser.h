@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/language/custom_syntax_memo_parser.h"
-#include "editor/language/syntax_keywords.h"
+#include "highlighter/parser_tables.h"
 #include "highlighter/rt_stack.h"
 #include "highlighter/token_rules.h"
 
@@ -12,13 +12,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class TCompressor;
 class TStream;
 enum class TParserImagePart;
 
@@ -69,13 +67,6 @@ struct TTokenizerState {
     std::vector<TSM_StateSet> StackSets;
 };
 
-// Tables and their invariants (what the compiler and the image reader keep to):
-// - StartTable and each state's start block are indexed by the first character of a token;
-//   StateTableStates holds exactly the states with a block, and NoStateTables says it is empty;
-// - Handlers, Transitions and ContextStates are indexed by token value; a ContextStates entry is
-//   never empty once compiled or read (it is DefaultStates where the script gave none);
-// - every SetID is an ID of the keyword store's group manager, and every scanner number is one its
-//   kind of rule may use (standard_scanners.h).
 class TSyntaxMemoParser : public TCustomSyntaxMemoParser {
 public:
     // The format of the "Parser" property written; older ones down to 50 are read alike.
@@ -91,7 +82,7 @@ public:
     void GetAnchorStates(TSM_StateSet& States) const
     {
         LoadTables();
-        States = AnchorStates;
+        States = Tables().AnchorStates;
     }
     bool InBoundState() const
     {
@@ -103,7 +94,7 @@ public:
     bool CustomParseMissing() const override
     {
         LoadTables();
-        return UsesEvents && !OnCustomParse;
+        return Tables().UsesEvents && !OnCustomParse;
     }
     // A token read by a handler or a definition whose body is a group and whose end is a run of
     // groups pauses at a line end when at every character either its end holds or its body takes
@@ -145,7 +136,8 @@ public:
     // first needed (ReadContents), the tables when the tokenizer, WriteData or LoadTables first
     // needs them. LanguageName is the name the property's settings hold. Reading the property
     // then raises what ReadData would and leaves the tables empty. ReadData and CompileScript
-    // drop a property not read yet.
+    // drop a property not read yet. Until the settings are read the parser holds neither them
+    // (unless an editor uses them) nor tables.
     void ReadFromFormDeferred(const QString& LanguageName, std::function<QByteArray()> Property);
     // Reads the settings and then the tables of a property ReadFromFormDeferred kept, if it has
     // not yet.
@@ -211,25 +203,11 @@ public:
     TCustomParseEvent OnCustomParse;
     TVersionErrorEvent OnParserVersionError;
 
-    // Some rule calls the custom-parse event.
-    bool UsesEvents = false;
-    // The language's case rule, for matching the settings' combined keywords.
-    bool CaseSensitive = false;
-    bool NoStateTables = true;
-    std::unique_ptr<TSyntaxKeywords> Keywords;
-    std::unique_ptr<TCompressor> Compressor;
-    TStartTable StartTable;
-    std::array<std::unique_ptr<TStateStartBlock>, 256> StateStartTables;
-    // Where the editor may restart highlighting; where lines are bound together; where a text
-    // starts; which states have a start block.
-    TSM_StateSet AnchorStates;
-    TSM_StateSet BoundStates;
-    TSM_StateSet DefaultStates;
-    TSM_StateSet StateTableStates;
-    std::array<std::unique_ptr<THandlerDefinition>, 256> Handlers;
-    std::array<std::unique_ptr<TStateTransition>, 256> Transitions;
-    // The states a line starts in after a line that ended in the token.
-    std::array<TSM_StateSet, 256> ContextStates;
+    // The tables. A parser holds none until a script is compiled or an image is read into it, and
+    // reads the empty tables then: one made at start whose image is never read costs little.
+    const TParserTables& Tables() const { return tables_ ? *tables_ : TParserTables::Empty(); }
+    // The tables to fill, made empty when the parser holds none.
+    TParserTables& EditTables();
 
 private:
     template <class TReader>
@@ -241,7 +219,7 @@ private:
     template <class TReader>
     std::uint8_t Tokenize(TTokenizerState& State, TReader& IStream, int& TokenLength);
     void ResetState(TTokenizerState& State, std::uint8_t ContextToken) const;
-    bool InBoundState(const TTokenizerState& State) const { return State.States.Meets(BoundStates); }
+    bool InBoundState(const TTokenizerState& State) const { return State.States.Meets(Tables().BoundStates); }
     const TLineState* LineEndState(TTokenizerState& State, TLineStates& States) const;
     void ResumeAt(TTokenizerState& State, const TLineState* Line) const;
 
@@ -255,13 +233,20 @@ private:
     void ReadUnreadContents() override;
     // Forgets a property ReadFromFormDeferred kept, before other contents replace it.
     void DropUnreadProperty();
+    // Gives the parser settings again, with their defaults, where ReadFromFormDeferred released
+    // them; ReadUnreadContents and DropUnreadProperty do so before anything uses them.
+    void RemakeSettings();
     // A token of value Token read with Body and End can pause at a line end (see SetLinePauses).
     bool CanPause(const TTokenizerState& State, const TTokenRule& Body, const TTokenRule& End,
                   std::uint8_t Token) const;
 
+    // Null while the tables are empty (Tables).
+    std::unique_ptr<TParserTables> tables_;
     // The parser's own tokenizer's place.
     TTokenizerState state_;
     QString script_;
     // Gives the property whose tables are not read yet (ReadFromFormDeferred).
     std::function<QByteArray()> unreadProperty_;
+    // ReadFromFormDeferred released the settings, which the contents' read makes again.
+    bool settingsReleased_ = false;
 };

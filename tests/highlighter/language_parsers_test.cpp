@@ -71,13 +71,22 @@ TEST_F(LanguageParsers, LoadInTheMainWindowsOrderUnderTheirFilterNames)
 }
 
 // Made at start, the parsers read nothing of their images: each names its language as its image
-// does without reading it, and reads its settings once they are asked for.
+// does without reading it, shows the empty tables of a parser that has read nothing, and reads
+// its settings once they are asked for.
 TEST_F(LanguageParsers, NameTheirLanguageBeforeReadingTheirImages)
 {
     ASSERT_EQ(parsers_.size(), LanguageParserImages.size());
     for (std::size_t i = 0; i < parsers_.size(); ++i) {
         SCOPED_TRACE(LanguageParserImages[i].Resource);
         EXPECT_EQ(parsers_[i]->LanguageName(), QLatin1String(LanguageParserImages[i].LanguageName));
+        const TParserTables& tables = parsers_[i]->Tables();
+        EXPECT_EQ(&parsers_[i]->ActiveStartTable(), &tables.StartTable);
+        EXPECT_TRUE(std::all_of(tables.StartTable.begin(), tables.StartTable.end(),
+                                [](const auto& E) { return !E; }));
+        EXPECT_TRUE(tables.NoStateTables);
+        EXPECT_EQ(tables.DefaultStates, TSM_StateSet::Of({0}));
+        EXPECT_EQ(tables.AnchorStates, TSM_StateSet::Of({0}));
+        EXPECT_TRUE(parsers_[i]->CurrentStates().IsEmpty());
         EXPECT_FALSE(parsers_[i]->ContentsRead());
         EXPECT_EQ(parsers_[i]->Settings().Name, QLatin1String(LanguageParserImages[i].LanguageName));
         EXPECT_TRUE(parsers_[i]->ContentsRead());
@@ -105,7 +114,8 @@ TEST_F(LanguageParsers, ReadTheirTablesWhenFirstUsedUnderTheSettingsTheyHaveThen
 {
     TSyntaxMemoParser& pascal = Parser("parserPascal");
     const auto empty = [](const TSyntaxMemoParser& P) {
-        return std::all_of(P.StartTable.begin(), P.StartTable.end(), [](const auto& Entry) { return !Entry; });
+        return std::all_of(P.Tables().StartTable.begin(), P.Tables().StartTable.end(),
+                           [](const auto& Entry) { return !Entry; });
     };
     EXPECT_TRUE(empty(pascal));
     // Settings changed before the tables are read (as the stored ones are at start) stay.

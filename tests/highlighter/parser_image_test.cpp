@@ -71,11 +71,12 @@ void ReadImage(TSyntaxMemoParser& Parser, const QByteArray& Bytes)
 
 bool TablesEmpty(const TSyntaxMemoParser& Parser)
 {
+    const TParserTables& tables = Parser.Tables();
     for (int i = 0; i < 256; ++i) {
-        if (Parser.Handlers[i] || Parser.StartTable[i] || Parser.Transitions[i] || Parser.StateStartTables[i])
+        if (tables.Handlers[i] || tables.StartTable[i] || tables.Transitions[i] || tables.StateStartTables[i])
             return false;
     }
-    return Parser.NoStateTables && Parser.Keywords->Words.empty() && !Parser.UsesEvents;
+    return tables.NoStateTables && tables.Keywords.Words.empty() && !tables.UsesEvents;
 }
 
 // The image's bytes at the end: state start tables (their count last before), three sets, a byte.
@@ -100,24 +101,24 @@ TEST(ParserImage, RoundTripIsByteStableAndKeepsEveryTable)
     EXPECT_EQ(Property(copy), property);
     EXPECT_EQ(Image(copy), Image(original));
 
-    EXPECT_EQ(copy.StateTableStates, TSM_StateSet::Of({2, 3}));
-    EXPECT_FALSE(copy.NoStateTables);
-    EXPECT_EQ(copy.StateStartTables[2]->Ranges.size(), 2u);
-    EXPECT_EQ(copy.StateStartTables[2]->Ranges[1].Low, 'a');
-    EXPECT_EQ(copy.ContextStates[5], TSM_StateSet::Of({1}));
-    EXPECT_EQ(copy.ContextStates[7], copy.DefaultStates);
-    EXPECT_EQ(copy.AnchorStates, original.AnchorStates);
-    EXPECT_EQ(copy.BoundStates, original.BoundStates);
-    EXPECT_TRUE(copy.UsesEvents);
+    EXPECT_EQ(copy.Tables().StateTableStates, TSM_StateSet::Of({2, 3}));
+    EXPECT_FALSE(copy.Tables().NoStateTables);
+    EXPECT_EQ(copy.Tables().StateStartTables[2]->Ranges.size(), 2u);
+    EXPECT_EQ(copy.Tables().StateStartTables[2]->Ranges[1].Low, 'a');
+    EXPECT_EQ(copy.Tables().ContextStates[5], TSM_StateSet::Of({1}));
+    EXPECT_EQ(copy.Tables().ContextStates[7], copy.Tables().DefaultStates);
+    EXPECT_EQ(copy.Tables().AnchorStates, original.Tables().AnchorStates);
+    EXPECT_EQ(copy.Tables().BoundStates, original.Tables().BoundStates);
+    EXPECT_TRUE(copy.Tables().UsesEvents);
     EXPECT_EQ(copy.Settings().Name, "Sample");
     EXPECT_EQ(copy.Settings().StreamVersion, TSM_Settings::CurrentStreamVersion);
     for (int v = 0; v < 256; ++v) {
-        ASSERT_EQ(bool(copy.Transitions[v]), bool(original.Transitions[v])) << v;
-        if (copy.Transitions[v]) {
-            EXPECT_EQ(*copy.Transitions[v], *original.Transitions[v]) << v;
+        ASSERT_EQ(bool(copy.Tables().Transitions[v]), bool(original.Tables().Transitions[v])) << v;
+        if (copy.Tables().Transitions[v]) {
+            EXPECT_EQ(*copy.Tables().Transitions[v], *original.Tables().Transitions[v]) << v;
         }
-        EXPECT_EQ(bool(copy.Handlers[v]), bool(original.Handlers[v])) << v;
-        EXPECT_EQ(bool(copy.StartTable[v]), bool(original.StartTable[v])) << v;
+        EXPECT_EQ(bool(copy.Tables().Handlers[v]), bool(original.Tables().Handlers[v])) << v;
+        EXPECT_EQ(bool(copy.Tables().StartTable[v]), bool(original.Tables().StartTable[v])) << v;
     }
     // Group IDs are the reader's own; what the tables do is the same.
     EXPECT_EQ(Tokenize(copy, SampleParserText), Tokenize(original, SampleParserText));
@@ -133,31 +134,32 @@ TEST(ParserImage, WithoutStateBlocksTheCountIsZero)
 
     TSyntaxMemoParser sample;
     BuildSampleParser(sample);
-    sample.NoStateTables = true; // blocks that say they are not there are not written
+    sample.EditTables().NoStateTables = true; // blocks that say they are not there are not written
     const QByteArray image = Image(sample);
     EXPECT_EQ(StateTableCount(image), 0);
     TSyntaxMemoParser copy;
     ReadImage(copy, image);
-    EXPECT_TRUE(copy.NoStateTables);
-    EXPECT_TRUE(copy.StateTableStates.IsEmpty());
-    EXPECT_EQ(copy.StateStartTables[2], nullptr);
+    EXPECT_TRUE(copy.Tables().NoStateTables);
+    EXPECT_TRUE(copy.Tables().StateTableStates.IsEmpty());
+    EXPECT_EQ(copy.Tables().StateStartTables[2], nullptr);
 }
 
 TEST(ParserImage, ContextStatesEqualToTheDefaultAreNotStored)
 {
     TSyntaxMemoParser parser;
     TTableBuilder b(parser);
-    parser.DefaultStates = TSM_StateSet::Of({4});
+    parser.EditTables().DefaultStates = TSM_StateSet::Of({4});
     b.Finish();
     const QByteArray plain = Image(parser);
-    parser.ContextStates[9] = TSM_StateSet::Of({1});
+    parser.EditTables().ContextStates[9] = TSM_StateSet::Of({1});
     const QByteArray withOne = Image(parser);
     EXPECT_EQ(withOne.size(), plain.size() + 33); // token value and set of the one entry
 
     TSyntaxMemoParser copy;
     ReadImage(copy, withOne);
     for (int v = 0; v < 256; ++v)
-        EXPECT_EQ(copy.ContextStates[v], v == 9 ? TSM_StateSet::Of({1}) : TSM_StateSet::Of({4})) << v;
+        EXPECT_EQ(copy.Tables().ContextStates[v], v == 9 ? TSM_StateSet::Of({1}) : TSM_StateSet::Of({4}))
+            << v;
 }
 
 TEST(ParserImage, ReadingReplacesTheTablesAndAFailedReadLeavesThemReset)
@@ -492,6 +494,63 @@ TEST(ParserProperty, SizesThatDoNotFitFail)
     QByteArray bad = PropertyOf(51, image, image.size());
     bad[6] = 'X';
     EXPECT_THROW(ReadProperty(parser, bad), ECompressorException);
+}
+
+// A property kept to be read when first needed: until then the parser holds neither settings nor
+// tables, yet whatever ends the wait leaves it both, as a parser never made to wait has them: those
+// read, the defaults and empty tables where the read fails, or what replaced the property.
+TEST(ParserProperty, WhateverEndsTheWaitForAnUnreadPropertyLeavesSettingsAndTables)
+{
+    TSyntaxMemoParser sample;
+    BuildSampleParser(sample);
+    const QByteArray property = Property(sample);
+    using TStep = std::function<void(TSyntaxMemoParser&)>;
+    const TStep readEmpty = [](TSyntaxMemoParser& P) { ReadProperty(P, Property(TSyntaxMemoParser())); };
+    const TStep compileEmpty = [](TSyntaxMemoParser& P) {
+        TMemoryStream script;
+        P.CompileScript(script);
+    };
+    const auto imageAfter = [](const TStep& Step) {
+        TSyntaxMemoParser parser;
+        Step(parser);
+        return Image(parser);
+    };
+    struct TCase {
+        const char* Name;
+        QByteArray Kept;
+        TStep End;
+        QByteArray Expected;
+    };
+    const std::vector<TCase> cases{
+        {"read", property, [](TSyntaxMemoParser& P) { P.LoadTables(); }, Image(sample)},
+        {"read fails", property.left(property.size() - 1),
+         [](TSyntaxMemoParser& P) { EXPECT_THROW(P.Settings(), Exception); }, Image(TSyntaxMemoParser())},
+        {"ReadData", property, readEmpty, imageAfter(readEmpty)},
+        {"CompileScript", property, compileEmpty, imageAfter(compileEmpty)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSyntaxMemoParser parser;
+        parser.ReadFromFormDeferred(QStringLiteral("Sample"), [kept = c.Kept] { return kept; });
+        parser.Loaded();
+        c.End(parser);
+        EXPECT_TRUE(parser.ContentsRead());
+        EXPECT_TRUE(Image(parser) == c.Expected);
+    }
+}
+
+// Kept unread again while an editor uses its settings, a parser keeps them for the editor.
+TEST(ParserProperty, AnEditorsSettingsStayWhileThePropertyIsUnread)
+{
+    TSyntaxMemoParser parser;
+    BuildSampleParser(parser);
+    const QByteArray property = Property(parser);
+    TMemoCore memo;
+    parser.AddEditor(&memo);
+    parser.ReadFromFormDeferred(QStringLiteral("Sample"), [property] { return property; });
+    parser.Loaded();
+    EXPECT_EQ(parser.Settings().Editors(), std::vector<TMemoCore*>{&memo});
+    EXPECT_TRUE(Property(parser) == property);
 }
 
 } // namespace

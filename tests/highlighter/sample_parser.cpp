@@ -49,17 +49,18 @@ void BuildSampleParser(TSyntaxMemoParser& Parser)
     b.Single(41, "x", {}, 2);
     b.Token(42, "y", b.Chars("[a-z]"), b.End({";"}), TSM_StateSet::Of({3}), 2);
     b.Single(43, "x", {}, 3);
-    TStateStartBlock& block = *Parser.StateStartTables[2];
+    TParserTables& tables = Parser.EditTables();
+    TStateStartBlock& block = *tables.StateStartTables[2];
     for (const auto& [low, high] : {std::pair<int, int>{'x', 'y'}, {'a', 'c'}}) {
         auto definition = std::make_unique<TTokenDefinition>(*block.Entries['x']);
         definition->Token = std::uint8_t(low);
         block.Ranges.push_back({std::uint16_t(low), std::uint16_t(high), std::move(definition)});
     }
 
-    Parser.ContextStates[5] = s1;
-    Parser.ContextStates[6] = TSM_StateSet::Of({0, 2});
-    Parser.AnchorStates = TSM_StateSet::Of({0, 1});
-    Parser.BoundStates = s1;
-    Parser.UsesEvents = true;
+    tables.ContextStates[5] = s1;
+    tables.ContextStates[6] = TSM_StateSet::Of({0, 2});
+    tables.AnchorStates = TSM_StateSet::Of({0, 1});
+    tables.BoundStates = s1;
+    tables.UsesEvents = true;
     b.Finish();
 }

@@ -37,7 +37,7 @@ protected:
             EXPECT_EQ(Error(c.Script), c.Message) << c.Script.left(60).toStdString();
     }
     TSM_Settings& Settings() { return parser_.Settings(); }
-    const TSM_CharGroup& Group(int ID) { return parser_.Keywords->Groups().GetGroup(ID); }
+    const TSM_CharGroup& Group(int ID) { return parser_.Tables().Keywords.Groups().GetGroup(ID); }
 
     TSyntaxMemoParser parser_;
 };
@@ -45,9 +45,9 @@ protected:
 TEST_F(ScriptSections, EmptyScriptLeavesResetTables)
 {
     ASSERT_NO_FATAL_FAILURE(Compile("/* nothing */"));
-    EXPECT_EQ(parser_.DefaultStates, S0);
-    EXPECT_EQ(parser_.ContextStates[7], S0);
-    EXPECT_TRUE(parser_.NoStateTables);
+    EXPECT_EQ(parser_.Tables().DefaultStates, S0);
+    EXPECT_EQ(parser_.Tables().ContextStates[7], S0);
+    EXPECT_TRUE(parser_.Tables().NoStateTables);
     EXPECT_EQ(Error("name = 'x'"), "Script syntax error");
     EXPECT_EQ(CompileText(parser_, "%%map 1 2 'x'"), "** ERROR near line 1, Column 14: Script syntax error");
 }
@@ -68,16 +68,16 @@ TEST_F(ScriptSections, LanguageKeys)
             "%%language name = 'Again'"));
     const TSM_Settings& s = Settings();
     EXPECT_EQ(s.Name, "Again");
-    EXPECT_TRUE(parser_.CaseSensitive);
-    EXPECT_EQ(parser_.Keywords->CaseFlag, 1);
+    EXPECT_TRUE(parser_.Tables().CaseSensitive);
+    EXPECT_EQ(parser_.Tables().Keywords.CaseFlag, 1);
     EXPECT_EQ(s.Options, 1u | 8388608u);
     EXPECT_EQ(s.ExampleText, "begin\rend");
     EXPECT_EQ(s.WrapAtColumn, 72);
     EXPECT_EQ(s.Gutter, 28);
-    EXPECT_EQ(parser_.AnchorStates, TSM_StateSet::Of({1, 2}));
+    EXPECT_EQ(parser_.Tables().AnchorStates, TSM_StateSet::Of({1, 2}));
     EXPECT_EQ(s.IndentStep, 4);
     EXPECT_EQ(s.WrapOverride, "<>");
-    EXPECT_EQ(parser_.DefaultStates, TSM_StateSet::Of({0, 5}));
+    EXPECT_EQ(parser_.Tables().DefaultStates, TSM_StateSet::Of({0, 5}));
     EXPECT_EQ(s.SelTextColor, 255);
     EXPECT_EQ(s.DefaultSelTextColor, 1);
     EXPECT_EQ(s.SelTextBack, 16711680);
@@ -90,7 +90,7 @@ TEST_F(ScriptSections, LanguageKeys)
     EXPECT_EQ(s.TabColumns[2], 12);
     EXPECT_EQ(s.TabColumns[3], -1);
     EXPECT_EQ(s.TabDefault, 8);
-    EXPECT_EQ(parser_.BoundStates, TSM_StateSet::Of({3}));
+    EXPECT_EQ(parser_.Tables().BoundStates, TSM_StateSet::Of({3}));
     EXPECT_EQ(s.GutterColor, 8421504);
     EXPECT_EQ(s.DefaultGutterColor, 1);
     EXPECT_EQ(s.MarginColor, 65535);
@@ -101,7 +101,7 @@ TEST_F(ScriptSections, LanguageKeys)
     EXPECT_EQ(s.GutterFont().Color, 8388608);
     EXPECT_EQ(s.GutterFont().Style, 1 | 4);
     // Every context set is the start-state set at the end.
-    EXPECT_EQ(parser_.ContextStates[200], TSM_StateSet::Of({0, 5}));
+    EXPECT_EQ(parser_.Tables().ContextStates[200], TSM_StateSet::Of({0, 5}));
 
     ASSERT_NO_FATAL_FAILURE(Compile("%%language name = 'A name that is longer than thirty-five characters'"));
     EXPECT_EQ(s.Name, "A name that is longer than thirty-f");
@@ -140,11 +140,11 @@ TEST_F(ScriptSections, LanguageValueErrors)
 TEST_F(ScriptSections, StartStateAndIndentStep)
 {
     ASSERT_NO_FATAL_FAILURE(Compile("%%language startstate = 5"));
-    EXPECT_EQ(parser_.DefaultStates, TSM_StateSet::Of({0, 5}));
+    EXPECT_EQ(parser_.Tables().DefaultStates, TSM_StateSet::Of({0, 5}));
     ASSERT_NO_FATAL_FAILURE(Compile("%%language startstate = [5]"));
-    EXPECT_EQ(parser_.DefaultStates, TSM_StateSet::Of({5}));
+    EXPECT_EQ(parser_.Tables().DefaultStates, TSM_StateSet::Of({5}));
     ASSERT_NO_FATAL_FAILURE(Compile("%%language anchor = []"));
-    EXPECT_EQ(parser_.AnchorStates, S0);
+    EXPECT_EQ(parser_.Tables().AnchorStates, S0);
 
     // The value is kept before it is refused.
     EXPECT_EQ(CompileText(parser_, "%%language indentstep = 25"), "Range error, value outwith 0 .. 20");
@@ -176,10 +176,10 @@ TEST_F(ScriptSections, EditableStylesAppendUpToFifty)
 TEST_F(ScriptSections, ContextStates)
 {
     ASSERT_NO_FATAL_FAILURE(Compile("%%language startstate = [4] contextstates = (1, 2 [3 5]), (7)"));
-    EXPECT_EQ(parser_.ContextStates[1], TSM_StateSet::Of({3, 5}));
-    EXPECT_EQ(parser_.ContextStates[2], TSM_StateSet::Of({3, 5}));
-    EXPECT_EQ(parser_.ContextStates[7], TSM_StateSet::Of({4}));
-    EXPECT_EQ(parser_.ContextStates[8], TSM_StateSet::Of({4}));
+    EXPECT_EQ(parser_.Tables().ContextStates[1], TSM_StateSet::Of({3, 5}));
+    EXPECT_EQ(parser_.Tables().ContextStates[2], TSM_StateSet::Of({3, 5}));
+    EXPECT_EQ(parser_.Tables().ContextStates[7], TSM_StateSet::Of({4}));
+    EXPECT_EQ(parser_.Tables().ContextStates[8], TSM_StateSet::Of({4}));
 }
 
 TEST_F(ScriptSections, WordsAndKeywordTables)
@@ -190,15 +190,15 @@ TEST_F(ScriptSections, WordsAndKeywordTables)
             "%%kwTables\r"
             "forstate [] endswith '[^a-z]' (70 is 'select', 'from', 71 is 'where')\r"
             "forstate [2, 3] endswith '' (72 is 'x\\n')\r"));
-    ASSERT_EQ(parser_.Keywords->Words.size(), 2u);
-    EXPECT_EQ(parser_.Keywords->Words[0].Word, "begin");
-    EXPECT_EQ(parser_.Keywords->Words[0].Style->States, TSM_StateSet::Of({0, 1}));
-    EXPECT_EQ(parser_.Keywords->Words[0].Style->Token, 5);
-    EXPECT_FALSE(parser_.Keywords->Words[0].Style->Group.Contains('a'));
-    EXPECT_TRUE(parser_.Keywords->Words[0].Style->Group.Contains(' '));
-    EXPECT_EQ(parser_.Keywords->Words[1].Word, "End!");
-    EXPECT_EQ(parser_.Transitions[5]->ValidIn, TSM_StateSet::Of({0, 1}));
-    EXPECT_EQ(parser_.Transitions[6]->ValidIn, S0);
+    ASSERT_EQ(parser_.Tables().Keywords.Words.size(), 2u);
+    EXPECT_EQ(parser_.Tables().Keywords.Words[0].Word, "begin");
+    EXPECT_EQ(parser_.Tables().Keywords.Words[0].Style->States, TSM_StateSet::Of({0, 1}));
+    EXPECT_EQ(parser_.Tables().Keywords.Words[0].Style->Token, 5);
+    EXPECT_FALSE(parser_.Tables().Keywords.Words[0].Style->Group.Contains('a'));
+    EXPECT_TRUE(parser_.Tables().Keywords.Words[0].Style->Group.Contains(' '));
+    EXPECT_EQ(parser_.Tables().Keywords.Words[1].Word, "End!");
+    EXPECT_EQ(parser_.Tables().Transitions[5]->ValidIn, TSM_StateSet::Of({0, 1}));
+    EXPECT_EQ(parser_.Tables().Transitions[6]->ValidIn, S0);
 
     const auto& tables = Settings().KeywordTables();
     ASSERT_TRUE(tables[0].has_value());
@@ -234,22 +234,23 @@ TEST_F(ScriptSections, Handlers)
             "4 match(7)\r"
             "5 match(8) ?\r"
             "6 1 match(9) 1\r"));
-    const THandlerDefinition& h1 = *parser_.Handlers[1];
+    const THandlerDefinition& h1 = *parser_.Tables().Handlers[1];
     EXPECT_FALSE(Group(h1.Body.SetID).Contains('\r'));
     EXPECT_EQ(h1.Body.Flag, 0);
     EXPECT_EQ(h1.End.SetCount, 1);
     EXPECT_TRUE(Group(h1.End.Sets[0]).Contains('\r'));
     EXPECT_EQ(h1.End.Flag, 0);
-    const THandlerDefinition& h2 = *parser_.Handlers[2];
+    const THandlerDefinition& h2 = *parser_.Tables().Handlers[2];
     EXPECT_EQ(h2.Body.Flag, 1);
     EXPECT_EQ(h2.End.SetCount, 2);
     EXPECT_TRUE(Group(h2.End.Sets[1]).Contains('/'));
     EXPECT_EQ(h2.End.Flag, 1);
-    EXPECT_EQ(*parser_.Handlers[3], (THandlerDefinition{TTableBuilder::Scanner(16), {}}));
-    EXPECT_EQ(*parser_.Handlers[4], (THandlerDefinition{TTableBuilder::Event(7), {}}));
-    EXPECT_EQ(*parser_.Handlers[5], (THandlerDefinition{TTableBuilder::Event(8, true), {}}));
-    EXPECT_EQ(*parser_.Handlers[6], (THandlerDefinition{TTableBuilder::Scanner(1), TTableBuilder::Event(9, true)}));
-    EXPECT_TRUE(parser_.UsesEvents);
+    EXPECT_EQ(*parser_.Tables().Handlers[3], (THandlerDefinition{TTableBuilder::Scanner(16), {}}));
+    EXPECT_EQ(*parser_.Tables().Handlers[4], (THandlerDefinition{TTableBuilder::Event(7), {}}));
+    EXPECT_EQ(*parser_.Tables().Handlers[5], (THandlerDefinition{TTableBuilder::Event(8, true), {}}));
+    EXPECT_EQ(*parser_.Tables().Handlers[6],
+              (THandlerDefinition{TTableBuilder::Scanner(1), TTableBuilder::Event(9, true)}));
+    EXPECT_TRUE(parser_.Tables().UsesEvents);
 
     ExpectErrors({
         {"%%handlers 1 16 1 17", "Duplicate entry in %handler table"},
@@ -273,7 +274,7 @@ TEST_F(ScriptSections, Tokens)
             "6 '@' '.' match(4) 1\r"
             "InState 7 (8 'x' '.' 'y' 0 9 '{' '.' '}' 1 [9])\r"
             "InState 8 (8 'x' '.' 'y' 0)\r"));
-    const TTokenDefinition& brace = *parser_.StartTable['{'];
+    const TTokenDefinition& brace = *parser_.Tables().StartTable['{'];
     EXPECT_EQ(brace.Token, 1);
     EXPECT_EQ(brace.States, S0);
     EXPECT_TRUE(Group(brace.Start.SetID).Contains('{'));
@@ -283,34 +284,34 @@ TEST_F(ScriptSections, Tokens)
 
     // A standard scanner takes its start characters and reads nothing more.
     for (const char c : {'a', 'Z', '_'}) {
-        ASSERT_TRUE(parser_.StartTable[std::uint8_t(c)]);
-        EXPECT_EQ(parser_.StartTable[std::uint8_t(c)]->Start.ScannerNo, 10);
-        EXPECT_EQ(parser_.StartTable[std::uint8_t(c)]->Token, 2);
+        ASSERT_TRUE(parser_.Tables().StartTable[std::uint8_t(c)]);
+        EXPECT_EQ(parser_.Tables().StartTable[std::uint8_t(c)]->Start.ScannerNo, 10);
+        EXPECT_EQ(parser_.Tables().StartTable[std::uint8_t(c)]->Token, 2);
     }
-    EXPECT_FALSE(parser_.StartTable['.']);
-    const TTokenDefinition& digits = *parser_.StartTable['5'];
+    EXPECT_FALSE(parser_.Tables().StartTable['.']);
+    const TTokenDefinition& digits = *parser_.Tables().StartTable['5'];
     EXPECT_EQ(digits.Token, 3);
     EXPECT_EQ(digits.States, TSM_StateSet::Of({0, 4}));
 
-    const TTokenDefinition& slash = *parser_.StartTable['/'];
+    const TTokenDefinition& slash = *parser_.Tables().StartTable['/'];
     EXPECT_EQ(slash.Body.Flag, 1);
     EXPECT_EQ(slash.End, TTableBuilder::Scanner(2));
-    EXPECT_EQ(parser_.StartTable['#']->Body, TTableBuilder::Event(3));
-    EXPECT_EQ(parser_.StartTable['#']->End, TTokenRule{});
-    EXPECT_EQ(parser_.StartTable['@']->End, TTableBuilder::Event(4, true));
+    EXPECT_EQ(parser_.Tables().StartTable['#']->Body, TTableBuilder::Event(3));
+    EXPECT_EQ(parser_.Tables().StartTable['#']->End, TTokenRule{});
+    EXPECT_EQ(parser_.Tables().StartTable['@']->End, TTableBuilder::Event(4, true));
 
     // State blocks: the same start in two blocks, valid in their own state.
-    ASSERT_TRUE(parser_.StateStartTables[7]);
-    EXPECT_EQ(parser_.StateStartTables[7]->Entries['x']->States, TSM_StateSet::Of({7}));
-    EXPECT_EQ(parser_.StateStartTables[7]->Entries['{']->States, TSM_StateSet::Of({7, 9}));
-    EXPECT_EQ(parser_.StateStartTables[8]->Entries['x']->States, TSM_StateSet::Of({8}));
-    EXPECT_EQ(parser_.StateTableStates, TSM_StateSet::Of({7, 8}));
-    EXPECT_FALSE(parser_.NoStateTables);
+    ASSERT_TRUE(parser_.Tables().StateStartTables[7]);
+    EXPECT_EQ(parser_.Tables().StateStartTables[7]->Entries['x']->States, TSM_StateSet::Of({7}));
+    EXPECT_EQ(parser_.Tables().StateStartTables[7]->Entries['{']->States, TSM_StateSet::Of({7, 9}));
+    EXPECT_EQ(parser_.Tables().StateStartTables[8]->Entries['x']->States, TSM_StateSet::Of({8}));
+    EXPECT_EQ(parser_.Tables().StateTableStates, TSM_StateSet::Of({7, 8}));
+    EXPECT_FALSE(parser_.Tables().NoStateTables);
 
     // Token records: made with the first valid states, widened by later ones.
-    EXPECT_EQ(parser_.Transitions[8]->ValidIn, TSM_StateSet::Of({7, 8}));
-    EXPECT_EQ(parser_.Transitions[9]->ValidIn, TSM_StateSet::Of({7, 9}));
-    EXPECT_EQ(parser_.Transitions[3]->ValidIn, TSM_StateSet::Of({0, 4}));
+    EXPECT_EQ(parser_.Tables().Transitions[8]->ValidIn, TSM_StateSet::Of({7, 8}));
+    EXPECT_EQ(parser_.Tables().Transitions[9]->ValidIn, TSM_StateSet::Of({7, 9}));
+    EXPECT_EQ(parser_.Tables().Transitions[3]->ValidIn, TSM_StateSet::Of({0, 4}));
 
     ExpectErrors({
         {"%%tokens 1 'a' 'b' 'c' 0 2 '[a-c]' 'b' 'c' 0", "Ambigious start set in %token table"},
@@ -355,28 +356,28 @@ TEST_F(ScriptSections, StatesAndContainers)
             "3 (+5) push\r"
             "4 pop ()\r"
             "%%containers 5 (+6 -0)\r"));
-    const TStateTransition& one = *parser_.Transitions[1];
+    const TStateTransition& one = *parser_.Tables().Transitions[1];
     EXPECT_EQ(one.AddStates, TSM_StateSet::Of({1, 2, 3}));
     EXPECT_EQ(one.RemoveStates, TSM_StateSet::Of({4}));
     EXPECT_EQ(one.StackOps, TStateTransition::PushBefore);
     EXPECT_EQ(one.NoChange, 0);
     EXPECT_EQ(one.ValidIn, S0);
-    const TStateTransition& two = *parser_.Transitions[2];
+    const TStateTransition& two = *parser_.Tables().Transitions[2];
     EXPECT_TRUE(two.RemoveStates.IsEmpty());
     EXPECT_EQ(two.NoChange, 1);
     EXPECT_EQ(two.StackOps, TStateTransition::PopAfter);
-    EXPECT_EQ(parser_.Transitions[3]->StackOps, TStateTransition::PushAfter);
-    EXPECT_EQ(parser_.Transitions[4]->StackOps, TStateTransition::PopBefore);
-    EXPECT_EQ(parser_.Transitions[4]->NoChange, 1);
-    const TStateTransition& five = *parser_.Transitions[5];
+    EXPECT_EQ(parser_.Tables().Transitions[3]->StackOps, TStateTransition::PushAfter);
+    EXPECT_EQ(parser_.Tables().Transitions[4]->StackOps, TStateTransition::PopBefore);
+    EXPECT_EQ(parser_.Tables().Transitions[4]->NoChange, 1);
+    const TStateTransition& five = *parser_.Tables().Transitions[5];
     EXPECT_EQ(five.IsContainer, 1);
     EXPECT_EQ(five.AddStates, TSM_StateSet::Of({6}));
     EXPECT_EQ(five.RemoveStates, S0);
 
     // A single state is one item: a sign after it starts the next.
     ASSERT_NO_FATAL_FAILURE(Compile("%%states 1 (+1 +2 -(1 + 2) -4)"));
-    EXPECT_EQ(parser_.Transitions[1]->AddStates, TSM_StateSet::Of({1, 2}));
-    EXPECT_EQ(parser_.Transitions[1]->RemoveStates, TSM_StateSet::Of({3, 4}));
+    EXPECT_EQ(parser_.Tables().Transitions[1]->AddStates, TSM_StateSet::Of({1, 2}));
+    EXPECT_EQ(parser_.Tables().Transitions[1]->RemoveStates, TSM_StateSet::Of({3, 4}));
 
     EXPECT_EQ(Error("%%states 1 +1"), "'(' expected");
     EXPECT_EQ(Error("%%states 1 (+'x')"), "Expression expected");

@@ -26,7 +26,7 @@ TTableBuilder::TTableBuilder(TSyntaxMemoParser& Parser) : parser_(Parser)
 
 std::uint16_t TTableBuilder::Group(const char* Spec)
 {
-    return std::uint16_t(parser_.Keywords->Groups().AddGroup(ParsedGroup(Spec)));
+    return std::uint16_t(parser_.EditTables().Keywords.Groups().AddGroup(ParsedGroup(Spec)));
 }
 
 TTokenRule TTableBuilder::Chars(const char* Spec, bool EndFirst)
@@ -64,7 +64,8 @@ TTokenRule TTableBuilder::End(std::initializer_list<const char*> Specs, bool Con
 
 void TTableBuilder::Word(const char* Text, int Token, TSM_StateSet States, const char* EndSpec)
 {
-    parser_.Keywords->AddKeyword(Text, parser_.Keywords->CaseFlag, ParsedGroup(EndSpec), States, Token);
+    TSyntaxKeywords& keywords = parser_.EditTables().Keywords;
+    keywords.AddKeyword(Text, keywords.CaseFlag, ParsedGroup(EndSpec), States, Token);
     Transition(Token).ValidIn |= States;
 }
 
@@ -117,25 +118,26 @@ TTokenDefinition& TTableBuilder::File(TTokenDefinition Definition, const char* S
 
 TStartTable& TTableBuilder::Table(int InState)
 {
+    TParserTables& tables = parser_.EditTables();
     if (InState < 0)
-        return parser_.StartTable;
-    auto& block = parser_.StateStartTables[std::size_t(InState)];
+        return tables.StartTable;
+    auto& block = tables.StateStartTables[std::size_t(InState)];
     if (!block)
         block = std::make_unique<TStateStartBlock>();
-    parser_.StateTableStates.Include(InState);
+    tables.StateTableStates.Include(InState);
     return block->Entries;
 }
 
 THandlerDefinition& TTableBuilder::Handler(int Token, TTokenRule Body, TTokenRule End)
 {
-    auto& handler = parser_.Handlers[std::size_t(Token)];
+    auto& handler = parser_.EditTables().Handlers[std::size_t(Token)];
     handler = std::make_unique<THandlerDefinition>(THandlerDefinition{Body, End});
     return *handler;
 }
 
 TStateTransition& TTableBuilder::Transition(int Token)
 {
-    auto& transition = parser_.Transitions[std::size_t(Token)];
+    auto& transition = parser_.EditTables().Transitions[std::size_t(Token)];
     if (!transition)
         transition = std::make_unique<TStateTransition>();
     return *transition;
@@ -155,11 +157,12 @@ TStateTransition& TTableBuilder::States(int Token, TSM_StateSet Add, TSM_StateSe
 
 void TTableBuilder::Finish()
 {
-    for (TSM_StateSet& states : parser_.ContextStates) {
+    TParserTables& tables = parser_.EditTables();
+    for (TSM_StateSet& states : tables.ContextStates) {
         if (states.IsEmpty())
-            states = parser_.DefaultStates;
+            states = tables.DefaultStates;
     }
-    parser_.NoStateTables = parser_.StateTableStates.IsEmpty();
+    tables.NoStateTables = tables.StateTableStates.IsEmpty();
 }
 
 std::vector<TTok> Tokenize(TSyntaxMemoParser& Parser, std::string_view Text, int ContextToken)

@@ -66,7 +66,7 @@ TEST_F(Tokenizer, KeywordOutsideItsValidStatesIsOneCharacterOfTokenZero)
     b.Word("if", 5, TSM_StateSet::Of({0, 1}));
     b.Transition(5).ValidIn = S1;
     b.Finish();
-    parser.ContextStates[9] = S1;
+    parser.EditTables().ContextStates[9] = S1;
     // The word matches in state 0, but its token is valid in state 1 only.
     EXPECT_EQ(Tokenize(parser, "if x"), (std::vector<TTok>{{0, "i"}, {0, "f"}, {0, " "}, {0, "x"}}));
     EXPECT_EQ(Tokenize(parser, "if x", 9), (std::vector<TTok>{{5, "if"}, {0, " "}, {0, "x"}}));
@@ -75,9 +75,9 @@ TEST_F(Tokenizer, KeywordOutsideItsValidStatesIsOneCharacterOfTokenZero)
 TEST_F(Tokenizer, EmptyContextEntryStartsInTheDefaultStates)
 {
     b.Finish();
-    parser.DefaultStates = TSM_StateSet::Of({3});
-    parser.ContextStates[5] = TSM_StateSet();
-    parser.ContextStates[6] = TSM_StateSet::Of({4});
+    parser.EditTables().DefaultStates = TSM_StateSet::Of({3});
+    parser.EditTables().ContextStates[5] = TSM_StateSet();
+    parser.EditTables().ContextStates[6] = TSM_StateSet::Of({4});
     parser.ResetState(5);
     EXPECT_EQ(parser.CurrentStates(), TSM_StateSet::Of({3}));
     parser.ResetState(6);
@@ -178,8 +178,8 @@ TEST_F(Tokenizer, CombinedKeywordsNeedNoValidStates)
     b.Transition(71).ValidIn = S2;
     b.Finish();
     parser.Settings().AddKeywordTable(S0, "[^a-z]", 0, {{"select", 70}});
-    parser.Transitions[70] = std::make_unique<TStateTransition>();
-    parser.Transitions[70]->ValidIn = S2;
+    parser.EditTables().Transitions[70] = std::make_unique<TStateTransition>();
+    parser.EditTables().Transitions[70]->ValidIn = S2;
     // Both tokens are valid only in state 2; the table's word stands anyway, the store's does not.
     EXPECT_EQ(Tokenize(parser, "SELECT from").front(), TTok(70, "SELECT"));
     EXPECT_EQ(Tokenize(parser, "from")[0], TTok(0, "f"));
@@ -229,7 +229,7 @@ TEST_F(Tokenizer, StackOperationsBeforeAndAfterTheChange)
     EXPECT_EQ(run.States, (std::vector<TSM_StateSet>{S1, TSM_StateSet::Of({1, 2}), S1, S0}));
 
     // A pop on an empty stack: "Stack underflow", out of NextToken.
-    parser.Transitions[33]->ValidIn = S0;
+    parser.EditTables().Transitions[33]->ValidIn = S0;
     TMemoCore memo;
     memo.SetText(")");
     TEdStream stream(&memo);
@@ -261,8 +261,19 @@ TEST_F(Tokenizer, StartTableOfTheLowestCurrentStateWithOne)
     b.Single(43, ">");
     b.States(43, TSM_StateSet::Of({2, 3}), S0); // into states 2 and 3
     b.Finish();
-    EXPECT_FALSE(parser.NoStateTables);
+    EXPECT_FALSE(parser.Tables().NoStateTables);
     EXPECT_EQ(Tokenize(parser, "x>x"), (std::vector<TTok>{{40, "x"}, {43, ">"}, {41, "x"}}));
+}
+
+// Tables filled after a reset are the ones the parser's own tokenizer stands on, before its state
+// is reset again.
+TEST_F(Tokenizer, StandsOnTablesFilledAfterAReset)
+{
+    EXPECT_EQ(&parser.ActiveStartTable(), &parser.Tables().StartTable);
+    b.Single(40, "x");
+    b.Finish();
+    EXPECT_EQ(&parser.ActiveStartTable(), &parser.Tables().StartTable);
+    EXPECT_TRUE(parser.ActiveStartTable()['x']);
 }
 
 TEST_F(Tokenizer, CustomParseEvent)
@@ -272,7 +283,7 @@ TEST_F(Tokenizer, CustomParseEvent)
     b.Word("q", 92);
     b.Handler(92, TTableBuilder::Event(8), b.End({";"}));
     b.Finish();
-    parser.UsesEvents = true;
+    parser.EditTables().UsesEvents = true;
     EXPECT_TRUE(parser.CustomParseMissing());
     // Without a handler the event rule fails.
     EXPECT_EQ(Tokenize(parser, "@ab").front(), TTok(0, "@"));
