@@ -6,6 +6,7 @@
 #include "ftp/listing/listing_format.h"
 
 #include <QVarLengthArray>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -84,6 +85,27 @@ template <class View> bool HoldsDirMark(View column)
             return true;
     }
     return false;
+}
+
+// True when Bytes, eight or more of them, hold a "/" or a NUL: looked at eight at a time, the last
+// eight overlapping those before. A word has a zero byte where (word - 0x01..) & ~word has a high bit.
+inline bool HoldsSlashOrNul(QByteArrayView Bytes)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = Ones * 0x80;
+    constexpr std::uint64_t Slashes = Ones * '/';
+    const auto holds = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t slashes = word ^ Slashes;
+        return (((word - Ones) & ~word) | ((slashes - Ones) & ~slashes)) & Highs;
+    };
+    const qsizetype last = Bytes.size() - 8;
+    for (qsizetype i = 0; i < last; i += 8) {
+        if (holds(Bytes.data() + i))
+            return true;
+    }
+    return holds(Bytes.data() + last) != 0;
 }
 
 } // namespace listing_detail
@@ -176,6 +198,10 @@ template <class View> bool IsSafeEntryName(View Name)
 {
     if (Name.isEmpty() || (ListingUnit(Name[0]) == u'.' && (Name.size() == 1 || (Name.size() == 2 && ListingUnit(Name[1]) == u'.'))))
         return false;
+    if constexpr (std::is_same_v<View, QByteArrayView>) {
+        if (Name.size() >= 8)
+            return !listing_detail::HoldsSlashOrNul(Name);
+    }
     // One look at each character: names are short, and a search for each of the two would cost
     // more than the look.
     for (qsizetype i = 0; i < Name.size(); ++i) {
