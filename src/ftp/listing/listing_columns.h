@@ -4,12 +4,6 @@
 #include <QByteArrayView>
 #include <QChar>
 #include <QStringView>
-#include <bit>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // The code of a character of a line: its UTF-16 unit, or its byte (0 to 255).
 constexpr char16_t ListingUnit(QChar C)
@@ -47,11 +41,15 @@ public:
     // Moves to the next column; false when the line holds no more.
     bool Next()
     {
-        const qsizetype start = Find(end_, false);
-        if (start == line_.size())
+        qsizetype i = end_;
+        while (i < line_.size() && IsBlank(i))
+            ++i;
+        if (i == line_.size())
             return false;
-        start_ = start;
-        end_ = Find(start, true);
+        start_ = i;
+        while (i < line_.size() && !IsBlank(i))
+            ++i;
+        end_ = i;
         ++number_;
         return true;
     }
@@ -65,27 +63,7 @@ public:
     char16_t At(qsizetype I) const { return I < line_.size() ? ListingUnit(line_[I]) : u'\0'; }
 
 private:
-    // The index of the first blank (Blank) or the first other character (!Blank) from From on; the
-    // line's size when there is none. Bytes are looked at sixteen at a time where the processor can:
-    // the runs of blanks that line up the columns are long.
-    qsizetype Find(qsizetype From, bool Blank) const
-    {
-#if defined(__SSE2__)
-        if constexpr (std::is_same_v<View, QByteArrayView>) {
-            const __m128i blanks = _mm_set1_epi8(' ');
-            const unsigned others = Blank ? 0 : 0xFFFF;
-            for (; line_.size() - From >= 16; From += 16) {
-                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_.data() + From));
-                const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blanks))) ^ others;
-                if (found != 0)
-                    return From + std::countr_zero(found);
-            }
-        }
-#endif
-        while (From < line_.size() && (ListingUnit(line_[From]) == u' ') != Blank)
-            ++From;
-        return From;
-    }
+    bool IsBlank(qsizetype i) const { return ListingUnit(line_[i]) == u' '; }
 
     View line_;
     int number_ = 0;

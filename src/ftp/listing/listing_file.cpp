@@ -180,7 +180,13 @@ private:
                 : QByteArrayView(kind, fields.Kind == 0 ? 0 : 1);
         // Texts are short: a call to compare them would cost more than the look at their bytes.
         const auto holds = [&](const QByteArray& bytes) {
-            return bytes.size() == text.size() && std::equal(text.begin(), text.end(), bytes.begin());
+            if (bytes.size() != text.size())
+                return false;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (bytes[i] != text[i])
+                    return false;
+            }
+            return true;
         };
         if (lastAttributes_ < attributes_.size() && holds(attributes_[lastAttributes_].first))
             return attributes_[lastAttributes_].second;

@@ -48,31 +48,14 @@ namespace listing_detail {
 
 constexpr int DosMinimumLength = 21;
 
-// The index of the first Unit in Text, -1 when none: a byte view is searched a word at a time.
-template <class View> qsizetype IndexOfUnit(View Text, char16_t Unit)
-{
-    if constexpr (std::is_same_v<View, QByteArrayView>) {
-        if (Unit > 0xFF)
-            return -1;
-        const auto* found = static_cast<const char*>(std::memchr(Text.data(), int(Unit), size_t(Text.size())));
-        return found ? found - Text.data() : -1;
-    } else {
-        for (qsizetype i = 0; i < Text.size(); ++i)
-            if (ListingUnit(Text[i]) == Unit)
-                return i;
-        return -1;
-    }
-}
-
 template <class View> bool HoldsDirMark(View column)
 {
     static constexpr char16_t Mark[] = u"<DIR>";
-    // Most columns are sizes: only one with a "<" can hold the mark.
-    const qsizetype first = IndexOfUnit(column, u'<');
-    if (first < 0)
-        return false;
-    for (qsizetype i = first; i + 5 <= column.size(); ++i) {
-        qsizetype k = 0;
+    for (qsizetype i = 0; i + 5 <= column.size(); ++i) {
+        // Most columns are sizes: only a "<" can start the mark.
+        if (ListingUnit(column[i]) != Mark[0])
+            continue;
+        qsizetype k = 1;
         while (k < 5) {
             char16_t c = ListingUnit(column[i + k]);
             if (c >= u'a' && c <= u'z')
