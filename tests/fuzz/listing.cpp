@@ -1,8 +1,9 @@
-// Fuzz target: any bytes as a listing go through detection, all four parsers and the date reader
-// without a crash, with at most four fields per line and every name kept byte for byte; read as a
-// listing file they give at most one entry a line, each name again a piece of the bytes and none
-// that could lead out of the listed folder.
+// Fuzz target: any bytes as a listing go through detection, all four parsers and the date readers
+// without a crash, with at most four fields per line, every name kept byte for byte and DOS dates
+// read as bytes as they are read as text; read as a listing file they give at most one entry a
+// line, each name again a piece of the bytes and none that could lead out of the listed folder.
 #include "ftp/listing/dir_info_list.h"
+#include "ftp/listing/listing_columns.h"
 #include "ftp/listing/listing_date.h"
 #include "ftp/listing/listing_file.h"
 #include "ftp/listing/listing_format.h"
@@ -38,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         ParseListingDate(line, now);
         MonthNumber(line);
+        // DOS date and time columns of the usual form, read as bytes, give what the text reader
+        // gives them (the bytes of a listing are read as Latin-1 characters where dates are read).
+        const QByteArray lineBytes = EncodeName(line);
+        TBasicListingColumns<QByteArrayView> columns(lineBytes);
+        if (columns.Next()) {
+            const QByteArrayView date = columns.Text();
+            TDateTime read;
+            if (columns.Next() && ReadUsualDosDate(date, columns.Text(), read) &&
+                read != ParseListingDate(QString::fromLatin1(date) + u' ' + QString::fromLatin1(columns.Text()), now))
+                std::abort();
+        }
     }
 
     TMemoryStream stream;

@@ -112,6 +112,18 @@ TDateTime DosDate(QStringView text)
     return (halfDays ? DosPictureHalfDays : DosPicture).Read(read);
 }
 
+// True when the two bytes at At are digits.
+bool TwoDigitsAt(const char* At)
+{
+    return unsigned(At[0] - '0') <= 9 && unsigned(At[1] - '0') <= 9;
+}
+
+// The two digits at At as a number.
+int TwoDigits(const char* At)
+{
+    return (At[0] - '0') * 10 + (At[1] - '0');
+}
+
 } // namespace
 
 QString MonthNumber(QStringView Text)
@@ -138,4 +150,35 @@ TDateTime ParseListingDate(QStringView DateText, TDateTime CurrentTime)
     DecodeDate(CurrentTime, year, unusedMonth, unusedDay);
     const TDateTime date = UnixDate(month, rest, year);
     return date > CurrentTime + 1 ? UnixDate(month, rest, year - 1) : date;
+}
+
+bool ReadUsualDosDate(QByteArrayView DateColumn, QByteArrayView TimeColumn, TDateTime& DateTime)
+{
+    const char* date = DateColumn.data();
+    const char* time = TimeColumn.data();
+    const qsizetype dateLength = DateColumn.size();
+    if ((dateLength != 8 && dateLength != 10) || TimeColumn.size() < 5 || date[2] != '-' || date[5] != '-' ||
+        time[2] != ':' || !TwoDigitsAt(date) || !TwoDigitsAt(date + 3) || !TwoDigitsAt(date + 6) ||
+        (dateLength == 10 && !TwoDigitsAt(date + 8)) || !TwoDigitsAt(time) || !TwoDigitsAt(time + 3))
+        return false;
+    // The same fields DosDate's picture reads, and the same rules: a two-digit year from 70 on is
+    // of the 1900s; an "A" or "P" right after the minutes makes the hour one of a 12-hour clock.
+    const int twoDigitYear = TwoDigits(date + 6);
+    const int year = dateLength == 10 ? twoDigitYear * 100 + TwoDigits(date + 8)
+                                      : (twoDigitYear >= 70 ? 1900 : 2000) + twoDigitYear;
+    int hour = TwoDigits(time);
+    const char half = TimeColumn.size() > 5 ? time[5] : 0;
+    if (half == 'P' || half == 'p') {
+        if (hour < 12)
+            hour += 12;
+    } else if ((half == 'A' || half == 'a') && hour == 12) {
+        hour = 0;
+    }
+    TDateTime day, timeOfDay;
+    if (!TryEncodeDate(year, TwoDigits(date), TwoDigits(date + 3), day) ||
+        !TryEncodeTime(hour, TwoDigits(time + 3), 0, 0, timeOfDay))
+        DateTime = 0;
+    else // before 1899-12-30 the day counts down while the time of day still counts up
+        DateTime = day < 0 ? day - timeOfDay : day + timeOfDay;
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/date_time.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -18,3 +19,9 @@ QString MonthNumber(QStringView Text);
 //   00 to 69 20xx; a time without AM or PM is on the 24-hour clock).
 // Callers reading a whole listing pass one reading of the clock for all its lines.
 TDateTime ParseListingDate(QStringView DateText, TDateTime CurrentTime = Now());
+
+// The date-time of a DOS line's date and time columns, read straight from the listing's bytes when
+// they have the usual form: "01-15-03" or "01-15-2003", then "10:30" and what follows it ("PM",
+// "AM", or nothing for the 24-hour clock). It is the value ParseListingDate gives the two columns
+// joined by a blank. False for columns of any other form, which are left to ParseListingDate.
+bool ReadUsualDosDate(QByteArrayView DateColumn, QByteArrayView TimeColumn, TDateTime& DateTime);

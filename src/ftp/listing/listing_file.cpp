@@ -169,7 +169,8 @@ private:
     };
 
     // The number of the line's attribute text in the texts: the field, or for DOS lines "d" or
-    // "-" by the line's kind. The last few texts are looked up by their bytes.
+    // "-" by the line's kind. The last few texts are looked up by their bytes, the one found last
+    // first: lines of one kind tend to follow each other.
     quint32 Attributes(QByteArrayView line, const TListingLineFields& fields)
     {
         const char kind[] = {fields.Kind};
@@ -177,22 +178,47 @@ private:
             fields.Attributes.End > fields.Attributes.Start
                 ? line.sliced(fields.Attributes.Start, fields.Attributes.End - fields.Attributes.Start)
                 : QByteArrayView(kind, fields.Kind == 0 ? 0 : 1);
-        for (const auto& [bytes, number] : attributes_) {
-            if (bytes == text)
-                return number;
+        // Texts are short: a call to compare them would cost more than the look at their bytes.
+        const auto holds = [&](const QByteArray& bytes) {
+            if (bytes.size() != text.size())
+                return false;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (bytes[i] != text[i])
+                    return false;
+            }
+            return true;
+        };
+        if (lastAttributes_ < attributes_.size() && holds(attributes_[lastAttributes_].first))
+            return attributes_[lastAttributes_].second;
+        for (std::size_t i = 0; i < attributes_.size(); ++i) {
+            if (holds(attributes_[i].first)) {
+                lastAttributes_ = i;
+                return attributes_[i].second;
+            }
         }
         const std::pair<QByteArray, quint32> kept{text.toByteArray(), texts_.AddAttributes(ListingText(text))};
-        if (attributes_.size() < AttributesKept)
+        if (attributes_.size() < AttributesKept) {
+            lastAttributes_ = attributes_.size();
             attributes_.push_back(kept);
-        else
-            attributes_[nextAttributes_++ % AttributesKept] = kept;
+        } else {
+            lastAttributes_ = std::size_t(nextAttributes_++ % AttributesKept);
+            attributes_[lastAttributes_] = kept;
+        }
         return kept.second;
     }
 
     // The date columns joined with single blanks, as bytes; read as text only when the pair of
     // slots its hash chooses does not hold it yet (it then takes the first, the older the second).
+    // DOS dates of the usual form are read straight from the bytes: that costs less than the
+    // lookup, and a listing with many different times would miss the slots.
     TDateTime Date(QByteArrayView line, const TListingLineFields& fields)
     {
+        if (format_ == lfDos && fields.DateCount == 2) {
+            const auto column = [&](TListingSpan span) { return line.sliced(span.Start, span.End - span.Start); };
+            TDateTime date;
+            if (ReadUsualDosDate(column(fields.Date[0]), column(fields.Date[1]), date))
+                return date;
+        }
         TDateKey key;
         key.length = 0;
         for (int i = 0; i < fields.DateCount; ++i) {
@@ -231,6 +257,7 @@ private:
     const TDateTime now_;
     std::vector<std::pair<QByteArray, quint32>> attributes_;
     int nextAttributes_ = 0;
+    std::size_t lastAttributes_ = 0;
     std::vector<TDateSlot> dates_;
     QVarLengthArray<QChar, 64> date_;
 };

@@ -6,6 +6,7 @@
 #include "ftp/listing/listing_format.h"
 
 #include <QVarLengthArray>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -47,31 +48,14 @@ namespace listing_detail {
 
 constexpr int DosMinimumLength = 21;
 
-// The index of the first Unit in Text, -1 when none: a byte view is searched a word at a time.
-template <class View> qsizetype IndexOfUnit(View Text, char16_t Unit)
-{
-    if constexpr (std::is_same_v<View, QByteArrayView>) {
-        if (Unit > 0xFF)
-            return -1;
-        const auto* found = static_cast<const char*>(std::memchr(Text.data(), int(Unit), size_t(Text.size())));
-        return found ? found - Text.data() : -1;
-    } else {
-        for (qsizetype i = 0; i < Text.size(); ++i)
-            if (ListingUnit(Text[i]) == Unit)
-                return i;
-        return -1;
-    }
-}
-
 template <class View> bool HoldsDirMark(View column)
 {
     static constexpr char16_t Mark[] = u"<DIR>";
-    // Most columns are sizes: only one with a "<" can hold the mark.
-    const qsizetype first = IndexOfUnit(column, u'<');
-    if (first < 0)
-        return false;
-    for (qsizetype i = first; i + 5 <= column.size(); ++i) {
-        qsizetype k = 0;
+    for (qsizetype i = 0; i + 5 <= column.size(); ++i) {
+        // Most columns are sizes: only a "<" can start the mark.
+        if (ListingUnit(column[i]) != Mark[0])
+            continue;
+        qsizetype k = 1;
         while (k < 5) {
             char16_t c = ListingUnit(column[i + k]);
             if (c >= u'a' && c <= u'z')
@@ -84,6 +68,27 @@ template <class View> bool HoldsDirMark(View column)
             return true;
     }
     return false;
+}
+
+// True when Bytes, eight or more of them, hold a "/" or a NUL: looked at eight at a time, the last
+// eight overlapping those before. A word has a zero byte where (word - 0x01..) & ~word has a high bit.
+inline bool HoldsSlashOrNul(QByteArrayView Bytes)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = Ones * 0x80;
+    constexpr std::uint64_t Slashes = Ones * '/';
+    const auto holds = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t slashes = word ^ Slashes;
+        return (((word - Ones) & ~word) | ((slashes - Ones) & ~slashes)) & Highs;
+    };
+    const qsizetype last = Bytes.size() - 8;
+    for (qsizetype i = 0; i < last; i += 8) {
+        if (holds(Bytes.data() + i))
+            return true;
+    }
+    return holds(Bytes.data() + last) != 0;
 }
 
 } // namespace listing_detail
@@ -176,6 +181,10 @@ template <class View> bool IsSafeEntryName(View Name)
 {
     if (Name.isEmpty() || (ListingUnit(Name[0]) == u'.' && (Name.size() == 1 || (Name.size() == 2 && ListingUnit(Name[1]) == u'.'))))
         return false;
+    if constexpr (std::is_same_v<View, QByteArrayView>) {
+        if (Name.size() >= 8)
+            return !listing_detail::HoldsSlashOrNul(Name);
+    }
     // One look at each character: names are short, and a search for each of the two would cost
     // more than the look.
     for (qsizetype i = 0; i < Name.size(); ++i) {

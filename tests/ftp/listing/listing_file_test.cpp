@@ -150,7 +150,15 @@ TEST(ListingFile, GivesTheEntriesOfTheLinesReadAsText)
          "01-15-03  10:30PM                 1234 file name.txt  \r\n"
          "01-15-2003  14:30           5000000000 big.iso\r\n"
          "01-15-03             10:30AM\r\n"
-         "short\r\n"},
+         "short\r\n"
+         "12-01-05  12:10AM                    5 midnight\r\n"
+         "12-01-05  12:10pm                    5 noon\r\n"
+         "12-01-70  01:10X                     5 no half day\r\n"
+         "02-29-23  10:30AM                    5 no such day\r\n"
+         "01-15-1899  06:00PM                  5 before day naught\r\n"
+         "01/15/03  10:30PM                    5 other separators\r\n"
+         "01-15-03  9:30PM                     5 one-digit hour\r\n"
+         "01-15-03  10:30\x01PM                 5 control character\r\n"},
         {"many unix dates", ManyDates(false)},
         {"many dos dates", ManyDates(true)},
         {"unknown", "Hello\r\nthis is no listing at all\r\n"},
