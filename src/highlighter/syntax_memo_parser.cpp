@@ -8,9 +8,10 @@
 
 #include <utility>
 
+// The settings are new and hold their defaults already: only the tables are set up.
 TSyntaxMemoParser::TSyntaxMemoParser(TComponent* AOwner) : TCustomSyntaxMemoParser(AOwner)
 {
-    ResetTables();
+    ClearTables();
 }
 
 TSyntaxMemoParser::~TSyntaxMemoParser() = default;

@@ -195,6 +195,31 @@ TEST(KeyController, RecognisesKeysAndPairs)
     }
 }
 
+// A key sequence in the middle on either side of an Assign does not go on in the copy: I after
+// Ctrl+K is typed as I again.
+TEST(KeyController, AssignDropsAKeySequenceInTheMiddle)
+{
+    for (const bool sourceMidway : {false, true}) {
+        SCOPED_TRACE(sourceMidway ? "the source was midway" : "the copy was midway");
+        TRecordingMap source;
+        TRecordingMap copy;
+        int key = 'K';
+        TShiftState shift = ssCtrl;
+        bool handled = false;
+        (sourceMidway ? source : copy).map.ProcessKey(key, shift, handled);
+        ASSERT_TRUE(handled);
+        copy.map.Assign(source.map);
+        key = 'I';
+        shift = 0;
+        handled = false;
+        copy.map.ProcessKey(key, shift, handled);
+        EXPECT_FALSE(handled);
+        EXPECT_EQ(key, 'I');
+        EXPECT_TRUE(copy.commands.empty());
+        EXPECT_EQ(StreamBytes(copy.map), StreamBytes(DefaultKeyController()));
+    }
+}
+
 TEST(KeyController, HandlerMayChangeTheCommand)
 {
     TKeyboardActionContoller map;

@@ -233,8 +233,14 @@ void TKeyboardActionContoller::LoadFromStream(TStream& Stream)
 
 void TKeyboardActionContoller::Assign(const TObject& Source)
 {
-    if (!dynamic_cast<const TKeyboardActionContoller*>(&Source))
+    const auto* source = dynamic_cast<const TKeyboardActionContoller*>(&Source);
+    if (!source)
         throw Exception(
             Format(QStringLiteral("Cannot assign a %s to a %s"), {Source.ClassName(), ClassName()}));
-    TSM_Base::Assign(Source);
+    // The map is values only, so they are copied as they stand: every language's settings take
+    // the built-in map this way, and a trip through the stream's bytes cost far more. A key
+    // sequence either map was in the middle of is dropped, as loading a map drops it.
+    store_ = source->store_;
+    store_.Reset();
+    names_ = source->names_;
 }
