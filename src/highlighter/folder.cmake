@@ -36,10 +36,10 @@ function(hftp_parser_images target resource)
             VERBATIM)
         list(APPEND outputs ${output})
     endforeach()
-    # Packed with zlib, whose code the images' decoder already holds in memory: a parser is read
-    # at start, and another decompressor would be brought into memory for that alone.
+    # Stored as they are: a parser read at start then reads them in place, where unpacking them
+    # first took a copy in fresh memory (and the time to inflate it) for every read.
     qt_add_resources(${target} ${resource} PREFIX /parsers BASE ${folder} FILES ${outputs}
-        OPTIONS --compress-algo zlib)
+        OPTIONS --no-compress)
 endfunction()
 
 # The program's parser scripts, with the files they include.

@@ -27,14 +27,9 @@ std::vector<TSyntaxMemoParser*> CreateLanguageParsers(TComponent* Owner)
             throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(name));
         auto parser = std::make_unique<TSyntaxMemoParser>(Owner);
         parser->Name = QString::fromLatin1(image.ComponentName);
-        parser->ReadFromFormDeferred(QString::fromLatin1(image.LanguageName), [name] {
-            // The embedded bytes themselves where they are stored as they are.
-            const QResource resource(name);
-            return resource.compressionAlgorithm() == QResource::NoCompression
-                       ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                                 qsizetype(resource.size()))
-                       : resource.uncompressedData();
-        });
+        // The images are stored as they are, so this gives the program's own bytes, not a copy.
+        parser->ReadFromFormDeferred(QString::fromLatin1(image.LanguageName),
+                                     [name] { return QResource(name).uncompressedData(); });
         parser->Loaded();
         parsers.push_back(parser.release());
     }

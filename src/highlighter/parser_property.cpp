@@ -118,19 +118,6 @@ void TSyntaxMemoParser::ReadProperty(TStream& Stream, TParserImagePart Part)
     }
 }
 
-namespace {
-
-// A stream over a copy of Bytes.
-std::unique_ptr<TMemoryStream> StreamOf(const QByteArray& Bytes)
-{
-    auto stream = std::make_unique<TMemoryStream>();
-    stream->WriteBuffer(Bytes.constData(), Bytes.size());
-    stream->SetPosition(0);
-    return stream;
-}
-
-} // namespace
-
 void TSyntaxMemoParser::ReadFromFormDeferred(const QString& LanguageName, std::function<QByteArray()> Property)
 {
     BeginLoading();
@@ -154,7 +141,8 @@ void TSyntaxMemoParser::RemakeSettings()
 void TSyntaxMemoParser::ReadUnreadContents()
 {
     RemakeSettings();
-    ReadProperty(*StreamOf(unreadProperty_()), TParserImagePart::Settings);
+    TByteArrayStream image(unreadProperty_());
+    ReadProperty(image, TParserImagePart::Settings);
 }
 
 void TSyntaxMemoParser::LoadTables() const
@@ -166,7 +154,8 @@ void TSyntaxMemoParser::LoadTables() const
     // nothing a caller of a const member could see.
     auto& self = const_cast<TSyntaxMemoParser&>(*this);
     const std::function<QByteArray()> property = std::exchange(self.unreadProperty_, nullptr);
-    self.ReadProperty(*StreamOf(property()), TParserImagePart::Tables);
+    TByteArrayStream image(property());
+    self.ReadProperty(image, TParserImagePart::Tables);
 }
 
 void TSyntaxMemoParser::DropUnreadProperty()

@@ -269,6 +269,27 @@ TEST(Streams, MemoryStreamGrowsWithZerosAndKeepsItsPositionInRange)
     EXPECT_EQ(stream.Position(), 0);
 }
 
+// The stream reads the array's own bytes, keeps them alive after the caller lets go of its array,
+// and refuses writes without touching them.
+TEST(Streams, ByteArrayStreamReadsInPlaceAndCannotBeWritten)
+{
+    static const char stored[] = "parser image";
+    TByteArrayStream inPlace(QByteArray::fromRawData(stored, 12));
+    EXPECT_EQ(inPlace.Memory(), stored);
+    QByteArray shared("abcdef");
+    TByteArrayStream held(shared);
+    shared.clear();
+    char read[4] = {};
+    EXPECT_EQ(held.Seek(2, soBeginning), 2);
+    held.ReadBuffer(read, 3);
+    EXPECT_STREQ(read, "cde");
+    EXPECT_EQ(held.Write("zz", 2), 0);
+    EXPECT_THROW(held.WriteBuffer("zz", 2), EWriteError);
+    held.SetPosition(0);
+    EXPECT_EQ(Content(held), QByteArray("abcdef"));
+    EXPECT_EQ(held.Size(), 6);
+}
+
 TEST(Streams, CopyFromFilesAndMemory)
 {
     TMemoryStream source;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 std::int64_t TStream::Size()
@@ -349,6 +350,17 @@ void TMemoryStream::SetCapacity(std::int64_t NewCapacity)
 {
     buffer_.reserve(std::size_t(std::max<std::int64_t>(NewCapacity, 0)));
     SetPointer(buffer_.data(), Size());
+}
+
+TByteArrayStream::TByteArrayStream(QByteArray Bytes) : bytes_(std::move(Bytes))
+{
+    // Reading never writes through the pointer, and the array's bytes stay where they are.
+    SetPointer(const_cast<char*>(bytes_.constData()), bytes_.size());
+}
+
+std::int64_t TByteArrayStream::Write(const void*, std::int64_t)
+{
+    return 0;
 }
 
 void TMemoryStream::Clear()

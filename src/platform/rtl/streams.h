@@ -1,10 +1,12 @@
-// TStream, the byte stream every reader and writer of the program uses, with its two stores:
-// TFileStream over a local file and TMemoryStream over memory; and the stream exceptions.
+// TStream, the byte stream every reader and writer of the program uses, with its stores:
+// TFileStream over a local file, TMemoryStream over memory of its own and TByteArrayStream over
+// bytes it reads where they are; and the stream exceptions.
 #pragma once
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/object.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -182,4 +184,15 @@ public:
 
 private:
     std::vector<char> buffer_;
+};
+
+// Reads the bytes of a byte array where they are, with no copy (such as a resource's bytes in the
+// program); it holds the array as long as it lives. It cannot be written: Write writes nothing.
+class TByteArrayStream final : public TCustomMemoryStream {
+public:
+    explicit TByteArrayStream(QByteArray Bytes);
+    std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+
+private:
+    QByteArray bytes_;
 };
