@@ -14,12 +14,6 @@
 
 namespace {
 
-void RepaintCombo(QComboBox& Combo)
-{
-    Combo.update();
-    Combo.view()->viewport()->update();
-}
-
 // Draws the entries of the drop-down list through the combo, at the combo's entry height.
 class TImageComboDelegate final : public QStyledItemDelegate {
 public:
@@ -60,24 +54,23 @@ int ImageComboItemHeight(int TextHeight, int ImageHeight)
 void TPTImageComboItem::SetImageIndex(int Value)
 {
     imageIndex_ = Value;
-    RepaintCombo(*owner_);
+    owner_->Repaint();
 }
 
 void TPTImageComboItem::SetOverlayIndex(int Value)
 {
     overlayIndex_ = Value;
-    RepaintCombo(*owner_);
+    owner_->Repaint();
 }
 
 void TPTImageComboItem::SetCaption(const QString& Value)
 {
     caption_ = Value;
-    RepaintCombo(*owner_);
+    owner_->Repaint();
 }
 
 TPTCustomImageCombo::TPTCustomImageCombo(QWidget* Parent) : TPTCustomCombobox(Parent)
 {
-    setItemDelegate(new TImageComboDelegate(this));
     AdjustHeight();
 }
 
@@ -124,13 +117,13 @@ void TPTCustomImageCombo::SetImageList(TImageList* Value)
 {
     imageList_ = Value;
     AdjustHeight();
-    RepaintCombo(*this);
+    Repaint();
 }
 
 void TPTCustomImageCombo::SetIndentPixels(int Value)
 {
     indentPixels_ = Value;
-    RepaintCombo(*this);
+    Repaint();
 }
 
 void TPTCustomImageCombo::SetAutoSizeHeight(bool Value)
@@ -143,8 +136,25 @@ void TPTCustomImageCombo::SetAutoSizeHeight(bool Value)
 void TPTCustomImageCombo::SetItemHeight(int Value)
 {
     itemHeight_ = Value;
-    view()->doItemsLayout();
-    RepaintCombo(*this);
+    if (listMade_)
+        view()->doItemsLayout();
+    Repaint();
+}
+
+void TPTCustomImageCombo::Repaint()
+{
+    update();
+    if (listMade_)
+        view()->viewport()->update();
+}
+
+void TPTCustomImageCombo::showPopup()
+{
+    if (!listMade_) {
+        setItemDelegate(new TImageComboDelegate(this));
+        listMade_ = true;
+    }
+    TPTCustomCombobox::showPopup();
 }
 
 void TPTCustomImageCombo::AdjustHeight()

@@ -94,6 +94,11 @@ public:
     // Draws entry Index in Rect with Painter: InList for the drop-down list (indented), else the
     // edit part.
     void DrawEntry(QPainter& Painter, const QRect& Rect, int Index, bool Selected, bool InList);
+    // Repaints the edit part and, once it is made, the drop-down list.
+    void Repaint();
+
+    // Gives the drop-down list the combo's entry drawing the first time it drops down.
+    void showPopup() override;
 
 protected:
     void DeleteItem(void* Object) override;
@@ -113,6 +118,12 @@ private:
     bool autoSizeHeight_ = true;
     int itemHeight_ = 16;
     TCanvas* canvas_ = nullptr;
+    // Asking Qt for the list's view makes the whole drop-down list (frame, view, scroll bars), work
+    // wasted on a list that is never dropped down: the combo makes it at the first drop-down, gives
+    // it the entry drawing then, and until then neither lays it out nor repaints it. (Qt may make it
+    // sooner for itself, for a search typed into the closed combo; it is set up all the same at the
+    // first drop-down.)
+    bool listMade_ = false;
 };
 
 // Publishes the image combo (a drop-down list of 8 entries by default).

@@ -1,5 +1,5 @@
 // TPTImageCombo: entry geometry and height, drawing in the list and in the edit part, the items'
-// lifetime, and how the drop-down list opens and closes.
+// lifetime, how the drop-down list opens and closes, and that it is made only when it first drops down.
 #include "shell/image_combo.h"
 
 #include "support/pump.h"
@@ -204,4 +204,43 @@ TEST(ImageCombo, DownOpensTheListAndClosingTellsHow)
     QTest::keyClick(combo.view(), Qt::Key_Escape);
     EXPECT_TRUE(pumpUntil([&] { return events.contains("CloseUp"); }));
     EXPECT_EQ(events, QStringList({"DropDown", "SelEndCancel", "CloseUp"}));
+}
+
+TEST(ImageCombo, MakesItsListAtTheFirstDropDown)
+{
+    TRedImages images;
+    TPTImageCombo combo;
+    combo.SetImageList(&images);
+    combo.AddItem("top", 0, 0);
+    TPTImageComboItem* second = combo.AddItem("second", 0, 1);
+    combo.resize(200, 30);
+    combo.show();
+    combo.grab();
+    second->SetCaption("renamed");
+    EXPECT_EQ(combo.findChild<QAbstractItemView*>(), nullptr);
+
+    // The list draws the combo's own entries, indented, at its entry height.
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QAbstractItemView* list = combo.findChild<QAbstractItemView*>();
+    ASSERT_NE(list, nullptr);
+    const QRect entry = list->visualRect(combo.model()->index(1, 0));
+    EXPECT_EQ(entry.top(), combo.ItemHeight());
+    EXPECT_EQ(entry.height(), combo.ItemHeight());
+    const QImage shown = list->viewport()->grab(entry).toImage();
+    EXPECT_EQ(LeftmostColumnOf(shown, Red), 2 + 12);
+
+    // An entry's new caption repaints the open list.
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            Count += E->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    list->viewport()->installEventFilter(&paints);
+    ASSERT_TRUE(pumpUntil([&] { return paints.Count > 0; }));
+    paints.Count = 0;
+    second->SetCaption("renamed again");
+    EXPECT_TRUE(pumpUntil([&] { return paints.Count > 0; }));
 }
