@@ -2,20 +2,19 @@
 #pragma once
 
 #include "app/event_hook.h"
+#include "platform/widgets/list_view.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <functional>
-#include <initializer_list>
 
-// Over each of Views (the styles of List), a tool tip shows HintAt's hint for the pointer's place
+// Over each view of List (one per style), a tool tip shows HintAt's hint for the pointer's place
 // in List's coordinates; an empty hint hides the tip.
-inline void HookRowHints(QWidget& List, std::initializer_list<QAbstractItemView*> Views,
-                         std::function<QString(const QPoint& Pos)> HintAt)
+inline void HookRowHints(TListView& List, std::function<QString(const QPoint& Pos)> HintAt)
 {
-    for (QAbstractItemView* view : Views) {
-        QWidget* viewport = view->viewport();
+    List.ForEachView([&List, HintAt = std::move(HintAt)](QAbstractItemView& View) {
+        QWidget* viewport = View.viewport();
         new TEventHook(viewport, [&List, viewport, HintAt](QEvent* Event) {
             if (Event->type() != QEvent::ToolTip)
                 return false;
@@ -27,5 +26,5 @@ inline void HookRowHints(QWidget& List, std::initializer_list<QAbstractItemView*
                 QToolTip::showText(help->globalPos(), hint, viewport);
             return true;
         });
-    }
+    });
 }

@@ -11,8 +11,7 @@
 #include "platform/system/find_files.h"
 #include "platform/system/name_encoding.h"
 
-#include <QListView>
-#include <QTreeView>
+#include <QAbstractItemView>
 #include <algorithm>
 
 namespace {
@@ -32,10 +31,10 @@ TPTCustomShellList::TPTCustomShellList(QWidget* Parent)
     largeImages_.SetHandle(GetSysImageList(silLarge));
     SetSmallImages(&smallImages_);
     SetLargeImages(&largeImages_);
-    ReportView()->installEventFilter(this);
-    IconView()->installEventFilter(this);
-    ReportView()->viewport()->installEventFilter(this);
-    IconView()->viewport()->installEventFilter(this);
+    ForEachView([this](QAbstractItemView& View) {
+        View.installEventFilter(this);
+        View.viewport()->installEventFilter(this);
+    });
 }
 
 TPTCustomShellList::~TPTCustomShellList()

@@ -304,7 +304,7 @@ bool TPTCustomShellList::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
-        (Watched == ReportView()->viewport() || Watched == IconView()->viewport())) {
+        (Watched == ReportView()->viewport() || (IconView() && Watched == IconView()->viewport()))) {
         bool consumed = false;
         AtBoundary([&] { consumed = ViewportMouse(static_cast<QWidget*>(Watched), *static_cast<QMouseEvent*>(Event)); });
         if (consumed)

@@ -1,6 +1,6 @@
-// TListView: items and columns, the view styles sharing rows, selection and focus, sorting,
-// deletion events, width limits of columns, texts asked when drawn, rows whose items are made on
-// demand, and caption editing.
+// TListView: items and columns, the view styles sharing rows, selection and focus, the icon view
+// made when first needed, sorting, deletion events, width limits of columns, texts asked when
+// drawn, rows whose items are made on demand, and caption editing.
 #include "platform/widgets/list_view.h"
 
 #include "support/pump.h"
@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QSet>
 #include <QTest>
 #include <QTreeView>
 
@@ -70,6 +71,62 @@ TEST(ListView, StylesShareRowsSelectionAndFocus)
     EXPECT_EQ(list.Selected(), list.Item(1));
     EXPECT_EQ(list.SelCount(), 2);
     EXPECT_EQ(list.View()->model()->index(1, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
+TEST(ListView, IconViewIsMadeWhenAnotherStyleIsFirstShown)
+{
+    TListView unshown;
+    EXPECT_EQ(unshown.IconView(), nullptr) << "the default icon style waits until the list is shown";
+    EXPECT_NE(unshown.View(), nullptr);
+    EXPECT_EQ(unshown.View(), unshown.IconView()) << "asking for the view makes it";
+
+    QWidget window;
+    auto* list = new TListView(&window);
+    auto* after = new QLineEdit(&window);
+    list->SetMultiSelect(true);
+    Fill(*list, {"a", "b", "c", "d"});
+    struct TSeen : QObject {
+        QSet<QObject*> Watched;
+        bool eventFilter(QObject* Object, QEvent*) override
+        {
+            Watched.insert(Object);
+            return false;
+        }
+    } seen;
+    int hooked = 0;
+    list->ForEachView([&](QAbstractItemView& View) {
+        ++hooked;
+        View.viewport()->installEventFilter(&seen);
+    });
+    EXPECT_EQ(hooked, 1);
+    list->SetViewStyle(vsReport);
+    list->Item(0)->SetSelected(true);
+    list->Item(2)->SetSelected(true);
+    list->SetItemFocused(list->Item(3));
+    window.show();
+    EXPECT_EQ(list->IconView(), nullptr);
+
+    list->SetViewStyle(vsList);
+    QListView* icons = list->IconView();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(list->View(), icons);
+    EXPECT_EQ(hooked, 2);
+    EXPECT_TRUE(seen.Watched.contains(icons->viewport())) << "the hook's filter sees the new view's events";
+    EXPECT_EQ(icons->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QWidget* next = icons->nextInFocusChain();
+    while (next != icons && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, after) << "the view keeps its place in the tab order";
+
+    for (TViewStyle style : {vsReport, vsIcon, vsReport, vsSmallIcon}) {
+        SCOPED_TRACE(int(style));
+        list->SetViewStyle(style);
+        EXPECT_EQ(list->IconView(), icons);
+        EXPECT_EQ(list->SelectedItems(), (std::vector<TListItem*>{list->Item(0), list->Item(2)}));
+        EXPECT_EQ(list->ItemFocused(), list->Item(3));
+    }
+    list->ForEachView([&](QAbstractItemView&) { ++hooked; });
+    EXPECT_EQ(hooked, 4) << "a hook given once both views are made runs on both at once";
 }
 
 TEST(ListView, SortingKeepsSelectionFocusAndIndexes)

@@ -24,12 +24,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host)
@@ -84,8 +82,7 @@ void TLocalPane::CreateWidgets(TImageList& AppImages)
     lvMyComputer_->OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
     lvMyComputer_->OnFillComplete = [this](TObject*) { FollowSummaryAfterFill(); };
     // The hints of the list's rows.
-    HookRowHints(*lvMyComputer_, {lvMyComputer_->ReportView(), lvMyComputer_->IconView()},
-                 [this](const QPoint& Pos) { return lvMyComputerHint(Pos); });
+    HookRowHints(*lvMyComputer_, [this](const QPoint& Pos) { return lvMyComputerHint(Pos); });
 }
 
 // ILocalPane.

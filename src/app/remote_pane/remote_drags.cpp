@@ -23,10 +23,8 @@
 #include <QAbstractItemView>
 #include <QDrag>
 #include <QMimeData>
-#include <QListView>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <QTreeView>
 
 namespace {
 
@@ -54,17 +52,17 @@ void TRemoteDrags::BindRemoteDrag()
     TRemoteListView* lvRemote = pane_.lvRemote();
     // A drag of the list's selection starts once the pointer has moved 20 pixels from where the
     // left button went down, unless ".." is the focused row.
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(lvRemote->ReportView()), static_cast<QAbstractItemView*>(lvRemote->IconView())})
-        new TEventHook(view->viewport(), [this, view, lvRemote](QEvent* Event) {
+    lvRemote->ForEachView([this, lvRemote](QAbstractItemView& View) {
+        QWidget* viewport = View.viewport();
+        new TEventHook(viewport, [this, viewport, lvRemote](QEvent* Event) {
             if (Event->type() == QEvent::MouseButtonPress) {
                 const auto* press = static_cast<QMouseEvent*>(Event);
                 remoteDragStart_ = press->button() == Qt::LeftButton
-                                       ? view->viewport()->mapTo(lvRemote, press->position().toPoint())
+                                       ? viewport->mapTo(lvRemote, press->position().toPoint())
                                        : QPoint(-1, -1);
             } else if (Event->type() == QEvent::MouseMove) {
                 const auto* move = static_cast<QMouseEvent*>(Event);
-                const QPoint pos = view->viewport()->mapTo(lvRemote, move->position().toPoint());
+                const QPoint pos = viewport->mapTo(lvRemote, move->position().toPoint());
                 if ((move->buttons() & Qt::LeftButton) && remoteDragStart_.x() >= 0 &&
                     (pos - remoteDragStart_).manhattanLength() >= RemoteDragThreshold) {
                     remoteDragStart_ = QPoint(-1, -1);
@@ -78,6 +76,7 @@ void TRemoteDrags::BindRemoteDrag()
             }
             return false;
         });
+    });
     // The list takes its own drag (dropping it there does nothing); the local pane's entries come
     // as files through its drop target.
     new TRemoteItemsDropHook(

@@ -20,7 +20,7 @@ TRemoteListSummary::TRemoteListSummary(TRemoteListView& List, TSessionEngine& En
 {
     list_.OnSelectItem = [this](TObject*, TListItem*, bool) { SummariseSelectionLater(); };
     // The hints of the list's rows.
-    HookRowHints(list_, {list_.ReportView(), list_.IconView()}, [this](const QPoint& Pos) { return lvRemoteHint(Pos); });
+    HookRowHints(list_, [this](const QPoint& Pos) { return lvRemoteHint(Pos); });
 }
 
 void TRemoteListSummary::lvRemoteSelectItem()

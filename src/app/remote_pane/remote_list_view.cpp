@@ -28,7 +28,8 @@ TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<vo
         column.Alignment = alignment;
         AddColumn(column);
     }
-    QItemSelectionModel* selection = View()->selectionModel();
+    // The views share one selection model.
+    QItemSelectionModel* selection = ReportView()->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { HandOverSelection(); });
     connect(selection, &QItemSelectionModel::currentChanged, this, [this] { HandOverSelection(); });
 }

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -209,30 +210,19 @@ void TListItem::SetFocused(bool Value)
 TListView::TListView(QWidget* Parent) : QWidget(Parent)
 {
     model_ = new TListViewModel(this);
-    auto* report = new TListItemsView<QTreeView>(this);
-    auto* icons = new TListItemsView<QListView>(this);
-    report_ = report;
-    icons_ = icons;
+    report_ = new TListItemsView<QTreeView>(this);
     report_->setModel(model_);
     selection_ = report_->selectionModel();
-    icons_->setModel(model_);
-    QItemSelectionModel* own = icons_->selectionModel();
-    icons_->setSelectionModel(selection_);
-    delete own;
 
     report_->setRootIsDecorated(false);
     report_->setItemsExpandable(false);
     report_->setUniformRowHeights(true);
     report_->setAllColumnsShowFocus(true);
     report_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    icons_->setUniformItemSizes(true);
-    icons_->setMovement(QListView::Static);
-    icons_->setResizeMode(QListView::Adjust);
 
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(report_);
-    stack_->addWidget(icons_);
     ConnectHeader();
 
     connect(selection_, &QItemSelectionModel::selectionChanged, this,
@@ -247,9 +237,46 @@ TListView::TListView(QWidget* Parent) : QWidget(Parent)
                 });
             });
 
-    SetMultiSelect(false);
+    ApplySelectionMode();
     ApplyEditTriggers();
     ApplyViewStyle();
+}
+
+void TListView::MakeIconView()
+{
+    icons_ = new TListItemsView<QListView>(this);
+    icons_->setModel(model_);
+    QItemSelectionModel* own = icons_->selectionModel();
+    icons_->setSelectionModel(selection_);
+    delete own;
+    icons_->setUniformItemSizes(true);
+    icons_->setMovement(QListView::Static);
+    icons_->setResizeMode(QListView::Adjust);
+    if (iconsDelegate_)
+        icons_->setItemDelegate(iconsDelegate_);
+    ApplySelectionMode();
+    ApplyEditTriggers();
+    // Made after the rest of its window, the view would come last in the window's tab order.
+    QWidget::setTabOrder(report_, icons_);
+    for (const auto& hook : std::exchange(iconViewHooks_, {}))
+        hook(*icons_);
+    stack_->addWidget(icons_);
+}
+
+void TListView::ForEachView(const std::function<void(QAbstractItemView& View)>& Hook)
+{
+    Hook(*report_);
+    if (icons_)
+        Hook(*icons_);
+    else
+        iconViewHooks_.push_back(Hook);
+}
+
+void TListView::showEvent(QShowEvent* Event)
+{
+    if (IconViewWanted())
+        ApplyViewStyle();
+    QWidget::showEvent(Event);
 }
 
 TListView::~TListView()
@@ -410,28 +437,34 @@ void TListView::SetViewStyle(TViewStyle Value)
 
 void TListView::ApplyViewStyle()
 {
-    const bool hadFocus = View()->hasFocus();
+    const bool hadFocus = stack_->currentWidget()->hasFocus();
     const auto iconSize = [](const TImageList* List, int Default) {
         return List ? QSize(List->Width(), List->Height()) : QSize(Default, Default);
     };
     report_->setIconSize(iconSize(smallImages_, 16));
-    switch (viewStyle_) {
-    case vsIcon:
-        icons_->setViewMode(QListView::IconMode);
-        icons_->setIconSize(iconSize(largeImages_, 32));
-        break;
-    case vsSmallIcon:
-    case vsList:
-        icons_->setViewMode(QListView::ListMode);
-        icons_->setFlow(viewStyle_ == vsList ? QListView::TopToBottom : QListView::LeftToRight);
-        icons_->setWrapping(true);
-        icons_->setIconSize(iconSize(smallImages_, 16));
-        break;
-    case vsReport:
-        break;
+    // A hidden list keeps showing its report view until it is shown or its view is asked for.
+    if (IconViewWanted() && isVisible())
+        MakeIconView();
+    QAbstractItemView* view = report_;
+    if (viewStyle_ != vsReport && icons_) {
+        view = icons_;
+        switch (viewStyle_) {
+        case vsIcon:
+            icons_->setViewMode(QListView::IconMode);
+            icons_->setIconSize(iconSize(largeImages_, 32));
+            break;
+        case vsSmallIcon:
+        case vsList:
+            icons_->setViewMode(QListView::ListMode);
+            icons_->setFlow(viewStyle_ == vsList ? QListView::TopToBottom : QListView::LeftToRight);
+            icons_->setWrapping(true);
+            icons_->setIconSize(iconSize(smallImages_, 16));
+            break;
+        case vsReport:
+            break;
+        }
+        icons_->setMovement(QListView::Static);
     }
-    icons_->setMovement(QListView::Static);
-    QAbstractItemView* view = viewStyle_ == vsReport ? static_cast<QAbstractItemView*>(report_) : icons_;
     stack_->setCurrentWidget(view);
     setFocusProxy(view);
     if (hadFocus)
@@ -441,9 +474,16 @@ void TListView::ApplyViewStyle()
 void TListView::SetMultiSelect(bool Value)
 {
     multiSelect_ = Value;
-    const auto mode = Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    ApplySelectionMode();
+}
+
+void TListView::ApplySelectionMode()
+{
+    const auto mode =
+        multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
     report_->setSelectionMode(mode);
-    icons_->setSelectionMode(mode);
+    if (icons_)
+        icons_->setSelectionMode(mode);
 }
 
 void TListView::SetReadOnly(bool Value)
@@ -465,7 +505,8 @@ void TListView::ApplyEditTriggers()
         triggers = editOnClick_ ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                                 : QAbstractItemView::EditKeyPressed;
     report_->setEditTriggers(triggers);
-    icons_->setEditTriggers(triggers);
+    if (icons_)
+        icons_->setEditTriggers(triggers);
 }
 
 void TListView::SetSmallImages(TImageList* Value)
@@ -584,7 +625,7 @@ bool TListView::IsEditing() const
 {
     if (viewStyle_ == vsReport)
         return static_cast<const TListItemsView<QTreeView>*>(report_)->Editing();
-    return static_cast<const TListItemsView<QListView>*>(icons_)->Editing();
+    return icons_ && static_cast<const TListItemsView<QListView>*>(icons_)->Editing();
 }
 
 QRect TListView::ItemRect(TListItem* Item) const
@@ -621,6 +662,12 @@ TListItem* TListView::ItemAt(const QPoint& Pos) const
 
 QAbstractItemView* TListView::View() const
 {
+    if (IconViewWanted()) {
+        // The view of the style is asked for before the list is shown: it is made now.
+        auto* self = const_cast<TListView*>(this);
+        self->MakeIconView();
+        self->ApplyViewStyle();
+    }
     return static_cast<QAbstractItemView*>(stack_->currentWidget());
 }
 
@@ -640,7 +687,9 @@ void TListView::SetHeader(QHeaderView* Header)
 void TListView::SetItemDelegates(QAbstractItemDelegate* Report, QAbstractItemDelegate* Icons)
 {
     report_->setItemDelegate(Report);
-    icons_->setItemDelegate(Icons);
+    iconsDelegate_ = Icons;
+    if (icons_)
+        icons_->setItemDelegate(Icons);
 }
 
 QString TListView::ItemText(TListItem& Item, int Column)

@@ -9,6 +9,7 @@
 #include "platform/system/row_memory.h"
 #include "platform/widgets/alignment.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@ class QHeaderView;
 class QItemSelection;
 class QItemSelectionModel;
 class QModelIndex;
+class QShowEvent;
 class QStackedLayout;
 class TListView;
 class TListViewModel;
@@ -90,9 +92,11 @@ struct TListColumn {
 };
 
 // The report style shows a QTreeView, the others a QListView, both over one row model and one
-// selection model: a change of style keeps the rows, the selection and the focused item. Rows are
-// kept in order in a vector; every row has the height of the first. GUI thread only; events never
-// let an exception reach Qt's event loop.
+// selection model: a change of style keeps the rows, the selection and the focused item. The
+// QListView is made only when the list is shown in another style than report, or its view is
+// asked for in one: most lists are put in the report style before they are shown and never need
+// it. Rows are kept in order in a vector; every row has the height of the first. GUI thread only;
+// events never let an exception reach Qt's event loop.
 class TListView : public QWidget, public TComponent {
     Q_OBJECT
 public:
@@ -176,7 +180,11 @@ public:
     // (the views take them over; views cannot share one delegate).
     void SetItemDelegates(QAbstractItemDelegate* Report, QAbstractItemDelegate* Icons);
     QTreeView* ReportView() const { return report_; }
+    // Null until it is made (see the class's comment).
     QListView* IconView() const { return icons_; }
+    // Runs Hook on each view of the list: at once on those made, and on the icon view when it is
+    // made. Event filters and hooks of the views are installed through it.
+    void ForEachView(const std::function<void(QAbstractItemView& View)>& Hook);
     // The item a model index of the views stands for (null for an invalid one).
     TListItem* ItemOfIndex(const QModelIndex& Index) const;
 
@@ -190,6 +198,8 @@ public:
     std::function<void(TObject* Sender, TListItem* Item, QString& S)> OnEdited;
 
 protected:
+    void showEvent(QShowEvent* Event) override;
+
     // What a row shows, asked when it is drawn: the text of Column (0 the caption, then the
     // sub-items) and the image. Descendants may fill them on demand.
     virtual QString ItemText(TListItem& Item, int Column);
@@ -211,7 +221,11 @@ private:
 
     void RowChanged(int Row);
     void Renumber(int From);
+    // Whether the style needs the icon view and it is not made yet.
+    bool IconViewWanted() const { return viewStyle_ != vsReport && !icons_; }
+    void MakeIconView();
     void ApplyViewStyle();
+    void ApplySelectionMode();
     void ApplyEditTriggers();
     void ClampColumnWidth(int Column, int Width);
     void ConnectHeader();
@@ -223,7 +237,10 @@ private:
     std::vector<TListColumn> columns_;
     TListViewModel* model_;
     QTreeView* report_;
-    QListView* icons_;
+    QListView* icons_ = nullptr;
+    // What waits for the icon view: the hooks of ForEachView and the delegate of SetItemDelegates.
+    std::vector<std::function<void(QAbstractItemView&)>> iconViewHooks_;
+    QPointer<QAbstractItemDelegate> iconsDelegate_;
     QItemSelectionModel* selection_;
     QStackedLayout* stack_;
     TViewStyle viewStyle_ = vsIcon;
