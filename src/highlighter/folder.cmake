@@ -36,8 +36,8 @@ function(hftp_parser_images target resource)
             VERBATIM)
         list(APPEND outputs ${output})
     endforeach()
-    # Stored as they are: a parser read at start then reads them in place, where unpacking them
-    # first took a copy in fresh memory (and the time to inflate it) for every read.
+    # Stored as they are, so that a parser reads its image in place in the program, with no copy
+    # inflated into fresh memory first (a parser is read at start).
     qt_add_resources(${target} ${resource} PREFIX /parsers BASE ${folder} FILES ${outputs}
         OPTIONS --no-compress)
 endfunction()

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <algorithm>
 #include <set>
 
@@ -98,6 +99,9 @@ TEST_F(LanguageParsers, EmbeddedImagesAreWhatCompilingTheScriptsGives)
 {
     for (const TLanguageParserImage& image : LanguageParserImages) {
         SCOPED_TRACE(image.Resource);
+        // Stored as they are, the images are read in place, without a copy to unpack first.
+        EXPECT_EQ(QResource(QString::fromLatin1(image.Resource)).compressionAlgorithm(),
+                  QResource::NoCompression);
         QFile embedded(QString::fromLatin1(image.Resource));
         ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
         TSyntaxMemoParser compiled;
