@@ -8,6 +8,7 @@
 #include "app/pane_frame.h"
 #include "app/program_help.h"
 #include "app/remote_pane/remote_pane.h"
+#include "app/status_bar_main.h"
 #include "editor/syntax_memo.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/zip/zip_command.h"

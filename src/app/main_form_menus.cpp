@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/remote_pane/remote_pane.h"
 #include "app/toolbars/tool_bar.h"
+#include "app/toolbars/toolbar_menu.h"
 #include "app/toolbars/toolbars_view_menu.h"
 #include "dialogs/splash_screen.h"
 #include "platform/menus/action_list.h"

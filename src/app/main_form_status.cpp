@@ -5,6 +5,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/graphics/image_list.h"
 #include "routines/path_routines.h"
+#include "session/session_engine.h"
 
 #include <QPainter>
 

@@ -1,5 +1,6 @@
 // Conversions between drop effects, drag types and key states.
 #include "dragdrop/drag_types.h"
+#include <initializer_list>
 
 using namespace win;
 

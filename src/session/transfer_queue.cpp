@@ -13,6 +13,7 @@
 #include "settings/app_settings.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "routines/password_scrambling.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <deque>
 
 class DocumentSitesLoopback : public TEditorLoopbackTest {

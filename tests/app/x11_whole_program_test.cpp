@@ -16,6 +16,7 @@
 #include "support/temp_tree.h"
 #include "support/x11_session.h"
 
+#include "app/commands/command_table.h"
 #include "app/editor_area/editor_area.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/local_pane/local_pane.h"
@@ -36,6 +37,7 @@
 #include "platform/rtl/application.h"
 #include "platform/registry/hive_store.h"
 #include "platform/menus/action_list.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/prompt_service.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"

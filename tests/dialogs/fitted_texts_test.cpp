@@ -14,6 +14,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "editor/custom_syntax_memo.h"
 #include "editor/document/memo_strings.h"
 #include "editor/document/syntax_memo_error.h"
+#include "editor/search/search_text.h"
 
 #include "platform/rtl/streams.h"
 

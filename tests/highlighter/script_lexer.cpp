@@ -7,6 +7,7 @@
 #include "platform/rtl/ansi_codec.h"
 #include "platform/rtl/streams.h"
 
+#include <QStringList>
 #include <memory>
 
 QString Lex(const QByteArray& Script, const QString& IncludeFolder)

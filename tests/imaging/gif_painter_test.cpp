@@ -9,6 +9,7 @@
 #include "support/pump.h"
 #include "support/qt_printers.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>

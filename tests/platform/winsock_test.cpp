@@ -6,6 +6,8 @@
 #include "support/tcp_peer.h"
 #include "support/test_resolver.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "app/commands/command_table.h"
 #include "ftp/client/ftp_client2.h"
 #include "platform/menus/action_list.h"
+#include "session/session_engine.h"
 #include "shell/pt_list_view.h"
 
 #include <QMenu>

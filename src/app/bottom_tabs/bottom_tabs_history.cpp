@@ -2,6 +2,7 @@
 #include "app/bottom_tabs/bottom_tabs.h"
 #include "app/bottom_tabs/bottom_tabs_host.h"
 #include "platform/rtl/date_time.h"
+#include "session/session_engine.h"
 #include "shell/pt_list_view.h"
 
 #include <QAction>

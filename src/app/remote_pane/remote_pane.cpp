@@ -1,5 +1,6 @@
 // TRemotePane: the pane's widgets, what the session shows in it, the folder combo with its box,
 // the list's events, view style and settings, and the list's hints and selection summary.
+#include "app/remote_pane/remote_list_summary.h"
 #include "app/remote_pane/remote_pane.h"
 
 #include "app/commands/command_table.h"

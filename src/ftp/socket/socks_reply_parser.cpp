@@ -1,5 +1,6 @@
 // ParseSocksReply.
 #include "ftp/socket/socks_reply_parser.h"
+#include <QStringList>
 
 namespace {
 

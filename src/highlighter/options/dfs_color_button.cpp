@@ -9,6 +9,7 @@
 #include "platform/rtl/resource_strings.h"
 #include "platform/ui/screen.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>

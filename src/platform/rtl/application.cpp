@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QVariant>
 #include <cstdio>
 
 TApplication* Application = nullptr;

@@ -21,6 +21,7 @@
 #include "settings/upload_profiles.h"
 
 #include <QTextStream>
+#include <QVariant>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -21,6 +21,9 @@
 #include <QObject>
 #include <QPointer>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QWidget;
 
 namespace win {
@@ -51,10 +54,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void Enter(class QDragEnterEvent& Event);
-    void Move(class QDragMoveEvent& Event);
+    void Enter(QDragEnterEvent& Event);
+    void Move(QDragMoveEvent& Event);
     void Leave();
-    void Drop(class QDropEvent& Event);
+    void Drop(QDropEvent& Event);
     POINTL ScreenPoint(const QDropEvent& Event) const;
 
     QPointer<QWidget> filtered_;
