@@ -90,7 +90,7 @@ void TCustomFtpCli::SetState(TFtpState Value)
 void TCustomFtpCli::HandleError(const QString& Msg)
 {
     // A step that cannot start ends its high-level request, which would otherwise stay paused.
-    if (FRunningStep && FHighLevelFlag)
+    if (FRunningStep && FRequest.HighLevel)
         AbandonRequest();
     if (OnError)
         TriggerError(Msg);
@@ -142,9 +142,9 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QLis
         return;
     if (!CommandAllowed(Cmd))
         return;
-    if (!FHighLevelFlag)
-        FRequestType = RqType;
-    FOkResponses = OkResponses.mid(0, 16);
+    if (!FRequest.HighLevel)
+        FRequest.Type = RqType;
+    FRequest.OkResponses = OkResponses.mid(0, 16);
     FRequestDoneFlag = false;
     AwaitReply([this] { NextExecAsync(); });
     FDoneAsync = DoneAsync;
@@ -226,7 +226,7 @@ void TCustomFtpCli::TriggerRequestDone(WORD Error)
     // A request that ends leaves nothing armed: no step or continuation of it runs on the reply
     // to a later command.
     FNextRequest = nullptr;
-    FFctSet = 0;
+    FRequest.Steps = 0;
     FNext = nullptr;
     FDoneAsync = nullptr;
     SetState(ftpReady);
@@ -234,15 +234,15 @@ void TCustomFtpCli::TriggerRequestDone(WORD Error)
         FDataSocket->Close();
     // A download that did not succeed (a lost connection ends it here) leaves no file behind.
     CloseLocalStream();
-    if (FHighLevelFlag && FStatusCodeSave >= 0) {
-        FLastResponse = FLastResponseSave;
-        FStatusCode = FStatusCodeSave;
+    if (FRequest.HighLevel && FRequest.SavedStatusCode >= 0) {
+        FLastResponse = FRequest.SavedResponse;
+        FStatusCode = FRequest.SavedStatusCode;
     }
-    FHighLevelFlag = false;
+    FRequest.HighLevel = false;
     // The end is kept until its message is handled; a request started before that hands it over
     // first, so no request overtakes the end of the one before.
-    FEndsToDeliver.push_back({FRequestType, Error});
-    PostMessage(FWindowHandle, WM_FTP_REQUEST_DONE, WPARAM(FRequestType), Error);
+    FEndsToDeliver.push_back({FRequest.Type, Error});
+    PostMessage(FWindowHandle, WM_FTP_REQUEST_DONE, WPARAM(FRequest.Type), Error);
 }
 
 void TCustomFtpCli::DeliverRequestEnds()
@@ -291,7 +291,7 @@ void TCustomFtpCli::ContinuationFailed(Exception& E)
     if (FState == ftpDnsLookup || FState == ftpWaitingBanner || FState == ftpConnected) {
         // Only an error the socket recorded during this open names the failure.
         const int Error = FControlSocket->LastError();
-        ConnectFailed(Error != 0 && Error != FLastErrorBeforeOpen ? Error : WSAEINVAL, E.Message);
+        ConnectFailed(Error != 0 && Error != FRequest.LastErrorBeforeOpen ? Error : WSAEINVAL, E.Message);
         return;
     }
     // The request cannot go on: it ends as a refused one does.
@@ -312,8 +312,8 @@ void TCustomFtpCli::AbandonRequest()
     FNext = nullptr;
     FDoneAsync = nullptr;
     FNextRequest = nullptr;
-    FHighLevelFlag = false;
-    FFctSet = 0;
+    FRequest.HighLevel = false;
+    FRequest.Steps = 0;
     FReplyPending = false;
     FRequestDoneFlag = true;
     ++FTransferId;
@@ -334,7 +334,7 @@ void TCustomFtpCli::FailRequest(int Code, const QString& Text)
     DropDataConnection();
     FResumeAt = 0;
     SetPhase(ftpTransferEnded);
-    FRequestResult = Code;
+    FRequest.Result = Code;
     TriggerRequestDone(WORD(Code));
 }
 
@@ -344,9 +344,9 @@ void TCustomFtpCli::TimeOutRequest(const QString& Text)
     FLastResponse = Text;
     FErrorMessage = Text;
     FStatusCode = 426;
-    FRequestResult = 426;
+    FRequest.Result = 426;
     FNextRequest = nullptr;
-    FFctSet = 0;
+    FRequest.Steps = 0;
     AbortAsync();
     // The close of the control connection has ended the request, unless there was none.
     TriggerRequestDone(426);
@@ -392,7 +392,7 @@ void TCustomFtpCli::ConnectFailed(int Error, const QString& Text)
 {
     FLastResponse = QStringLiteral("500 %1 (Winsock error #%2)").arg(Text).arg(Error);
     FStatusCode = 500;
-    FRequestResult = 500;
+    FRequest.Result = 500;
     FErrorMessage = FLastResponse;
     FNextRequest = nullptr;
     TriggerRequestDone(WORD(Error));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ftp/client/ftp_reply_reader.h"
+#include "ftp/client/ftp_running_request.h"
 #include "ftp/client/ftp_transfer.h"
 #include "ftp/client/ftp_types.h"
 #include "ftp/socket/wsocket.h"
@@ -121,7 +122,7 @@ public:
     // True while a request has ended (the client is Ready) but its OnRequestDone has not been
     // raised yet: what that handler starts is still to come.
     bool RequestEndWaiting() const { return !FEndsToDeliver.empty(); }
-    TFtpRequest RequestType() const { return FRequestType; }
+    TFtpRequest RequestType() const { return FRequest.Type; }
     TWSocket* ControlSocket() const { return FControlSocket; }
     TWSocket* DataSocket() const { return FDataSocket; }
     // From the replies of SIZE, and of CWD, MKD, PWD and CDUP.
@@ -306,21 +307,15 @@ protected:
 
     TFtpState FState = ftpReady;
     bool FConnected = false; // the control connection came up (gates OnSessionClosed)
-    TFtpRequest FRequestType = ftpNone;
-    int FRequestResult = 0;
+    // The running request (or the last one): what was asked, its step and what follows it.
+    TFtpRunningRequest FRequest;
     bool FRequestDoneFlag = false;
-    QList<int> FOkResponses;
     TFtpNextProc FNext;
     TFtpNextProc FDoneAsync;
     TFtpNextProc FNextRequest;
     // A command (or the banner) waits for its reply, or a transfer whose final reply came for the
     // end of its data connection.
     bool FReplyPending = false;
-    int FLastErrorBeforeOpen = 0;
-    TFtpFct FFctPrv = ftpFctNone;
-    bool FHighLevelFlag = false;
-    QString FLastResponseSave;
-    int FStatusCodeSave = -1;
 
     QString FLastResponse;
     int FStatusCode = 0;
@@ -356,8 +351,6 @@ protected:
     QString FSocksPassword;
 
     // High-level requests.
-    quint32 FFctSet = 0; // the steps still to run, one bit per TFtpFct
-    int FHighLevelResult = 0;
     bool FRunningStep = false; // a high-level request is starting one of its steps
 
     // The transfer in progress (or the last one), reset when a transfer starts.
@@ -396,7 +389,7 @@ private:
 
     // High-level requests.
     void NextHighLevelAsync();
-    // Runs the first step left in FctSet; false when none is left.
+    // Runs the first step left in the request's Steps; false when none is left.
     bool RunNextStep();
     bool TakeStep(TFtpFct Fct);
     // A get, put or append step resumes only right after a REST the server accepted.
@@ -437,7 +430,7 @@ private:
     // A resumed download whose reply's count could mean either: SIZE tells the whole size, and
     // the download is judged again.
     void AskSizeForJudgement();
-    // Ends the transfer with FRequestResult: a download that succeeded takes its name.
+    // Ends the transfer with the request's result: a download that succeeded takes its name.
     void EndTransfer();
     // Records a failure the client finds itself: Text is ErrorMessage and LastResponse, Code
     // StatusCode and the request's result.

@@ -15,18 +15,18 @@ void TCustomFtpCli::OpenAsync()
         HandleError(QStringLiteral("FTP component already connected"));
         return;
     }
-    if (!FHighLevelFlag)
-        FRequestType = ftpOpenAsync;
+    if (!FRequest.HighLevel)
+        FRequest.Type = ftpOpenAsync;
     FRequestDoneFlag = false;
     FReader.Clear();
     FByte255 = b255Unknown;
     FProbing = false;
     FSizedFile.clear();
-    FRequestResult = 0;
+    FRequest.Result = 0;
     // Until the banner has come, a closing connection fails the open.
     FReplyPending = true;
     FNext = nullptr;
-    FLastErrorBeforeOpen = FControlSocket->LastError();
+    FRequest.LastErrorBeforeOpen = FControlSocket->LastError();
     SetState(ftpDnsLookup);
     RunContinuation(
         [this] { FControlSocket->DnsLookup(FConnectionType == ftpProxy ? FProxyServer : FHostName); });
@@ -122,7 +122,7 @@ void TCustomFtpCli::BannerReceived(int Code)
     FReplyPending = false;
     if (Code != 220) {
         FErrorMessage = FLastResponse;
-        FRequestResult = Code;
+        FRequest.Result = Code;
         FControlSocket->Close();
         return;
     }
@@ -147,9 +147,9 @@ void TCustomFtpCli::ControlSocketSessionClosed(WORD Error)
                                              : QStringLiteral("421 Connection closed by server.");
         FErrorMessage = FLastResponse;
         FStatusCode = 421;
-        FRequestResult = Error != 0 ? Error : 421;
+        FRequest.Result = Error != 0 ? Error : 421;
     }
-    TriggerRequestDone(WORD(FRequestResult));
+    TriggerRequestDone(WORD(FRequest.Result));
 }
 
 bool TCustomFtpCli::TransferRunning() const
@@ -165,14 +165,14 @@ void TCustomFtpCli::QuitAsync()
         HandleError(QStringLiteral("FTP component not ready"));
         return;
     }
-    FFctPrv = ftpFctQuit;
+    FRequest.Previous = ftpFctQuit;
     ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, [this] { FControlSocket->Close(); });
     if (FControlSocket->State() == wsConnected)
         return;
     // Nothing could be sent: the goal, no connection, is met once any half-open one is gone.
     FReplyPending = false;
     FNext = nullptr;
-    FRequestResult = 0;
+    FRequest.Result = 0;
     FControlSocket->CancelDnsLookup();
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();
@@ -196,10 +196,10 @@ void TCustomFtpCli::AbortAndQuitAsync()
     FResumeAt = 0;
     // What remains of the request is the quit.
     FNextRequest = nullptr;
-    FFctSet = 0;
-    FHighLevelFlag = false;
-    FRequestType = ftpQuitAsync;
-    FFctPrv = ftpFctQuit;
+    FRequest.Steps = 0;
+    FRequest.HighLevel = false;
+    FRequest.Type = ftpQuitAsync;
+    FRequest.Previous = ftpFctQuit;
     FErrorMessage.clear();
     AbortWithAbor([this] {
         SetState(ftpInternalReady);
@@ -238,7 +238,7 @@ void TCustomFtpCli::AbortAsync()
 {
     const bool WasLookingUp = FState == ftpDnsLookup;
     // An aborted transfer has failed, also where no reply recorded a failure.
-    if (TransferRunning() && FRequestResult == 0)
+    if (TransferRunning() && FRequest.Result == 0)
         SetFailure(426, QStringLiteral("426 Operation aborted."));
     // A transfer event or timer still under way belongs to the aborted transfer.
     ++FTransferId;

@@ -68,7 +68,7 @@ void TCustomFtpCli::PortAsync()
         Cmd = QStringLiteral("PORT %1,%2,%3").arg(Address).arg(DataPort / 256).arg(DataPort % 256);
     }
     FTransfer.ByteCount = 0;
-    FFctPrv = ftpFctPort;
+    FRequest.Previous = ftpFctPort;
     ExecAsync(ftpPortAsync, Cmd, {200, 227});
 }
 
@@ -79,7 +79,7 @@ void TCustomFtpCli::StartTransfer(bool Upload)
     FTransfer.Upload = Upload;
     FTransfer.Binary = Binary();
     FRequestDoneFlag = false;
-    FRequestResult = 0;
+    FRequest.Result = 0;
     FErrorMessage.clear();
 }
 
@@ -250,9 +250,9 @@ void TCustomFtpCli::TryToFinish()
     else if (FTransfer.CutShort)
         SetFailure(426, QStringLiteral("426 Data connection closed before the whole file was sent."));
     else
-        FRequestResult = FTransfer.DataError;
+        FRequest.Result = FTransfer.DataError;
     // The server may answer 226 for a file it did not send whole.
-    if (FRequestResult == 0 && !FTransfer.Upload)
+    if (FRequest.Result == 0 && !FTransfer.Upload)
         JudgeReceive();
     else
         EndTransfer();
@@ -312,11 +312,11 @@ void TCustomFtpCli::AskSizeForJudgement()
 void TCustomFtpCli::EndTransfer()
 {
     // Only a download that succeeded gives its file the name the user asked for.
-    if (FRequestResult == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+    if (FRequest.Result == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
         return;
     CloseLocalStream();
     SetPhase(ftpTransferEnded);
-    TriggerRequestDone(WORD(FRequestResult));
+    TriggerRequestDone(WORD(FRequest.Result));
 }
 
 void TCustomFtpCli::SetFailure(int Code, const QString& Text)
@@ -324,7 +324,7 @@ void TCustomFtpCli::SetFailure(int Code, const QString& Text)
     FErrorMessage = Text;
     FLastResponse = Text;
     FStatusCode = Code;
-    FRequestResult = Code;
+    FRequest.Result = Code;
 }
 
 void TCustomFtpCli::TransferFailed(const QString& Notice)

@@ -48,8 +48,8 @@ void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
     const QString Cmd = FHostFileName.isEmpty() ? Command : Command + u' ' + FHostFileName;
     if (!CommandAllowed(Cmd))
         return;
-    if (!FHighLevelFlag)
-        FRequestType = RqType;
+    if (!FRequest.HighLevel)
+        FRequest.Type = RqType;
     CloseLocalStream();
     StartTransfer(false);
     FTransfer.DataCommand = Command;

@@ -27,13 +27,13 @@ constexpr std::int32_t UploadQuietMs = 10000;
 
 void TCustomFtpCli::StorAsync()
 {
-    FRequestType = ftpPutAsync;
+    FRequest.Type = ftpPutAsync;
     SendStep(false);
 }
 
 void TCustomFtpCli::AppeAsync()
 {
-    FRequestType = ftpAppendAsync;
+    FRequest.Type = ftpAppendAsync;
     SendStep(true);
 }
 
