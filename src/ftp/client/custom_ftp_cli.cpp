@@ -90,7 +90,7 @@ void TCustomFtpCli::SetState(TFtpState Value)
 void TCustomFtpCli::HandleError(const QString& Msg)
 {
     // A step that cannot start ends its high-level request, which would otherwise stay paused.
-    if (FRunningStep && FRequest.HighLevel)
+    if (FRequest.Step == ftpRequestStarting && FRequest.HighLevel)
         AbandonRequest();
     if (OnError)
         TriggerError(Msg);
@@ -133,7 +133,7 @@ void TCustomFtpCli::TriggerError(const QString& Msg)
 }
 
 void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QList<int>& OkResponses,
-                              const TFtpNextProc& DoneAsync)
+                              TFtpRequestStep Awaits)
 {
     const bool Always = Cmd == QLatin1String("ABOR") || Cmd == QLatin1String("STAT") || Cmd == QLatin1String("QUIT");
     if (Always)
@@ -145,18 +145,23 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QLis
     if (!FRequest.HighLevel)
         FRequest.Type = RqType;
     FRequest.OkResponses = OkResponses.mid(0, 16);
-    FRequestDoneFlag = false;
-    AwaitReply([this] { NextExecAsync(); });
-    FDoneAsync = DoneAsync;
+    SetStep(Awaits);
     FErrorMessage.clear();
     SetState(ftpBusy);
     SendCommand(Cmd);
 }
 
-void TCustomFtpCli::AwaitReply(const TFtpNextProc& Next)
+void TCustomFtpCli::SetStep(TFtpRequestStep Step)
 {
-    FNext = Next;
-    FReplyPending = true;
+    if (FRequest.Step == Step)
+        return;
+    // "RetrAsync: Command -> Replied"; a high-level request names its step: "ReceiveAsync, Cwd: ...".
+    QString Request = FtpRequestName(FRequest.Type);
+    if (FRequest.HighLevel && FRequest.Previous != ftpFctNone)
+        Request += QStringLiteral(", ") + FtpFctName(FRequest.Previous);
+    qCDebug(lcFtpRequest).noquote() << Request + u':' << FtpRequestStepName(FRequest.Step) << "->"
+                                    << FtpRequestStepName(Step);
+    FRequest.Step = Step;
 }
 
 void TCustomFtpCli::SendCommand(const QString& Cmd)
@@ -212,23 +217,24 @@ void TCustomFtpCli::Byte255Answered()
 
 void TCustomFtpCli::TriggerRequestDone(WORD Error)
 {
-    if (FRequestDoneFlag)
+    if (FRequest.Step == ftpRequestEnded)
         return;
-    FRequestDoneFlag = true;
-    FReplyPending = false;
-    if (Error == 0 && FNextRequest) {
+    if (Error == 0 && FRequest.HighLevel) {
+        SetStep(ftpRequestStarting);
         if (FState != ftpAbort)
             SetState(ftpInternalReady);
-        const TFtpNextProc Next = FNextRequest;
-        Next();
+        NextHighLevelAsync();
         return;
     }
-    // A request that ends leaves nothing armed: no step or continuation of it runs on the reply
-    // to a later command.
-    FNextRequest = nullptr;
+    EndRequest(Error);
+}
+
+void TCustomFtpCli::EndRequest(WORD Error)
+{
+    // A request that ends leaves nothing armed: no step of it runs on the reply to a later
+    // command.
+    SetStep(ftpRequestEnded);
     FRequest.Steps = 0;
-    FNext = nullptr;
-    FDoneAsync = nullptr;
     SetState(ftpReady);
     if (FDataSocket->State() != wsClosed)
         FDataSocket->Close();
@@ -309,13 +315,9 @@ void TCustomFtpCli::EndWithError(Exception& E)
 
 void TCustomFtpCli::AbandonRequest()
 {
-    FNext = nullptr;
-    FDoneAsync = nullptr;
-    FNextRequest = nullptr;
+    SetStep(ftpRequestEnded);
     FRequest.HighLevel = false;
     FRequest.Steps = 0;
-    FReplyPending = false;
-    FRequestDoneFlag = true;
     ++FTransferId;
     // A command still waiting for the answer about byte 255 is not sent any more.
     FCommandAfterProbe.reset();
@@ -329,7 +331,6 @@ void TCustomFtpCli::FailRequest(int Code, const QString& Text)
 {
     if (FErrorMessage.isEmpty())
         FErrorMessage = Text;
-    FNext = nullptr;
     CloseLocalStream();
     DropDataConnection();
     FResumeAt = 0;
@@ -345,7 +346,6 @@ void TCustomFtpCli::TimeOutRequest(const QString& Text)
     FErrorMessage = Text;
     FStatusCode = 426;
     FRequest.Result = 426;
-    FNextRequest = nullptr;
     FRequest.Steps = 0;
     AbortAsync();
     // The close of the control connection has ended the request, unless there was none.
@@ -394,7 +394,6 @@ void TCustomFtpCli::ConnectFailed(int Error, const QString& Text)
     FStatusCode = 500;
     FRequest.Result = 500;
     FErrorMessage = FLastResponse;
-    FNextRequest = nullptr;
     TriggerRequestDone(WORD(Error));
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();

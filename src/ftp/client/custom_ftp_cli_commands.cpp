@@ -152,7 +152,7 @@ void TCustomFtpCli::TypeAsciiAsync()
     TypeSetAsync();
 }
 
-void TCustomFtpCli::NextExecAsync()
+void TCustomFtpCli::NextExecAsync(TFtpRequestStep Awaited)
 {
     TriggerDisplay(QStringLiteral("< ") + FLastResponse);
     bool Failed;
@@ -182,9 +182,9 @@ void TCustomFtpCli::NextExecAsync()
                  FRequest.Previous == ftpFctCDup)
             FDirResult = QuotedFolder(FLastResponse);
     }
-    if (FDoneAsync) {
-        const TFtpNextProc Done = FDoneAsync;
-        Done();
+    if (Awaited == ftpRequestQuit) {
+        SetStep(ftpRequestClosing);
+        FControlSocket->Close();
     } else {
         TriggerRequestDone(WORD(FRequest.Result));
     }

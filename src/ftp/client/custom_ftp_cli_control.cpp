@@ -17,15 +17,13 @@ void TCustomFtpCli::OpenAsync()
     }
     if (!FRequest.HighLevel)
         FRequest.Type = ftpOpenAsync;
-    FRequestDoneFlag = false;
     FReader.Clear();
     FByte255 = b255Unknown;
     FProbing = false;
     FSizedFile.clear();
     FRequest.Result = 0;
     // Until the banner has come, a closing connection fails the open.
-    FReplyPending = true;
-    FNext = nullptr;
+    SetStep(ftpRequestOpening);
     FRequest.LastErrorBeforeOpen = FControlSocket->LastError();
     SetState(ftpDnsLookup);
     RunContinuation(
@@ -102,27 +100,54 @@ void TCustomFtpCli::HandleReplyLine(const TFtpReplyLine& Line)
         if (!Line.Final)
             break;
         FStatusCode = Line.Code;
-        if (!FNext) {
+        // The step that awaited the reply names its handler, which decides the step that follows
+        // (the banner, which an open awaits, is read in its own state).
+        const TFtpRequestStep Awaited = FRequest.Step;
+        if (!FRequest.AwaitsReply() || Awaited == ftpRequestOpening) {
             HandleError(QStringLiteral("Program error: FNext is nil"));
             break;
         }
-        FReplyPending = false;
-        // The handler may set the next one (or clear it) while it runs.
-        const TFtpNextProc Next = FNext;
-        Next();
+        SetStep(ftpRequestReplied);
+        ReplyCame(Awaited);
         break;
     }
     default: TriggerDisplay(QStringLiteral("< ") + FLastResponse); break;
     }
 }
 
+void TCustomFtpCli::ReplyCame(TFtpRequestStep Awaited)
+{
+    switch (Awaited) {
+    case ftpRequestCommand:
+    case ftpRequestQuit: NextExecAsync(Awaited); break;
+    case ftpRequestTransferStart:
+        if (FTransfer.Upload)
+            SendReply1();
+        else
+            ReceiveReply1();
+        break;
+    case ftpRequestTransferEnd:
+        if (FTransfer.Upload)
+            SendReply2();
+        else
+            ReceiveReply2();
+        break;
+    case ftpRequestJudgeSize: SizeForJudgementReplied(); break;
+    case ftpRequestStoppedReceive: StoppedReceiveReply(); break;
+    case ftpRequestAborTransfer:
+    case ftpRequestAbor: AborReplied(Awaited); break;
+    default: break;
+    }
+}
+
 void TCustomFtpCli::BannerReceived(int Code)
 {
     FStatusCode = Code;
-    FReplyPending = false;
+    SetStep(ftpRequestReplied);
     if (Code != 220) {
         FErrorMessage = FLastResponse;
         FRequest.Result = Code;
+        SetStep(ftpRequestClosing);
         FControlSocket->Close();
         return;
     }
@@ -142,7 +167,7 @@ void TCustomFtpCli::ControlSocketSessionClosed(WORD Error)
     if (FState != ftpAbort)
         SetState(ftpInternalReady);
     // A command still waiting for its reply has failed, whatever an earlier one recorded.
-    if (FReplyPending && !FRequestDoneFlag && FState != ftpAbort) {
+    if (FRequest.AwaitsReply() && FState != ftpAbort) {
         FLastResponse = FReader.Room() <= 0 ? QStringLiteral("421 Reply line too long (over 64 KiB), connection closed.")
                                              : QStringLiteral("421 Connection closed by server.");
         FErrorMessage = FLastResponse;
@@ -166,12 +191,11 @@ void TCustomFtpCli::QuitAsync()
         return;
     }
     FRequest.Previous = ftpFctQuit;
-    ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, [this] { FControlSocket->Close(); });
+    ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, ftpRequestQuit);
     if (FControlSocket->State() == wsConnected)
         return;
     // Nothing could be sent: the goal, no connection, is met once any half-open one is gone.
-    FReplyPending = false;
-    FNext = nullptr;
+    SetStep(ftpRequestClosing);
     FRequest.Result = 0;
     FControlSocket->CancelDnsLookup();
     if (FControlSocket->State() != wsClosed)
@@ -195,43 +219,46 @@ void TCustomFtpCli::AbortAndQuitAsync()
     CloseLocalStream();
     FResumeAt = 0;
     // What remains of the request is the quit.
-    FNextRequest = nullptr;
     FRequest.Steps = 0;
     FRequest.HighLevel = false;
     FRequest.Type = ftpQuitAsync;
     FRequest.Previous = ftpFctQuit;
     FErrorMessage.clear();
-    AbortWithAbor([this] {
-        SetState(ftpInternalReady);
-        QuitAsync();
-    });
+    AbortWithAbor(ftpAfterAborQuit);
     SetPhase(ftpTransferEnded);
     DropDataConnection();
 }
 
-void TCustomFtpCli::AbortWithAbor(const TFtpNextProc& Then)
+void TCustomFtpCli::AbortWithAbor(TFtpAfterAbor Then)
 {
     // The server answers for the transfer first, if its command went out.
-    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
+    const bool TransferReplyFirst = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
     FCommandAfterProbe.reset();
-    FAfterAbor = Then;
-    AwaitReply([this] { AborReplied(); });
+    FRequest.AfterAbor = Then;
+    SetStep(TransferReplyFirst ? ftpRequestAborTransfer : ftpRequestAbor);
     SendCommand(QStringLiteral("ABOR"));
 }
 
-void TCustomFtpCli::AborReplied()
+void TCustomFtpCli::AborReplied(TFtpRequestStep Awaited)
 {
     TriggerDisplay(QStringLiteral("< ") + FLastResponse);
     // First the transfer's own replies (its 150, then its end, mostly 426), then the ABOR's; a
     // 225 says that no transfer was running any more.
-    if (FStatusCode < 200 || (FAborWaitsForTransferReply && FStatusCode != 225)) {
-        if (FStatusCode >= 200)
-            FAborWaitsForTransferReply = false;
-        AwaitReply([this] { AborReplied(); });
+    if (FStatusCode < 200) {
+        SetStep(Awaited);
         return;
     }
-    const TFtpNextProc Then = std::exchange(FAfterAbor, nullptr);
-    Then();
+    if (Awaited == ftpRequestAborTransfer && FStatusCode != 225) {
+        SetStep(ftpRequestAbor);
+        return;
+    }
+    switch (FRequest.AfterAbor) {
+    case ftpAfterAborQuit:
+        SetState(ftpInternalReady);
+        QuitAsync();
+        break;
+    case ftpAfterAborEndTransfer: EndStoppedTransfer(); break;
+    }
 }
 
 void TCustomFtpCli::AbortAsync()

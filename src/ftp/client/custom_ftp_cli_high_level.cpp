@@ -49,36 +49,28 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, std::initializer_list<TFt
 
 void TCustomFtpCli::NextHighLevelAsync()
 {
+    SetStep(ftpRequestStarting);
     if (FState == ftpAbort) {
         FRequest.Steps = 0;
         FRequest.HighLevelResult = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");
     }
-    FNextRequest = [this] { NextHighLevelAsync(); };
     if (FRequest.Result != 0) {
         // The connection closed under a step: only the QUIT still runs.
         FRequest.HighLevelResult = FRequest.Result;
         FRequest.Steps = FRequest.Previous != ftpFctQuit && (FRequest.Steps & Bit(ftpFctQuit)) ? Bit(ftpFctQuit) : 0;
     }
 
-    const bool WasRunningStep = FRunningStep;
-    FRunningStep = true;
     bool Started;
     try {
         Started = RunNextStep();
     } catch (...) {
-        FRunningStep = WasRunningStep;
         AbandonRequest();
         throw;
     }
-    FRunningStep = WasRunningStep;
     if (Started)
         return;
-
-    FRequest.Steps = 0;
-    FNextRequest = nullptr;
-    FRequestDoneFlag = false;
-    TriggerRequestDone(WORD(FRequest.HighLevelResult));
+    EndRequest(WORD(FRequest.HighLevelResult));
 }
 
 bool TCustomFtpCli::TakeStep(TFtpFct Fct)
@@ -168,8 +160,8 @@ void TCustomFtpCli::RestAsync()
         !FOptions.testFlag(ftpNoAutoResumeAt))
         FResumeAt = FileSizeOf(ExpandFileName(FLocalFileName));
     if (FResumeAt < 1) {
-        FRequestDoneFlag = false;
-        FNext = nullptr;
+        // The step has nothing to send: it ends at once.
+        SetStep(ftpRequestStarting);
         FRequest.Result = 0;
         TriggerRequestDone(0);
         return;

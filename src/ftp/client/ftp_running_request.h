@@ -54,20 +54,23 @@ struct TFtpRunningRequest {
     TFtpRequest Type = ftpNone;
     QList<int> OkResponses;
 
-    // A high-level request: while it runs, a step that ends with 0 is followed by the next one
-    // left in Steps (one bit per TFtpFct), and the single steps keep its code.
+    // What follows. A high-level request: while it runs, a step that ends with 0 is followed by
+    // the next one left in Steps (one bit per TFtpFct, run in a fixed order), and the single
+    // steps keep its code. An ABOR: what follows its answers.
     bool HighLevel = false;
     quint32 Steps = 0;
     TFtpFct Previous = ftpFctNone; // the step that ran last; every single command records its own
     TFtpAfterAbor AfterAbor = ftpAfterAborQuit;
 
+    // What came of it.
     int Result = 0;          // 0, or the code that made the current command fail
     int HighLevelResult = 0; // the error the high-level request reports
     // The reply before a high-level request's QUIT, which the request reports instead of the
     // 221; SavedStatusCode is -1 while nothing is saved.
     QString SavedResponse;
     int SavedStatusCode = -1;
-    int LastErrorBeforeOpen = 0; // the control socket's error before this open
+    // The control socket's error before this open: only a later one is the open's.
+    int LastErrorBeforeOpen = 0;
 
     // A close of the control connection now fails the request.
     bool AwaitsReply() const
