@@ -2,7 +2,9 @@
 // connection and returns at once; the replies arrive as socket events, are matched against the
 // codes the request accepts, and the end of the request is posted to the client's own message
 // target, whose handler raises OnRequestDone with the request code and an error (0 for success,
-// else the failing reply code, a Winsock error number or a SOCKS error code).
+// else the failing reply code, a Winsock error number or a SOCKS error code). The running request
+// is one record (ftp_running_request.h) whose step names the handler of the next reply and is
+// logged at every change; the running transfer is another (ftp_transfer.h).
 #pragma once
 
 #include "ftp/client/ftp_reply_reader.h"
