@@ -32,7 +32,7 @@ public:
     void QuoteAsync() override { Requests.append(QStringLiteral("QuoteAsync ") + LocalFileName()); }
 
     // The request and reply an event handler under test sees.
-    void SetRequestType(TFtpRequest Request) { FRequestType = Request; }
+    void SetRequestType(TFtpRequest Request) { FRequest.Type = Request; }
     void SetStatusCode(int Code) { FStatusCode = Code; }
     void SetLastResponse(const QString& Reply) { FLastResponse = Reply; }
     void SetDirResult(const QString& Folder) { FDirResult = Folder; }

@@ -90,7 +90,7 @@ void TCustomFtpCli::SetState(TFtpState Value)
 void TCustomFtpCli::HandleError(const QString& Msg)
 {
     // A step that cannot start ends its high-level request, which would otherwise stay paused.
-    if (FRunningStep && FHighLevelFlag)
+    if (FRequest.Step == ftpRequestStarting && FRequest.HighLevel)
         AbandonRequest();
     if (OnError)
         TriggerError(Msg);
@@ -133,7 +133,7 @@ void TCustomFtpCli::TriggerError(const QString& Msg)
 }
 
 void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QList<int>& OkResponses,
-                              const TFtpNextProc& DoneAsync)
+                              TFtpRequestStep Awaits)
 {
     const bool Always = Cmd == QLatin1String("ABOR") || Cmd == QLatin1String("STAT") || Cmd == QLatin1String("QUIT");
     if (Always)
@@ -142,21 +142,26 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, const QString& Cmd, const QLis
         return;
     if (!CommandAllowed(Cmd))
         return;
-    if (!FHighLevelFlag)
-        FRequestType = RqType;
-    FOkResponses = OkResponses.mid(0, 16);
-    FRequestDoneFlag = false;
-    AwaitReply([this] { NextExecAsync(); });
-    FDoneAsync = DoneAsync;
+    if (!FRequest.HighLevel)
+        FRequest.Type = RqType;
+    FRequest.OkResponses = OkResponses.mid(0, 16);
+    SetStep(Awaits);
     FErrorMessage.clear();
     SetState(ftpBusy);
     SendCommand(Cmd);
 }
 
-void TCustomFtpCli::AwaitReply(const TFtpNextProc& Next)
+void TCustomFtpCli::SetStep(TFtpRequestStep Step)
 {
-    FNext = Next;
-    FReplyPending = true;
+    if (FRequest.Step == Step)
+        return;
+    // "RetrAsync: Command -> Replied"; a high-level request names its step: "ReceiveAsync, Cwd: ...".
+    QString Request = FtpRequestName(FRequest.Type);
+    if (FRequest.HighLevel && FRequest.Previous != ftpFctNone)
+        Request += QStringLiteral(", ") + FtpFctName(FRequest.Previous);
+    qCDebug(lcFtpRequest).noquote() << Request + u':' << FtpRequestStepName(FRequest.Step) << "->"
+                                    << FtpRequestStepName(Step);
+    FRequest.Step = Step;
 }
 
 void TCustomFtpCli::SendCommand(const QString& Cmd)
@@ -212,37 +217,38 @@ void TCustomFtpCli::Byte255Answered()
 
 void TCustomFtpCli::TriggerRequestDone(WORD Error)
 {
-    if (FRequestDoneFlag)
+    if (FRequest.Step == ftpRequestEnded)
         return;
-    FRequestDoneFlag = true;
-    FReplyPending = false;
-    if (Error == 0 && FNextRequest) {
+    if (Error == 0 && FRequest.HighLevel) {
+        SetStep(ftpRequestStarting);
         if (FState != ftpAbort)
             SetState(ftpInternalReady);
-        const TFtpNextProc Next = FNextRequest;
-        Next();
+        NextHighLevelAsync();
         return;
     }
-    // A request that ends leaves nothing armed: no step or continuation of it runs on the reply
-    // to a later command.
-    FNextRequest = nullptr;
-    FFctSet = 0;
-    FNext = nullptr;
-    FDoneAsync = nullptr;
+    EndRequest(Error);
+}
+
+void TCustomFtpCli::EndRequest(WORD Error)
+{
+    // A request that ends leaves nothing armed: no step of it runs on the reply to a later
+    // command.
+    SetStep(ftpRequestEnded);
+    FRequest.Steps = 0;
     SetState(ftpReady);
     if (FDataSocket->State() != wsClosed)
         FDataSocket->Close();
     // A download that did not succeed (a lost connection ends it here) leaves no file behind.
     CloseLocalStream();
-    if (FHighLevelFlag && FStatusCodeSave >= 0) {
-        FLastResponse = FLastResponseSave;
-        FStatusCode = FStatusCodeSave;
+    if (FRequest.HighLevel && FRequest.SavedStatusCode >= 0) {
+        FLastResponse = FRequest.SavedResponse;
+        FStatusCode = FRequest.SavedStatusCode;
     }
-    FHighLevelFlag = false;
+    FRequest.HighLevel = false;
     // The end is kept until its message is handled; a request started before that hands it over
     // first, so no request overtakes the end of the one before.
-    FEndsToDeliver.push_back({FRequestType, Error});
-    PostMessage(FWindowHandle, WM_FTP_REQUEST_DONE, WPARAM(FRequestType), Error);
+    FEndsToDeliver.push_back({FRequest.Type, Error});
+    PostMessage(FWindowHandle, WM_FTP_REQUEST_DONE, WPARAM(FRequest.Type), Error);
 }
 
 void TCustomFtpCli::DeliverRequestEnds()
@@ -291,7 +297,7 @@ void TCustomFtpCli::ContinuationFailed(Exception& E)
     if (FState == ftpDnsLookup || FState == ftpWaitingBanner || FState == ftpConnected) {
         // Only an error the socket recorded during this open names the failure.
         const int Error = FControlSocket->LastError();
-        ConnectFailed(Error != 0 && Error != FLastErrorBeforeOpen ? Error : WSAEINVAL, E.Message);
+        ConnectFailed(Error != 0 && Error != FRequest.LastErrorBeforeOpen ? Error : WSAEINVAL, E.Message);
         return;
     }
     // The request cannot go on: it ends as a refused one does.
@@ -309,13 +315,9 @@ void TCustomFtpCli::EndWithError(Exception& E)
 
 void TCustomFtpCli::AbandonRequest()
 {
-    FNext = nullptr;
-    FDoneAsync = nullptr;
-    FNextRequest = nullptr;
-    FHighLevelFlag = false;
-    FFctSet = 0;
-    FReplyPending = false;
-    FRequestDoneFlag = true;
+    SetStep(ftpRequestEnded);
+    FRequest.HighLevel = false;
+    FRequest.Steps = 0;
     ++FTransferId;
     // A command still waiting for the answer about byte 255 is not sent any more.
     FCommandAfterProbe.reset();
@@ -329,12 +331,11 @@ void TCustomFtpCli::FailRequest(int Code, const QString& Text)
 {
     if (FErrorMessage.isEmpty())
         FErrorMessage = Text;
-    FNext = nullptr;
     CloseLocalStream();
     DropDataConnection();
     FResumeAt = 0;
     SetPhase(ftpTransferEnded);
-    FRequestResult = Code;
+    FRequest.Result = Code;
     TriggerRequestDone(WORD(Code));
 }
 
@@ -344,9 +345,8 @@ void TCustomFtpCli::TimeOutRequest(const QString& Text)
     FLastResponse = Text;
     FErrorMessage = Text;
     FStatusCode = 426;
-    FRequestResult = 426;
-    FNextRequest = nullptr;
-    FFctSet = 0;
+    FRequest.Result = 426;
+    FRequest.Steps = 0;
     AbortAsync();
     // The close of the control connection has ended the request, unless there was none.
     TriggerRequestDone(426);
@@ -392,9 +392,8 @@ void TCustomFtpCli::ConnectFailed(int Error, const QString& Text)
 {
     FLastResponse = QStringLiteral("500 %1 (Winsock error #%2)").arg(Text).arg(Error);
     FStatusCode = 500;
-    FRequestResult = 500;
+    FRequest.Result = 500;
     FErrorMessage = FLastResponse;
-    FNextRequest = nullptr;
     TriggerRequestDone(WORD(Error));
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();

@@ -2,10 +2,13 @@
 // connection and returns at once; the replies arrive as socket events, are matched against the
 // codes the request accepts, and the end of the request is posted to the client's own message
 // target, whose handler raises OnRequestDone with the request code and an error (0 for success,
-// else the failing reply code, a Winsock error number or a SOCKS error code).
+// else the failing reply code, a Winsock error number or a SOCKS error code). The running request
+// is one record (ftp_running_request.h) whose step names the handler of the next reply and is
+// logged at every change; the running transfer is another (ftp_transfer.h).
 #pragma once
 
 #include "ftp/client/ftp_reply_reader.h"
+#include "ftp/client/ftp_running_request.h"
 #include "ftp/client/ftp_transfer.h"
 #include "ftp/client/ftp_types.h"
 #include "ftp/socket/wsocket.h"
@@ -121,7 +124,7 @@ public:
     // True while a request has ended (the client is Ready) but its OnRequestDone has not been
     // raised yet: what that handler starts is still to come.
     bool RequestEndWaiting() const { return !FEndsToDeliver.empty(); }
-    TFtpRequest RequestType() const { return FRequestType; }
+    TFtpRequest RequestType() const { return FRequest.Type; }
     TWSocket* ControlSocket() const { return FControlSocket; }
     TWSocket* DataSocket() const { return FDataSocket; }
     // From the replies of SIZE, and of CWD, MKD, PWD and CDUP.
@@ -145,6 +148,8 @@ public:
     qint64 ByteCount() const { return FTransfer.ByteCount; }
     // Where the running (or last) transfer stands.
     TFtpTransferPhase TransferPhase() const { return FTransfer.Phase; }
+    // Where the running (or last) request stands.
+    TFtpRequestStep RequestStep() const { return FRequest.Step; }
 
     // Looks the server (or the proxy) up, connects and waits for the 220 banner.
     virtual void OpenAsync();
@@ -239,8 +244,6 @@ public:
     TBgExceptionEvent OnBgException;
 
 protected:
-    using TFtpNextProc = std::function<void()>;
-
     virtual void WndProc(win::TMessage& MsgRec);
     virtual void HandleBackGroundException(Exception& E);
     // OnCommand, then the command is shown and sent. A name's byte 255 goes the way the server
@@ -256,20 +259,23 @@ protected:
     virtual void TransferStats();
 
     // Starts one command: readiness checks (but for ABOR, STAT and QUIT), the accepted codes (an
-    // empty list accepts every reply below 500), then the command. DoneAsync, when given, runs
-    // instead of the completion once the reply has been evaluated.
+    // empty list accepts every reply below 500), then the command. Its reply is awaited in step
+    // Awaits: ftpRequestCommand completes the request once the reply has been judged,
+    // ftpRequestQuit closes the control connection instead, whose close completes it.
     void ExecAsync(TFtpRequest RqType, const QString& Cmd, const QList<int>& OkResponses,
-                   const TFtpNextProc& DoneAsync = {});
+                   TFtpRequestStep Awaits = ftpRequestCommand);
     // OnError with Msg when assigned, else FtpException.
     void HandleError(const QString& Msg);
     // False (after the error path) when Cmd holds CR, LF or NUL, which would split the command.
     bool CommandAllowed(const QString& Cmd);
-    // The next complete reply goes to Next; a control connection that closes before it comes
-    // ends the request with an error.
-    void AwaitReply(const TFtpNextProc& Next);
-    // Ends the current request once: runs NextRequest after a successful step of a high-level
-    // request, otherwise posts OnRequestDone with Error.
+    // The one road by which the request's step changes: it logs the change ("hftp.ftp.request").
+    void SetStep(TFtpRequestStep Step);
+    // Ends the current request's step once: after a step of a high-level request that ended with
+    // 0 the next step follows; otherwise the request ends (EndRequest).
     void TriggerRequestDone(win::WORD Error);
+    // Ends the request: state Ready, the data connection and the local file closed, the reply
+    // before a high-level request's QUIT restored, OnRequestDone posted with Error.
+    void EndRequest(win::WORD Error);
     void SetState(TFtpState Value);
     // Gives a socket the client's SOCKS settings for the next connect.
     void ApplySocksSettings(TCustomSocksWSocket& Socket) const;
@@ -306,21 +312,8 @@ protected:
 
     TFtpState FState = ftpReady;
     bool FConnected = false; // the control connection came up (gates OnSessionClosed)
-    TFtpRequest FRequestType = ftpNone;
-    int FRequestResult = 0;
-    bool FRequestDoneFlag = false;
-    QList<int> FOkResponses;
-    TFtpNextProc FNext;
-    TFtpNextProc FDoneAsync;
-    TFtpNextProc FNextRequest;
-    // A command (or the banner) waits for its reply, or a transfer whose final reply came for the
-    // end of its data connection.
-    bool FReplyPending = false;
-    int FLastErrorBeforeOpen = 0;
-    TFtpFct FFctPrv = ftpFctNone;
-    bool FHighLevelFlag = false;
-    QString FLastResponseSave;
-    int FStatusCodeSave = -1;
+    // The running request (or the last one): what was asked, its step and what follows it.
+    TFtpRunningRequest FRequest;
 
     QString FLastResponse;
     int FStatusCode = 0;
@@ -355,17 +348,9 @@ protected:
     QString FSocksUserCode;
     QString FSocksPassword;
 
-    // High-level requests.
-    quint32 FFctSet = 0; // the steps still to run, one bit per TFtpFct
-    int FHighLevelResult = 0;
-    bool FRunningStep = false; // a high-level request is starting one of its steps
-
     // The transfer in progress (or the last one), reset when a transfer starts.
     TFtpTransfer FTransfer;
     qint64 FResumeAt = 0;
-    // After ABOR: the aborted transfer's final reply has not come yet, and what follows the answers.
-    bool FAborWaitsForTransferReply = false;
-    TFtpNextProc FAfterAbor;
     // The server connected to the listening data socket before the transfer step was ready for it.
     bool FDataConnectionWaiting = false;
     quint32 FTransferId = 0; // tells a late timer of an earlier transfer from the running one
@@ -377,16 +362,20 @@ private:
     void ControlSocketDataAvailable(win::WORD Error);
     void ControlSocketSessionClosed(win::WORD Error);
     void HandleReplyLine(const TFtpReplyLine& Line);
+    // A complete reply came while the request awaited it in step Awaited: the one place that
+    // hands each awaited reply to its handler, which sets the step that follows.
+    void ReplyCame(TFtpRequestStep Awaited);
     void BannerReceived(int Code);
     // A transfer's command went out and its request has not ended.
     bool TransferRunning() const;
-    // ABOR for the running transfer; Then runs once the server has answered for the transfer (if
-    // its command went out) and for ABOR.
-    void AbortWithAbor(const TFtpNextProc& Then);
+    // ABOR for the running transfer; Then follows once the server has answered for the transfer
+    // (if its command went out) and for ABOR.
+    void AbortWithAbor(TFtpAfterAbor Then);
     // The reply handler while an aborted transfer's replies and ABOR's come.
-    void AborReplied();
-    // The reply handler of ExecAsync.
-    void NextExecAsync();
+    void AborReplied(TFtpRequestStep Awaited);
+    // The reply handler of ExecAsync: judges the reply, then completes the request, or after a
+    // QUIT closes the control connection.
+    void NextExecAsync(TFtpRequestStep Awaited);
     void ContinuationFailed(Exception& E);
     // Ends the running request as a refusal does, with the text of E: no OnRequestDone, OnError
     // (or, without a handler, the background exception path), state Ready.
@@ -396,7 +385,7 @@ private:
 
     // High-level requests.
     void NextHighLevelAsync();
-    // Runs the first step left in FctSet; false when none is left.
+    // Runs the first step left in the request's Steps; false when none is left.
     bool RunNextStep();
     bool TakeStep(TFtpFct Fct);
     // A get, put or append step resumes only right after a REST the server accepted.
@@ -437,7 +426,9 @@ private:
     // A resumed download whose reply's count could mean either: SIZE tells the whole size, and
     // the download is judged again.
     void AskSizeForJudgement();
-    // Ends the transfer with FRequestResult: a download that succeeded takes its name.
+    // The reply to that SIZE: the download is judged with the transfer's own reply back.
+    void SizeForJudgementReplied();
+    // Ends the transfer with the request's result: a download that succeeded takes its name.
     void EndTransfer();
     // Records a failure the client finds itself: Text is ErrorMessage and LastResponse, Code
     // StatusCode and the request's result.
@@ -455,7 +446,8 @@ private:
     // the next command reads its own reply), the request ends with Code and Text.
     void StopReceive(int Code, const QString& Text);
     void StoppedReceiveReply();
-    void EndStoppedReceive();
+    // Ends a stopped transfer with the code and text of its stop, not with the server's reply.
+    void EndStoppedTransfer();
     // OnProgress before a read or a chunk; false when the transfer is not to go on: the handler
     // asked to abort (the data connection is then closed) or ended the transfer itself.
     bool ProgressGoesOn();

@@ -43,7 +43,7 @@ QString QuotedFolder(const QString& Line)
 void TCustomFtpCli::RunCommand(TFtpFct Fct, TFtpRequest RqType, const QString& Cmd,
                                const QList<int>& OkResponses)
 {
-    FFctPrv = Fct;
+    FRequest.Previous = Fct;
     // A command that may change files or the folder makes a size from SIZE uncertain.
     if (Fct != ftpFctSize && Fct != ftpFctTypeSet && Fct != ftpFctPwd && Fct != ftpFctSyst)
         FSizedFile.clear();
@@ -152,40 +152,40 @@ void TCustomFtpCli::TypeAsciiAsync()
     TypeSetAsync();
 }
 
-void TCustomFtpCli::NextExecAsync()
+void TCustomFtpCli::NextExecAsync(TFtpRequestStep Awaited)
 {
     TriggerDisplay(QStringLiteral("< ") + FLastResponse);
     bool Failed;
-    if (!FOkResponses.isEmpty()) {
-        Failed = !FOkResponses.contains(FStatusCode);
+    if (!FRequest.OkResponses.isEmpty()) {
+        Failed = !FRequest.OkResponses.contains(FStatusCode);
     } else {
         // Without a list, errors fail; a quoted command also fails on a transient error (4xx).
-        Failed = FStatusCode >= (FFctPrv == ftpFctQuote ? 400 : 500);
+        Failed = FStatusCode >= (FRequest.Previous == ftpFctQuote ? 400 : 500);
     }
     if (Failed) {
-        FRequestResult = FStatusCode;
+        FRequest.Result = FStatusCode;
         if (FErrorMessage.isEmpty())
             FErrorMessage = FLastResponse;
     } else {
-        FRequestResult = 0;
+        FRequest.Result = 0;
     }
     if (FPassive && FStatusCode == 227)
         FPasvResponse = FLastResponse;
-    if (FFctPrv == ftpFctSize && FRequestResult != 0)
+    if (FRequest.Previous == ftpFctSize && FRequest.Result != 0)
         FSizedFile.clear();
-    if (FRequestResult == 0) {
-        if (FFctPrv == ftpFctSize)
+    if (FRequest.Result == 0) {
+        if (FRequest.Previous == ftpFctSize)
             FSizeResult = NumberAfterReplyCode(FLastResponse);
-        else if (FFctPrv == ftpFctTypeSet)
+        else if (FRequest.Previous == ftpFctTypeSet)
             FConfirmedType = FType;
-        else if (FFctPrv == ftpFctCwd || FFctPrv == ftpFctMkd || FFctPrv == ftpFctPwd ||
-                 FFctPrv == ftpFctCDup)
+        else if (FRequest.Previous == ftpFctCwd || FRequest.Previous == ftpFctMkd || FRequest.Previous == ftpFctPwd ||
+                 FRequest.Previous == ftpFctCDup)
             FDirResult = QuotedFolder(FLastResponse);
     }
-    if (FDoneAsync) {
-        const TFtpNextProc Done = FDoneAsync;
-        Done();
+    if (Awaited == ftpRequestQuit) {
+        SetStep(ftpRequestClosing);
+        FControlSocket->Close();
     } else {
-        TriggerRequestDone(WORD(FRequestResult));
+        TriggerRequestDone(WORD(FRequest.Result));
     }
 }

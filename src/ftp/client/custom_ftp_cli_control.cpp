@@ -15,18 +15,16 @@ void TCustomFtpCli::OpenAsync()
         HandleError(QStringLiteral("FTP component already connected"));
         return;
     }
-    if (!FHighLevelFlag)
-        FRequestType = ftpOpenAsync;
-    FRequestDoneFlag = false;
+    if (!FRequest.HighLevel)
+        FRequest.Type = ftpOpenAsync;
     FReader.Clear();
     FByte255 = b255Unknown;
     FProbing = false;
     FSizedFile.clear();
-    FRequestResult = 0;
+    FRequest.Result = 0;
     // Until the banner has come, a closing connection fails the open.
-    FReplyPending = true;
-    FNext = nullptr;
-    FLastErrorBeforeOpen = FControlSocket->LastError();
+    SetStep(ftpRequestOpening);
+    FRequest.LastErrorBeforeOpen = FControlSocket->LastError();
     SetState(ftpDnsLookup);
     RunContinuation(
         [this] { FControlSocket->DnsLookup(FConnectionType == ftpProxy ? FProxyServer : FHostName); });
@@ -102,27 +100,54 @@ void TCustomFtpCli::HandleReplyLine(const TFtpReplyLine& Line)
         if (!Line.Final)
             break;
         FStatusCode = Line.Code;
-        if (!FNext) {
+        // The step that awaited the reply names its handler, which decides the step that follows
+        // (the banner, which an open awaits, is read in its own state).
+        const TFtpRequestStep Awaited = FRequest.Step;
+        if (!FRequest.AwaitsReply() || Awaited == ftpRequestOpening) {
             HandleError(QStringLiteral("Program error: FNext is nil"));
             break;
         }
-        FReplyPending = false;
-        // The handler may set the next one (or clear it) while it runs.
-        const TFtpNextProc Next = FNext;
-        Next();
+        SetStep(ftpRequestReplied);
+        ReplyCame(Awaited);
         break;
     }
     default: TriggerDisplay(QStringLiteral("< ") + FLastResponse); break;
     }
 }
 
+void TCustomFtpCli::ReplyCame(TFtpRequestStep Awaited)
+{
+    switch (Awaited) {
+    case ftpRequestCommand:
+    case ftpRequestQuit: NextExecAsync(Awaited); break;
+    case ftpRequestTransferStart:
+        if (FTransfer.Upload)
+            SendReply1();
+        else
+            ReceiveReply1();
+        break;
+    case ftpRequestTransferEnd:
+        if (FTransfer.Upload)
+            SendReply2();
+        else
+            ReceiveReply2();
+        break;
+    case ftpRequestJudgeSize: SizeForJudgementReplied(); break;
+    case ftpRequestStoppedReceive: StoppedReceiveReply(); break;
+    case ftpRequestAborTransfer:
+    case ftpRequestAbor: AborReplied(Awaited); break;
+    default: break;
+    }
+}
+
 void TCustomFtpCli::BannerReceived(int Code)
 {
     FStatusCode = Code;
-    FReplyPending = false;
+    SetStep(ftpRequestReplied);
     if (Code != 220) {
         FErrorMessage = FLastResponse;
-        FRequestResult = Code;
+        FRequest.Result = Code;
+        SetStep(ftpRequestClosing);
         FControlSocket->Close();
         return;
     }
@@ -142,14 +167,14 @@ void TCustomFtpCli::ControlSocketSessionClosed(WORD Error)
     if (FState != ftpAbort)
         SetState(ftpInternalReady);
     // A command still waiting for its reply has failed, whatever an earlier one recorded.
-    if (FReplyPending && !FRequestDoneFlag && FState != ftpAbort) {
+    if (FRequest.AwaitsReply() && FState != ftpAbort) {
         FLastResponse = FReader.Room() <= 0 ? QStringLiteral("421 Reply line too long (over 64 KiB), connection closed.")
                                              : QStringLiteral("421 Connection closed by server.");
         FErrorMessage = FLastResponse;
         FStatusCode = 421;
-        FRequestResult = Error != 0 ? Error : 421;
+        FRequest.Result = Error != 0 ? Error : 421;
     }
-    TriggerRequestDone(WORD(FRequestResult));
+    TriggerRequestDone(WORD(FRequest.Result));
 }
 
 bool TCustomFtpCli::TransferRunning() const
@@ -165,14 +190,13 @@ void TCustomFtpCli::QuitAsync()
         HandleError(QStringLiteral("FTP component not ready"));
         return;
     }
-    FFctPrv = ftpFctQuit;
-    ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, [this] { FControlSocket->Close(); });
+    FRequest.Previous = ftpFctQuit;
+    ExecAsync(ftpQuitAsync, QStringLiteral("QUIT"), {221}, ftpRequestQuit);
     if (FControlSocket->State() == wsConnected)
         return;
     // Nothing could be sent: the goal, no connection, is met once any half-open one is gone.
-    FReplyPending = false;
-    FNext = nullptr;
-    FRequestResult = 0;
+    SetStep(ftpRequestClosing);
+    FRequest.Result = 0;
     FControlSocket->CancelDnsLookup();
     if (FControlSocket->State() != wsClosed)
         FControlSocket->Close();
@@ -195,50 +219,53 @@ void TCustomFtpCli::AbortAndQuitAsync()
     CloseLocalStream();
     FResumeAt = 0;
     // What remains of the request is the quit.
-    FNextRequest = nullptr;
-    FFctSet = 0;
-    FHighLevelFlag = false;
-    FRequestType = ftpQuitAsync;
-    FFctPrv = ftpFctQuit;
+    FRequest.Steps = 0;
+    FRequest.HighLevel = false;
+    FRequest.Type = ftpQuitAsync;
+    FRequest.Previous = ftpFctQuit;
     FErrorMessage.clear();
-    AbortWithAbor([this] {
-        SetState(ftpInternalReady);
-        QuitAsync();
-    });
+    AbortWithAbor(ftpAfterAborQuit);
     SetPhase(ftpTransferEnded);
     DropDataConnection();
 }
 
-void TCustomFtpCli::AbortWithAbor(const TFtpNextProc& Then)
+void TCustomFtpCli::AbortWithAbor(TFtpAfterAbor Then)
 {
     // The server answers for the transfer first, if its command went out.
-    FAborWaitsForTransferReply = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
+    const bool TransferReplyFirst = FTransfer.Phase >= ftpTransferStarting && !FTransfer.Replied && !FProbing;
     FCommandAfterProbe.reset();
-    FAfterAbor = Then;
-    AwaitReply([this] { AborReplied(); });
+    FRequest.AfterAbor = Then;
+    SetStep(TransferReplyFirst ? ftpRequestAborTransfer : ftpRequestAbor);
     SendCommand(QStringLiteral("ABOR"));
 }
 
-void TCustomFtpCli::AborReplied()
+void TCustomFtpCli::AborReplied(TFtpRequestStep Awaited)
 {
     TriggerDisplay(QStringLiteral("< ") + FLastResponse);
     // First the transfer's own replies (its 150, then its end, mostly 426), then the ABOR's; a
     // 225 says that no transfer was running any more.
-    if (FStatusCode < 200 || (FAborWaitsForTransferReply && FStatusCode != 225)) {
-        if (FStatusCode >= 200)
-            FAborWaitsForTransferReply = false;
-        AwaitReply([this] { AborReplied(); });
+    if (FStatusCode < 200) {
+        SetStep(Awaited);
         return;
     }
-    const TFtpNextProc Then = std::exchange(FAfterAbor, nullptr);
-    Then();
+    if (Awaited == ftpRequestAborTransfer && FStatusCode != 225) {
+        SetStep(ftpRequestAbor);
+        return;
+    }
+    switch (FRequest.AfterAbor) {
+    case ftpAfterAborQuit:
+        SetState(ftpInternalReady);
+        QuitAsync();
+        break;
+    case ftpAfterAborEndTransfer: EndStoppedTransfer(); break;
+    }
 }
 
 void TCustomFtpCli::AbortAsync()
 {
     const bool WasLookingUp = FState == ftpDnsLookup;
     // An aborted transfer has failed, also where no reply recorded a failure.
-    if (TransferRunning() && FRequestResult == 0)
+    if (TransferRunning() && FRequest.Result == 0)
         SetFailure(426, QStringLiteral("426 Operation aborted."));
     // A transfer event or timer still under way belongs to the aborted transfer.
     ++FTransferId;

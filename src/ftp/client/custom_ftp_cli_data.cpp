@@ -68,7 +68,7 @@ void TCustomFtpCli::PortAsync()
         Cmd = QStringLiteral("PORT %1,%2,%3").arg(Address).arg(DataPort / 256).arg(DataPort % 256);
     }
     FTransfer.ByteCount = 0;
-    FFctPrv = ftpFctPort;
+    FRequest.Previous = ftpFctPort;
     ExecAsync(ftpPortAsync, Cmd, {200, 227});
 }
 
@@ -78,8 +78,8 @@ void TCustomFtpCli::StartTransfer(bool Upload)
     FTransfer = {};
     FTransfer.Upload = Upload;
     FTransfer.Binary = Binary();
-    FRequestDoneFlag = false;
-    FRequestResult = 0;
+    SetStep(ftpRequestStarting);
+    FRequest.Result = 0;
     FErrorMessage.clear();
 }
 
@@ -98,7 +98,8 @@ void TCustomFtpCli::TransferReplied()
     SetPhase(ftpTransferFinishing);
     // A control connection lost before the data connection ended fails the transfer: what came
     // may not be all of it.
-    FReplyPending = !FTransfer.DataClosed;
+    if (!FTransfer.DataClosed)
+        SetStep(ftpRequestTransferEnd);
     TryToFinish();
 }
 
@@ -241,7 +242,7 @@ void TCustomFtpCli::TryToFinish()
     if (!FTransfer.Replied || !FTransfer.DataClosed)
         return;
     // A request that has ended already (its control connection was lost) keeps its cause.
-    if (FRequestDoneFlag)
+    if (FRequest.Step == ftpRequestEnded)
         return;
     TransferStats();
     FResumeAt = 0;
@@ -250,9 +251,9 @@ void TCustomFtpCli::TryToFinish()
     else if (FTransfer.CutShort)
         SetFailure(426, QStringLiteral("426 Data connection closed before the whole file was sent."));
     else
-        FRequestResult = FTransfer.DataError;
+        FRequest.Result = FTransfer.DataError;
     // The server may answer 226 for a file it did not send whole.
-    if (FRequestResult == 0 && !FTransfer.Upload)
+    if (FRequest.Result == 0 && !FTransfer.Upload)
         JudgeReceive();
     else
         EndTransfer();
@@ -298,25 +299,30 @@ void TCustomFtpCli::AskSizeForJudgement()
     TriggerDisplay(QStringLiteral("! The count of the resumed download's reply may be the whole size or the rest: "
                                   "asking the size"));
     // The request reports the server's reply to the transfer, not the one to SIZE.
-    AwaitReply([this, Reply = FLastResponse, Code = FStatusCode] {
-        TriggerDisplay(QStringLiteral("< ") + FLastResponse);
-        if (FStatusCode == 213)
-            FTransfer.Sizes.SizeReply = NumberAfterReplyCode(FLastResponse);
-        FLastResponse = Reply;
-        FStatusCode = Code;
-        JudgeReceive();
-    });
+    FTransfer.FinalReply = FLastResponse;
+    FTransfer.FinalCode = FStatusCode;
+    SetStep(ftpRequestJudgeSize);
     SendCommand(QStringLiteral("SIZE ") + FTransfer.RemoteName);
+}
+
+void TCustomFtpCli::SizeForJudgementReplied()
+{
+    TriggerDisplay(QStringLiteral("< ") + FLastResponse);
+    if (FStatusCode == 213)
+        FTransfer.Sizes.SizeReply = NumberAfterReplyCode(FLastResponse);
+    FLastResponse = FTransfer.FinalReply;
+    FStatusCode = FTransfer.FinalCode;
+    JudgeReceive();
 }
 
 void TCustomFtpCli::EndTransfer()
 {
     // Only a download that succeeded gives its file the name the user asked for.
-    if (FRequestResult == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+    if (FRequest.Result == 0 && FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
         return;
     CloseLocalStream();
     SetPhase(ftpTransferEnded);
-    TriggerRequestDone(WORD(FRequestResult));
+    TriggerRequestDone(WORD(FRequest.Result));
 }
 
 void TCustomFtpCli::SetFailure(int Code, const QString& Text)
@@ -324,7 +330,7 @@ void TCustomFtpCli::SetFailure(int Code, const QString& Text)
     FErrorMessage = Text;
     FLastResponse = Text;
     FStatusCode = Code;
-    FRequestResult = Code;
+    FRequest.Result = Code;
 }
 
 void TCustomFtpCli::TransferFailed(const QString& Notice)
@@ -366,9 +372,9 @@ void TCustomFtpCli::StopReceive(int Code, const QString& Text)
     FTransfer.DataClosed = true;
     SetPhase(ftpTransferFailing);
     if (FTransfer.Replied)
-        EndStoppedReceive();
+        EndStoppedTransfer();
     else
-        AwaitReply([this] { StoppedReceiveReply(); });
+        SetStep(ftpRequestStoppedReceive);
 }
 
 void TCustomFtpCli::StoppedReceiveReply()
@@ -376,12 +382,12 @@ void TCustomFtpCli::StoppedReceiveReply()
     TriggerDisplay(QStringLiteral("< ") + FLastResponse);
     // A 150 or 125 that comes now still waits for the final reply.
     if (FStatusCode >= 100 && FStatusCode < 200)
-        AwaitReply([this] { StoppedReceiveReply(); });
+        SetStep(ftpRequestStoppedReceive);
     else
-        EndStoppedReceive();
+        EndStoppedTransfer();
 }
 
-void TCustomFtpCli::EndStoppedReceive()
+void TCustomFtpCli::EndStoppedTransfer()
 {
     // The server's reply to the command is not what ends this transfer: the cause is.
     SetFailure(FTransfer.StopCode, FTransfer.StopText);

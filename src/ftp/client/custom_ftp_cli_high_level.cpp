@@ -34,14 +34,14 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, std::initializer_list<TFt
     }
     if (!RequestAllowed(false))
         return;
-    FLastResponseSave = FLastResponse;
-    FStatusCodeSave = -1;
-    FRequestType = RqType;
-    FRequestResult = 0;
-    FFctSet = Set;
-    FFctPrv = ftpFctNone;
-    FHighLevelResult = 0;
-    FHighLevelFlag = true;
+    FRequest.SavedResponse = FLastResponse;
+    FRequest.SavedStatusCode = -1;
+    FRequest.Type = RqType;
+    FRequest.Result = 0;
+    FRequest.Steps = Set;
+    FRequest.Previous = ftpFctNone;
+    FRequest.HighLevelResult = 0;
+    FRequest.HighLevel = true;
     FLastResponse.clear();
     FErrorMessage.clear();
     NextHighLevelAsync();
@@ -49,43 +49,35 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, std::initializer_list<TFt
 
 void TCustomFtpCli::NextHighLevelAsync()
 {
+    SetStep(ftpRequestStarting);
     if (FState == ftpAbort) {
-        FFctSet = 0;
-        FHighLevelResult = 426;
+        FRequest.Steps = 0;
+        FRequest.HighLevelResult = 426;
         FErrorMessage = QStringLiteral("426 Operation aborted.");
     }
-    FNextRequest = [this] { NextHighLevelAsync(); };
-    if (FRequestResult != 0) {
+    if (FRequest.Result != 0) {
         // The connection closed under a step: only the QUIT still runs.
-        FHighLevelResult = FRequestResult;
-        FFctSet = FFctPrv != ftpFctQuit && (FFctSet & Bit(ftpFctQuit)) ? Bit(ftpFctQuit) : 0;
+        FRequest.HighLevelResult = FRequest.Result;
+        FRequest.Steps = FRequest.Previous != ftpFctQuit && (FRequest.Steps & Bit(ftpFctQuit)) ? Bit(ftpFctQuit) : 0;
     }
 
-    const bool WasRunningStep = FRunningStep;
-    FRunningStep = true;
     bool Started;
     try {
         Started = RunNextStep();
     } catch (...) {
-        FRunningStep = WasRunningStep;
         AbandonRequest();
         throw;
     }
-    FRunningStep = WasRunningStep;
     if (Started)
         return;
-
-    FFctSet = 0;
-    FNextRequest = nullptr;
-    FRequestDoneFlag = false;
-    TriggerRequestDone(WORD(FHighLevelResult));
+    EndRequest(WORD(FRequest.HighLevelResult));
 }
 
 bool TCustomFtpCli::TakeStep(TFtpFct Fct)
 {
-    if (!(FFctSet & Bit(Fct)))
+    if (!(FRequest.Steps & Bit(Fct)))
         return false;
-    FFctSet &= ~Bit(Fct);
+    FRequest.Steps &= ~Bit(Fct);
     return true;
 }
 
@@ -102,8 +94,8 @@ bool TCustomFtpCli::RunNextStep()
     for (const TFtpFct Fct : StepOrder) {
         if (!TakeStep(Fct))
             continue;
-        const TFtpFct Previous = FFctPrv;
-        FFctPrv = Fct;
+        const TFtpFct Previous = FRequest.Previous;
+        FRequest.Previous = Fct;
         switch (Fct) {
         case ftpFctOpen: OpenAsync(); break;
         case ftpFctUser: UserAsync(); break;
@@ -145,8 +137,8 @@ bool TCustomFtpCli::RunNextStep()
         case ftpFctPwd: PwdAsync(); break;
         case ftpFctQuote: QuoteAsync(); break;
         case ftpFctQuit:
-            FLastResponseSave = FLastResponse;
-            FStatusCodeSave = FStatusCode;
+            FRequest.SavedResponse = FLastResponse;
+            FRequest.SavedStatusCode = FStatusCode;
             QuitAsync();
             break;
         default: continue;
@@ -160,17 +152,17 @@ void TCustomFtpCli::RestAsync()
 {
     if (!RequestAllowed(false))
         return;
-    FFctPrv = ftpFctRest;
-    if (!FHighLevelFlag)
-        FRequestType = ftpRestAsync;
+    FRequest.Previous = ftpFctRest;
+    if (!FRequest.HighLevel)
+        FRequest.Type = ftpRestAsync;
     // The put requests take the offset their caller set.
-    if (FRequestType != ftpRestPutAsync && FRequestType != ftpRestartPutAsync &&
+    if (FRequest.Type != ftpRestPutAsync && FRequest.Type != ftpRestartPutAsync &&
         !FOptions.testFlag(ftpNoAutoResumeAt))
         FResumeAt = FileSizeOf(ExpandFileName(FLocalFileName));
     if (FResumeAt < 1) {
-        FRequestDoneFlag = false;
-        FNext = nullptr;
-        FRequestResult = 0;
+        // The step has nothing to send: it ends at once.
+        SetStep(ftpRequestStarting);
+        FRequest.Result = 0;
         TriggerRequestDone(0);
         return;
     }

@@ -48,8 +48,8 @@ void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
     const QString Cmd = FHostFileName.isEmpty() ? Command : Command + u' ' + FHostFileName;
     if (!CommandAllowed(Cmd))
         return;
-    if (!FHighLevelFlag)
-        FRequestType = RqType;
+    if (!FRequest.HighLevel)
+        FRequest.Type = RqType;
     CloseLocalStream();
     StartTransfer(false);
     FTransfer.DataCommand = Command;
@@ -73,7 +73,7 @@ void TCustomFtpCli::ReceiveStep(TFtpRequest RqType, const QString& Command)
     if (FPassive && !ConnectPassive())
         return;
     SetState(ftpBusy);
-    AwaitReply([this] { ReceiveReply1(); });
+    SetStep(ftpRequestTransferStart);
     if (FPassive)
         return;
     SetPhase(ftpTransferStarting);
@@ -104,7 +104,7 @@ void TCustomFtpCli::ReceiveReply1()
         StopReceive(554, QStringLiteral("554 Cannot resume at %1: the file has only %2 bytes.").arg(FResumeAt).arg(WholeSize));
         return;
     }
-    AwaitReply([this] { ReceiveReply2(); });
+    SetStep(ftpRequestTransferEnd);
     WithLocalFile([this] { OpenReceiveFile(); });
 }
 

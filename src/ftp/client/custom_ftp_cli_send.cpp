@@ -27,13 +27,13 @@ constexpr std::int32_t UploadQuietMs = 10000;
 
 void TCustomFtpCli::StorAsync()
 {
-    FRequestType = ftpPutAsync;
+    FRequest.Type = ftpPutAsync;
     SendStep(false);
 }
 
 void TCustomFtpCli::AppeAsync()
 {
-    FRequestType = ftpAppendAsync;
+    FRequest.Type = ftpAppendAsync;
     SendStep(true);
 }
 
@@ -85,7 +85,7 @@ void TCustomFtpCli::SendStep(bool Append)
     if (FPassive && !ConnectPassive())
         return;
     SetState(ftpBusy);
-    AwaitReply([this] { SendReply1(); });
+    SetStep(ftpRequestTransferStart);
     if (!FPassive) {
         SetPhase(ftpTransferStarting);
         SendCommand(FTransfer.CommandLine);
@@ -97,7 +97,7 @@ void TCustomFtpCli::SendReply1()
 {
     if (!TransferCommandAccepted())
         return;
-    AwaitReply([this] { SendReply2(); });
+    SetStep(ftpRequestTransferEnd);
     if (FPassive) {
         FTransfer.SendStarted = true;
         FDataSocket->OnDataSent = DataHandler(&TCustomFtpCli::SendNextChunk);
@@ -217,12 +217,10 @@ void TCustomFtpCli::CancelUpload()
     ++FTransferId;
     FTransfer.Aborted = true;
     CloseLocalStream();
-    const QString Text = QStringLiteral("426 Upload cancelled: %1 bytes reached the server.").arg(Reached);
-    TriggerDisplay(QStringLiteral("! ") + Text.mid(4));
-    AbortWithAbor([this, Text] {
-        SetFailure(426, Text);
-        FailRequest(426, Text);
-    });
+    FTransfer.StopCode = 426;
+    FTransfer.StopText = QStringLiteral("426 Upload cancelled: %1 bytes reached the server.").arg(Reached);
+    TriggerDisplay(QStringLiteral("! ") + FTransfer.StopText.mid(4));
+    AbortWithAbor(ftpAfterAborEndTransfer);
     SetPhase(ftpTransferFailing);
     DropDataConnection();
 }

@@ -29,7 +29,7 @@ bool TFtpClient::WaitUntilReady()
     ExtendDeadline();
     while (true) {
         if (FState == ftpReady || FState == ftpInternalReady)
-            return FRequestResult == 0;
+            return FRequest.Result == 0;
         // The difference stays right across a wrap of the tick count.
         const bool Late = FTimeout > 0 && std::int32_t(win::GetTickCount() - FTimeStop) > 0;
         if ((Application && Application->Terminated()) || Late)

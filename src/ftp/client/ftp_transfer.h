@@ -62,7 +62,10 @@ struct TFtpTransfer {
     std::unique_ptr<TDownloadFile> LocalFile; // the file a download writes
     TDownloadSizes Sizes;   // what is known of the size of the file a RETR fetches
     bool SizeAsked = false; // a SIZE went out to judge the download
-    int StopCode = 0;       // why a stopped receive failed: the code and the text
+    // The server's final reply to the transfer's command, kept while that SIZE is answered.
+    QString FinalReply;
+    int FinalCode = 0;
+    int StopCode = 0; // why a stopped transfer failed: the code and the text
     QString StopText;
     TAsciiReceiver AsciiReceiver;
     TAsciiSender AsciiSender;

@@ -1,4 +1,4 @@
-// FtpStateName and FtpRequestName.
+// FtpStateName, FtpRequestName and FtpFctName.
 #include "ftp/client/ftp_types.h"
 
 #include <iterator>
@@ -26,4 +26,14 @@ QString FtpRequestName(TFtpRequest Request)
     };
     static_assert(std::size(Names) == ftpRestartPutAsync + 1);
     return Request <= ftpRestartPutAsync ? QLatin1String(Names[Request]) : QString();
+}
+
+QString FtpFctName(TFtpFct Fct)
+{
+    static const char* const Names[] = {"None",    "Open", "User",    "Pass",  "Cwd",    "Size",
+                                        "Mkd",     "Rmd",  "RenFrom", "RenTo", "Get",    "Dir",
+                                        "Quit",    "Syst", "Dele",    "Pwd",   "Quote",  "Put",
+                                        "TypeSet", "Rest", "CDup",    "Ls",    "Append", "Port"};
+    static_assert(std::size(Names) == ftpFctPort + 1);
+    return Fct <= ftpFctPort ? QLatin1String(Names[Fct]) : QString();
 }

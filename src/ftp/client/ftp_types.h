@@ -97,6 +97,9 @@ enum TFtpFct : unsigned char {
     ftpFctPort,
 };
 
+// The name of a step ("None", "Open", "User", ... "Port": the enumerator without its prefix).
+QString FtpFctName(TFtpFct Fct);
+
 // These two take any int, so that a number read from stored settings can be checked.
 enum TFtpConnectionType : int { ftpDirect, ftpProxy, ftpSocks4, ftpSocks4A, ftpSocks5 };
 enum TFtpShareMode : int {
