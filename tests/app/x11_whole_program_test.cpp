@@ -7,6 +7,7 @@
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
 // properties three dialogs give the window manager (read with xprop), and four starts and closes
 // that keep the window's size.
+#include "support/child_test_run.h"
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -38,6 +39,7 @@
 #include "platform/registry/hive_store.h"
 #include "platform/menus/action_list.h"
 #include "platform/widgets/label.h"
+#include "platform/widgets/list_view.h"
 #include "platform/widgets/prompt_service.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"
@@ -49,6 +51,7 @@
 #include "shell/shell_list_data.h"
 #include "shell/shell_tree.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -62,8 +65,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTimer>
+#include <clocale>
 #include <deque>
 #include <memory>
 
@@ -213,6 +218,28 @@ void ExpectDialogOf(const QWidget& Main, const QDialog& Dialog)
     ASSERT_TRUE(motif.hasMatch());
     EXPECT_EQ(motif.captured(2).toInt(nullptr, 16) & 0x18, 0);
     EXPECT_EQ(motif.captured(3).toInt(nullptr, 16) & 0x60, 0);
+}
+
+// A file of Size bytes that takes no room on the disk (its bytes are a hole).
+void WriteSparseFile(const QString& Path, qint64 Size)
+{
+    WriteTestFile(Path, {});
+    QFile file(Path);
+    ASSERT_TRUE(file.resize(Size)) << Path.toStdString();
+}
+
+// The text List shows in the column headed Header, on the row whose caption is Caption.
+QString ShownCell(TListView& List, const QString& Caption, const QString& Header)
+{
+    const QAbstractItemModel& model = *List.View()->model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.headerData(column, Qt::Horizontal).toString() != Header)
+            continue;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == Caption)
+                return model.index(row, column).data().toString();
+    }
+    return QStringLiteral("<no row \"%1\" with a column \"%2\">").arg(Caption, Header);
 }
 
 } // namespace
@@ -938,4 +965,42 @@ TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaxi
     answers.Then("About " + ProductTitle() + ".0.0", {"Escape"}, [&](QDialog& Dialog) { ExpectDialogOf(*form_, Dialog); });
     Keys({"alt+h", "a"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+}
+
+// Started under LANG=de_DE.UTF-8, the program writes sizes as a German reads them: 1,234,567 bytes
+// as "1,18 MB" (not "1,,2 MB"), 131,072,000 bytes as "125 MB" (not "1,3 MB"), and 3,000,000 bytes
+// in the local list as "2.930KB" (not "2.,93KB"). The language is the process's from its start:
+// the test runs again in a child started in German, on an X server of its own.
+TEST_F(X11WholeProgram, SizesAreListedAsAGermanReadsThemWhenStartedInGerman)
+{
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    HFTP_NEED(OnX11(), OnX11Why);
+    if (qEnvironmentVariable("LANG") != german || qEnvironmentVariableIsSet("LC_ALL")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), german);
+        RunCurrentTestInChild(environment,
+                              {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"},
+                              "under LANG=" + german);
+        return;
+    }
+    NEED_X11_AND_SERVER();
+    HFTP_NEED(QString::fromLatin1(std::setlocale(LC_NUMERIC, nullptr)) == german,
+              "the locale de_DE.UTF-8 (scripts/setup generates it)");
+    WriteSparseFile(Server("small.bin"), 1234567);
+    WriteSparseFile(Server("large.bin"), 131072000);
+    WriteSparseFile(local_.Path("local.bin"), 3000000);
+    // Both lists show their details.
+    AppSettings()->LvRemoteViewStyle = 3;
+    AppSettings()->LvMyComputerViewStyle = 3;
+    AppSettings(1);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    TListView& remote = *form_->RemotePane().lvRemote();
+    EXPECT_EQ(ShownCell(remote, "small.bin", "Size"), QString("1,18 MB"));
+    EXPECT_EQ(ShownCell(remote, "large.bin", "Size"), QString("125 MB"));
+    TListView& local = *form_->LocalPane().lvMyComputer();
+    ASSERT_TRUE(pumpUntil([&] { return LocalItem("local.bin"); }));
+    EXPECT_EQ(ShownCell(local, "local.bin", "Size"), QString("2.930KB"));
 }
