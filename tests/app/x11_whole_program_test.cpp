@@ -36,6 +36,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/application.h"
+#include "platform/registry/hive_file.h"
 #include "platform/registry/hive_store.h"
 #include "platform/menus/action_list.h"
 #include "platform/widgets/label.h"
@@ -43,6 +44,7 @@
 #include "platform/widgets/prompt_service.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"
+#include "routines/registry_helpers.h"
 #include "session/session_engine.h"
 #include "settings/app_settings.h"
 #include "settings/global_objects.h"
@@ -1003,4 +1005,47 @@ TEST_F(X11WholeProgram, SizesAreListedAsAGermanReadsThemWhenStartedInGerman)
     TListView& local = *form_->LocalPane().lvMyComputer();
     ASSERT_TRUE(pumpUntil([&] { return LocalItem("local.bin"); }));
     EXPECT_EQ(ShownCell(local, "local.bin", "Size"), QString("2.930KB"));
+}
+
+// The settings file cut in half while the program runs: closing the window with Alt+F4 writes back
+// the server profile it holds, with a message that says the file was damaged and where the whole
+// damaged file is kept, and the next start finds the profile (so the first-start wizard does not
+// open).
+TEST_F(X11WholeProgram, ASettingsFileCutUnderTheProgramKeepsTheProfileTheWindowHolds)
+{
+    NEED_X11_AND_SERVER();
+    AppSettings()->ConnectAtStart = false;
+    AppSettings(1);
+    ASSERT_TRUE(THiveStore::CurrentUser().Flush());
+    const QByteArray whole = registry_.FileText();
+    const QByteArray cut = whole.left(whole.size() / 2);
+    ASSERT_TRUE(ReadHiveText(whole).Root.Find(SplitRegPath(InternetRegKey + "Profiles\\loopback")));
+    ASSERT_FALSE(ReadHiveText(cut).Root.Find(SplitRegPath(InternetRegKey + "Profiles\\loopback")));
+
+    form_ = std::make_unique<TTarnwickFTPApp>();
+    form_->show();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+    registry_.WriteFileText(cut);
+    // The window closes, and the program ends as its main has it; the message about the settings
+    // file shows as the program shows it, and is answered with Return.
+    const TApplication::ExceptionPrompt collected = TApplication::SetExceptionPrompt(nullptr);
+    TKeyAnswers answers(*session_);
+    answers.Then("Error", {"Return"});
+    Keys({"alt+F4"});
+    ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }));
+    form_.reset();
+    FreeGlobalSettings();
+    EXPECT_TRUE(THiveStore::CurrentUser().Flush());
+    TApplication::SetExceptionPrompt(collected);
+    EXPECT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+    EXPECT_TRUE(answers.Said.value(0).contains("is damaged")) << answers.Report();
+    EXPECT_TRUE(answers.Said.value(0).contains("registry.reg.bad")) << answers.Report();
+
+    EXPECT_EQ(ReadFileOrMissing(registry_.ConfigFolder() + "/tarnwick-halyard/registry.reg.bad"), cut);
+    registry_.Reload();
+    ASSERT_EQ(UploadProfiles()->Profiles()->Count(), 1);
+    TUploadProfileItem* profile = UploadProfiles()->GetProfile(0);
+    EXPECT_EQ(profile->ItemName, "loopback");
+    EXPECT_EQ(profile->Username, account_.user);
+    EXPECT_EQ(profile->Password, PasswordToStore(account_.password));
 }
