@@ -8,6 +8,7 @@
 // properties three dialogs give the window manager (read with xprop), and four starts and closes
 // that keep the window's size.
 #include "support/child_test_run.h"
+#include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -42,10 +43,12 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/list_view.h"
 #include "platform/widgets/prompt_service.h"
+#include "platform/system/program_folder.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "session/session_engine.h"
+#include "session/session_log.h"
 #include "settings/app_settings.h"
 #include "settings/global_objects.h"
 #include "settings/upload_profiles.h"
@@ -460,6 +463,25 @@ protected:
             << editor.Lines().Strings(0).toStdString();
         Keys({"ctrl+s"});
     }
+    // A server page of a megabyte, "site/big.html".
+    static QByteArray LargePage() { return QByteArray("<p>a line of the page</p>\n").repeated(40000); }
+    // Starts with LargePage on the server and opens it in a tab, where "<h1>Hello</h1>" and a line
+    // end are typed at its start.
+    void StartEditingLargePage(TKeyAnswers& Answers)
+    {
+        WriteTestFile(Server("site/big.html"), LargePage());
+        ASSERT_TRUE(Start(Answers)) << Answers.Report();
+        ASSERT_NO_FATAL_FAILURE(EditSitePage("big.html"));
+        TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+        Click(&editor, editor.rect().center());
+        ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
+        Keys({"ctrl+Home"});
+        Type("<h1>Hello</h1>");
+        Keys({"Return"});
+        ASSERT_TRUE(pumpUntil([&] {
+            return editor.Lines().Strings(0) == "<h1>Hello</h1>" && editor.Lines().Strings(1).startsWith("<p>a line");
+        })) << editor.Lines().Strings(0).toStdString();
+    }
     // Starts the drag-and-drop peer, another program, offering what Offer says; its window, at the
     // screen's bottom left, becomes the active one.
     void StartPeer(ServerProcess& Peer, const QStringList& Offer, QString& Window)
@@ -698,20 +720,8 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
 {
     NEED_X11_AND_SERVER();
     server_->ThrottleUploads(account_, 256 * 1024);
-    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteTestFile(Server("site/big.html"), page);
     TKeyAnswers answers(*session_);
-    ASSERT_TRUE(Start(answers)) << answers.Report();
-    ASSERT_NO_FATAL_FAILURE(EditSitePage("big.html"));
-    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
-    Click(&editor, editor.rect().center());
-    ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
-    Keys({"ctrl+Home"});
-    Type("<h1>Hello</h1>");
-    Keys({"Return"});
-    ASSERT_TRUE(pumpUntil([&] {
-        return editor.Lines().Strings(0) == "<h1>Hello</h1>" && editor.Lines().Strings(1).startsWith("<p>a line");
-    })) << editor.Lines().Strings(0).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartEditingLargePage(answers));
 
     // The transfer window, which stays on top, never shows while a modal question does.
     struct TShownOverQuestion : QObject {
@@ -729,7 +739,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }, 60000)) << answers.Report();
     EXPECT_TRUE(answers.Done()) << answers.Report();
     EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
-    EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
+    EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + LargePage());
     EXPECT_FALSE(form_->Engine().Client().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
@@ -1048,4 +1058,44 @@ TEST_F(X11WholeProgram, ASettingsFileCutUnderTheProgramKeepsTheProfileTheWindowH
     EXPECT_EQ(profile->ItemName, "loopback");
     EXPECT_EQ(profile->Username, account_.user);
     EXPECT_EQ(profile->Password, PasswordToStore(account_.password));
+}
+
+// "Immediately Shut Down" while a server page is being saved, with a data folder that takes no
+// more (a full disk): the program says that the edits could not be kept and why, stays open with
+// them and lets the save go on, which then completes; nothing says the edits were kept.
+TEST_F(X11WholeProgram, AnImmediateShutDownThatCannotKeepTheEditsSaysSoAndGoesOn)
+{
+    NEED_X11_AND_SERVER();
+    server_->ThrottleUploads(account_, 64 * 1024);
+    TKeyAnswers answers(*session_);
+    ASSERT_NO_FATAL_FAILURE(StartEditingLargePage(answers));
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+
+    // Alt+F4, Yes to saving, and, while the upload runs, "Immediately Shut Down" with the data
+    // folder full from then on.
+    std::unique_ptr<FileSizeLimit> full;
+    answers.Then("Confirm", {"alt+y"})
+        .Then("Shut Down " + Application->Title(), {"Down", "Return"},
+              [&](QDialog&) {
+                  EXPECT_NE(form_->Engine().Client().State(), ftpReady);
+                  full = std::make_unique<FileSizeLimit>(4096);
+              })
+        .Then("Error", {"Return"});
+    Keys({"alt+F4"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); }, 30000)) << answers.Report();
+    full.reset();
+    EXPECT_TRUE(answers.Said.last().contains("could not be kept in " + ProgramFolder() + "Kept Edits/")) << answers.Report();
+    EXPECT_TRUE(answers.Said.last().contains("File too large")) << answers.Report();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(editor.Lines().Strings(0), "<h1>Hello</h1>");
+    EXPECT_EQ(editor.Lines().Strings(1), "<p>a line of the page</p>");
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "Kept Edits/kept.txt"));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "Kept Edits/big.html"));
+
+    // The save goes on and completes; the log never says the edits were kept.
+    server_->ThrottleUploads(account_, 0);
+    EXPECT_TRUE(Settled([&] { return ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + LargePage(); }, 60000))
+        << ReadFileOrMissing(Server("site/big.html")).left(40).toStdString();
+    for (const QString& line : form_->Engine().Log().Lines())
+        EXPECT_FALSE(line.contains("is kept in")) << line.toStdString();
 }
