@@ -834,22 +834,25 @@ TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActi
     const auto withMenuOpen = [&](const std::function<void()>& Check) { WithMenuOpen("alt+c", "Commands1", Check); };
 
     const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
-    SelectLocal({"local.txt"});
-    withMenuOpen([&] {
-        for (const char* name : paneCommands)
-            EXPECT_TRUE(Enabled(name)) << "local pane active: " << name;
-    });
     SelectRemote({"folder"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
             EXPECT_TRUE(Enabled(name)) << "remote folder selected: " << name;
     });
-    // A remote file is no folder to remove.
-    SelectRemote({"file.txt"});
+    // A file, alone or among folders, is no folder to remove.
+    for (const QStringList& files : {QStringList{"file.txt"}, QStringList{"folder", "file.txt"}}) {
+        SelectRemote(files);
+        withMenuOpen([&] {
+            EXPECT_TRUE(Enabled("actFtpDele")) << files.join(' ').toStdString();
+            EXPECT_FALSE(Enabled("actFtpRmd")) << files.join(' ').toStdString();
+        });
+    }
+    SelectLocal({"local.txt"});
     withMenuOpen([&] {
-        EXPECT_TRUE(Enabled("actFtpDele"));
-        EXPECT_FALSE(Enabled("actFtpRmd"));
+        for (const char* name : paneCommands)
+            EXPECT_EQ(Enabled(name), name != std::string("actFtpRmd")) << "local file selected: " << name;
     });
+    SelectRemote({"file.txt"});
 
     // Delete chosen in the menu with keys deletes the active pane's selection.
     answers.Then("Confirm File/Folder Delete", {"alt+y"});
