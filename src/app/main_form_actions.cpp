@@ -139,8 +139,13 @@ void TTarnwickFTPApp::BindActions()
             Commands().Execute(QStringLiteral("actFileRenameLocal"));
         }
     });
-    for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
+    for (const char* name : {"actFtpDele", "actToolbarDelete"})
         on(name, [this] { DeleteInPane(CommandPaneKind()); });
+    // Run however it comes, Remove Folder never removes a file.
+    on("actFtpRmd", [this] {
+        if (CanRemoveFolders(Commands().Action(QStringLiteral("actFtpRmd"))->Tag))
+            DeleteInPane(CommandPaneKind());
+    });
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
@@ -209,18 +214,20 @@ void TTarnwickFTPApp::BindUpdateRules()
                  return false;
              }
          });
-    // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
-    rule({"actFtpRmd"}, [this](TAction* Sender) {
-        switch (CommandPaneKind()) {
-        case fkLocalList:
-            return localPane_->SelCount() > 0 && Sender->Tag == 0;
-        case fkRemoteList:
-            return IsConnected() && remotePane_->FolderSelected();
-        default:
-            return false;
-        }
-    });
+    rule({"actFtpRmd"}, [this](TAction* Sender) { return CanRemoveFolders(Sender->Tag); });
     rule({"actFtpSearch"}, [this, connected](TAction*) { return !RemoteActive() || connected(); });
+}
+
+bool TTarnwickFTPApp::CanRemoveFolders(int Tag) const
+{
+    switch (CommandPaneKind()) {
+    case fkLocalList:
+        return localPane_->OnlyFoldersSelected() && Tag == 0;
+    case fkRemoteList:
+        return IsConnected() && remotePane_->OnlyFoldersSelected();
+    default:
+        return false;
+    }
 }
 
 bool TTarnwickFTPApp::IsConnected() const

@@ -156,10 +156,13 @@ void TEditorArea::ShowImageViewer(const QString& LocalFile, const QString& Remot
     if (html.isEmpty())
         return;
     if (synMemo_->isHidden()) {
+        // No page is open: a new one is made first, and the tag goes into it.
         actEditNewExecute(true);
+        if (synMemo_->isHidden())
+            return;
     } else {
         synMemo_->ClearSelection();
-        html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     }
+    html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     synMemo_->setFocus();
 }

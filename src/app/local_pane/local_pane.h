@@ -72,6 +72,8 @@ public:
     TPTShListData* FocusedEntry() const;
     bool ItemFocused() const;
     int SelCount() const;
+    // Entries are selected, and every one is a folder (not a link to one).
+    bool OnlyFoldersSelected() const;
     // The list's view style (0 to 3), with its menu item checked.
     void SetLocalViewStyle(int Style);
     // The tree with its splitter handle shown or hidden.

@@ -259,14 +259,18 @@ bool TRemotePane::EntryFocused() const
     return host_.IsConnected() && item && item->Index() > 0 && !lvRemote_->Retrieving();
 }
 
-bool TRemotePane::FolderSelected() const
+bool TRemotePane::OnlyFoldersSelected() const
 {
+    bool folder = false;
     for (TListItem* item : lvRemote_->SelectedItems()) {
         const int index = item->Index();
-        if (index > 0 && index < engine_.RemoteList().Count() && engine_.RemoteList().Row(index).IsFolder())
-            return true;
+        if (index <= 0)
+            continue;
+        if (index >= engine_.RemoteList().Count() || !engine_.RemoteList().Row(index).IsFolder())
+            return false;
+        folder = true;
     }
-    return false;
+    return folder;
 }
 
 void TRemotePane::SetRemoteViewStyle(int Style)
