@@ -232,7 +232,7 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     engine.SelectRemoteRows({row}, -1);
     if (!engine.DownloadSelection(nullptr, true, QString()))
         return false;
-    if (!RunUntil([&] { return engine.Job().QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
+    if (!RunUntil([&] { return engine.Request().Queue == TSessionStep::None && client.State() == ftpReady; }))
         return false;
     Wall = double(wall.nsecsElapsed()) / 1e9;
     Cpu = ProcessCpu() - cpu0;

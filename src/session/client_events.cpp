@@ -102,17 +102,18 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         progress.TakeAbortRequest();
         if (transfer) {
             Abort = true;
-            stoppedByUser_ = true;
+            request_.StopTransfer(TTransferStop::Queue);
             job_.SetRecursing(false);
             return;
         }
         job_.Abandon();
+        request_.Abandon();
         pendingSiteNode_.clear();
     }
     if (transfer && progress.TakeSkipRequest()) {
         // The running file stops; a queue goes on with its next entry.
         Abort = true;
-        skipRunning_ = true;
+        request_.StopTransfer(TTransferStop::File);
         return;
     }
     const std::uint32_t now = win::GetTickCount();
@@ -130,7 +131,7 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.TakeAbortRequest()) {
         progress.HideProgress();
         Abort = true;
-        stoppedByUser_ = true;
+        request_.StopTransfer(TTransferStop::Queue);
         job_.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
@@ -138,17 +139,18 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
             transferStartTick_ = now;
         const qint64 bytesThisSecond = Count - lastProgressCount_;
         // A document saved back names its full remote path; a queued file, its name in the folder.
-        const QString remote = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+        const TAskedRequest& running = request_.Current().Asked;
+        const QString remote = RemotePathIn(state_.CurrentRemoteFolder, running.Remote);
         const bool download = request == ftpGetAsync;
-        const qint64 total = download ? std::max<qint64>(DownloadSize, 0) : qint64(FileSizeOf(client_.LocalFileName()));
+        const qint64 total = download ? std::max<qint64>(running.Size, 0) : qint64(FileSizeOf(running.Local));
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
-        if (job_.CompletionPending())
+        if (request_.CompletionPending())
             action = QStringLiteral("Currently Zipping ") + action;
         TTransferInfo info;
         info.Action = action;
-        info.From = Shortened(download ? remote : client_.LocalFileName(), 60, download);
-        info.To = Shortened(download ? client_.LocalFileName() : remote, 40, !download);
+        info.From = Shortened(download ? remote : running.Local, 60, download);
+        info.To = Shortened(download ? running.Local : remote, 40, !download);
         info.Transferred = text;
         info.Rate = FormatByteSize(bytesThisSecond) + QStringLiteral("/Sec");
         info.TimeLeft = FormatDuration(std::max<qint64>(secondsLeft, 0));
@@ -171,6 +173,8 @@ void TSessionEngine::FtpClientError(const QString& Text)
 {
     transferUI().HideProgress();
     client_.RequestTimer()->SetEnabled(false);
+    // The client refused to start the request: no end follows.
+    request_.End();
     const TFtpRequest request = client_.RequestType();
     // A login is asked for again only while its connection lasts: over a closed one the next try
     // would fail the same way, again and again.

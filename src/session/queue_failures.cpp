@@ -2,7 +2,7 @@
 // once more, each failed entry named in the log, and the count at the end of the queue.
 #include "session/session_engine.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "routines/path_routines.h"
 #include "session/transfer_ui.h"
@@ -33,14 +33,14 @@ void TSessionEngine::QueueEntryFailed(const QString& Path)
     log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Path, reason}));
 }
 
-bool TSessionEngine::SkippedByUser(TFtpRequest RqType, bool Skipped)
+bool TSessionEngine::SkippedByUser(const TAskedRequest& Ended, TFtpRequest RqType)
 {
-    const TSessionStep step = job_.QueueStep();
+    const TSessionStep step = request_.Current().Queue;
     const bool download = RqType == ftpGetAsync && step == TSessionStep::Download;
     const bool upload = RqType == ftpPutAsync && step == TSessionStep::Upload;
-    if (!Skipped || !(download || upload) || job_.Queue().empty() || !client_.Connected())
+    if (Ended.Stop != TTransferStop::File || !(download || upload) || job_.Queue().empty() || !client_.Connected())
         return false;
-    const QString entry = upload ? client_.LocalFileName() : RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+    const QString entry = upload ? Ended.Local : RemotePathIn(state_.CurrentRemoteFolder, Ended.Remote);
     const QString reason = QStringLiteral("cancelled by the user");
     job_.EntryFailed(entry, reason);
     log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {entry, reason}));
@@ -49,23 +49,21 @@ bool TSessionEngine::SkippedByUser(TFtpRequest RqType, bool Skipped)
     return true;
 }
 
-bool TSessionEngine::RecursionRequestFailed(TFtpRequest RqType, int Error)
+bool TSessionEngine::RecursionRequestFailed(const TAskedRequest& Ended, TFtpRequest RqType, int Error)
 {
     // Only a walk through a tree goes on past a failure (the user's Cancel ends the walk first);
     // a lost connection or a lost login ends it as any queue.
     if (!job_.Recursing() || !client_.Connected() || Error > 1000 || Error == 421 || Error == 530)
         return false;
-    const TSessionStep step = job_.QueueStep();
+    const TSessionStep step = request_.Current().Queue;
     const bool download = RqType == ftpGetAsync && step == TSessionStep::Download;
     const bool upload = RqType == ftpPutAsync && step == TSessionStep::Upload;
     const bool listing = RqType == ftpListAsync || RqType == ftpDirAsync;
     const bool folderMade = RqType == ftpMkdAsync && step == TSessionStep::Upload && !job_.EnteringFolder().isEmpty();
     if (!download && !upload && !listing && !folderMade)
         return false;
-    const QString local = client_.LocalFileName();
-    const QString remote = client_.HostFileName();
-    const QString entry = upload      ? local
-                          : download  ? RemotePathIn(state_.CurrentRemoteFolder, remote)
+    const QString entry = upload      ? Ended.Local
+                          : download  ? RemotePathIn(state_.CurrentRemoteFolder, Ended.Remote)
                           : folderMade ? job_.EnteringFolder()
                                        : state_.CurrentRemoteFolder;
     state_.SetStatusText(QStringLiteral("* ") + RequestFailure(), 3);
@@ -74,11 +72,11 @@ bool TSessionEngine::RecursionRequestFailed(TFtpRequest RqType, int Error)
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' failed (%s); it is tried once more."),
                                                      {entry, RequestFailure()}));
         if (download)
-            DownloadFile(local, remote, DownloadSize);
+            DownloadFile(Ended.Local, Ended.Remote, Ended.Size);
         else if (upload)
-            TransferFile(local, remote, TSessionStep::Upload);
+            UploadFile(Ended.Local, Ended.Remote);
         else if (folderMade)
-            FtpMakeDir(client_, remote);
+            Ask({TSessionRequestStep::MakingFolder, Ended.Remote});
         else
             ListCurrentFolder();
         return true;

@@ -1,4 +1,5 @@
-// TSessionEngine: the end of each request, the one place that decides what the session does next.
+// TSessionEngine: the end of each request, and Decide, the one place that decides what the session
+// does next, from the request the record says was asked and the reply.
 #include "session/session_engine.h"
 
 #include "ftp/client/ftp_request_wrappers.h"
@@ -8,11 +9,11 @@
 #include "platform/system/temp_files.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen.h"
+#include "platform/winsock/winsock.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
 #include "session/session_listeners.h"
 #include "session/transfer_ui.h"
-#include "platform/winsock/winsock.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -62,73 +63,275 @@ void TSessionEngine::StopRequestTimer()
 
 void TSessionEngine::FtpClientRequestDone(TFtpRequest RqType, int Error)
 {
-    // The steps below may start the next request, which changes what the client says.
-    const TRequestEnd end{RqType, Error, client_.LocalFileName(), client_.StatusCode(),
-                          client_.ErrorMessage().isEmpty() ? client_.LastResponse() : client_.ErrorMessage()};
-    TakeRequestEnd(RqType, Error);
-    DocumentUploadEnded(end);
+    // What was asked, and what was said of it: the steps below may start the next request.
+    const TAskedRequest ended = request_.End();
+    const int reply = client_.StatusCode();
+    const QString reason = RequestFailure();
+    Decide(ended, RqType, Error);
+    DocumentUploadEnded(ended, RqType, Error, reply, reason);
     // A session closed without its QUIT (the connection lost) is over as well.
     if (!client_.Connected())
         RunSessionEndWaiters();
     RunIdleWaiters();
 }
 
-void TSessionEngine::TakeRequestEnd(TFtpRequest RqType, int Error)
+void TSessionEngine::Decide(const TAskedRequest& Ended, TFtpRequest RqType, int Error)
 {
     Screen().SetCursor(crDefault);
     StopRequestTimer();
-    const bool skipped = std::exchange(skipRunning_, false);
-    const bool stopped = std::exchange(stoppedByUser_, false);
     // The file a download wrote changed in place, which the local pane's watch does not report.
     if (RqType == ftpGetAsync)
-        localPane_.FileWritten(client_.LocalFileName());
+        localPane_.FileWritten(Ended.Local);
     if (job_.Recursing())
         state_.SetStatusText(QStringLiteral(" Please wait while recursing..."), 2);
+    const int reply = client_.StatusCode();
+    const QString replyText = QStringLiteral("* ") + client_.LastResponse();
+    const TSessionStep queue = request_.Current().Queue;
+    const QString& current = state_.CurrentRemoteFolder;
+
     if (Error != 0) {
         state_.PlayEventSound(SoundError);
         state_.SetStatusText(QString(), 2);
         if (RqType == ftpGetAsync)
-            DownloadFailed();
+            DownloadFailed(Ended);
         if (RqType == ftpDirAsync || RqType == ftpListAsync)
             ListingFailed();
-        if (SkippedByUser(RqType, skipped) || RecursionRequestFailed(RqType, Error))
+        if (SkippedByUser(Ended, RqType) || RecursionRequestFailed(Ended, RqType, Error))
             return;
-        RequestFailed(RqType, Error, stopped);
+        switch (Error) {
+        case 350:
+            ShowReplyText(RqType, Error);
+            break;
+        case 421: case 530: case 500: case 501: case 502: case 503:
+            if (LoginConnectionGone(client_, RqType, Error))
+                RequestError(RqType, Error); // the session ends, with the server's reply
+            else if (IsLoginRequest(RqType))
+                RetryLogin(RqType);
+            else if (RqType == ftpSystAsync)
+                AfterSystemReply(Ended);
+            else {
+                ShowReplyText(RqType, Error);
+                EndStalledQueue();
+            }
+            break;
+        case 426:
+            TransferBroken(Ended, RqType, Error);
+            break;
+        case 521:
+            state_.SetStatusText(replyText, 3);
+            AskAnotherFolderName(Ended);
+            break;
+        case 550:
+            switch (RqType) {
+            case ftpGetAsync:
+                // The server refuses a file it has (no read permission) as it refuses a missing
+                // one: its reply says which.
+                state_.SetStatusText(replyText, 3);
+                if (queue == TSessionStep::Download && !job_.Queue().empty())
+                    QueueEntryFailed(RemotePathIn(current, Ended.Remote));
+                AdvanceQueue(TSessionStep::Download);
+                break;
+            case ftpCwdAsync:
+                FolderChangeRefused(Ended);
+                break;
+            case ftpMkdAsync:
+                state_.SetStatusText(replyText, 3);
+                if (const int row = remoteList_.IndexOfCaption(LastComponent(Ended.Remote));
+                    row > 0 && remoteList_.Row(row).IsFolder())
+                    AskAnotherFolderName(Ended);
+                else
+                    state_.ResetTransferQueue(false, false);
+                break;
+            case ftpRmdAsync:
+            case ftpDeleAsync:
+                state_.SetStatusText(replyText, 3);
+                // Each refused entry is named; the end of the deletion counts them.
+                QueueEntryFailed(job_.Queue().empty() ? RemotePathIn(current, Ended.Remote) : job_.Queue().front().Path);
+                DeletionCompleted(false, RqType == ftpRmdAsync);
+                break;
+            case ftpRenAsync:
+                state_.SetStatusText(replyText, 3);
+                break;
+            case ftpPwdAsync:
+                state_.SetStatusText(replyText, 3);
+                AfterCurrentFolderReply(Ended);
+                break;
+            case ftpPutAsync:
+                state_.SetStatusText(replyText, 3);
+                // A refused file of a queue is left out, and the queue goes on.
+                if (queue == TSessionStep::Upload && !job_.Queue().empty()) {
+                    QueueEntryFailed(Ended.Local);
+                    AdvanceQueue(TSessionStep::Upload);
+                } else {
+                    transferUI().HideProgress();
+                }
+                break;
+            case ftpQuoteAsync:
+            case ftpDirAsync:
+            case ftpListAsync:
+                // Else the status would still say the command, the file or the listing is being sent.
+                state_.SetStatusText(replyText, 3);
+                [[fallthrough]];
+            default:
+                transferUI().HideProgress();
+                listeners_.Remote->ShowListingAnimation(false);
+                EndStalledQueue();
+                break;
+            }
+            break;
+        default:
+            RequestError(RqType, Error);
+            break;
+        }
         if (RqType == ftpPutAsync)
-            UploadFailed();
+            UploadFailed(Ended);
         if (RqType == ftpQuoteAsync)
             PermissionCommandEnded(Error);
-    } else {
-        RequestSucceeded(RqType);
+        return;
+    }
+
+    switch (RqType) {
+    case ftpUserAsync:
+        if (reply == 331)
+            Ask({TSessionRequestStep::SendingPassword, Ended.Remote});
+        return;
+    case ftpPassAsync:
+        if (reply == 230)
+            LoginCompleted(Ended);
+        return;
+    case ftpConnectAsync:
+        LoginCompleted(Ended);
+        return;
+    case ftpCwdAsync:
+        // The 200 or 257 some servers send is a folder change as 250 is: else a walk through a
+        // tree would wait for ever.
+        state_.SetStatusText(
+            Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), Ended.Remote, QStringLiteral("Successful")}), 3);
+        Ask({TSessionRequestStep::ReadingFolder});
+        return;
+    case ftpCDupAsync:
+        if (reply == 250)
+            Ask({TSessionRequestStep::ReadingFolder});
+        return;
+    case ftpPwdAsync:
+        if (reply == 257 && ReachedFolder())
+            AfterCurrentFolderReply(Ended);
+        return;
+    case ftpSystAsync:
+        if (reply == 215)
+            AfterSystemReply(Ended);
+        return;
+    case ftpDirAsync:
+    case ftpListAsync: {
+        if (!ShowListing()) {
+            // The listing may be cut short: the session ends rather than work from it.
+            Ask({TSessionRequestStep::Disconnecting});
+            return;
+        }
+        if (job_.Recursing()) {
+            transferUI().HideProgress();
+            RecursionAfterListing();
+        }
+        TAfterListing after = request_.TakeAfterListing();
+        if (after.Step == TSessionStep::ChangeFolder && after.Folder.compare(current, Qt::CaseInsensitive) != 0)
+            Ask({TSessionRequestStep::ChangingFolder, after.Folder});
+        else if (after.Step == TSessionStep::Completion && after.Then)
+            after.Then();
+        if (request_.TakeAfterRequest(TSessionStep::DropMissingFolder))
+            ForgetMissingFolder();
+        return;
+    }
+    case ftpGetAsync:
+        state_.SetStatusText(
+            Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), Ended.Remote, QStringLiteral("Successful")}), 3);
+        AdvanceQueue(TSessionStep::Download);
+        return;
+    case ftpPutAsync:
+        if (TransferComplete(reply)) {
+            const QString name =
+                state_.IsEditorTempFile(Ended.Local) ? LastComponent(Ended.Remote) : QFileInfo(Ended.Local).fileName();
+            state_.SetStatusText(
+                Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
+            AdvanceQueue(TSessionStep::Upload);
+        } else {
+            QueueDone(TSessionStep::Upload);
+        }
+        return;
+    case ftpQuitAsync:
+        SessionEnded();
+        return;
+    case ftpMkdAsync:
+        if (reply != 257)
+            return;
+        state_.SetStatusText(QStringLiteral("Successfully created \"") + LastComponent(Ended.Remote) +
+                                 QStringLiteral("\" remote folder"),
+                             3);
+        listeners_.Remote->RemoteFolderCreated(LastComponent(Ended.Remote));
+        if (queue != TSessionStep::Upload)
+            ListCurrentFolder();
+        else if (job_.Recursing())
+            Ask({TSessionRequestStep::ChangingFolder, LastComponent(Ended.Remote)});
+        return;
+    // Every reply the client takes as done (250, and the 257 or 200 some servers send) ends a
+    // deletion or a rename: else the queue would wait for ever and the list keep the old name.
+    case ftpRmdAsync:
+        state_.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(Ended.Remote) +
+                                 QStringLiteral("' remote folder"),
+                             3);
+        DeletionCompleted(true, true);
+        return;
+    case ftpDeleAsync:
+        state_.SetStatusText(QStringLiteral("Successfully deleted '") + Ended.Remote + QLatin1Char('\''), 3);
+        DeletionCompleted(true, false);
+        return;
+    case ftpRenAsync:
+        state_.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
+                                    {QStringLiteral("Successful"), LastComponent(Ended.Remote), LastComponent(Ended.NewName)}),
+                             3);
+        RenameCompleted(Ended);
+        return;
+    case ftpQuoteAsync:
+        state_.SetStatusText(Format(QStringLiteral("%s %s"), {Ended.Command, QStringLiteral("Successful")}), 3);
+        PermissionCommandEnded(0);
+        return;
+    case ftpTypeSetAsync:
+        if (reply != 200)
+            return;
+        state_.SetStatusText(TransferTypeText(Ended.Binary), 3);
+        // The transfer that waited for the type starts now (the client's Tag held its code).
+        if (Ended.Step == TSessionRequestStep::Downloading || Ended.Step == TSessionRequestStep::Uploading) {
+            client_.Tag = 0;
+            Transfer(Ended);
+        }
+        return;
+    default:
+        return;
     }
 }
 
-void TSessionEngine::DownloadFailed()
+void TSessionEngine::DownloadFailed(const TAskedRequest& Ended)
 {
     // A failed download leaves nothing that looks whole: the file it created goes, and an old file
     // it was to replace is still as it was. The zip's scratch folder holds only this session's
     // downloads, so what lies there under the name is what the failed one left.
-    job_.SetOpenAfterDownload(nullptr);
-    const QString local = client_.LocalFileName();
-    const bool created = !newDownload_.isEmpty() && local == newDownload_;
-    newDownload_.clear();
-    const bool zipping = job_.CompletionPending();
-    if ((created || zipping) && DeleteFile(local))
+    request_.SetOpenAfterDownload(nullptr);
+    const bool zipping = request_.CompletionPending();
+    if ((Ended.NewFile || zipping) && DeleteFile(Ended.Local))
         log_.AddLogLine(QStringLiteral("* ") +
                         Format(zipping ? QStringLiteral("The incomplete file '%s' is left out of the archive.")
                                        : QStringLiteral("The incomplete file '%s' is removed."),
-                               {local}));
+                               {Ended.Local}));
 }
 
-void TSessionEngine::UploadFailed()
+void TSessionEngine::UploadFailed(const TAskedRequest& Ended)
 {
     // The server may keep what it got of the file: the list shows what is there, and the listing
     // keeps the failure in view.
-    const QString folder = ExtractRemoteDir(client_.HostFileName());
+    const QString folder = ExtractRemoteDir(Ended.Remote);
     if (!Ready() || (!folder.isEmpty() && folder != state_.CurrentRemoteFolder))
         return;
-    job_.KeepRefusal(QStringLiteral("* ") + RequestFailure());
-    FtpPrintWorkingDir(client_);
+    request_.KeepRefusal(QStringLiteral("* ") + RequestFailure());
+    Ask({TSessionRequestStep::ReadingFolder});
 }
 
 void TSessionEngine::ListingFailed()
@@ -136,7 +339,7 @@ void TSessionEngine::ListingFailed()
     // The folder was entered but not listed: the list shows none of its entries (the previous
     // folder's would pass for its own), only the way up, and stops saying it is being fetched.
     // A failure kept for this listing to show is not shown by a later one, of another folder.
-    job_.TakeRefusal();
+    request_.TakeRefusal();
     remoteList_.FillRemoteList({}, false);
     listeners_.Remote->RemoteListChanged();
 }
@@ -147,11 +350,11 @@ void TSessionEngine::ShowReplyText(TFtpRequest RqType, int Error)
         Format(QStringLiteral("%s%s %d %s"), {QStringLiteral("* "), client_.LastResponse(), Error, FtpRequestName(RqType)}), 3);
 }
 
-void TSessionEngine::AskAnotherFolderName()
+void TSessionEngine::AskAnotherFolderName(const TAskedRequest& Ended)
 {
     const QString text =
         Format(QStringLiteral("The folder \"%s\" could not be created. Would you like to try another folder name?"),
-               {LastComponent(client_.HostFileName())});
+               {LastComponent(Ended.Remote)});
     if (MessageDlg(text, mtInformation, {mbYes, mbNo}) != mrYes) {
         state_.ResetTransferQueue(false, false);
         return;
@@ -160,59 +363,34 @@ void TSessionEngine::AskAnotherFolderName()
         MakeFolder(name);
 }
 
-void TSessionEngine::RequestFailed(TFtpRequest RqType, int Error, bool StoppedByUser)
+void TSessionEngine::TransferBroken(const TAskedRequest& Ended, TFtpRequest RqType, int Error)
 {
-    switch (Error) {
-    case 350:
-        ShowReplyText(RqType, Error);
-        return;
-    case 421: case 530: case 500: case 501: case 502: case 503:
-        // The session ends below, with the server's reply.
-        if (LoginConnectionGone(client_, RqType, Error))
-            break;
-        if (IsLoginRequest(RqType))
-            RetryLogin(RqType);
-        else if (RqType == ftpSystAsync)
-            AfterSystemReply();
-        else {
-            ShowReplyText(RqType, Error);
-            EndStalledQueue();
-        }
-        return;
-    case 426:
-        // Also the end of a request the client's timer aborted: nothing runs any more. The cause
-        // (a cancelled upload with the bytes that reached the server, a short download with both
-        // sizes, a local file that could not be written) stays in the log.
-        log_.AddLogLine(QStringLiteral("* ") + RequestFailure());
-        ShowReplyText(RqType, Error);
-        transferUI().HideProgress();
-        listeners_.Remote->ShowListingAnimation(false);
-        if (!StoppedByUser && (RqType == ftpGetAsync || RqType == ftpPutAsync) && !job_.Queue().empty()) {
-            // A transfer that failed on its own (a short file, a full disk, a time-out) leaves the
-            // rest of its queue undone: both are named, and the queue never ends quietly.
-            QueueEntryFailed(RqType == ftpPutAsync ? client_.LocalFileName()
-                                                   : RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-            EndStalledQueue();
-        }
-        state_.ResetTransferQueue(false, false);
-        return;
-    case 521:
-        state_.SetStatusText(QStringLiteral("* ") + client_.LastResponse(), 3);
-        AskAnotherFolderName();
-        return;
-    case 550:
-        RequestRefused(RqType);
-        return;
-    default:
-        break;
+    // Also the end of a request the client's timer aborted: nothing runs any more. The cause
+    // (a cancelled upload with the bytes that reached the server, a short download with both
+    // sizes, a local file that could not be written) stays in the log.
+    log_.AddLogLine(QStringLiteral("* ") + RequestFailure());
+    ShowReplyText(RqType, Error);
+    transferUI().HideProgress();
+    listeners_.Remote->ShowListingAnimation(false);
+    const bool stoppedByUser = Ended.Stop == TTransferStop::Queue;
+    if (!stoppedByUser && (RqType == ftpGetAsync || RqType == ftpPutAsync) && !job_.Queue().empty()) {
+        // A transfer that failed on its own (a short file, a full disk, a time-out) leaves the
+        // rest of its queue undone: both are named, and the queue never ends quietly.
+        QueueEntryFailed(RqType == ftpPutAsync ? Ended.Local : RemotePathIn(state_.CurrentRemoteFolder, Ended.Remote));
+        EndStalledQueue();
     }
+    state_.ResetTransferQueue(false, false);
+}
+
+void TSessionEngine::RequestError(TFtpRequest RqType, int Error)
+{
     transferUI().HideProgress();
     listeners_.Remote->ShowListingAnimation(false);
     EndStalledQueue();
     if (Error > 1000 || LoginConnectionGone(client_, RqType, Error))
         SessionEnded();
     const QString hint = Error == win::WSAHOST_NOT_FOUND ? QStringLiteral("Please check your internet connection.")
-                                        : QStringLiteral("Check your server profile settings and try again.");
+                                                         : QStringLiteral("Check your server profile settings and try again.");
     const QString message = Format(QStringLiteral("Error: %d in Request: %s. %s"), {Error, FtpRequestName(RqType), hint});
     state_.SetStatusText(message, 3);
     log_.AddLogLine(QStringLiteral("* ") + message + QLatin1Char(' ') + client_.LastResponse());
@@ -223,210 +401,42 @@ void TSessionEngine::EndStalledQueue()
     // A queue or recursion that nothing continues would take over the next listing.
     if (job_.Recursing() || !job_.Queue().empty()) {
         job_.FailRemaining(QStringLiteral("not reached: the transfer stopped"));
-        ReportFailures(job_.QueueStep());
+        ReportFailures(request_.Current().Queue);
         transferUI().HideProgress();
         state_.ResetTransferQueue(false, false);
     }
 }
 
-void TSessionEngine::RequestRefused(TFtpRequest RqType)
+void TSessionEngine::FolderChangeRefused(const TAskedRequest& Ended)
 {
-    const QString reply = QStringLiteral("* ") + client_.LastResponse();
-    switch (RqType) {
-    case ftpGetAsync:
-        // The server refuses a file it has (no read permission) as it refuses a missing one: its
-        // reply says which.
-        state_.SetStatusText(reply, 3);
-        if (job_.QueueStep() == TSessionStep::Download && !job_.Queue().empty())
-            QueueEntryFailed(RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        AdvanceQueue(TSessionStep::Download);
-        return;
-    case ftpCwdAsync: {
-        // The server refuses a folder it has (no permission) as it refuses a missing one: its
-        // reply says which, and stays in view through the listing that follows. Only a reply
-        // with nothing after its code is taken to mean the folder is missing.
-        const bool replyTells = !client_.LastResponse().mid(3).trimmed().isEmpty();
-        const QString refusal = replyTells ? reply
-                                           : QStringLiteral("* ") + Format(QStringLiteral("The %s '%s' does not exist"),
-                                                                           {QStringLiteral("folder"), client_.HostDirName()});
-        state_.SetStatusText(refusal, 3);
-        if (job_.Recursing() && !job_.EnteringFolder().isEmpty()) {
-            // A folder the recursion could not enter is skipped like a missing file.
-            QueueEntryFailed(job_.EnteringFolder());
-            SkipEnteredFolder(QStringLiteral("cannot be entered"));
-            return;
-        }
-        transferUI().HideProgress();
-        state_.ResetTransferQueue(false, false);
-        job_.KeepRefusal(refusal);
-        job_.DropMissingFolderAfterListing(client_.HostDirName());
-        AfterCurrentFolderReply();
+    // The server refuses a folder it has (no permission) as it refuses a missing one: its reply
+    // says which, and stays in view through the listing that follows. Only a reply with nothing
+    // after its code is taken to mean the folder is missing.
+    const bool replyTells = !client_.LastResponse().mid(3).trimmed().isEmpty();
+    const QString refusal = QStringLiteral("* ") + (replyTells ? client_.LastResponse()
+                                                               : Format(QStringLiteral("The %s '%s' does not exist"),
+                                                                        {QStringLiteral("folder"), Ended.Remote}));
+    state_.SetStatusText(refusal, 3);
+    if (job_.Recursing() && !job_.EnteringFolder().isEmpty()) {
+        // A folder the recursion could not enter is skipped like a missing file.
+        QueueEntryFailed(job_.EnteringFolder());
+        SkipEnteredFolder(QStringLiteral("cannot be entered"));
         return;
     }
-    case ftpMkdAsync:
-        state_.SetStatusText(reply, 3);
-        if (const int row = remoteList_.IndexOfCaption(LastComponent(client_.HostFileName()));
-            row > 0 && remoteList_.Row(row).IsFolder())
-            AskAnotherFolderName();
-        else
-            state_.ResetTransferQueue(false, false);
-        return;
-    case ftpRmdAsync:
-    case ftpDeleAsync:
-    case ftpRenAsync:
-        state_.SetStatusText(reply, 3);
-        if (RqType != ftpRenAsync) {
-            // Each refused entry is named; the end of the deletion counts them.
-            QueueEntryFailed(job_.Queue().empty() ? RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName())
-                                                  : job_.Queue().front().Path);
-            DeletionCompleted(false, RqType == ftpRmdAsync);
-        }
-        return;
-    case ftpPwdAsync:
-        state_.SetStatusText(reply, 3);
-        AfterCurrentFolderReply();
-        return;
-    case ftpPutAsync:
-        state_.SetStatusText(reply, 3);
-        // A refused file of a queue is left out, and the queue goes on.
-        if (job_.QueueStep() == TSessionStep::Upload && !job_.Queue().empty()) {
-            QueueEntryFailed(client_.LocalFileName());
-            AdvanceQueue(TSessionStep::Upload);
-            return;
-        }
-        transferUI().HideProgress();
-        return;
-    case ftpQuoteAsync:
-    case ftpDirAsync:
-    case ftpListAsync:
-        // Else the status would still say the command, the file or the listing is being sent.
-        state_.SetStatusText(reply, 3);
-        [[fallthrough]];
-    default:
-        transferUI().HideProgress();
-        listeners_.Remote->ShowListingAnimation(false);
-        EndStalledQueue();
-        return;
-    }
+    transferUI().HideProgress();
+    state_.ResetTransferQueue(false, false);
+    request_.KeepRefusal(refusal);
+    request_.DropMissingFolderAfterListing(Ended.Remote);
+    AfterCurrentFolderReply(Ended);
 }
 
-void TSessionEngine::RequestSucceeded(TFtpRequest RqType)
-{
-    const int reply = client_.StatusCode();
-    switch (RqType) {
-    case ftpUserAsync:
-        if (reply == 331)
-            FtpSendPassword(client_);
-        return;
-    case ftpPassAsync:
-        if (reply == 230)
-            LoginCompleted();
-        return;
-    case ftpConnectAsync:
-        LoginCompleted();
-        return;
-    case ftpCwdAsync:
-        // The 200 or 257 some servers send is a folder change as 250 is: else a walk through a
-        // tree would wait for ever.
-        state_.SetStatusText(Format(QStringLiteral("%s to %s %s"), {QStringLiteral("Change Folder"), client_.HostDirName(),
-                                                                    QStringLiteral("Successful")}),
-                            3);
-        FtpPrintWorkingDir(client_);
-        return;
-    case ftpDirAsync:
-    case ftpListAsync:
-        ListingFinished();
-        return;
-    case ftpGetAsync:
-        state_.SetStatusText(Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Download"), client_.HostFileName(),
-                                                                    QStringLiteral("Successful")}),
-                            3);
-        AdvanceQueue(TSessionStep::Download);
-        return;
-    case ftpSystAsync:
-        if (reply == 215)
-            AfterSystemReply();
-        return;
-    case ftpQuitAsync:
-        SessionEnded();
-        return;
-    case ftpPutAsync: {
-        if (TransferComplete(reply)) {
-            const QString local = client_.LocalFileName();
-            const QString name =
-                state_.IsEditorTempFile(local) ? LastComponent(client_.HostFileName()) : QFileInfo(local).fileName();
-            state_.SetStatusText(
-                Format(QStringLiteral("%s of %s %s"), {QStringLiteral("File Upload"), name, QStringLiteral("Successful")}), 3);
-            AdvanceQueue(TSessionStep::Upload);
-        } else {
-            QueueDone(TSessionStep::Upload);
-        }
-        return;
-    }
-    case ftpMkdAsync:
-        if (reply != 257)
-            return;
-        state_.SetStatusText(QStringLiteral("Successfully created \"") + LastComponent(client_.HostFileName()) +
-                                QStringLiteral("\" remote folder"),
-                            3);
-        listeners_.Remote->RemoteFolderCreated(LastComponent(client_.HostFileName()));
-        if (job_.QueueStep() == TSessionStep::Upload) {
-            if (job_.Recursing())
-                FtpChangeDir(client_, LastComponent(client_.HostFileName()));
-        } else {
-            ListCurrentFolder();
-        }
-        return;
-    // Every reply the client takes as done (250, and the 257 or 200 some servers send) ends a
-    // deletion or a rename: else the queue would wait for ever and the list keep the old name.
-    case ftpRmdAsync:
-        state_.SetStatusText(QStringLiteral("Successfully deleted '") + LastComponent(client_.HostFileName()) +
-                                QStringLiteral("' remote folder"),
-                            3);
-        DeletionCompleted(true, true);
-        return;
-    case ftpDeleAsync:
-        state_.SetStatusText(QStringLiteral("Successfully deleted '") + client_.HostFileName() + QLatin1Char('\''), 3);
-        DeletionCompleted(true, false);
-        return;
-    case ftpRenAsync:
-        state_.SetStatusText(Format(QStringLiteral("%sly Renamed '%s' to '%s'"),
-                                   {QStringLiteral("Successful"), LastComponent(client_.HostFileName()),
-                                    LastComponent(client_.LocalFileName())}),
-                            3);
-        RenameCompleted();
-        return;
-    case ftpPwdAsync:
-        if (reply == 257)
-            AfterPrintWorkingDir();
-        return;
-    case ftpQuoteAsync:
-        state_.SetStatusText(Format(QStringLiteral("%s %s"), {client_.LocalFileName(), QStringLiteral("Successful")}), 3);
-        PermissionCommandEnded(0);
-        return;
-    case ftpCDupAsync:
-        if (reply == 250)
-            FtpPrintWorkingDir(client_);
-        return;
-    case ftpTypeSetAsync:
-        if (reply == 200) {
-            state_.SetStatusText(TransferTypeText(client_.Binary()), 3);
-            if (client_.Tag >= 1 && client_.Tag <= 41)
-                ResumeAfterTypeChange();
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void TSessionEngine::LoginCompleted()
+void TSessionEngine::LoginCompleted(const TAskedRequest& Ended)
 {
     state_.ClearListingCache();
     client_.Tag = TagLogin;
     state_.SetStatusText(Format(QStringLiteral("Connected to %s"), {client_.HostName()}), 3);
     ShowSessionCaptions();
-    FtpPrintWorkingDir(client_);
+    Ask({TSessionRequestStep::LoginFolder, Ended.Remote});
     state_.PlayEventSound(SoundConnect);
 }
 
@@ -435,67 +445,68 @@ void TSessionEngine::ShowSessionCaptions()
     captionsShown_ = true;
     const QString title = Application ? Application->Title() : QString();
     listeners_.Remote->ShowConnected(Format(QStringLiteral("%s - %s (%s)"), {title, state_.CurrentSiteName(), client_.HostName()}),
-                          Format(QStringLiteral("Connected to %s (%s)"), {state_.CurrentSiteName(), client_.HostName()}));
+                                     Format(QStringLiteral("Connected to %s (%s)"), {state_.CurrentSiteName(), client_.HostName()}));
 }
 
-void TSessionEngine::AfterPrintWorkingDir()
+bool TSessionEngine::ReachedFolder()
 {
     const QString reached = FolderWithSlashes(client_.DirResult());
     state_.CurrentRemoteFolder = reached;
-    if (job_.Recursing() && !job_.EnteringFolder().isEmpty() && job_.QueueStep() != TSessionStep::None) {
+    if (job_.Recursing() && !job_.EnteringFolder().isEmpty() && request_.Current().Queue != TSessionStep::None) {
         // A link can lead back into the tree being copied or deleted, or above it: such a folder is
         // never worked in (a deletion there would take entries that were never selected).
         if (reached != job_.EnteringFolder() &&
             (job_.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
             SkipEnteredFolder(Format(QStringLiteral("leads to '%s', a folder this transfer has already visited,"), {reached}));
-            return;
+            return false;
         }
         job_.RecordRecursionFolder(reached, localPane_.CurrentFolder());
     }
-    AfterCurrentFolderReply();
+    return true;
 }
 
-void TSessionEngine::AfterCurrentFolderReply()
+void TSessionEngine::AfterCurrentFolderReply(const TAskedRequest& Ended)
 {
     const QString folder = FolderWithSlashes(client_.DirResult());
     state_.CurrentRemoteFolder = folder;
     listeners_.Tabs->AddHistoryFolder(folder);
     state_.SetStatusText(Format(QStringLiteral("Current Directory is %s"), {folder}), 3);
-    if (client_.Tag == TagLogin)
-        FtpSystem(client_);
+    if (Ended.Step == TSessionRequestStep::LoginFolder)
+        Ask({TSessionRequestStep::LoginSystem, Ended.Remote});
     else
         ListCurrentFolder();
 }
 
-void TSessionEngine::AfterSystemReply()
+void TSessionEngine::AfterSystemReply(const TAskedRequest& Ended)
 {
-    if (client_.Tag != TagLogin)
+    if (Ended.Step != TSessionRequestStep::LoginSystem)
         return;
     client_.Tag = 0;
-    if (!client_.HostDirName().isEmpty())
-        FtpChangeDir(client_, client_.HostDirName());
+    if (!Ended.Remote.isEmpty())
+        Ask({TSessionRequestStep::ChangingFolder, Ended.Remote});
     else
         ListCurrentFolder();
 }
 
 void TSessionEngine::ListCurrentFolder()
 {
-    listeners_.Remote->SetRemoteFolderCombo(state_.CurrentRemoteFolder);
-    client_.SetHostDirName(state_.CurrentRemoteFolder);
+    const QString folder = state_.CurrentRemoteFolder;
+    listeners_.Remote->SetRemoteFolderCombo(folder);
+    client_.SetHostDirName(folder);
     listeners_.Remote->ShowRetrievingListing();
     const QString tempFolder = win::GetTempPath();
     const QString cacheFile = tempFolder.isEmpty() ? QString() : win::GetTempFileName(tempFolder, QStringLiteral("HFT"));
     if (cacheFile.isEmpty()) {
         log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The listing of %s cannot be kept: no file can be made in the temporary folder."),
-                                                     {state_.CurrentRemoteFolder}));
+                                                      {folder}));
         listeners_.Remote->ShowListingAnimation(false);
         return;
     }
-    state_.AddDirResult(state_.CurrentRemoteFolder, cacheFile);
-    FtpGetDirListing(client_, QString(), cacheFile);
+    state_.AddDirResult(folder, cacheFile);
+    Ask({TSessionRequestStep::Listing, folder, cacheFile});
 }
 
-void TSessionEngine::ListingFinished()
+bool TSessionEngine::ShowListing()
 {
     const int reply = client_.StatusCode();
     const auto cached = state_.GetDirResultList().find(state_.CurrentRemoteFolder);
@@ -506,58 +517,31 @@ void TSessionEngine::ListingFinished()
     // The listing that ends a deletion or follows a refused folder change would else hide that
     // the server refused it (a read-only account, a folder without permission): the refusal
     // stays in view, and the entries stay in the list.
-    const QString refusal = job_.QueueStep() == TSessionStep::None ? job_.TakeRefusal() : QString();
+    const QString refusal = request_.Current().Queue == TSessionStep::None ? request_.TakeRefusal() : QString();
     state_.SetStatusText(refusal.isEmpty() ? Format(QStringLiteral("Current Directory is %s"), {state_.CurrentRemoteFolder})
-                                          : refusal,
-                        3);
+                                           : refusal,
+                         3);
     listeners_.Remote->SyncRemoteTree(state_.CurrentRemoteFolder);
-    if (!TransferComplete(reply)) {
-        // The listing may be cut short: the session ends rather than work from it.
-        FtpDisconnect(client_);
+    return TransferComplete(reply);
+}
+
+void TSessionEngine::ForgetMissingFolder()
+{
+    // Only this listing tells whether the folder is there: a folder it shows was only refused, and
+    // a folder elsewhere in the tree may well exist, so its node stays for another try.
+    const QString& folder = request_.Current().MissingFolder;
+    const QString missing = RemotePathIn(state_.CurrentRemoteFolder, folder);
+    if (ExtractRemoteDir(missing) != state_.CurrentRemoteFolder)
         return;
-    }
-    if (job_.Recursing()) {
-        transferUI().HideProgress();
-        RecursionAfterListing();
-    }
-    switch (job_.TakeAfterListing()) {
-    case TSessionStep::ChangeFolder:
-        if (job_.PendingFolder().compare(state_.CurrentRemoteFolder, Qt::CaseInsensitive) != 0)
-            FtpChangeDir(client_, job_.PendingFolder());
-        job_.ForgetPendingFolder();
-        break;
-    case TSessionStep::Completion:
-        if (const auto then = job_.TakeListingCompletion())
-            then();
-        break;
-    default:
-        break;
-    }
-    if (job_.AfterRequest() == TSessionStep::DropMissingFolder) {
-        job_.TakeAfterRequest();
-        // Only this listing tells whether the folder is there: a folder it shows was only refused,
-        // and a folder elsewhere in the tree may well exist, so its node stays for another try.
-        const QString missing = RemotePathIn(state_.CurrentRemoteFolder, job_.MissingFolder());
-        if (ExtractRemoteDir(missing) == state_.CurrentRemoteFolder) {
-            const int row = remoteList_.IndexOfCaption(ExtractRemoteName(missing));
-            if (row <= 0 || !remoteList_.Row(row).IsFolder())
-                listeners_.Remote->RemoteFolderRemoved(job_.MissingFolder());
-        }
-    }
+    const int row = remoteList_.IndexOfCaption(ExtractRemoteName(missing));
+    if (row <= 0 || !remoteList_.Row(row).IsFolder())
+        listeners_.Remote->RemoteFolderRemoved(folder);
 }
 
-void TSessionEngine::ResumeAfterTypeChange()
+void TSessionEngine::RenameCompleted(const TAskedRequest& Ended)
 {
-    const auto code = TSessionStep(client_.Tag);
-    client_.Tag = 0;
-    if (code == TSessionStep::Download || code == TSessionStep::Upload)
-        TransferFile(client_.LocalFileName(), client_.HostFileName(), code);
-}
-
-void TSessionEngine::RenameCompleted()
-{
-    const QString oldPath = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
-    const QString newPath = RemotePathIn(state_.CurrentRemoteFolder, client_.LocalFileName());
+    const QString oldPath = RemotePathIn(state_.CurrentRemoteFolder, Ended.Remote);
+    const QString newPath = RemotePathIn(state_.CurrentRemoteFolder, Ended.NewName);
     listeners_.Remote->RemoteItemRenamed(oldPath, newPath);
     // The list shows the current folder only: a rename elsewhere (from the tree) leaves it as it
     // is, and an entry moved out of the current folder leaves the list.
@@ -572,20 +556,17 @@ void TSessionEngine::RenameCompleted()
 
 void TSessionEngine::PermissionCommandEnded(int Error)
 {
-    if (job_.AfterListing() != TSessionStep::RenameAfterCommand)
+    if (request_.Current().AfterListing.Step != TSessionStep::RenameAfterCommand)
         return;
-    job_.TakeAfterListing();
-    const QString entry = job_.PendingCommandEntry();
-    const QString target = job_.PendingRenameTarget();
+    const TAfterListing command = request_.TakeAfterListing();
     // The entry shows the new mode only once the server has taken it.
-    if (const int row = remoteList_.IndexOfCaption(entry); Error == 0 && row > 0 && remoteList_.Row(row).Data)
-        remoteList_.SetAttributes(row, job_.PendingAttributes());
-    job_.ForgetPermissionCommand();
+    if (const int row = remoteList_.IndexOfCaption(command.Entry); Error == 0 && row > 0 && remoteList_.Row(row).Data)
+        remoteList_.SetAttributes(row, command.Attributes);
     // The rename asked for with the mode does not depend on it: a server that refuses or does not
     // know the command still renames.
     const bool serverAnswered = Error == 0 || (Error >= 500 && Error < 600);
-    if (!target.isEmpty() && serverAnswered)
-        FtpRename(client_, target, entry);
+    if (!command.RenameTarget.isEmpty() && serverAnswered)
+        Rename(command.Entry, command.RenameTarget);
 }
 
 void TSessionEngine::RemoteFolderRenamed(const QString& From, const QString& To)
@@ -593,5 +574,5 @@ void TSessionEngine::RemoteFolderRenamed(const QString& From, const QString& To)
     if (!state_.CurrentRemoteFolder.startsWith(From))
         return;
     state_.CurrentRemoteFolder = To + state_.CurrentRemoteFolder.mid(From.size());
-    FtpChangeDir(client_, state_.CurrentRemoteFolder);
+    ChangeFolder(state_.CurrentRemoteFolder);
 }

@@ -7,16 +7,49 @@
 #include "platform/rtl/string_list.h"
 #include "routines/path_routines.h"
 
+void TSessionEngine::Ask(const TAskedRequest& Asked)
+{
+    // A copy: a client that refuses to start the request ends it in the record at once.
+    const TAskedRequest asked = Asked;
+    request_.Ask(asked);
+    switch (asked.Step) {
+    case TSessionRequestStep::Idle: break;
+    case TSessionRequestStep::Connecting: FtpConnect(client_); break;
+    case TSessionRequestStep::SendingUser: FtpSendUser(client_); break;
+    case TSessionRequestStep::SendingPassword: FtpSendPassword(client_); break;
+    case TSessionRequestStep::LoginFolder:
+    case TSessionRequestStep::ReadingFolder: FtpPrintWorkingDir(client_); break;
+    case TSessionRequestStep::LoginSystem: FtpSystem(client_); break;
+    case TSessionRequestStep::ChangingFolder:
+        FtpChangeDir(client_, asked.Remote);
+        // An empty name starts nothing: the status line says so.
+        if (asked.Remote.isEmpty())
+            request_.End();
+        break;
+    case TSessionRequestStep::ChangingFolderUp: FtpChangeDirUp(client_); break;
+    case TSessionRequestStep::Listing: FtpGetDirListing(client_, QString(), asked.Local); break;
+    case TSessionRequestStep::SettingType: FtpSetTransferType(client_, asked.Binary, -1); break;
+    case TSessionRequestStep::Downloading: FtpDownload(client_, asked.Local, asked.Remote, asked.Binary, asked.Size); break;
+    case TSessionRequestStep::Uploading: FtpUpload(client_, asked.Local, asked.Remote, asked.Binary); break;
+    case TSessionRequestStep::MakingFolder: FtpMakeDir(client_, asked.Remote); break;
+    case TSessionRequestStep::RemovingFolder: FtpRemoveDir(client_, asked.Remote); break;
+    case TSessionRequestStep::DeletingFile: FtpDeleteFile(client_, asked.Remote); break;
+    case TSessionRequestStep::Renaming: FtpRename(client_, asked.NewName, asked.Remote); break;
+    case TSessionRequestStep::SendingCommand: FtpSendCommand(client_, asked.Command); break;
+    case TSessionRequestStep::Disconnecting: FtpDisconnect(client_); break;
+    }
+}
+
 void TSessionEngine::ChangeFolder(const QString& Path, std::function<void()> Then)
 {
     if (Then)
-        job_.ListThen(std::move(Then));
-    FtpChangeDir(client_, Path);
+        request_.ListThen(std::move(Then));
+    Ask({TSessionRequestStep::ChangingFolder, Path});
 }
 
 void TSessionEngine::ChangeFolderUp()
 {
-    FtpChangeDirUp(client_);
+    Ask({TSessionRequestStep::ChangingFolderUp});
 }
 
 void TSessionEngine::RefreshFolder()
@@ -26,49 +59,51 @@ void TSessionEngine::RefreshFolder()
     if (cached == cache.end())
         ListCurrentFolder();
     else
-        FtpGetDirListing(client_, QString(), cached->second);
+        Ask({TSessionRequestStep::Listing, state_.CurrentRemoteFolder, cached->second});
 }
 
 void TSessionEngine::MakeFolder(const QString& Name)
 {
-    FtpMakeDir(client_, Name);
+    Ask({TSessionRequestStep::MakingFolder, Name});
 }
 
 void TSessionEngine::Rename(const QString& OldName, const QString& NewName)
 {
-    FtpRename(client_, NewName, OldName);
+    Ask({.Step = TSessionRequestStep::Renaming, .Remote = OldName, .NewName = NewName});
 }
 
 void TSessionEngine::SetPermissions(const QString& Entry, int Mode, const QString& Attributes, const QString& NewName)
 {
-    job_.FollowPermissionCommand(Entry, Attributes, NewName);
-    FtpSendCommand(client_, Format(QStringLiteral("SITE CHMOD %d %s"), {Mode, Entry}));
+    request_.FollowPermissionCommand(Entry, Attributes, NewName);
+    Quote(Format(QStringLiteral("SITE CHMOD %d %s"), {Mode, Entry}));
 }
 
 void TSessionEngine::Quote(const QString& Command)
 {
-    FtpSendCommand(client_, Command);
+    Ask({.Step = TSessionRequestStep::SendingCommand, .Command = Command});
 }
 
 void TSessionEngine::PrintWorkingFolder()
 {
-    FtpPrintWorkingDir(client_);
+    Ask({TSessionRequestStep::ReadingFolder});
 }
 
 void TSessionEngine::SetTransferType(bool Binary)
 {
-    FtpSetTransferType(client_, Binary, -1);
+    Ask({.Step = TSessionRequestStep::SettingType, .Binary = Binary});
 }
 
 void TSessionEngine::Disconnect(std::function<void()> Ended)
 {
     if (Ended)
         sessionEndWaiters_.push_back(std::move(Ended));
-    FtpDisconnect(client_);
+    Ask({TSessionRequestStep::Disconnecting});
 }
 
 void TSessionEngine::Abort()
 {
+    // No request end follows: the record ends the request now.
+    request_.End();
     FtpAbort(client_);
 }
 
@@ -76,33 +111,32 @@ void TSessionEngine::UploadDocument(const QString& LocalFile, const QString& Rem
                                     std::function<void(const QString& Failure)> Done)
 {
     if (ThenChangeFolder)
-        job_.ChangeToUploadFolderAfterUpload();
-    documentUpload_ = LocalFile;
-    documentRemote_ = Remote;
-    documentUploadDone_ = std::move(Done);
-    savingDocument_ = true;
-    TransferFile(LocalFile, Remote, TSessionStep::Upload);
+        request_.ChangeToUploadFolderAfterUpload();
+    request_.StartDocumentUpload(LocalFile, Remote, std::move(Done));
+    UploadFile(LocalFile, Remote);
 }
 
-void TSessionEngine::DocumentUploadEnded(const TRequestEnd& End)
+void TSessionEngine::DocumentUploadEnded(const TAskedRequest& Ended, TFtpRequest RqType, int Error, int Reply,
+                                         const QString& Reason)
 {
-    if (!documentUploadDone_)
+    const TSessionRequest& request = request_.Current();
+    if (!request.DocumentDone)
         return;
     // The transfer type changed first, and the session has gone on with the upload.
-    if (End.Request == ftpTypeSetAsync && End.Error == 0 && client_.State() != ftpReady)
+    if (RqType == ftpTypeSetAsync && Error == 0 && request.Asked.Step == TSessionRequestStep::Uploading)
         return;
-    const bool saved = End.Request == ftpPutAsync && End.LocalFile == documentUpload_ && End.Error == 0 &&
-                       (End.Reply == 226 || End.Reply == 250);
-    const auto done = std::exchange(documentUploadDone_, nullptr);
-    documentUpload_.clear();
-    const QString failure = saved ? QString() : End.Reason.isEmpty() ? QString::number(End.Error) : End.Reason;
+    const bool saved = RqType == ftpPutAsync && Ended.Local == request.DocumentFile && Error == 0 &&
+                       (Reply == 226 || Reply == 250);
+    const QString remote = request.DocumentRemote;
+    const auto done = request_.TakeDocumentDone();
+    const QString failure = saved ? QString() : Reason.isEmpty() ? QString::number(Error) : Reason;
     if (!saved) {
-        const QString text = Format(QStringLiteral("* %s of %s failed: %s"),
-                                    {QStringLiteral("File Upload"), ExtractRemoteName(documentRemote_), failure});
+        const QString text =
+            Format(QStringLiteral("* %s of %s failed: %s"), {QStringLiteral("File Upload"), ExtractRemoteName(remote), failure});
         state_.SetStatusText(text, 3);
         // The listing the failure fetched again shows the document's failure when it is in.
-        if (!job_.TakeRefusal().isEmpty())
-            job_.KeepRefusal(text);
+        if (!request_.TakeRefusal().isEmpty())
+            request_.KeepRefusal(text);
     }
     done(failure);
 }
@@ -118,7 +152,7 @@ void TSessionEngine::RunIdleWaiters()
     // listing after a failed upload): the session is idle only once that end has been handled.
     if (client_.RequestEndWaiting() || (client_.Connected() && client_.State() != ftpReady))
         return;
-    savingDocument_ = false;
+    request_.EndSaving();
     // A waiter may wait again.
     for (const auto& waiter : std::exchange(idleWaiters_, {}))
         waiter();

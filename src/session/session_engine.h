@@ -4,6 +4,7 @@
 #include "ftp/client/ftp_types.h"
 #include "platform/rtl/exception.h"
 #include "session/remote_list_model.h"
+#include "session/request_record.h"
 #include "session/session_job.h"
 #include "session/session_listeners.h"
 #include "session/session_log.h"
@@ -46,7 +47,8 @@ public:
 
     // What the session works with, to read. Only the session's commands change them.
     const TFtpClient2& Client() const { return client_; }
-    // What the session is doing.
+    // What the session is doing: the request it asked for with what follows it, and the queue.
+    const TSessionRequest& Request() const { return request_.Current(); }
     const TSessionJob& Job() const { return job_; }
     const TSessionState& State() const { return state_; }
     const TSessionLog& Log() const { return log_; }
@@ -86,7 +88,7 @@ public:
     // True from a document's upload until the session runs nothing again: the listings in between
     // (the folder fetched again after the upload, or the folder changed into) follow the save,
     // not a request of the user's.
-    bool SavingDocument() const { return savingDocument_; }
+    bool SavingDocument() const { return request_.Current().SavingDocument; }
     // Then runs once, at the end of a request after which the client runs nothing (the steps the
     // session takes after a request, such as the listing after an upload, end first).
     void WhenIdle(std::function<void()> Then);
@@ -110,16 +112,16 @@ public:
     // null for none.
     void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open)
     {
-        job_.SetOpenAfterDownload(std::move(Open));
+        request_.SetOpenAfterDownload(std::move(Open));
     }
     // The replace question's answer of the next queue.
     void SetReplaceAnswer(int Answer) { job_.SetReplaceAnswer(Answer); }
     // Once the next listing is in (the first of the next session, when one is still to start),
     // the session changes into Folder; ForgetPendingFolder drops that folder.
-    void ChangeFolderAfterListing(const QString& Folder) { job_.ChangeFolderAfterListing(Folder); }
-    void ForgetPendingFolder() { job_.ForgetPendingFolder(); }
+    void ChangeFolderAfterListing(const QString& Folder) { request_.ChangeFolderAfterListing(Folder); }
+    void ForgetPendingFolder() { request_.ForgetPendingFolder(); }
     // Then runs once the next listing is in.
-    void ListThen(std::function<void()> Then) { job_.ListThen(std::move(Then)); }
+    void ListThen(std::function<void()> Then) { request_.ListThen(std::move(Then)); }
 
     // Copies the server profile at Index and its firewall onto the client, asking for a missing
     // password; false when there is no such profile or the password prompt was cancelled (the
@@ -130,6 +132,9 @@ public:
     // Any cancel leaves the session offline without a message. False, with nothing done, when
     // there are no server profiles at all: the caller offers the account wizard.
     bool ConnectToSite();
+    // Logs and starts the connect request with the host and account the client has; once logged
+    // in, the session changes into the start folder of the profile applied last.
+    void Connect();
     // A servers-menu item named Caption: while connected selects that site's node, else connects.
     // False when the item's profile could not be applied: the caller lets the user choose a site.
     bool ServerMenuItemClick(const QString& Caption);
@@ -152,11 +157,10 @@ public:
     // logs the cancellation and ends the session.
     void RetryLogin(TFtpRequest RqType);
 
-    // Downloads (Code Download) or uploads (Code Upload) one file with the transfer type of its
-    // name; the type is changed first when it differs (the client's Tag keeps the code), and the
-    // transfer resumes after the type reply. A download is judged by DownloadSize.
-    void TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code);
-    // Downloads RemoteName into LocalName as TransferFile does. Size is the file's size as its
+    // Uploads one file with the transfer type of its name; the type is changed first when it
+    // differs, and the transfer resumes after the type reply.
+    void UploadFile(const QString& LocalName, const QString& RemoteName);
+    // Downloads RemoteName into LocalName as UploadFile uploads. Size is the file's size as its
     // listing gave it (-1 when not known): the progress counts to it, and in binary mode a
     // download that ends short of it (and of every size the server names) fails.
     void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size);
@@ -195,9 +199,8 @@ public:
     // reset (CanClose, and the session ends).
     void FtpClientBgException(Exception& E, bool& CanClose);
 
-    // The end of every request (Error 0, a reply code or a socket error): continues the login,
-    // the folder change, the listing and the queue, and turns each failure into a status text,
-    // a log line, a prompt or the end of the session.
+    // The end of every request (Error 0, a reply code or a socket error): what follows it is
+    // decided (Decide), then the document upload's completion and the waiters are told.
     void FtpClientRequestDone(TFtpRequest RqType, int Error);
     // Lists CurrentRemoteFolder into a new listing cache file ("HFT" in the private temporary
     // folder); a file that cannot be made ends the listing display with a "* " log line.
@@ -230,9 +233,6 @@ public:
     // Asks for the name of a new remote folder; "" when cancelled or refused.
     QString PromptNewFolderName();
 
-    // The size of the file the running download fetches, noted when it starts; -1 when not known.
-    qint64 DownloadSize = -1;
-
 private:
     // Declared before the parts that tell the listeners.
     TSessionListeners listeners_;
@@ -240,53 +240,56 @@ private:
 protected:
     // A session test reaches these to set up the middle of a session; nothing else does.
     TFtpClient2& client_;
+    TRequestRecord request_;
     TSessionJob job_;
     TSessionState state_;
     TSessionLog log_;
     TRemoteListModel remoteList_;
 
 private:
-    // The end of a request as it was before the session's steps went on: the running document
-    // upload is told of it.
-    struct TRequestEnd {
-        TFtpRequest Request;
-        int Error;
-        QString LocalFile;
-        int Reply;
-        QString Reason;
-    };
+    // The one road to the client's requests: the record takes Asked, and the request wrapper
+    // starts the request with the names from the record (the client's published properties and
+    // Tag are written by the wrappers from them).
+    void Ask(const TAskedRequest& Asked);
     // The replace question, asked here alone: the prompt setting and a remembered answer decide
     // first, then Existing fills the four texts of the files (false: nothing is replaced), and
     // the answer is kept for the rest of the queue.
     bool AskReplace(const QString& Name, const std::function<bool(QString&, QString&, QString&, QString&)>& Existing);
-    // The session's own steps at the end of a request: what follows it, and what a failure means.
-    void TakeRequestEnd(TFtpRequest RqType, int Error);
-    void DocumentUploadEnded(const TRequestEnd& End);
+    // What follows the end of the request Ended, by the request that ended and the reply: the one
+    // place where the session decides its next step after a reply, from its record.
+    void Decide(const TAskedRequest& Ended, TFtpRequest RqType, int Error);
+    // The running document upload is told of the end of its request (Reply and Reason: the
+    // server's code and what the server or the client said of it).
+    void DocumentUploadEnded(const TAskedRequest& Ended, TFtpRequest RqType, int Error, int Reply, const QString& Reason);
     // The waiters for an idle client when it runs nothing, and those for the session's end.
     void RunIdleWaiters();
     void RunSessionEndWaiters();
-    void RequestSucceeded(TFtpRequest RqType);
-    // StoppedByUser: the user stopped the transfer that ended, with its queue.
-    void RequestFailed(TFtpRequest RqType, int Error, bool StoppedByUser);
     // A download failed: the incomplete file it created goes; it is neither opened nor archived.
-    void DownloadFailed();
-    // The download that ended brought fewer bytes than its listing gave (an ASCII download, which
-    // is not refused for it): true, with the status line and the log saying it is not opened.
+    void DownloadFailed(const TAskedRequest& Ended);
+    // The download that ended last brought fewer bytes than its listing gave (an ASCII download,
+    // which is not refused for it): true, with the status line and the log saying it is not
+    // opened.
     bool DownloadCameShort();
     // An upload failed and nothing else runs: the list of the folder it went to is fetched again,
     // and the status line still shows the failure once it is in.
-    void UploadFailed();
+    void UploadFailed(const TAskedRequest& Ended);
     // A listing failed: the list holds only its parent row, and the failure kept for it to show
     // is dropped.
     void ListingFailed();
-    void RequestRefused(TFtpRequest RqType);
+    // A transfer or listing ended by 426 (cut short, stopped by the user, timed out).
+    void TransferBroken(const TAskedRequest& Ended, TFtpRequest RqType, int Error);
+    // A failure that the session does not survive as it was: the message names the error and the
+    // request; a socket error or a login whose connection is gone ends the session.
+    void RequestError(TFtpRequest RqType, int Error);
+    // The server refused the folder change to Ended's folder.
+    void FolderChangeRefused(const TAskedRequest& Ended);
     void ShowReplyText(TFtpRequest RqType, int Error);
     // Ends a queue that a failed request leaves without a next step: what it had still to do is
     // named in the log.
     void EndStalledQueue();
-    // The running file of a queue was cancelled alone (skipRunning_): it is left out, and the
-    // queue goes on; false, with nothing done, when no such file ended.
-    bool SkippedByUser(TFtpRequest RqType, bool Skipped);
+    // The running file of a queue was cancelled alone: it is left out, and the queue goes on;
+    // false, with nothing done, when no such file ended.
+    bool SkippedByUser(const TAskedRequest& Ended, TFtpRequest RqType);
     // What the server or the client said of the request that failed.
     QString RequestFailure() const;
     // The queue's entry Path failed with the request that just ended: named in the log, and
@@ -295,7 +298,7 @@ private:
     // A transfer, listing or folder creation that failed inside a walk through a tree is tried
     // once more, then left out while the walk goes on; false, with nothing done, for any other
     // failure.
-    bool RecursionRequestFailed(TFtpRequest RqType, int Error);
+    bool RecursionRequestFailed(const TAskedRequest& Ended, TFtpRequest RqType, int Error);
     // The entries the queue of Kind could not do, named in the log; the status text that names
     // the one entry with its cause or counts them ("2 entries could not be deleted; see the
     // log"), or "" when there are none.
@@ -303,20 +306,32 @@ private:
     // A queue of Kind that started no request ends: as done when it left entries out, so that it
     // names them, else quietly.
     void EndUnstartedQueue(TSessionStep Kind);
-    void AskAnotherFolderName();
-    void LoginCompleted();
+    // Asks whether another name is to be tried for the folder Ended could not make.
+    void AskAnotherFolderName(const TAskedRequest& Ended);
+    // The login completed: the captions, and the folder the session is in is asked for.
+    void LoginCompleted(const TAskedRequest& Ended);
     // The window's caption and the remote frame's name the session's site and host.
     void ShowSessionCaptions();
-    void AfterCurrentFolderReply();
-    void AfterSystemReply();
-    void AfterPrintWorkingDir();
-    void ListingFinished();
-    void ResumeAfterTypeChange();
-    void RenameCompleted();
+    // The folder the server named (its reply to PWD) is the current one: a walk through a tree
+    // leaves it when it leads back into the tree; false then.
+    bool ReachedFolder();
+    // The current folder is known: during the login the system is asked for, else it is listed.
+    void AfterCurrentFolderReply(const TAskedRequest& Ended);
+    // The login's system reply: the session changes into the start folder, or lists the folder
+    // it is in.
+    void AfterSystemReply(const TAskedRequest& Ended);
+    // The list shows the listing that ended (false: it did not end whole).
+    bool ShowListing();
+    // The folder found missing leaves the tree when the listing shows it is not there.
+    void ForgetMissingFolder();
+    void RenameCompleted(const TAskedRequest& Ended);
     // The end of a command the window sent (Error 0 when it succeeded): a pending permission
     // change takes effect in the list, and the rename that waited for it starts.
     void PermissionCommandEnded(int Error);
     void StopRequestTimer();
+    // Starts the download or the upload of Asked (Step Downloading or Uploading) with the
+    // transfer type of its local name.
+    void Transfer(TAskedRequest Asked);
 
     // The step after each finished request of the queue of Kind: the finished entry leaves the
     // queue and the next request starts, or the queue is done.
@@ -363,21 +378,11 @@ private:
     // When the open session greeted; none while no session is open.
     std::optional<std::uint32_t> sessionStartTick_;
     QString pendingSiteNode_;
+    // The folder the site of the profile applied last starts in ("" the server's).
+    QString startFolder_;
     // The login has completed and the captions name the session's site, until the window goes
     // offline.
     bool captionsShown_ = false;
-    // The user cancelled the running file alone.
-    bool skipRunning_ = false;
-    // The user stopped the running transfer and its queue (Cancel, Escape, the whole queue).
-    bool stoppedByUser_ = false;
-    // The local file the running download creates; "" when its name was taken before (an old
-    // file is replaced only once the download has succeeded).
-    QString newDownload_;
-    // The document upload that runs (its local and its remote file), with its completion.
-    QString documentUpload_;
-    QString documentRemote_;
-    std::function<void(const QString&)> documentUploadDone_;
-    bool savingDocument_ = false;
     std::vector<std::function<void()>> idleWaiters_;
     // Run once the session is over (Disconnect).
     std::vector<std::function<void()>> sessionEndWaiters_;

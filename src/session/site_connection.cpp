@@ -1,7 +1,7 @@
 // TSessionEngine: applying a server profile, connecting, retrying a login and ending a session.
 #include "session/session_engine.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "routines/password_scrambling.h"
 #include "session/local_pane.h"
@@ -72,7 +72,7 @@ bool AskPassword(ITransferUI& UI, TFtpClient2& Client)
 } // namespace
 
 TSessionEngine::TSessionEngine(TFtpClient2& AClient, const TSessionListeners& Listeners, ILocalPane& LocalPane)
-    : listeners_(Listeners), client_(AClient), state_(listeners_, job_), log_(listeners_), remoteList_(listeners_, log_),
+    : listeners_(Listeners), client_(AClient), state_(listeners_, job_, request_), log_(listeners_), remoteList_(listeners_, log_),
       localPane_(LocalPane)
 {
 }
@@ -95,6 +95,7 @@ bool TSessionEngine::ApplySiteProfile(int Index)
     client_.SetHostName(profile->HostName);
     client_.SetPort(profile->Port);
     client_.SetHostDirName(profile->HostDirName);
+    startFolder_ = profile->HostDirName;
     if (profile->SavePassword)
         client_.SetPassWord(PasswordFromStore(profile->Password));
     if (profile->Anonymous) {
@@ -174,9 +175,16 @@ bool TSessionEngine::ConnectToSite()
             client_.SetSocksPassword(*password);
         }
     }
-    log_.AddLogLine(QStringLiteral("! Connecting to ") + client_.HostName() + QStringLiteral("..."));
-    FtpConnect(client_);
+    Connect();
     return true;
+}
+
+void TSessionEngine::Connect()
+{
+    log_.AddLogLine(QStringLiteral("! Connecting to ") + client_.HostName() + QStringLiteral("..."));
+    // The start folder is the applied profile's once: a later connect without a profile applied
+    // stays in the folder the server starts in.
+    Ask({TSessionRequestStep::Connecting, std::exchange(startFolder_, QString())});
 }
 
 bool TSessionEngine::ServerMenuItemClick(const QString& Caption)
@@ -218,7 +226,8 @@ void TSessionEngine::SetOffline()
     state_.CurrentRemoteFolder.clear();
     // A site chosen while this session ran is connected to next: the folder to change into once
     // its first listing is in (a bookmark's) outlives this session.
-    job_.GoOffline(!pendingSiteNode_.isEmpty());
+    job_.Reset();
+    request_.GoOffline(!pendingSiteNode_.isEmpty());
     log_.SaveLogFile(false);
     state_.ClearListingCache();
     listeners_.Remote->CheckServerMenuItem(-1);
@@ -231,7 +240,7 @@ void TSessionEngine::SessionEnded()
     if (remoteList_.Count() > 0)
         SetOffline();
     state_.ResetTransferQueue(true, false);
-    FtpAbort(client_);
+    Abort();
     // A session ended to close the window connects to no other site.
     if (!sessionEndWaiters_.empty())
         RunSessionEndWaiters();
@@ -261,10 +270,9 @@ void TSessionEngine::RetryLogin(TFtpRequest RqType)
             if (profile->SavePassword)
                 profile->Password = PasswordToStore(client_.PassWord());
         }
-        if (RqType == ftpPassAsync)
-            FtpSendPassword(client_);
-        else
-            FtpSendUser(client_);
+        // The login goes on to the start folder it was going to.
+        const QString startFolder = request_.Current().Last.Remote;
+        Ask({RqType == ftpPassAsync ? TSessionRequestStep::SendingPassword : TSessionRequestStep::SendingUser, startFolder});
         return;
     }
     const QString text =

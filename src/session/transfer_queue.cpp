@@ -1,7 +1,7 @@
-// TSessionEngine: the transfer of one queued file with its transfer type.
+// TSessionEngine: the transfer of one file with its transfer type, and the replace question.
 #include "session/session_engine.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "routines/path_routines.h"
@@ -59,19 +59,26 @@ bool TransferIsBinary(const QString& LocalName)
     }
 }
 
-void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
+void TSessionEngine::Transfer(TAskedRequest Asked)
 {
-    if (Code == TSessionStep::Download)
-        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName), DownloadSize);
-    else if (Code == TSessionStep::Upload)
-        FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
+    Asked.Binary = TransferIsBinary(Asked.Local);
+    Ask(Asked);
 }
 
 void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
 {
-    DownloadSize = Size;
-    newDownload_ = EntryExists(LocalName) ? QString() : LocalName;
-    TransferFile(LocalName, RemoteName, TSessionStep::Download);
+    // An old file of the name is replaced only once the download has succeeded; a file the
+    // download creates goes when it fails.
+    Transfer({.Step = TSessionRequestStep::Downloading,
+              .Remote = RemoteName,
+              .Local = LocalName,
+              .Size = Size,
+              .NewFile = !EntryExists(LocalName)});
+}
+
+void TSessionEngine::UploadFile(const QString& LocalName, const QString& RemoteName)
+{
+    Transfer({.Step = TSessionRequestStep::Uploading, .Remote = RemoteName, .Local = LocalName});
 }
 
 bool TSessionEngine::DownloadCameShort()
@@ -79,11 +86,12 @@ bool TSessionEngine::DownloadCameShort()
     // A binary download short of every size known has failed already. One that is short of its
     // listing alone, or an ASCII one (whose bytes some servers count apart), has not, but a page
     // opened with part of its text would be saved back over the whole one.
+    const TAskedRequest& download = request_.Current().Last;
     const qint64 received = client_.ByteCount();
-    if (received >= DownloadSize)
+    if (received >= download.Size)
         return false;
     const QString text = Format(QStringLiteral("* The download of '%s' may be incomplete (%d of %d bytes came): it is not opened."),
-                                {ExtractRemoteName(client_.HostFileName()), received, DownloadSize});
+                                {ExtractRemoteName(download.Remote), received, download.Size});
     log_.AddLogLine(text);
     state_.SetStatusText(text, 3);
     return true;

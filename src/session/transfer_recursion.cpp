@@ -1,7 +1,7 @@
 // TSessionEngine: the download, upload and delete queues and their walk through folder trees.
 #include "session/session_engine.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "platform/system/find_files.h"
@@ -111,7 +111,8 @@ bool TSessionEngine::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entr
         return false;
     if (Recurse && !NoConfirm && !AskRecursion(Step == TSessionStep::Upload))
         return false;
-    job_.StartQueue(Step, std::move(Entries), Recurse);
+    request_.StartQueue(Step);
+    job_.StartQueue(std::move(Entries), Recurse);
     return true;
 }
 
@@ -136,7 +137,7 @@ bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, boo
     const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Download, std::move(queue), recurse, NoConfirm))
         return false;
-    job_.WhenQueueDone(std::move(WhenDone));
+    request_.WhenQueueDone(std::move(WhenDone));
     if (!LocalTarget.isEmpty() && (QFileInfo(LocalTarget).isDir() || QDir().mkpath(LocalTarget)))
         localPane_.GoToFolder(LocalTarget);
     if (job_.Recursing()) {
@@ -198,7 +199,7 @@ void TSessionEngine::Delete(std::vector<TQueueEntry> Entries)
 bool TSessionEngine::ContinueQueue()
 {
     bool started = false;
-    switch (job_.QueueStep()) {
+    switch (request_.Current().Queue) {
     case TSessionStep::Download: started = DownloadNextQueued(); break;
     case TSessionStep::Upload: started = UploadNextQueued(); break;
     case TSessionStep::DeleteFolder:
@@ -252,7 +253,7 @@ bool TSessionEngine::UploadNextQueued()
             if (job_.Recursing() && EnterLocalFolder(entry))
                 return true;
         } else if (ConfirmOverwrite(entry, TSessionStep::Upload)) {
-            TransferFile(entry.Path, LocalEntryName(entry.Path), TSessionStep::Upload);
+            UploadFile(entry.Path, LocalEntryName(entry.Path));
             return true;
         }
         job_.PopFront();
@@ -270,16 +271,16 @@ bool TSessionEngine::DeleteNextQueued()
         const QString name = ExtractRemoteName(entry.Path);
         // A link goes with DELE: what it points to is never touched.
         if (!entry.Folder || entry.Link) {
-            FtpDeleteFile(client_, name);
+            Ask({TSessionRequestStep::DeletingFile, name});
             return true;
         }
         if (job_.RecursionFolders().count(entry.Path)) {
-            FtpRemoveDir(client_, name);
+            Ask({TSessionRequestStep::RemovingFolder, name});
             return true;
         }
         if (job_.Recursing()) {
             StartEntering(entry.Path, localPane_.CurrentFolder());
-            FtpChangeDir(client_, name);
+            Ask({TSessionRequestStep::ChangingFolder, name});
             return true;
         }
         job_.PopFront();
@@ -321,7 +322,7 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
     }
     StartEntering(Entry.Path, local);
     localPane_.GoToFolder(local);
-    FtpChangeDir(client_, name);
+    Ask({TSessionRequestStep::ChangingFolder, name});
     return true;
 }
 
@@ -345,15 +346,15 @@ bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
     localPane_.GoToFolder(Entry.Path);
     const int row = remoteList_.IndexOfCaption(name);
     if (row > 0 && remoteList_.Row(row).IsFolder())
-        FtpChangeDir(client_, name);
+        Ask({TSessionRequestStep::ChangingFolder, name});
     else
-        FtpMakeDir(client_, name);
+        Ask({TSessionRequestStep::MakingFolder, name});
     return true;
 }
 
 void TSessionEngine::RecursionAfterListing()
 {
-    const TSessionStep code = job_.QueueStep();
+    const TSessionStep code = request_.Current().Queue;
     if (job_.EnteredFolder()) {
         std::vector<TQueueEntry> queue;
         if (code == TSessionStep::Upload)
@@ -373,9 +374,9 @@ void TSessionEngine::LeaveFolder()
     const TRecursionLevel level = job_.LeaveFolder();
     localPane_.GoToFolder(level.LocalFolder);
     if (level.RemoteFolder != state_.CurrentRemoteFolder)
-        FtpChangeDir(client_, level.RemoteFolder);
+        Ask({TSessionRequestStep::ChangingFolder, level.RemoteFolder});
     else if (!ContinueQueue())
-        QueueDone(job_.QueueStep());
+        QueueDone(request_.Current().Queue);
 }
 
 void TSessionEngine::SkipEnteredFolder(const QString& Why)
@@ -421,20 +422,22 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
     const bool failed = !failures.isEmpty();
     if (failed) {
         state_.SetStatusText(failures, 3);
-        job_.KeepRefusal(failures);
+        request_.KeepRefusal(failures);
     }
     switch (Kind) {
     case TSessionStep::Download: {
-        const auto open = job_.TakeDownloadOpener();
+        // The file to open is the one the last download fetched.
+        const TAskedRequest download = request_.Current().Last;
+        const auto open = request_.TakeDownloadOpener();
         const bool opened = open && !DownloadCameShort();
         if (opened)
-            open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
+            open(download.Local, RemotePathIn(state_.CurrentRemoteFolder, download.Remote));
         state_.PlayEventSound(failed || (open && !opened) ? SoundError : SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
             listeners_.Remote->ShowRemoteListSummary();
-        if (recursing || failed || job_.CompletionPending())
+        if (recursing || failed || request_.CompletionPending())
             state_.ResetTransferQueue(!failed, false);
         break;
     }
@@ -443,19 +446,17 @@ void TSessionEngine::QueueDone(TSessionStep Kind)
         if (recursing || failed)
             state_.ResetTransferQueue(!failed, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
-        const QString folder = ExtractRemoteDir(client_.HostFileName());
-        if (job_.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
-            job_.TakeAfterRequest();
-            FtpChangeDir(client_, folder);
-        } else if (folder.isEmpty() || folder == state_.CurrentRemoteFolder) {
-            FtpPrintWorkingDir(client_);
-        }
+        const QString folder = ExtractRemoteDir(request_.Current().Last.Remote);
+        if (request_.TakeAfterRequest(TSessionStep::ChangeToUploadFolder))
+            Ask({TSessionRequestStep::ChangingFolder, folder});
+        else if (folder.isEmpty() || folder == state_.CurrentRemoteFolder)
+            Ask({TSessionRequestStep::ReadingFolder});
         break;
     }
     case TSessionStep::DeleteFolder:
     case TSessionStep::DeleteFile:
         state_.ResetTransferQueue(!failed, false);
-        FtpPrintWorkingDir(client_);
+        Ask({TSessionRequestStep::ReadingFolder});
         break;
     default:
         break;

@@ -6,7 +6,6 @@
 
 #include "app/main_form.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "support/test_engine.h"
 #include "session/session_engine.h"
 #include "support/ftp_server_fixture.h"
@@ -36,7 +35,7 @@ protected:
         client.SetPassWord(account_.password);
         client.SetPassive(true);
         Form.Engine().SelectSite("loopback");
-        FtpConnect(client);
+        Form.Engine().Connect();
     }
 
     PyFtpServer* server_ = nullptr;

@@ -138,8 +138,8 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
@@ -173,8 +173,8 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
               "disconnect the current site.");
     EXPECT_TRUE(form.Engine().Client().Connected());
     EXPECT_EQ(form.Engine().Client().State(), ftpReady);
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
     EXPECT_EQ(form.Engine().PendingSiteNode(), "");
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 

@@ -364,8 +364,8 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[1].endsWith(" could not locate the server profile settings for 'fixture'."))
         << Messages[1].toStdString();
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
     EXPECT_FALSE(known->DateLastAccessed.isEmpty());
 }
 

@@ -739,7 +739,7 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     answers.Then("Confirm", {"Escape"});
     closeDuring("q2.bin");
     ASSERT_TRUE(Settled([&] {
-        return answers.Done() && form_->Engine().Job().QueueStep() == TSessionStep::None &&
+        return answers.Done() && form_->Engine().Request().Queue == TSessionStep::None &&
                ReadFileOrMissing(local_.Path("q3.bin")).size() == size;
     }, 60000)) << answers.Report();
 

@@ -89,7 +89,7 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
 
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
+    Engine.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
     Client.SetRequestType(ftpGetAsync);
     Client.RequestTimer()->SetEnabled(true);
     Client.OnTimeOut()(Client.RequestTimer());
@@ -143,8 +143,7 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     TTickCountScope clock;
     Tree.File("up.bin", QByteArray(1000, 'x'));
     Client.SetRequestType(ftpPutAsync);
-    Client.SetLocalFileName(Tree.Path("up.bin"));
-    Client.SetHostFileName("up.bin");
+    Engine.Asked({TSessionRequestStep::Uploading, "up.bin", Tree.Path("up.bin")});
     Engine.State().CurrentRemoteFolder = "/pub/";
     Engine.ResetProgressCounters();
     bool abort = false;
@@ -170,7 +169,6 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
 {
     TTickCountScope clock;
     Tree.File("up.bin", QByteArray(1000, 'x'));
-    Client.SetLocalFileName(Tree.Path("up.bin"));
     struct Case {
         TFtpRequest request;
         const char* folder;
@@ -187,9 +185,11 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hostName);
         Client.SetRequestType(c.request);
-        Client.SetHostFileName(c.hostName);
+        Engine.Asked({.Step = c.request == ftpGetAsync ? TSessionRequestStep::Downloading : TSessionRequestStep::Uploading,
+                      .Remote = c.hostName,
+                      .Local = Tree.Path("up.bin"),
+                      .Size = 1000});
         Engine.State().CurrentRemoteFolder = c.folder;
-        Engine.DownloadSize = 1000;
         Engine.ResetProgressCounters();
         bool abort = false;
         Client.OnProgress(&Client, 10, abort);
@@ -202,7 +202,7 @@ TEST_F(ClientEvents, AZeroByteFileShowsNoPercentage)
 {
     TTickCountScope clock;
     Client.SetRequestType(ftpGetAsync);
-    Engine.DownloadSize = 0;
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "empty", .Local = "/l/empty", .Size = 0});
     Engine.ResetProgressCounters();
     Window.UI.Percent = -2;
     bool abort = false;
@@ -216,7 +216,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     TTickCountScope clock;
     TRecordingTransferUI& progress = Window.UI;
     Client.SetRequestType(ftpGetAsync);
-    Engine.DownloadSize = 100;
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "a", .Local = "/l/a", .Size = 100});
     Engine.Job().SetRecursing(true);
 
     // This file only.
@@ -233,23 +233,23 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Client.SetRequestType(ftpCwdAsync);
     progress.Stop = true;
     Engine.Job().SetRecursing(true);
-    Engine.Job().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
+    Engine.Record().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
     Engine.Job().SetRecursionBase("/base/");
-    Engine.Job().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
-    Engine.Job().FollowPermissionCommand("old", "-rwx------", "new");
-    Engine.Job().ChangeFolderAfterListing("/p/");
+    Engine.Record().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
+    Engine.Record().FollowPermissionCommand("old", "-rwx------", "new");
+    Engine.Record().ChangeFolderAfterListing("/p/");
     Engine.ConnectAfterSession("site");
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
     EXPECT_FALSE(progress.Stop);
     EXPECT_FALSE(Engine.Job().Recursing());
-    EXPECT_FALSE(Engine.Job().CompletionPending());
+    EXPECT_FALSE(Engine.Record().CompletionPending());
     EXPECT_EQ(Engine.Job().RecursionBaseFolder(), "");
-    EXPECT_FALSE(Engine.Job().OpenAfterDownload());
-    EXPECT_EQ(Engine.Job().PendingFolder(), "");
-    EXPECT_EQ(Engine.Job().PendingRenameTarget(), "");
-    EXPECT_EQ(Engine.Job().PendingCommandEntry(), "");
+    EXPECT_FALSE(Engine.Request().OpenDownload);
+    EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
+    EXPECT_EQ(Engine.Request().AfterListing.RenameTarget, "");
+    EXPECT_EQ(Engine.Request().AfterListing.Entry, "");
     EXPECT_EQ(Engine.PendingSiteNode(), "");
 }
 
@@ -258,7 +258,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
 TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
 {
     TTickCountScope clock;
-    Engine.DownloadSize = 100;
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "a", .Local = "/l/a", .Size = 100});
     for (const TFtpRequest cancelledDuring : {ftpGetAsync, ftpPutAsync, ftpCwdAsync}) {
         SCOPED_TRACE(FtpRequestName(cancelledDuring).toStdString());
         Client.SetRequestType(cancelledDuring);

@@ -13,7 +13,7 @@
 #include "support/test_engine.h"
 #include "support/vsftpd_write_fixture.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/messages/messages.h"
 #include "platform/system/name_encoding.h"
 
@@ -112,7 +112,7 @@ protected:
     ~SessionServer() override
     {
         if (Client.Connected()) {
-            FtpDisconnect(Client);
+            Engine.Disconnect();
             pumpUntil([&] { return !Client.Connected(); });
         }
     }
@@ -148,7 +148,7 @@ protected:
         Client.SetPassWord(Password);
         Client.SetPassive(true);
         Engine.SelectSite(QStringLiteral("loopback"));
-        FtpConnect(Client);
+        Engine.Connect();
         return Settled([&] { return !Window.TreeFolder.isEmpty(); });
     }
 
@@ -156,7 +156,7 @@ protected:
     bool ChangeTo(const QString& Folder)
     {
         Window.TreeFolder.clear();
-        FtpChangeDir(Client, Folder);
+        Engine.ChangeFolder(Folder);
         return Settled([&] { return !Window.TreeFolder.isEmpty(); });
     }
 
@@ -249,7 +249,7 @@ TEST_F(SessionServer, ALoginIsAskedForAgainOnlyWhileItsConnectionLasts)
         Client.SetPort(QString::number(server.Port()));
         Client.SetUserName("bob");
         Client.SetPassWord("pw");
-        FtpConnect(Client);
+        Engine.Connect();
         ASSERT_TRUE(pumpUntil([&] { return server.Finished() && !Client.Connected() && win::QueuedMessageCount() == 0; },
                               30000));
         EXPECT_EQ(server.Failure(), "");
@@ -373,14 +373,14 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
         // The window asked to cancel the running file alone; the first file's first bytes take it.
         Window.UI.Skip = true;
         ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
-        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+        ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None; }))
             << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_EQ(Window.Panels[3].last(), "* '/a.bin' could not be downloaded: cancelled by the user");
         EXPECT_TRUE(LogHas("* '/a.bin' is left out: cancelled by the user")) << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_FALSE(Window.UI.Skip);
         EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"b.bin"});
         EXPECT_EQ(ReadRaw(QFile::encodeName(Tree.Path("local/b.bin"))), "bbb");
-        FtpDisconnect(Client);
+        Engine.Disconnect();
         ASSERT_TRUE(Settled([&] { return server.Finished() && !Client.Connected(); }));
         EXPECT_EQ(server.Failure(), "");
     }
@@ -428,7 +428,7 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
         Player.Played.clear();
         Pane.Written.clear();
         ASSERT_TRUE(c.start());
-        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+        ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
             << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_TRUE(Window.Panels[3].last().startsWith(c.status)) << Window.Panels[3].last().toStdString();
         EXPECT_FALSE(QFileInfo::exists(c.local));
@@ -442,7 +442,7 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     const int second = Engine.RemoteList().IndexOfCaption("half2.bin");
     Engine.SelectRemoteRows({first, second}, first);
     ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
         << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_TRUE(Window.Panels[3].last().startsWith("* " + incomplete)) << Window.Panels[3].last().toStdString();
     const QStringList log = Engine.Log().Lines();
@@ -488,7 +488,7 @@ TEST_F(SessionServer, ADownloadOntoAFullDiskEndsWithItsCauseAndLeavesTheFolderAs
             const int row = Engine.RemoteList().IndexOfCaption("big.bin");
             Engine.SelectRemoteRows({row}, row);
             ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
-            ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+            ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
                 << Engine.Log().Lines().join('\n').toStdString();
         }
         EXPECT_TRUE(Window.Panels[3].last().startsWith("* 426 Cannot write to file \"" + local + "\""))
@@ -555,12 +555,12 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
 
     const std::vector<TQueueEntry> list = {{"/top/", true}};
     ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None; }))
         << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be downloaded; see the log");
     EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 0);
     EXPECT_EQ(LastSound(), "error");
-    FtpDisconnect(Client);
+    Engine.Disconnect();
     ASSERT_TRUE(pumpUntil([&] { return server.Finished(); }));
     EXPECT_EQ(server.Failure(), "");
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/b.bin", "top/c.bin", "top/sub"}));
@@ -637,7 +637,7 @@ TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
     ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().Count() == 2; }));
     Pane.Selected = {DecodeName(local + "/" + folder)};
     ASSERT_TRUE(Engine.UploadSelection(nullptr));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
 
     const QByteArray home = EncodeName(Home);
     for (const QByteArray& name : {cafe, folder + "/" + cafe})
@@ -753,7 +753,7 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
     Engine.Delete(doomed);
     // The links the listing names are not there: their deletion is refused, and counted.
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error" &&
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error" &&
                                      Engine.RemoteList().IndexOfCaption("hostile") < 0; }))
         << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be deleted; see the log");

@@ -260,7 +260,7 @@ TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
     Engine.SelectSite("site");
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}}, false);
+    Engine.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
     Window.UI.Inputs = {std::nullopt};
     Engine.RetryLogin(ftpPassAsync);
     const QString text = "PassAsync cancelled by user. Please Check you username and password settings for site.";
@@ -303,26 +303,26 @@ TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
     Engine.SelectSite("site");
     Engine.State().CurrentRemoteFolder = "/pub/";
-    Engine.Job().ChangeFolderAfterListing("/pub/docs/");
-    Engine.Job().DropMissingFolderAfterListing("/gone/");
+    Engine.Record().ChangeFolderAfterListing("/pub/docs/");
+    Engine.Record().DropMissingFolderAfterListing("/gone/");
     Engine.ConnectAfterSession("other");
     Engine.SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "");
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::ChangeFolder);
-    EXPECT_EQ(Engine.Job().MissingFolder(), "");
-    EXPECT_EQ(Engine.Job().PendingFolder(), "/pub/docs/");
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Request().MissingFolder, "");
+    EXPECT_EQ(Engine.Request().AfterListing.Folder, "/pub/docs/");
     EXPECT_EQ(Window.CheckedServer, -1);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
     Engine.ListThen([] {});
     Engine.SetOffline();
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
-    Engine.Job().ListThen(TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+    Engine.Record().ChangeFolderAfterListing("/pub/other/");
     Engine.ConnectAfterSession({});
     Engine.SetOffline();
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(Engine.Job().PendingFolder(), "");
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
 }
 
 } // namespace

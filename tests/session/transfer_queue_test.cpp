@@ -36,7 +36,7 @@ TEST_F(TransferQueue, TransferTypeFollowsTheModeAndTheExtension)
     }
 }
 
-TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
+TEST_F(TransferQueue, ATransferSetsTheTypeFirst)
 {
     TRecordingFtpClient client;
     TRecordingLocalPane pane;
@@ -44,20 +44,21 @@ TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
-    engine.TransferFile("/l/index.html", "index.html", TSessionStep::Download);
+    engine.DownloadFile("/l/index.html", "index.html", 3000);
     EXPECT_EQ(client.Requests, QStringList{"TypeAsciiAsync"});
     EXPECT_EQ(client.Tag, int(TSessionStep::Download));
     EXPECT_EQ(client.HostFileName(), "index.html");
     EXPECT_EQ(client.LocalFileName(), "/l/index.html");
+    const TAskedRequest& asked = engine.Request().Asked;
+    EXPECT_EQ(asked.Step, TSessionRequestStep::Downloading);
+    EXPECT_EQ(asked.Size, 3000);
+    EXPECT_FALSE(asked.Binary);
 
     client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::Upload);
+    engine.UploadFile("/l/pic.gif", "pic.gif");
     EXPECT_EQ(client.Requests, QStringList{"TypeBinaryAsync"});
     EXPECT_EQ(client.Tag, int(TSessionStep::Upload));
-
-    client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::DeleteFolder);
-    EXPECT_TRUE(client.Requests.isEmpty());
+    EXPECT_EQ(engine.Request().Asked.Step, TSessionRequestStep::Uploading);
 }
 
 class ConfirmOverwrite : public TSessionTest {
@@ -156,9 +157,9 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
 TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
 {
     Window.UI.ReplaceAnswers = {ReplaceYes, ReplaceYes, ReplaceYes};
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
+    Engine.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
     EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
+    Engine.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
     EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
     EXPECT_EQ(Window.UI.ReplaceMultiple, (std::vector<bool>{false, true}));
 
@@ -211,7 +212,7 @@ TEST_F(Queues, AQueuedFileKeepsTheSizeAndDateOfItsListing)
     Window.UI.ReplaceAnswers = {ReplaceYes};
     EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
     EXPECT_EQ(Client.Requests, QStringList{"GetAsync same.txt"});
-    EXPECT_EQ(Engine.DownloadSize, 3000);
+    EXPECT_EQ(Engine.Request().Asked.Size, 3000);
     EXPECT_TRUE(Window.UI.Replaced.value(0).contains("|" + FormatSizeKB(3000) + "|")) << Window.UI.Replaced.value(0).toStdString();
 }
 

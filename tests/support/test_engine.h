@@ -13,6 +13,16 @@ public:
     using TSessionEngine::State;
 
     TSessionJob& Job() { return job_; }
+    TRequestRecord& Record() { return request_; }
+    // The session asked for Asked, as its commands ask: the end of the request the test delivers
+    // next is taken as Asked's.
+    void Asked(const TAskedRequest& Asked) { request_.Ask(Asked); }
+    // The queue of Kind holds Entries, as the session's queue commands start it.
+    void StartQueue(TSessionStep Kind, std::vector<TQueueEntry> Entries, bool Recursing)
+    {
+        request_.StartQueue(Kind);
+        job_.StartQueue(std::move(Entries), Recursing);
+    }
     TSessionState& State() { return state_; }
     TSessionLog& Log() { return log_; }
     TRemoteListModel& RemoteList() { return remoteList_; }
