@@ -29,10 +29,10 @@ constexpr TStepName StepNames[] = {
 
 // By the order of TSessionRequestStep.
 constexpr const char* RequestStepNames[] = {
-    "Idle",          "Connecting",     "SendingUser", "SendingPassword", "LoginFolder",    "LoginSystem",
-    "ChangingFolder", "ChangingFolderUp", "ReadingFolder", "Listing",     "SettingType",    "Downloading",
-    "Uploading",     "MakingFolder",   "RemovingFolder", "DeletingFile", "Renaming",       "SendingCommand",
-    "Disconnecting",
+    "Idle",         "Connecting",     "SendingUser",      "SendingPassword", "LoginFolder",
+    "LoginSystem",  "ChangingFolder", "ChangingFolderUp", "ReadingFolder",   "Listing",
+    "SettingType",  "Downloading",    "Uploading",        "MakingFolder",    "RemovingFolder",
+    "DeletingFile", "Renaming",       "SendingCommand",   "Disconnecting",
 };
 static_assert(std::size(RequestStepNames) == std::size_t(TSessionRequestStep::Disconnecting) + 1);
 
@@ -47,7 +47,8 @@ QString DescribeAsked(const TAskedRequest& Asked)
     if (!Asked.Remote.isEmpty())
         text += QLatin1Char(' ') + Quoted(Asked.Remote);
     if (!Asked.Local.isEmpty())
-        text += (Asked.Step == TSessionRequestStep::Uploading ? QStringLiteral(" from ") : QStringLiteral(" into ")) +
+        text += (Asked.Step == TSessionRequestStep::Uploading ? QStringLiteral(" from ")
+                                                              : QStringLiteral(" into ")) +
                 Quoted(Asked.Local);
     if (!Asked.NewName.isEmpty())
         text += QStringLiteral(" to ") + Quoted(Asked.NewName);
@@ -90,7 +91,8 @@ QString DescribeRequest(const TSessionRequest& Request)
     const TAfterListing& listing = Request.AfterListing;
     if (listing.Step != TSessionStep::None) {
         QString text = QStringLiteral("after the listing ") + SessionStepName(listing.Step);
-        for (const QString* name : {&listing.Folder, &listing.Entry, &listing.Attributes, &listing.RenameTarget})
+        for (const QString* name :
+             {&listing.Folder, &listing.Entry, &listing.Attributes, &listing.RenameTarget})
             if (!name->isEmpty())
                 text += QLatin1Char(' ') + Quoted(*name);
         parts.append(text);
@@ -169,15 +171,19 @@ void TRequestRecord::RunQueueCompletion()
 
 void TRequestRecord::ListThen(std::function<void()> Then)
 {
-    Change([&](TSessionRequest& R) { R.AfterListing = {TSessionStep::Completion, {}, std::move(Then), {}, {}, {}}; });
+    Change([&](TSessionRequest& R) {
+        R.AfterListing = {TSessionStep::Completion, {}, std::move(Then), {}, {}, {}};
+    });
 }
 
 void TRequestRecord::ChangeFolderAfterListing(const QString& Folder)
 {
-    Change([&](TSessionRequest& R) { R.AfterListing = {TSessionStep::ChangeFolder, Folder, {}, {}, {}, {}}; });
+    Change(
+        [&](TSessionRequest& R) { R.AfterListing = {TSessionStep::ChangeFolder, Folder, {}, {}, {}, {}}; });
 }
 
-void TRequestRecord::FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName)
+void TRequestRecord::FollowPermissionCommand(const QString& Entry, const QString& Attributes,
+                                             const QString& NewName)
 {
     Change([&](TSessionRequest& R) {
         R.AfterListing = {TSessionStep::RenameAfterCommand, {}, {}, Entry, Attributes, NewName};

@@ -161,7 +161,8 @@ public:
     QString TakeRefusal();
 
     // A document's upload starts: File as Remote, Done told at the end of its request.
-    void StartDocumentUpload(const QString& File, const QString& Remote, std::function<void(const QString&)> Done);
+    void StartDocumentUpload(const QString& File, const QString& Remote,
+                             std::function<void(const QString&)> Done);
     std::function<void(const QString&)> TakeDocumentDone();
     // The session runs nothing any more: the listings that follow a save are over.
     void EndSaving();

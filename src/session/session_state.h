@@ -26,8 +26,8 @@ public:
 
     // Always ends in "/".
     QString CurrentRemoteFolder;
-    // The ItemName of the server profile of this session; the engine alone changes it, through
-    // its requests.
+    // The ItemName of the server profile of this session; the session's connection alone changes
+    // it, through its commands.
     const QString& CurrentSiteName() const { return currentSiteName_; }
     // Remote folder to the file its cached listing is in; AddDirResult adds to it.
     const std::map<QString, QString>& GetDirResultList() const { return dirResultList_; }
@@ -56,8 +56,8 @@ public:
     void ShowMultiProgress(int Count, bool Visible);
 
 private:
-    // The engine alone changes the session's site, through its requests.
-    friend class TSessionEngine;
+    // The connection alone changes the session's site, through its commands.
+    friend class TSiteConnection;
 
     const TSessionListeners& listeners_;
     TSessionJob& job_;

@@ -34,8 +34,8 @@ protected:
         client.SetUserName(account_.user);
         client.SetPassWord(account_.password);
         client.SetPassive(true);
-        Form.Engine().SelectSite("loopback");
-        Form.Engine().Connect();
+        Form.Engine().Connection().SelectSite("loopback");
+        Form.Engine().Connection().Connect();
     }
 
     PyFtpServer* server_ = nullptr;

@@ -124,7 +124,7 @@ protected:
         if (!Listed("/"))
             return false;
         if (Folder != "/")
-            form.Engine().ChangeFolder(Folder);
+            form.Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     bool Listed(const QString& Folder)

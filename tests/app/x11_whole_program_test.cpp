@@ -301,7 +301,7 @@ protected:
     }
     bool ChangeTo(const QString& Folder)
     {
-        form_->Engine().ChangeFolder(Folder);
+        form_->Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     // Selects the remote entries Names, the first focused, with the remote list focused.

@@ -15,7 +15,7 @@ namespace {
 
 class ClientEvents : public TSessionTest {
 protected:
-    ClientEvents() { Engine.BindClientEvents(); }
+    ClientEvents() { Engine.Events().Bind(); }
 
     // Delivers the messages posted so far.
     void Deliver()
@@ -145,7 +145,7 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     Client.SetRequestType(ftpPutAsync);
     Engine.Asked({TSessionRequestStep::Uploading, "up.bin", Tree.Path("up.bin")});
     Engine.State().CurrentRemoteFolder = "/pub/";
-    Engine.ResetProgressCounters();
+    Engine.Events().ResetProgressCounters();
     bool abort = false;
     for (int i = 1; i <= 20; ++i) {
         Client.OnProgress(&Client, i * 10, abort);
@@ -190,7 +190,7 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
                       .Local = Tree.Path("up.bin"),
                       .Size = 1000});
         Engine.State().CurrentRemoteFolder = c.folder;
-        Engine.ResetProgressCounters();
+        Engine.Events().ResetProgressCounters();
         bool abort = false;
         Client.OnProgress(&Client, 10, abort);
         EXPECT_EQ(c.request == ftpPutAsync ? Window.UI.Info.To : Window.UI.Info.From, c.remote);
@@ -203,7 +203,7 @@ TEST_F(ClientEvents, AZeroByteFileShowsNoPercentage)
     TTickCountScope clock;
     Client.SetRequestType(ftpGetAsync);
     Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "empty", .Local = "/l/empty", .Size = 0});
-    Engine.ResetProgressCounters();
+    Engine.Events().ResetProgressCounters();
     Window.UI.Percent = -2;
     bool abort = false;
     Client.OnProgress(&Client, 0, abort);
@@ -238,7 +238,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Engine.Record().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
     Engine.Record().FollowPermissionCommand("old", "-rwx------", "new");
     Engine.Record().ChangeFolderAfterListing("/p/");
-    Engine.ConnectAfterSession("site");
+    Engine.Connection().ConnectAfterSession("site");
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
@@ -250,7 +250,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
     EXPECT_EQ(Engine.Request().AfterListing.RenameTarget, "");
     EXPECT_EQ(Engine.Request().AfterListing.Entry, "");
-    EXPECT_EQ(Engine.PendingSiteNode(), "");
+    EXPECT_EQ(Engine.Connection().PendingSiteNode(), "");
 }
 
 // The window's Cancel raises both of its requests at once; whether it came during a transfer or
@@ -268,7 +268,7 @@ TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
         EXPECT_EQ(abort, cancelledDuring != ftpCwdAsync);
 
         Client.SetRequestType(ftpGetAsync);
-        Engine.ResetProgressCounters();
+        Engine.Events().ResetProgressCounters();
         Window.UI.Visible = false;
         abort = false;
         Client.OnProgress(&Client, 10, abort);

@@ -29,7 +29,7 @@ protected:
         Tree.Folder("local");
         Pane.Folder = Tree.Path("local");
         Client.SetHostName("ftp.example.org");
-        Engine.SelectSite("site");
+        Engine.Connection().SelectSite("site");
         Engine.State().CurrentRemoteFolder = "/home/";
     }
     ~RequestDone() override { UploadProfiles(1); }
@@ -48,7 +48,7 @@ protected:
         Client.SetRequestType(Request);
         Client.SetStatusCode(Reply);
         Client.SetLastResponse(Response.isEmpty() ? QString::number(Reply) + " reply" : Response);
-        Engine.FtpClientRequestDone(Request, Error);
+        Engine.Sequencer().FtpClientRequestDone(Request, Error);
     }
 
     QString LastPanel3() const { return Window.Panels[3].isEmpty() ? QString() : Window.Panels[3].last(); }
@@ -141,7 +141,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"TYPE 200 before a download starts the download", ftpTypeSetAsync, 0, 200,
          [](TTestEngine& E, TRecordingFtpClient& C) {
              C.SetBinary(false);
-             E.DownloadFile("/l/a.bin", "a.bin", -1);
+             E.Transfers().DownloadFile("/l/a.bin", "a.bin", -1);
              ASSERT_EQ(C.Requests, QStringList{"TypeBinaryAsync"});
              ASSERT_EQ(C.Tag, int(TSessionStep::Download));
              C.SetBinary(true);
@@ -156,7 +156,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"TYPE 200 before an upload starts the upload", ftpTypeSetAsync, 0, 200,
          [](TTestEngine& E, TRecordingFtpClient& C) {
              C.SetBinary(false);
-             E.UploadFile("/l/a.bin", "a.bin");
+             E.Transfers().UploadFile("/l/a.bin", "a.bin");
              ASSERT_EQ(C.Tag, int(TSessionStep::Upload));
              C.SetBinary(true);
              C.ConfirmType();
@@ -165,7 +165,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          {"PutAsync a.bin"}, "TypeSet to Binary", {}, {}},
         {"TYPE 200 of the transfer type command only shows the type", ftpTypeSetAsync, 0, 200,
          [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.SetTransferType(false);
+             E.Folders().SetTransferType(false);
              C.Requests.clear();
          },
          {}, "TypeSet to ASCII", {}, {}},
@@ -342,7 +342,7 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
         SCOPED_TRACE(c.panel3.toStdString());
         Client.Requests.clear();
         Player.Played.clear();
-        Engine.Delete({{"/home/a", false}, {"/home/b", false}, {"/home/c", false}});
+        Engine.Transfers().Delete({{"/home/a", false}, {"/home/b", false}, {"/home/c", false}});
         for (const QString name : {"a", "b", "c"}) {
             if (c.refused.contains(name))
                 Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
@@ -373,7 +373,7 @@ TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
     Client.OpenControl(server.Port());
     ASSERT_TRUE(pumpUntil([&] { return Client.Connected(); }));
     const std::vector<TQueueEntry> list = {{"/home/a.bin", false}, {"/home/b.bin", false}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     if (Client.Requests.last() == "TypeBinaryAsync") {
         Client.ConfirmType();
         Done(ftpTypeSetAsync, 0, 200);
@@ -382,7 +382,7 @@ TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
     Client.SetRequestType(ftpGetAsync);
     Window.UI.Skip = true;
     bool abort = false;
-    Engine.FtpClientProgress(10, abort);
+    Engine.Events().FtpClientProgress(10, abort);
     EXPECT_TRUE(abort);
     EXPECT_FALSE(Window.UI.Skip);
 
@@ -476,7 +476,7 @@ TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString local = Tree.Path("local/") + c.name;
-        Engine.DownloadFile(local, c.name, 10);
+        Engine.Transfers().DownloadFile(local, c.name, 10);
         ASSERT_EQ(Client.LocalFileName(), local);
         // What the client writes into a file it creates.
         if (!QFileInfo::exists(local))
@@ -535,7 +535,7 @@ TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 
 TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
 {
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     const QString cache = Engine.State().GetDirResultList().at("/home/");
     QFile file(cache);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -553,7 +553,7 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
     EXPECT_EQ(Engine.Request().AfterRequest, TSessionStep::None);
 
     // A newer listing of the same folder replaces the older cache file.
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     EXPECT_FALSE(QFileInfo::exists(cache));
 }
 
@@ -562,7 +562,7 @@ TEST_F(RequestDone, AListingCacheFileThatCannotBeMadeEndsTheListingDisplay)
     Tree.File("not-a-folder", "");
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", Tree.Path("not-a-folder").toUtf8());
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     if (saved.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -685,7 +685,7 @@ TEST_F(RequestDone, ARenamedFolderAboveTheCurrentOneIsEnteredUnderItsNewPath)
         SCOPED_TRACE(c.current);
         Engine.State().CurrentRemoteFolder = c.current;
         Client.Requests.clear();
-        Engine.RemoteFolderRenamed(c.from, "/moved/");
+        Engine.Folders().RemoteFolderRenamed(c.from, "/moved/");
         EXPECT_EQ(Engine.State().CurrentRemoteFolder, c.folder);
         const bool moved = c.folder != QString(c.current);
         EXPECT_EQ(Client.Requests, moved ? QStringList{QString("CwdAsync ") + c.folder} : QStringList{});
@@ -747,7 +747,7 @@ TEST_F(RequestDone, BackgroundExceptionAsksWhetherToReset)
         });
         Exception error("socket gone");
         bool canClose = !reset;
-        Engine.FtpClientBgException(error, canClose);
+        Engine.Events().FtpClientBgException(error, canClose);
         EXPECT_EQ(canClose, reset);
         EXPECT_TRUE(asked.contains("Client Background Exception: socket gone\r\nWould you like to reset the server connection?") ||
                     asked.contains("Client Background Exception: socket gone\nWould you like to reset the server connection?"))
@@ -760,7 +760,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
     Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/link/", true, true, "elsewhere"}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync link"});
     EXPECT_EQ(Pane.Folder, Tree.Path("local/link"));
 
@@ -786,7 +786,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 TEST_F(RequestDone, ADeletionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
     Engine.State().CurrentRemoteFolder = "/base/";
-    Engine.Delete({{"/base/sub/", true}});
+    Engine.Transfers().Delete({{"/base/sub/", true}});
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync sub"});
 
     Done(ftpCwdAsync, 0, 250);
@@ -809,7 +809,7 @@ TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
         SCOPED_TRACE(target.toStdString());
         Client.Requests.clear();
         const std::vector<TQueueEntry> list = {{"/base/link/", true, true, target}};
-        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+        ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
         EXPECT_TRUE(Client.Requests.isEmpty());
         EXPECT_TRUE(LastLogLine().startsWith("* The link '/base/link/' is not followed")) << LastLogLine().toStdString();
         EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/link")));
@@ -823,14 +823,14 @@ TEST_F(RequestDone, ALocalFileInTheWayOfAFolderIsNamedAndTheRestGoesOn)
     Tree.File("local/docs", "a file where the folder would go");
     Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/more/", true}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync more"});
     EXPECT_EQ(LastLogLine(), "* '/base/docs/' is left out: the local file '" + Tree.Path("local/docs") + "' has its name");
 
     const std::vector<TQueueEntry> alone = {{"/base/docs/", true}};
     Pane.Folder = Tree.Path("local");
     Client.Requests.clear();
-    ASSERT_TRUE(Engine.DownloadSelection(&alone, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&alone, true, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_EQ(LastPanel3(), "* '/base/docs/' could not be downloaded: the local file '" + Tree.Path("local/docs") +
                                 "' has its name");

@@ -91,9 +91,12 @@ TEST(RequestRecord, EveryChangeIsLoggedFromAndTo)
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QStringLiteral("hftp.session.job.debug=false"));
 
-    EXPECT_EQ(logged, (QStringList{QString::fromUtf8("Idle \u2192 ChangingFolder '/pub'"),
-                                   QString::fromUtf8("ChangingFolder '/pub' \u2192 ChangingFolder '/pub'; refusal '* 550 No'"),
-                                   QString::fromUtf8("ChangingFolder '/pub'; refusal '* 550 No' \u2192 Idle; refusal '* 550 No'")}));
+    EXPECT_EQ(
+        logged,
+        (QStringList{
+            QString::fromUtf8("Idle \u2192 ChangingFolder '/pub'"),
+            QString::fromUtf8("ChangingFolder '/pub' \u2192 ChangingFolder '/pub'; refusal '* 550 No'"),
+            QString::fromUtf8("ChangingFolder '/pub'; refusal '* 550 No' \u2192 Idle; refusal '* 550 No'")}));
 }
 
 // The end of a session takes every waiting step, but a folder to change into once the next site

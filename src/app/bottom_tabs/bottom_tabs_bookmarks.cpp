@@ -110,8 +110,8 @@ void TBottomTabs::actViewBookmarkItemExecute()
         return;
     }
     const TSessionState& state = engine_.State();
-    engine_.ForgetPendingFolder();
-    engine_.ConnectAfterSession({});
+    engine_.Folders().ForgetPendingFolder();
+    engine_.Connection().ConnectAfterSession({});
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
     if (!profile) {
@@ -132,7 +132,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
                 SwitchSiteForBookmark(*bookmark);
         } else if (bookmark->Folder.compare(state.CurrentRemoteFolder, Qt::CaseInsensitive) != 0 &&
                    host_.IsConnected()) {
-            engine_.ChangeFolder(bookmark->Folder);
+            engine_.Folders().ChangeFolder(bookmark->Folder);
         }
     } else {
         SwitchSiteForBookmark(*bookmark);
@@ -149,10 +149,10 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
                    mtInformation, {mbOK});
         return;
     }
-    engine_.ChangeFolderAfterListing(Bookmark.Folder);
+    engine_.Folders().ChangeFolderAfterListing(Bookmark.Folder);
     if (engine_.Client().Connected()) {
         // The new session starts once this one has ended.
-        engine_.ConnectAfterSession(site->Text());
+        engine_.Connection().ConnectAfterSession(site->Text());
         commands_->Execute(QStringLiteral("actFtpQuit"));
     } else if (siteTree_->Tree().Selected() == site) {
         siteTree_->tvRemoteChange(site);
