@@ -203,8 +203,10 @@ void TClientEvents::FtpClientError(const QString& Text)
 {
     session_.TransferUI().HideProgress();
     session_.Client.RequestTimer()->SetEnabled(false);
-    // The client refused to start the request: no end follows.
-    session_.Request.End();
+    // The client refused to start the request: no end follows, and a download that never started
+    // opens nothing.
+    if (session_.Request.End().Step == TSessionRequestStep::Downloading)
+        session_.Request.SetOpenAfterDownload(nullptr);
     const TFtpRequest request = session_.Client.RequestType();
     // A login is asked for again only while its connection lasts: over a closed one the next try
     // would fail the same way, again and again.

@@ -68,21 +68,6 @@ void TFolderCommands::RemoteFolderRenamed(const QString& From, const QString& To
     ChangeFolder(current);
 }
 
-void TFolderCommands::ChangeFolderAfterListing(const QString& Folder)
-{
-    session_.Request.ChangeFolderAfterListing(Folder);
-}
-
-void TFolderCommands::ForgetPendingFolder()
-{
-    session_.Request.ForgetPendingFolder();
-}
-
-void TFolderCommands::ListThen(std::function<void()> Then)
-{
-    session_.Request.ListThen(std::move(Then));
-}
-
 void TFolderCommands::AfterCurrentFolderReply(const TAskedRequest& Ended)
 {
     const QString folder = session_.ServerFolder();

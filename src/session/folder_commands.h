@@ -38,12 +38,6 @@ public:
     // The remote folder From (ending in "/") was renamed To: a current folder at or below it
     // takes its new path and is entered again.
     void RemoteFolderRenamed(const QString& From, const QString& To);
-    // Once the next listing is in (the first of the next session, when one is still to start),
-    // the session changes into Folder; ForgetPendingFolder drops that folder.
-    void ChangeFolderAfterListing(const QString& Folder);
-    void ForgetPendingFolder();
-    // Then runs once the next listing is in.
-    void ListThen(std::function<void()> Then);
 
     // A new remote name for the remote list (Kind 0 file, 1 folder): false, after a message, when
     // it is empty, holds a forbidden character, or names an existing row.

@@ -84,7 +84,7 @@ bool TTransferQueue::RecursionRequestFailed(const TAskedRequest& Ended, TFtpRequ
             QStringLiteral("* ") +
             Format(QStringLiteral("'%s' failed (%s); it is tried once more."), {entry, RequestFailure()}));
         if (download)
-            DownloadFile(Ended.Local, Ended.Remote, Ended.Size);
+            Download(Ended.Local, Ended.Remote, Ended.Size);
         else if (upload)
             UploadFile(Ended.Local, Ended.Remote);
         else if (folderMade)

@@ -190,11 +190,6 @@ void TRequestRecord::FollowPermissionCommand(const QString& Entry, const QString
     });
 }
 
-void TRequestRecord::ForgetPendingFolder()
-{
-    Change([](TSessionRequest& R) { R.AfterListing.Folder.clear(); });
-}
-
 TAfterListing TRequestRecord::TakeAfterListing()
 {
     TAfterListing taken;

@@ -141,7 +141,6 @@ public:
     void ListThen(std::function<void()> Then);
     void ChangeFolderAfterListing(const QString& Folder);
     void FollowPermissionCommand(const QString& Entry, const QString& Attributes, const QString& NewName);
-    void ForgetPendingFolder();
     // The step of the next listing, taken with what it needs.
     TAfterListing TakeAfterListing();
 

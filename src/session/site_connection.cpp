@@ -219,9 +219,13 @@ void TSiteConnection::CurrentSiteRenamed(const QString& Name)
         ShowSessionCaptions();
 }
 
-void TSiteConnection::ConnectAfterSession(const QString& Site)
+void TSiteConnection::ConnectAfterSession(const QString& Site, const QString& Folder)
 {
     pendingSiteNode_ = Site;
+    if (!Folder.isEmpty())
+        session_.Request.ChangeFolderAfterListing(Folder);
+    else if (session_.Request.Current().AfterListing.Step == TSessionStep::ChangeFolder)
+        session_.Request.TakeAfterListing();
 }
 
 void TSiteConnection::SetOffline()

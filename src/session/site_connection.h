@@ -42,9 +42,10 @@ public:
     // The profile of the session's site now goes by Name (renamed in the site manager); a
     // logged-in session's captions follow.
     void CurrentSiteRenamed(const QString& Name);
-    // The site Site (a site-tree node's text) is connected to once this session has ended; ""
-    // drops a site chosen earlier.
-    void ConnectAfterSession(const QString& Site);
+    // The site Site (a site-tree node's text) is connected to once this session has ended (by the
+    // caller at once, when none is open), and once that session's first listing is in, the session
+    // changes into Folder ("" for none). "" for Site drops a site chosen earlier, with its folder.
+    void ConnectAfterSession(const QString& Site, const QString& Folder = {});
     // The site chosen while a session was still open; "" for none.
     const QString& PendingSiteNode() const { return pendingSiteNode_; }
     // Ends the session with QUIT; Ended, when given, runs once the session is over, whichever way

@@ -60,23 +60,20 @@ bool TransferIsBinary(const QString& LocalName)
     }
 }
 
-void TTransferQueue::SetOpenAfterDownload(std::function<void(const QString&, const QString&)> Open)
-{
-    session_.Request.SetOpenAfterDownload(std::move(Open));
-}
-
-void TTransferQueue::SetReplaceAnswer(int Answer)
-{
-    session_.Job.SetReplaceAnswer(Answer);
-}
-
 void TTransferQueue::Transfer(TAskedRequest Asked)
 {
     Asked.Binary = TransferIsBinary(Asked.Local);
     session_.Ask(Asked);
 }
 
-void TTransferQueue::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
+void TTransferQueue::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size,
+                                  std::function<void(const QString&, const QString&)> Open)
+{
+    session_.Request.SetOpenAfterDownload(std::move(Open));
+    Download(LocalName, RemoteName, Size);
+}
+
+void TTransferQueue::Download(const QString& LocalName, const QString& RemoteName, qint64 Size)
 {
     // An old file of the name is replaced only once the download has succeeded; a file the
     // download creates goes when it fails.

@@ -52,15 +52,12 @@ public:
     // Downloads RemoteName into LocalName with the transfer type of its name; the type is changed
     // first when it differs, and the transfer starts after the type reply. Size is the file's size
     // as its listing gave it (-1 when not known): the progress counts to it, and in binary mode a
-    // download that ends short of it (and of every size the server names) fails.
-    void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size);
+    // download that ends short of it (and of every size the server names) fails. Open, when
+    // given, opens the file once the download has ended whole (its local and its remote name).
+    void DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size,
+                      std::function<void(const QString& Local, const QString& Remote)> Open);
     // Uploads LocalName as RemoteName in the same way.
     void UploadFile(const QString& LocalName, const QString& RemoteName);
-    // Open opens the file of the next download once it has ended (its local and its remote name);
-    // null for none.
-    void SetOpenAfterDownload(std::function<void(const QString& Local, const QString& Remote)> Open);
-    // The replace question's answer of the next queue.
-    void SetReplaceAnswer(int Answer);
 
     // True when the queued file Entry (a remote one for Download, with the size and date it was
     // queued with, a local one for Upload) may be transferred: no overwrite prompt, a remembered
@@ -118,6 +115,8 @@ private:
     // the answer is kept for the rest of the queue.
     bool AskReplace(const QString& Name,
                     const std::function<bool(QString&, QString&, QString&, QString&)>& Existing);
+    // Downloads RemoteName into LocalName, as the queue does: what follows the download stays.
+    void Download(const QString& LocalName, const QString& RemoteName, qint64 Size);
     // The download that ended last brought fewer bytes than its listing gave (an ASCII download,
     // which is not refused for it): true, with the status line and the log saying it is not
     // opened.

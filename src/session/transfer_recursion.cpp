@@ -240,7 +240,7 @@ bool TTransferQueue::DownloadNextQueued()
         } else if (ConfirmOverwrite(entry, TSessionStep::Download)) {
             const QString local = LocalTargetFor(name);
             if (!local.isEmpty()) {
-                DownloadFile(local, name, entry.Size);
+                Download(local, name, entry.Size);
                 return true;
             }
         }

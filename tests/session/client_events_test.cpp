@@ -87,6 +87,22 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
     }
 }
 
+// A download the client refuses to start has no end: the record ends it, and the file it was to
+// open is not opened by the end of a later download.
+TEST_F(ClientEvents, ADownloadTheClientRefusesOpensNothingLater)
+{
+    Engine.Transfers().DownloadFile("/l/a.txt", "a.txt", 3, [](const QString&, const QString&) {
+        ADD_FAILURE() << "a download that never started opened";
+    });
+    ASSERT_TRUE(Engine.Request().OpenDownload);
+    Client.SetRequestType(ftpGetAsync);
+    QString text = "FTP component not connected";
+    Client.OnError(&Client, text);
+    EXPECT_EQ(Engine.Request().Asked.Step, TSessionRequestStep::Idle);
+    EXPECT_EQ(Engine.Request().Last.Remote, "a.txt");
+    EXPECT_FALSE(Engine.Request().OpenDownload);
+}
+
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
     Engine.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);

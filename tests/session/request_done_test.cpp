@@ -141,7 +141,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"TYPE 200 before a download starts the download", ftpTypeSetAsync, 0, 200,
          [](TTestEngine& E, TRecordingFtpClient& C) {
              C.SetBinary(false);
-             E.Transfers().DownloadFile("/l/a.bin", "a.bin", -1);
+             E.Transfers().DownloadFile("/l/a.bin", "a.bin", -1, {});
              ASSERT_EQ(C.Requests, QStringList{"TypeBinaryAsync"});
              ASSERT_EQ(C.Tag, int(TSessionStep::Download));
              C.SetBinary(true);
@@ -476,7 +476,7 @@ TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString local = Tree.Path("local/") + c.name;
-        Engine.Transfers().DownloadFile(local, c.name, 10);
+        Engine.Transfers().DownloadFile(local, c.name, 10, {});
         ASSERT_EQ(Client.LocalFileName(), local);
         // What the client writes into a file it creates.
         if (!QFileInfo::exists(local))

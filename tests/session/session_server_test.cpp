@@ -417,8 +417,9 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
          "* '/tree/deep.bin' could not be downloaded: " + incomplete},
         {"a document",
          [&] {
-             Engine.Transfers().SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
-             Engine.Transfers().DownloadFile(Tree.Path("local/page.bin"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+             Engine.Transfers().DownloadFile(Tree.Path("local/page.bin"), "half.bin",
+                                             Engine.RemoteList().GetRemoteFileSize("half.bin"),
+                                             [&](const QString&, const QString&) { opened = true; });
              return true;
          },
          Tree.Path("local/page.bin"), "* " + incomplete},
@@ -459,8 +460,8 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     // stays, but no document is opened from it.
     Settings().TransferMode = 0;
     Player.Played.clear();
-    Engine.Transfers().SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
-    Engine.Transfers().DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+    Engine.Transfers().DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"),
+                                    [&](const QString&, const QString&) { opened = true; });
     ASSERT_TRUE(Settled([&] { return LastSound() == "error"; })) << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_FALSE(opened);
     EXPECT_EQ(Window.Panels[3].last(),

@@ -298,14 +298,14 @@ TEST_F(SiteConnection, TheSessionsSiteIsChosenIgnoringCaseAndRenamedAsSpelt)
 }
 
 // The folder to change into once the pending site is listed (a bookmark's) survives the end of
-// this session; any other follow-up, or one without a pending site, does not.
+// this session; any other follow-up, or one without a pending site, does not. A site chosen
+// without a folder, or none, drops the folder of one chosen before.
 TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
     Engine.Connection().SelectSite("site");
     Engine.State().CurrentRemoteFolder = "/pub/";
-    Engine.Record().ChangeFolderAfterListing("/pub/docs/");
     Engine.Record().DropMissingFolderAfterListing("/gone/");
-    Engine.Connection().ConnectAfterSession("other");
+    Engine.Connection().ConnectAfterSession("other", "/pub/docs/");
     Engine.Connection().SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "");
@@ -318,11 +318,19 @@ TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
     Engine.Record().ListThen([] {});
     Engine.Connection().SetOffline();
     EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
-    Engine.Record().ChangeFolderAfterListing("/pub/other/");
+    for (const QString site : {"", "third"}) {
+        SCOPED_TRACE(site.toStdString());
+        Engine.Connection().ConnectAfterSession("other", "/pub/other/");
+        Engine.Connection().ConnectAfterSession(site);
+        EXPECT_EQ(Engine.Connection().PendingSiteNode(), site);
+        EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+        Engine.Connection().SetOffline();
+        EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
+    }
+    // A completion waiting for the next listing is not the pending site's to drop.
+    Engine.Record().ListThen([] {});
     Engine.Connection().ConnectAfterSession({});
-    Engine.Connection().SetOffline();
-    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
-    EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::Completion);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(TransferQueue, ATransferSetsTheTypeFirst)
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
-    engine.Transfers().DownloadFile("/l/index.html", "index.html", 3000);
+    engine.Transfers().DownloadFile("/l/index.html", "index.html", 3000, {});
     EXPECT_EQ(client.Requests, QStringList{"TypeAsciiAsync"});
     EXPECT_EQ(client.Tag, int(TSessionStep::Download));
     EXPECT_EQ(client.HostFileName(), "index.html");

@@ -110,7 +110,6 @@ void TBottomTabs::actViewBookmarkItemExecute()
         return;
     }
     const TSessionState& state = engine_.State();
-    engine_.Folders().ForgetPendingFolder();
     engine_.Connection().ConnectAfterSession({});
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
@@ -149,16 +148,15 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
                    mtInformation, {mbOK});
         return;
     }
-    engine_.Folders().ChangeFolderAfterListing(Bookmark.Folder);
-    if (engine_.Client().Connected()) {
-        // The new session starts once this one has ended.
-        engine_.Connection().ConnectAfterSession(site->Text());
+    // The bookmark's site is connected to (once the open session has ended), and its folder
+    // changed into once the site is listed.
+    engine_.Connection().ConnectAfterSession(site->Text(), Bookmark.Folder);
+    if (engine_.Client().Connected())
         commands_->Execute(QStringLiteral("actFtpQuit"));
-    } else if (siteTree_->Tree().Selected() == site) {
+    else if (siteTree_->Tree().Selected() == site)
         siteTree_->tvRemoteChange(site);
-    } else {
+    else
         siteTree_->SelectSiteNode(site->Text());
-    }
 }
 
 void TBottomTabs::actViewBookmarkPropertiesExecute()

@@ -166,7 +166,6 @@ void TDocumentSet::StayOnSite()
 {
     leaving_ = {};
     engine_.Connection().ConnectAfterSession({});
-    engine_.Folders().ForgetPendingFolder();
 }
 
 bool TDocumentSet::ShowDocument(const TFileObject* Document)

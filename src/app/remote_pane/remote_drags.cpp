@@ -176,11 +176,7 @@ bool TRemoteDrags::ListRemoteFolderFirst(const QString& Folder, std::function<vo
 {
     if (Folder.compare(engine_.State().CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
-    engine_.Folders().ListThen(std::move(Then));
-    // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
-    if (TTreeNode* node = pane_.SiteTree().NodeOfPath(Folder))
-        pane_.tvRemote()->SetSelected(node);
-    else
-        engine_.Folders().ChangeFolder(Folder);
+    // The tree selects the folder's node once its listing is in.
+    engine_.Folders().ChangeFolder(Folder, std::move(Then));
     return true;
 }

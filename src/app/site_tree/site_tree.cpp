@@ -497,8 +497,9 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
             const bool wasQuiet = std::exchange(quiet_, true);
             ForgetSession();
             quiet_ = wasQuiet;
-            engine_.Connection().SelectSite(Node->Text());
-            if (engine_.Connection().ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !engine_.Connection().ConnectToSite())
+            TSiteConnection& connection = engine_.Connection();
+            connection.SelectSite(Node->Text());
+            if (connection.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !connection.ConnectToSite())
                 executeAction_(QStringLiteral("actHelpAccWizard"));
         }
         return;
