@@ -107,13 +107,13 @@ void TTarnwickFTPApp::BindActions()
     const auto ready = [this] { return IsConnected(); };
     // The session.
     // The modified documents of the site are asked about first.
-    on("actFtpQuit", [this] { editorArea_->Documents().LeaveSite([this] { engine_->Disconnect(); }); });
+    on("actFtpQuit", [this] { editorArea_->Documents().LeaveSite([this] { engine_->Connection().Disconnect(); }); });
     on("actFtpPwd", [this, ready] {
         if (ready())
-            engine_->PrintWorkingFolder();
+            engine_->Folders().PrintWorkingFolder();
     });
-    on("actFtpTypeSetBinary", [this] { engine_->SetTransferType(true); });
-    on("actFtpTypeSetAscii", [this] { engine_->SetTransferType(false); });
+    on("actFtpTypeSetBinary", [this] { engine_->Folders().SetTransferType(true); });
+    on("actFtpTypeSetAscii", [this] { engine_->Folders().SetTransferType(false); });
     // The shared commands go to the twin of the active pane.
     const struct {
         const char* Shared[2];
@@ -149,10 +149,10 @@ void TTarnwickFTPApp::BindActions()
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            engine_->DownloadSelection(nullptr, false, QString());
+            engine_->Transfers().DownloadSelection(nullptr, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
-        on(name, [this] { engine_->UploadSelection(nullptr); });
+        on(name, [this] { engine_->Transfers().UploadSelection(nullptr); });
     // The views.
     on("actViewMyComputer", [this] { ViewMyComputer(Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
     on("actViewTrees", [this] { ViewTrees(Commands().Action(QStringLiteral("actViewTrees"))->isChecked()); });

@@ -313,7 +313,7 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 void TTarnwickFTPApp::FormDestroy()
 {
     shutDown_.reset();
-    engine_->ClearListingCache();
+    engine_->Listing().ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();

@@ -333,7 +333,7 @@ protected:
     }
     bool ChangeTo(const QString& Folder)
     {
-        form_->Engine().ChangeFolder(Folder);
+        form_->Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     // Selects the remote entries Names, the first focused, with the remote list focused.
@@ -778,7 +778,7 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     answers.Then("Confirm", {"Escape"});
     closeDuring("q2.bin");
     ASSERT_TRUE(Settled([&] {
-        return answers.Done() && form_->Engine().Job().QueueStep() == TSessionStep::None &&
+        return answers.Done() && form_->Engine().Request().Queue == TSessionStep::None &&
                ReadFileOrMissing(local_.Path("q3.bin")).size() == size;
     }, 60000)) << answers.Report();
 
