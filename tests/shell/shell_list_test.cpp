@@ -142,8 +142,10 @@ TEST(ShellList, ChangesOnDiskRefreshOnlyTheRowsConcerned)
 
     tree.File("new.txt");
     ASSERT_TRUE(QFile::remove(tree.Path("goes.txt")));
-    ASSERT_TRUE(pumpUntil([&] { return shown.Fills > fills; }));
-    EXPECT_EQ(Names(list), (QStringList{"grows.txt", "new.txt", "stays.txt"}));
+    // The two changes may come in one batch of the watcher or in two.
+    const QStringList expected{"grows.txt", "new.txt", "stays.txt"};
+    ASSERT_TRUE(pumpUntil([&] { return Names(list) == expected; })) << Names(list).join(' ').toStdString();
+    EXPECT_GT(shown.Fills, fills);
     EXPECT_EQ(deleted, QStringList{"goes.txt"});
     EXPECT_EQ(list.GetItemData(RowOf(list, "stays.txt")), stays);
     EXPECT_TRUE(list.Item(RowOf(list, "stays.txt"))->Selected());
