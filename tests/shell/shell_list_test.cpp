@@ -172,6 +172,7 @@ TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
     list.OnDeleteItem = [&](TObject*, TListItem*, TPTShListData* Data) { deleted.append(Data->GetFileName()); };
     TPTShListData* grows = list.GetItemData(RowOf(list, "grows.txt"));
     ASSERT_EQ(grows->GetSizeText(), "1KB");
+    TListItem* target = list.Item(RowOf(list, "target.txt"));
 
     // A content change is no name change: that row is not looked at again.
     tree.File("grows.txt", QByteArray(3000, 'x'));
@@ -186,9 +187,10 @@ TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
     ASSERT_TRUE(pumpUntil([&] { return Names(list) == expected; })) << Names(list).join(' ').toStdString();
     EXPECT_EQ(list.GetItemData(RowOf(list, "grows.txt")), grows);
     EXPECT_EQ(grows->GetSizeText(), "1KB");
+    // The entry replaced under its name keeps its row, which shows the new entry.
+    EXPECT_EQ(list.Item(RowOf(list, "target.txt")), target);
     EXPECT_EQ(list.GetItemData(RowOf(list, "target.txt"))->GetSizeText(), "3KB");
-    deleted.sort();
-    EXPECT_EQ(deleted, (QStringList{"old.txt", "target.txt"}));
+    EXPECT_EQ(deleted, QStringList{"old.txt"});
 }
 
 TEST(ShellList, AnEntryWrittenInPlaceIsReadAgainWhenItsPathIsNamed)
