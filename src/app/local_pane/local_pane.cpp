@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host)
     : appImages_(AppImages), status_(Status), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
@@ -235,8 +236,10 @@ void TLocalPane::SummariseSelectionLater()
     if (selectionSummaryPending_)
         return;
     selectionSummaryPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    const qint64 since = sinceSummary_.isValid() ? sinceSummary_.elapsed() : SummaryIntervalMs;
+    QTimer::singleShot(int(std::max<qint64>(0, SummaryIntervalMs - since)), this, [this] {
         selectionSummaryPending_ = false;
+        sinceSummary_.start();
         lvMyComputerSelectItem();
     });
 }
