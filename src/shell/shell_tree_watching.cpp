@@ -4,6 +4,7 @@
 
 #include "shell/change_handler_thread.h"
 #include "shell/pidl_routines.h"
+#include "shell/shell_routines.h"
 
 #include "platform/rtl/events.h"
 #include "platform/shellapi/shell_item.h"
