@@ -59,20 +59,18 @@ void TPTCustomShellTree::Refresh()
 
 void TPTCustomShellTree::RemoveChildNode(TTreeNode* Node)
 {
-    for (TTreeNode* node = Selected(); node; node = node->Parent()) {
-        if (node == Node) {
-            ++nesting_;
-            SetSelected(nullptr);
-            --nesting_;
-            break;
-        }
+    const auto within = [Node](TTreeNode* Inner) {
+        while (Inner && Inner != Node)
+            Inner = Inner->Parent();
+        return Inner != nullptr;
+    };
+    if (within(Selected())) {
+        ++nesting_;
+        SetSelected(nullptr);
+        --nesting_;
     }
-    for (TTreeNode* node = remembered_; node; node = node->Parent()) {
-        if (node == Node) {
-            remembered_ = Node->Parent();
-            break;
-        }
-    }
+    if (within(remembered_))
+        remembered_ = Node->Parent();
     DeleteNodeData(Node);
     Delete(Node);
 }
