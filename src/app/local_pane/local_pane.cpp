@@ -248,8 +248,10 @@ void TLocalPane::SummariseSelectionLater()
     if (selectionSummaryPending_)
         return;
     selectionSummaryPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    const qint64 since = sinceSummary_.isValid() ? sinceSummary_.elapsed() : SummaryIntervalMs;
+    QTimer::singleShot(int(std::max<qint64>(0, SummaryIntervalMs - since)), this, [this] {
         selectionSummaryPending_ = false;
+        sinceSummary_.start();
         lvMyComputerSelectItem();
     });
 }
