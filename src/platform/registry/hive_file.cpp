@@ -122,7 +122,7 @@ public:
                     // The values below it may be another key's: they are left out up to the next
                     // key line, rather than read into this key.
                     ApplyHeld(*key);
-                    leftOut_ = TLeftOutValues{start};
+                    leftOut_ = TLeftOutValues{start, 0, 0, {}};
                 } else {
                     holdingBelow_ = start;
                 }
@@ -184,7 +184,7 @@ private:
             held_.push_back({Start, lineNo_, std::move(Value)});
             return;
         }
-        leftOut_ = TLeftOutValues{holdingBelow_};
+        leftOut_ = TLeftOutValues{holdingBelow_, 0, 0, {}};
         for (const THeldValue& held : std::exchange(held_, {})) {
             LeaveOut(held.First, held.Value.Name);
             leftOut_->Last = held.Last;
