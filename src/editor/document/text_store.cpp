@@ -40,14 +40,11 @@ void TTextStore::FreeChain()
     textLength_ = 0;
     lengthCounts_.clear();
     blocks_.clear();
-    blockPool_.clear();
-    spareBlocks_.clear();
     staleFrom_ = 0;
     top_ = lastLocated_ = {};
     highlightFrom_ = nullptr;
     lineStates_.Clear();
-    memory_.release();
-    memoryBlocks_.release();
+    memory_.Release();
 }
 
 // --- chain upkeep ---
@@ -157,12 +154,13 @@ std::size_t TTextStore::PlaceOf(const TLineBlock* Block) const
 
 TLineBlock* TTextStore::NewBlock()
 {
-    if (spareBlocks_.empty())
-        return &blockPool_.emplace_back();
-    // A block is given back empty, owing nothing.
-    TLineBlock* block = spareBlocks_.back();
-    spareBlocks_.pop_back();
-    return block;
+    return new (memory_.allocate(sizeof(TLineBlock), alignof(TLineBlock))) TLineBlock;
+}
+
+void TTextStore::FreeBlock(TLineBlock* Block)
+{
+    Block->~TLineBlock();
+    memory_.deallocate(Block, sizeof(TLineBlock), alignof(TLineBlock));
 }
 
 // A record joins the block of its predecessor (the first record, its successor's); between
@@ -206,7 +204,7 @@ void TTextStore::IndexRemove(TLineRecord* Record)
         const std::size_t place = PlaceOf(block);
         blocks_.erase(blocks_.begin() + std::ptrdiff_t(place));
         IndexChangedFrom(place);
-        spareBlocks_.push_back(block);
+        FreeBlock(block);
     }
 }
 

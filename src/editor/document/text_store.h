@@ -10,14 +10,13 @@
 #include "editor/document/line_state.h"
 #include "editor/document/marks.h"
 #include "editor/document/prefix_sums.h"
+#include "editor/document/text_memory.h"
 #include "editor/document/text_encoding.h"
 #include "editor/document/undo_stack.h"
-#include "platform/system/huge_pages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -204,16 +203,10 @@ private:
     int MaxRecordLength() const;
     void FreeChain();
 
-    // The records and their texts come from pools of the store's own (memory_), which take their
-    // room from blocks that double in size (memoryBlocks_), those of 2 MiB and more over huge pages: a
-    // document loaded makes a record and a text per line, which then cost no search of the heap
-    // and a page fault per 2 MiB, and made side by side they are walked in the order they lie in
-    // memory. Room freed goes back to its pool for the next record or text; an emptied store
-    // gives the blocks back.
-    static constexpr std::size_t FirstBlockBytes = 64 * 1024;
-    static constexpr std::size_t LargestPooledText = 1 << 16;
-    std::pmr::monotonic_buffer_resource memoryBlocks_{FirstBlockBytes, &HugePageBlocks()};
-    std::pmr::unsynchronized_pool_resource memory_{{std::size_t(1) << 16, LargestPooledText}, &memoryBlocks_};
+    // The records, their texts and the blocks of the line index come from memory of the store's
+    // own, made side by side in the order they are made (a document loaded: in the order of its
+    // lines); an emptied store gives it back.
+    TTextMemory memory_;
     TLineRecord* first_ = nullptr;
     TLineRecord* last_ = nullptr;
     int lineCount_ = 0;
@@ -229,11 +222,8 @@ private:
     // its record by the block's lengths.
     static constexpr int BlockSize = 32;
     std::vector<TLineBlock*> blocks_;
-    // The blocks themselves lie side by side in blockPool_ (a deque keeps their places), so that
-    // reaching a block seldom waits for memory; a block that empties is kept for the next one.
-    std::deque<TLineBlock> blockPool_;
-    std::vector<TLineBlock*> spareBlocks_;
     TLineBlock* NewBlock();
+    void FreeBlock(TLineBlock* Block);
     // The running totals of the blocks' lines and characters. The blocks from staleFrom_ on came,
     // went or moved since they were counted; the next lookup counts them again. A block before
     // staleFrom_ has its place as its Slot; one after it, a Slot of at least staleFrom_.
