@@ -83,6 +83,9 @@ public:
     TLineRecord* LineByIndex(int Index, int* Start = nullptr);
     // The position of a record's first character, found through the line index.
     int StartOf(const TLineRecord* Line) const;
+    // The position of the first character of the record with that 0-based index (clamped to the
+    // records; 0 for an empty store), without visiting the record.
+    int LineStart(int Index) const;
     // The characters from Start to End (clamped to the text) with the given line ends.
     std::string GetText(int Start, int End, TLineEnds Ends = TLineEnds::CR);
     // The same characters added to the end of Text.
@@ -153,8 +156,17 @@ private:
         int Start = 0;
     };
     std::string CheckLineIndex() const;
-    // The record that holds Pos (Index < 0) or line Index, through the line index: the block from
-    // the running totals, the record from the block's lengths.
+    // The place in the line index of the record that holds Pos (Index < 0) or line Index, with
+    // its index and start: the block from the running totals, the place from the block's
+    // lengths. ForRecord: the caller goes on to read the record's address there.
+    struct TEntry {
+        TLineBlock* Block = nullptr;
+        int At = 0;
+        int Index = 0;
+        int Start = 0;
+    };
+    TEntry FindEntry(int Pos, int Index, bool ForRecord) const;
+    // The record that holds Pos (Index < 0) or line Index, through the line index.
     TLocated Find(int Pos, int Index) const;
     TLocated Locate(int Pos);
     // Marks Count records from Line on (fewer at the end of the text) for highlighting. Their
@@ -193,7 +205,7 @@ private:
     void IndexChangedFrom(std::size_t Place) { staleFrom_ = std::min(staleFrom_, int(Place)); }
     bool IndexStale() const
     {
-        return staleFrom_ != int(blocks_.size()) || lineSums_.Size() != int(blocks_.size());
+        return staleFrom_ != int(blocks_.size()) || sums_.Size() != int(blocks_.size());
     }
     // Counts a change of a block's lines and characters in the running totals.
     void BlockChanged(const TLineBlock& Block, int Lines, int Chars);
@@ -227,11 +239,9 @@ private:
     // The running totals of the blocks' lines and characters. The blocks from staleFrom_ on came,
     // went or moved since they were counted; the next lookup counts them again. A block before
     // staleFrom_ has its place as its Slot; one after it, a Slot of at least staleFrom_.
-    mutable TPrefixSums lineSums_;
-    mutable TPrefixSums charSums_;
+    mutable TPrefixSums sums_;
     mutable int staleFrom_ = 0;
-    mutable std::vector<int> recountLines_; // RebuildIndex's counts, kept to save allocating them
-    mutable std::vector<int> recountChars_;
+    mutable std::vector<TLineCounts> recount_; // RebuildIndex's counts, kept to save allocating them
     TLineRecord* highlightFrom_ = nullptr;
     TLineStates lineStates_;
     unsigned changes_ = 0;
