@@ -17,6 +17,18 @@ namespace {
 
 using TStatus = std::tuple<std::string, int, int>;
 
+// The program's printer at Dpi dots per inch while it lives.
+class TPrinterResolution {
+public:
+    explicit TPrinterResolution(int Dpi) : previous_(ProgramPrinter().resolution()) { ProgramPrinter().setResolution(Dpi); }
+    ~TPrinterResolution() { ProgramPrinter().setResolution(previous_); }
+    TPrinterResolution(const TPrinterResolution&) = delete;
+    TPrinterResolution& operator=(const TPrinterResolution&) = delete;
+
+private:
+    int previous_;
+};
+
 } // namespace
 
 // The pages are laid out for the program's printer, which prints them (into a PDF file when the
@@ -130,11 +142,13 @@ TEST(PreviewPrinter, CallsOutsideADocumentFail)
 
 TEST(PreviewPrinter, UnitsBecomePixelsHalvesToEven)
 {
+    TPdfPrinter pdf;
+    const TPrinterResolution resolution(96);
     TPreviewPrinter printer;
     printer.BeginDoc();
     printer.EndDoc();
-    if (printer.PixelsPerInchX() != 96 || printer.PixelsPerInchY() != 96)
-        GTEST_SKIP() << "the table is for 96 dots per inch";
+    ASSERT_EQ(printer.PixelsPerInchX(), 96);
+    ASSERT_EQ(printer.PixelsPerInchY(), 96);
     // Sixty-fourths of an inch are exact: 1.5, 4.5, 7.5 and 10.5 pixels.
     const std::pair<int, int> cases[] = {{1, 2}, {3, 4}, {5, 8}, {7, 10}};
     for (const auto& [sixtyFourths, pixels] : cases) {
