@@ -3,8 +3,8 @@
 // kate-syntax-highlighter colouring the same file as HTML into /dev/null (when it is installed).
 // Each is run Rounds times, ours and the peer's in turn, each in a process of its own started for
 // it, as the peer is; the medians of the wall times, their ratio, our peak resident memory, and
-// the load average before and after. Beside ours, apart, the same load into an editor without a
-// parser: what building the text store takes of it.
+// the load average before and after. Beside ours, apart and in a process of its own, the same load
+// into an editor without a parser: what building the text store takes of it.
 //   build/bench_page_highlight [size in MB] [rounds]
 #include "editor/document/text_store.h"
 #include "editor/language/sm_settings.h"
@@ -57,29 +57,30 @@ int HighlightedLines(TSyntaxMemo& Memo)
     return lines;
 }
 
-// One load in this process: prints the milliseconds it took and those of the same load without a
-// parser, then what it made of the page.
-int LoadOnce(const QString& File)
+// One load in this process, into an editor with the "Web Documents" parser (Parser) or without
+// one: prints the milliseconds it took, then what it made of the page and the peak resident memory
+// of the process.
+int LoadOnce(const QString& File, bool Parser)
 {
     TComponent owner;
     const std::vector<TSyntaxMemoParser*> parsers = CreateLanguageParsers(&owner);
     const double before = PeakMiB();
     TSyntaxMemo memo;
-    memo.SetParser(1, parsers.front());
+    if (Parser)
+        memo.SetParser(1, parsers.front());
     QElapsedTimer timer;
     timer.start();
     memo.LoadFromFile(File);
-    const double highlighted = double(timer.nsecsElapsed()) / 1e6;
-    {
-        TSyntaxMemo plain;
-        timer.restart();
-        plain.LoadFromFile(File);
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    if (Parser) {
+        std::printf("ours: %d characters, %d lines, %d of them highlighted by \"%s\", in %d parts; peak %.0f MiB "
+                    "(goal <= 140; %.0f MiB before loading)\n",
+                    memo.TextLength(), memo.LineCount(), HighlightedLines(memo),
+                    qPrintable(parsers.front()->Settings().Name), memo.LastHighlightParts(), PeakMiB(), before);
+    } else {
+        std::printf("the text store alone: %d lines; peak %.0f MiB (%.0f MiB before loading)\n", memo.LineCount(),
+                    PeakMiB(), before);
     }
-    std::printf("%.3f %.3f\n", highlighted, double(timer.nsecsElapsed()) / 1e6);
-    std::printf("ours: %d characters, %d lines, %d of them highlighted by \"%s\", in %d parts; peak %.0f MiB "
-                "(%.0f MiB before loading)\n",
-                memo.TextLength(), memo.LineCount(), HighlightedLines(memo),
-                qPrintable(parsers.front()->Settings().Name), memo.LastHighlightParts(), PeakMiB(), before);
     return 0;
 }
 
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
-    if (argc > 2 && qstrcmp(argv[1], "--load") == 0)
-        return LoadOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && (qstrcmp(argv[1], "--load") == 0 || qstrcmp(argv[1], "--plain") == 0))
+        return LoadOnce(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[1], "--load") == 0);
     const std::size_t megabytes = argc > 1 ? std::size_t(std::atoi(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     PrintLoad("before");
@@ -123,16 +124,18 @@ int main(int argc, char** argv)
     std::vector<double> ours;
     std::vector<double> store;
     std::vector<double> theirs;
-    for (int round = 0; round < rounds; ++round) {
-        // Our time is the load's own, taken in the child, without starting the process.
+    // Our time is the load's own, taken in the child, without starting the process.
+    const auto load = [&file](const char* Mode, std::vector<double>& Times, bool Report) {
         QByteArray report;
-        Run(QCoreApplication::applicationFilePath(), {QStringLiteral("--load"), file}, &report);
+        Run(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Mode), file}, &report);
         const qsizetype firstLine = report.indexOf('\n');
-        const QList<QByteArray> times = report.left(firstLine).split(' ');
-        ours.push_back(times.value(0).toDouble());
-        store.push_back(times.value(1).toDouble());
-        if (round == 0)
+        Times.push_back(report.left(firstLine).toDouble());
+        if (Report)
             std::printf("%s", report.mid(firstLine + 1).constData());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        load("--load", ours, round == 0);
+        load("--plain", store, round == 0);
         if (!peer.isEmpty()) {
             theirs.push_back(Run(peer, {QStringLiteral("--syntax"), QStringLiteral("HTML"),
                                         QStringLiteral("--output-format"), QStringLiteral("html"), file}));
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
     else
         std::printf("  kate-syntax-highlighter %.1f ms  ratio %.2f (goal <= 0.2)\n", Median(theirs),
                     Median(ours) / Median(theirs));
-    std::printf("  of which the text store alone (the same load without a parser) %.1f ms\n", Median(store));
+    std::printf("  the text store alone (the same load without a parser) %.1f ms\n", Median(store));
     PrintLoad("after");
     return 0;
 }

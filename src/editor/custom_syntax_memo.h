@@ -325,6 +325,9 @@ public:
     // line's runs in their styles' fonts.
     int PixelAtColumn(int Column, const TLineRecord* Line);
     int ColumnAtPixel(int X, const TLineRecord* Line);
+    // The width of the display column of a laid-out line in its style's font; the character width
+    // past the line's text.
+    int CellWidth(const TLineLayout& Layout, int Column) const;
 
     // --- painting (memo_paint.cpp) ---
     // Draws the text as the request asks, on the request's painter.
@@ -604,8 +607,6 @@ private:
     // screen again, every line to be highlighted anew and a repaint.
     void RunPrinting(QPaintDevice& Device, const std::function<void()>& Body);
     void PrintLines(bool LineRange, int First, int Last);
-    // The width of the display column of a laid-out line in its style's font.
-    int CellWidth(const TLineLayout& Layout, int Column) const;
 
     std::unique_ptr<TSM_Settings> ownSettings_;
     TSM_Settings* settings_;

@@ -8,8 +8,13 @@
 
 #include "platform/rtl/ansi_codec.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -96,6 +101,8 @@ void TLineRenderer::SetUp(const TRenderRequest& Request)
     leftColumn_ = printing_ ? 0 : memo_.LeftColumn();
     transparent_ = false;
     hasBreakpoint_ = false;
+    // The fonts may have changed since the last render (printing makes them for the printer).
+    rawFonts_.clear();
     options_ = memo_.OptionWord();
     startX_ = Request.Area.left() + memo_.TextLeft();
     right_ = Request.Area.right() + 1;
@@ -305,8 +312,14 @@ void TLineRenderer::DrawPiece(int Column, int Count, int Style, bool Selected, b
         const auto byte = static_cast<unsigned char>(text[Column + i]);
         runText_[i] = byte < 0x20 ? QChar('.') : AnsiChar(byte);
     }
-    const QFontMetrics metrics(font);
-    int width = fixedPitch_ ? Count * charWidth_ : metrics.horizontalAdvance(runText_);
+    // Every character stands in the cell the layout gives its column (a fixed-pitch font's cells
+    // are one character width each), whatever the advance of its style's font: the runs of a line
+    // meet without a gap or an overlap, and a bold run takes the room the caret counts.
+    cells_.resize(std::size_t(Count) + 1);
+    cells_[0] = 0;
+    for (int i = 0; i < Count; ++i)
+        cells_[std::size_t(i) + 1] = cells_[std::size_t(i)] + (fixedPitch_ ? charWidth_ : memo_.CellWidth(layout_, Column + i));
+    int width = cells_[std::size_t(Count)];
     int drawn = Count;
     if (x_ + width > right_) {
         width = right_ - x_;
@@ -322,7 +335,7 @@ void TLineRenderer::DrawPiece(int Column, int Count, int Style, bool Selected, b
     painter_->setClipRect(rect, Qt::IntersectClip);
     painter_->setFont(font);
     painter_->setPen(Rgb(colours.Text));
-    painter_->drawText(QPoint(x_, y_ + metrics.ascent()), runText_.left(drawn));
+    DrawGlyphs(font, drawn, QFontMetrics(font).ascent());
     painter_->restore();
     if (Spy) {
         TRenderTrace trace = NewTrace(rsText, rect);
@@ -336,6 +349,65 @@ void TLineRenderer::DrawPiece(int Column, int Count, int Style, bool Selected, b
     if ((options_ & OPT_SHOW_CONTROL_CHARS) && !printing_)
         DrawShowAll(Column, std::min(drawn, std::max(0, length - Column)), x_, font);
     x_ = rect.right() + 1;
+}
+
+// The first Count characters of the run, each placed at its cell on the baseline. Characters the
+// font has no glyph for are drawn alone, in the font that stands in for it.
+void TLineRenderer::DrawGlyphs(const QFont& Font, int Count, int Ascent)
+{
+    if (painter_->paintEngine()->type() == QPaintEngine::Picture) {
+        DrawTextItems(Font, Count, Ascent);
+        return;
+    }
+    const QRawFont& raw = RawFont(Font);
+    // One glyph a character: the text is single-byte, each byte a character of the basic plane.
+    const QList<quint32> indexes = raw.isValid() ? raw.glyphIndexesForString(runText_.left(Count)) : QList<quint32>();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (int i = 0; i < Count; ++i) {
+        const QPoint cell(x_ + cells_[std::size_t(i)], y_ + Ascent);
+        const quint32 glyph = i < indexes.size() ? indexes[i] : 0;
+        if (glyph == 0) {
+            painter_->drawText(cell, QString(runText_[i]));
+            continue;
+        }
+        glyphs.append(glyph);
+        positions.append(cell);
+    }
+    if (glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(Font.underline());
+    run.setStrikeOut(Font.strikeOut());
+    painter_->drawGlyphRun(QPointF(0, 0), run);
+}
+
+// A picture (a page of the print preview) keeps text as text, and lays each piece out again
+// when it is played, at the font's own advances: a piece runs on only while those keep its
+// characters within an eighth of a cell of their cells.
+void TLineRenderer::DrawTextItems(const QFont& Font, int Count, int Ascent)
+{
+    const QFontMetricsF metrics(Font, painter_->device());
+    const qreal tolerance = charWidth_ / 8.0;
+    for (int from = 0; from < Count;) {
+        qreal advance = metrics.horizontalAdvance(runText_[from]);
+        int to = from + 1;
+        for (; to < Count && std::abs(advance - (cells_[std::size_t(to)] - cells_[std::size_t(from)])) <= tolerance; ++to)
+            advance += metrics.horizontalAdvance(runText_[to]);
+        painter_->drawText(QPointF(x_ + cells_[std::size_t(from)], y_ + Ascent), runText_.mid(from, to - from));
+        from = to;
+    }
+}
+
+const QRawFont& TLineRenderer::RawFont(const QFont& Font)
+{
+    for (const auto& [font, raw] : rawFonts_)
+        if (font == Font)
+            return raw;
+    return rawFonts_.emplace_back(Font, QRawFont::fromFont(Font)).second;
 }
 
 // Spaces show as dots, the columns of one TAB as the arrow glyph, both inverting what is under
@@ -354,13 +426,13 @@ void TLineRenderer::DrawShowAll(int Column, int Count, int X, const QFont& Font)
     for (int i = 0; i < Count;) {
         const int column = Column + i;
         const int offset = layout_.OffsetOf(column);
-        const int cellX = X + i * charWidth_;
+        const int cellX = X + cells_[std::size_t(i)];
         if (offset < int(source.size()) && source[std::size_t(offset)] == '\t') {
             int run = 1;
             while (i + run < Count && layout_.OffsetOf(column + run) == offset)
                 ++run;
             if (!arrow.isNull())
-                painter_->drawImage(cellX + (run * charWidth_ - arrow.width()) / 2, y_, arrow);
+                painter_->drawImage(cellX + (cells_[std::size_t(i + run)] - cells_[std::size_t(i)] - arrow.width()) / 2, y_, arrow);
             i += run;
             continue;
         }

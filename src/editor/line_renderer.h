@@ -7,10 +7,14 @@
 #include "editor/document/display_columns.h"
 #include "editor/render_request.h"
 
+#include <QFont>
 #include <QPixmap>
+#include <QRawFont>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class TCustomSyntaxMemo;
@@ -67,6 +71,9 @@ private:
     // Draws Count expanded columns from Column on; Count 0 fills the rest of the row.
     void DrawRun(int Column, int Count, bool Selected);
     void DrawPiece(int Column, int Count, int Style, bool Selected, bool RawColours);
+    void DrawGlyphs(const QFont& Font, int Count, int Ascent);
+    void DrawTextItems(const QFont& Font, int Count, int Ascent);
+    const QRawFont& RawFont(const QFont& Font);
     void DrawShowAll(int Column, int Count, int X, const QFont& Font);
     void DrawLineEndGlyph(const TLineRecord& Line);
     void DrawMarks(const TLineRecord& Line, int LineStart, int Y);
@@ -94,6 +101,10 @@ private:
     TLineLayout layout_;
     QPixmap gutterPixmap_;
     QString runText_;
+    // The x of each character of the run being drawn from the run's start, and of its end.
+    std::vector<int> cells_;
+    // The glyph tables of the fonts drawn in this render.
+    std::vector<std::pair<QFont, QRawFont>> rawFonts_;
     // The state of one render.
     QPainter* painter_ = nullptr;
     bool printing_ = false;

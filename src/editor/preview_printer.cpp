@@ -79,19 +79,11 @@ void TPreviewPrinter::Status(const QString& Message, int PageNum, int StatusType
         OnStatus(this, Message, PageNum, StatusType);
 }
 
+// The pages are laid out for the program's printer, which prints them: the printer chosen, or the
+// PDF file it writes when the system has none.
 void TPreviewPrinter::ReadReferenceDevice()
 {
-    IPrintSupport& print = PrintSupport();
-    if (!print.PrintersInstalled()) {
-        // No printer: a letter page at the screen's resolution.
-        const int dpi = Screen().PixelsPerInch();
-        pixelsPerInchX_ = pixelsPerInchY_ = dpi;
-        physicalWidth_ = int(std::lrint(dpi * 8.5));
-        physicalHeight_ = int(std::lrint(dpi * 11.0));
-        physicalOffsetX_ = physicalOffsetY_ = 0;
-        return;
-    }
-    QPagedPaintDevice& printer = print.Printer();
+    QPagedPaintDevice& printer = PrintSupport().Printer();
     printer.setPageOrientation(PageOrientation(Orientation));
     const QPageLayout layout = printer.pageLayout();
     // A printer's logical dots per inch are its resolution.
@@ -103,6 +95,14 @@ void TPreviewPrinter::ReadReferenceDevice()
     physicalHeight_ = paper.height();
     physicalOffsetX_ = printable.left();
     physicalOffsetY_ = printable.top();
+    if (physicalWidth_ <= 0) {
+        // A printer without a page: a letter page at the screen's resolution.
+        const int dpi = Screen().PixelsPerInch();
+        pixelsPerInchX_ = pixelsPerInchY_ = dpi;
+        physicalWidth_ = int(std::lrint(dpi * 8.5));
+        physicalHeight_ = int(std::lrint(dpi * 11.0));
+        physicalOffsetX_ = physicalOffsetY_ = 0;
+    }
 }
 
 void TPreviewPrinter::BeginDoc()

@@ -63,6 +63,7 @@ TEST(LineIndex, LookupsAgreeWithAWalkAfterRandomEdits)
             EXPECT_EQ(store.StartOf(walked.Line), walked.Start);
             const int line = int(random() % unsigned(store.LineCount()));
             EXPECT_EQ(store.LineByIndex(line, &start), RecordAt(store, line)) << line;
+            EXPECT_EQ(store.LineStart(line), start) << line;
         }
         // The lookups counted the blocks that split or went since the last one.
         ASSERT_EQ(store.CheckInvariants(), "") << round;
@@ -72,38 +73,50 @@ TEST(LineIndex, LookupsAgreeWithAWalkAfterRandomEdits)
     memo.ReplaceSelection("one\rtwo");
     EXPECT_EQ(store.CheckInvariants(), "");
     EXPECT_EQ(store.LineByIndex(1)->Text, "two");
+    EXPECT_EQ(store.LineStart(7), 4);
 }
 
 // Replacing the counts from some entry on gives the totals of counting the whole row afresh, for
-// rows around powers of two (where the tree's entries change shape) and tails that grow or shrink.
+// rows around powers of two (where the tree's entries change shape) and tails that grow or shrink;
+// finding an entry by either total gives the totals before it.
 TEST(LineIndex, PartialRecountEqualsACountAfresh)
 {
     std::mt19937 random(3);
     auto counts = [&random](std::size_t Size) {
-        std::vector<int> row(Size);
-        for (int& count : row)
-            count = 1 + int(random() % 9);
+        std::vector<TLineCounts> row(Size);
+        for (TLineCounts& count : row)
+            count = {1 + int(random() % 9), 1 + int(random() % 90)};
         return row;
     };
     for (const std::size_t size : {0, 1, 2, 3, 7, 8, 9, 16, 31, 33}) {
-        const std::vector<int> row = counts(size);
+        const std::vector<TLineCounts> row = counts(size);
         for (std::size_t from = 0; from <= size; ++from) {
             for (const std::size_t tailSize : {0, 1, 6, 40}) {
-                const std::vector<int> tail = counts(tailSize);
+                const std::vector<TLineCounts> tail = counts(tailSize);
                 TPrefixSums partly;
                 partly.Replace(0, row);
                 partly.Replace(int(from), tail);
-                std::vector<int> whole(row.begin(), row.begin() + std::ptrdiff_t(from));
+                std::vector<TLineCounts> whole(row.begin(), row.begin() + std::ptrdiff_t(from));
                 whole.insert(whole.end(), tail.begin(), tail.end());
-                TPrefixSums afresh;
-                afresh.Replace(0, whole);
                 ASSERT_EQ(partly.Size(), int(whole.size()));
-                for (int i = 0; i <= partly.Size(); ++i)
-                    ASSERT_EQ(partly.Before(i), afresh.Before(i))
-                        << size << " " << from << " " << tailSize << " " << i;
-                for (int target = 0; target < afresh.Before(afresh.Size()); target += 3)
-                    ASSERT_EQ(partly.Find(target), afresh.Find(target))
-                        << size << " " << from << " " << target;
+                TLineCounts total;
+                for (int i = 0; i <= partly.Size(); ++i) {
+                    ASSERT_EQ(partly.Before(i), total) << size << " " << from << " " << tailSize << " " << i;
+                    if (i < partly.Size())
+                        total += whole[std::size_t(i)];
+                }
+                for (const bool byLines : {true, false}) {
+                    int expected = 0;
+                    TLineCounts before;
+                    for (int target = 0; target < (byLines ? total.Lines : total.Chars) + 5; ++target) {
+                        while (expected + 1 < int(whole.size()) &&
+                               (byLines ? partly.Before(expected + 1).Lines : partly.Before(expected + 1).Chars) <= target)
+                            ++expected;
+                        ASSERT_EQ(partly.Find(target, byLines, before), expected)
+                            << size << " " << from << " " << byLines << " " << target;
+                        ASSERT_EQ(before, partly.Before(expected));
+                    }
+                }
             }
         }
     }

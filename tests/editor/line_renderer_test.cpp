@@ -199,6 +199,41 @@ TEST(LineRenderer, RunsFollowTheTokensAndTheSelection)
     EXPECT_TRUE(rendered.Of(rsText, 1)[0].Selected);
 }
 
+// Every character stands in the cell the caret counts for its column, whichever run draws it: a
+// bold run after plain text and plain text after it meet without a gap or an overlap.
+TEST(LineRenderer, CharactersStandInTheirCellsAcrossRuns)
+{
+    TRenderMemo memo(40, 2);
+    memo.SetText(std::string(30, '|'));
+    memo.Settings().SetStyleEffects(2, {fsBold, 0x000000, 0xFFFFFF, 0, 0, 0, 0, 1});
+    memo.Settings().SetTokenStyle(5, 2);
+    std::vector<std::uint8_t> tokens(30, 0);
+    std::fill_n(tokens.begin() + 11, 9, 5);
+    memo.SetTokenBytes(tokens, nullptr);
+    const TRendered rendered = RenderOf(memo);
+    ASSERT_EQ(rendered.Of(rsText, 0).size(), 3u); // plain, bold, plain
+
+    // The middle of each bar's ink in the first row.
+    std::vector<double> middles;
+    int inkFrom = -1;
+    for (int x = memo.TextLeft(); x <= memo.ClientWidth(); ++x) {
+        bool ink = false;
+        for (int y = 0; x < memo.ClientWidth() && y < memo.Metrics().LineHeight; ++y)
+            ink = ink || qGray(rendered.Image.pixel(x, y)) < 128;
+        if (ink && inkFrom < 0)
+            inkFrom = x;
+        if (!ink && inkFrom >= 0) {
+            middles.push_back((inkFrom + x - 1) / 2.0);
+            inkFrom = -1;
+        }
+    }
+    ASSERT_EQ(middles.size(), 30u);
+    const int width = memo.Metrics().CharWidth;
+    for (std::size_t column = 0; column < middles.size(); ++column)
+        EXPECT_NEAR(middles[column] - middles[0], double(column) * width, 1.0) << "column " << column;
+    EXPECT_EQ(memo.PixelAtColumn(11, memo.TextStore().FirstLine()), rendered.Of(rsText, 0)[1].Rect.left());
+}
+
 TEST(LineRenderer, TheGutterSeparatorNeedsTenPixels)
 {
     for (const int gutter : {9, 10, 34}) {

@@ -1,6 +1,5 @@
-// The preview printer: pages recorded from an editor (on the letter page at the screen's
-// resolution that stands in without an installed printer), the page life cycle, units, status
-// reports, and the pages printed into a PDF file.
+// The preview printer: pages recorded from an editor for the program's printer, the page life
+// cycle, units, status reports, and the pages printed into a PDF file.
 #include "pdf_printer.h"
 
 #include "editor/custom_syntax_memo.h"
@@ -8,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinterInfo>
+#include <QPageLayout>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,12 +17,25 @@ namespace {
 
 using TStatus = std::tuple<std::string, int, int>;
 
+// The program's printer at Dpi dots per inch while it lives.
+class TPrinterResolution {
+public:
+    explicit TPrinterResolution(int Dpi) : previous_(ProgramPrinter().resolution()) { ProgramPrinter().setResolution(Dpi); }
+    ~TPrinterResolution() { ProgramPrinter().setResolution(previous_); }
+    TPrinterResolution(const TPrinterResolution&) = delete;
+    TPrinterResolution& operator=(const TPrinterResolution&) = delete;
+
+private:
+    int previous_;
+};
+
 } // namespace
 
-TEST(PreviewPrinter, PaginatesAnEditorOnLetterPages)
+// The pages are laid out for the program's printer, which prints them (into a PDF file when the
+// system has no printer): its paper at its resolution.
+TEST(PreviewPrinter, PaginatesAnEditorOnThePrintersPages)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
+    TPdfPrinter pdf;
     TCustomSyntaxMemo memo;
     memo.SetText(NumberedLines(100));
     int lineHeight = 0;
@@ -39,6 +52,7 @@ TEST(PreviewPrinter, PaginatesAnEditorOnLetterPages)
     memo.Renderer().Spy = nullptr;
 
     const int dpi = printer.PixelsPerInchY();
+    EXPECT_EQ(dpi, ProgramPrinter().logicalDpiY());
     EXPECT_EQ(printer.PhysicalWidth(), int(std::lrint(8.5 * dpi)));
     EXPECT_EQ(printer.PhysicalHeight(), 11 * dpi);
     // One-inch margins (pagination works in inches whatever the unit), the header three lines.
@@ -55,6 +69,39 @@ TEST(PreviewPrinter, PaginatesAnEditorOnLetterPages)
     TCustomSyntaxMemo empty;
     printer.PaginateSyntaxMemo(empty);
     EXPECT_EQ(printer.PageCount(), 1);
+}
+
+// The preview lays the text out as the printer prints it: the same rows, cut at the same places,
+// on as many pages, also on paper narrower than a letter page.
+TEST(PreviewPrinter, LaysOutTheRowsThePrinterPrints)
+{
+    TPdfPrinter pdf;
+    ProgramPrinter().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(1, 1, 1, 1), QPageLayout::Inch));
+    TCustomSyntaxMemo memo;
+    std::string text;
+    for (int words = 10; words < 20; ++words) {
+        for (int word = 0; word < words; ++word)
+            text += "word" + std::to_string(word % 10) + " ";
+        text += "\r";
+    }
+    memo.SetText(text);
+    const auto rows = [&memo](const std::function<void()>& Print) {
+        std::vector<std::string> texts;
+        memo.Renderer().Spy = [&texts](const TRenderTrace& Trace) {
+            if (Trace.Step == rsText)
+                texts.push_back(Trace.Text);
+        };
+        Print();
+        memo.Renderer().Spy = nullptr;
+        return texts;
+    };
+    const std::vector<std::string> printed = rows([&memo] { memo.Print(); });
+    TPreviewPrinter printer; // one-inch margins
+    const std::vector<std::string> previewed = rows([&] { printer.PaginateSyntaxMemo(memo); });
+    EXPECT_GT(printed.size(), 12u) << "the fixture is meant to wrap its lines";
+    EXPECT_EQ(previewed, printed);
+    EXPECT_EQ(printer.PageCount(), pdf.Pages());
 }
 
 TEST(PreviewPrinter, ALastPageNeverDrawnOnIsDropped)
@@ -95,11 +142,13 @@ TEST(PreviewPrinter, CallsOutsideADocumentFail)
 
 TEST(PreviewPrinter, UnitsBecomePixelsHalvesToEven)
 {
+    TPdfPrinter pdf;
+    const TPrinterResolution resolution(96);
     TPreviewPrinter printer;
     printer.BeginDoc();
     printer.EndDoc();
-    if (printer.PixelsPerInchX() != 96 || printer.PixelsPerInchY() != 96)
-        GTEST_SKIP() << "the table is for 96 dots per inch";
+    ASSERT_EQ(printer.PixelsPerInchX(), 96);
+    ASSERT_EQ(printer.PixelsPerInchY(), 96);
     // Sixty-fourths of an inch are exact: 1.5, 4.5, 7.5 and 10.5 pixels.
     const std::pair<int, int> cases[] = {{1, 2}, {3, 4}, {5, 8}, {7, 10}};
     for (const auto& [sixtyFourths, pixels] : cases) {

@@ -13,17 +13,18 @@ struct TLineBlock {
     // The store splits a block that grows past 64 records, so a block holds one more at most.
     static constexpr int Capacity = 65;
 
-    std::array<int, Capacity> Lengths;
-    std::array<TLineRecord*, Capacity> Records;
+    // The counts come first, beside the first lengths: a lookup finds both in one memory line.
     int Count = 0;
     int Chars = 0;
     int Slot = 0; // its place in the index
+    // Where EntryOf last found a record; an edit asks for the same record again and again.
+    mutable int Looked = 0;
     // Bit i: record i owes the flag lfHighlightIncomplete, which it takes when its flags are
     // next read (TLineRecord::SettledFlags). An edit that flags the screenful after it sets bits
     // here instead of visiting every record.
     std::uint64_t Owed = 0;
-    // Where EntryOf last found a record; an edit asks for the same record again and again.
-    mutable int Looked = 0;
+    std::array<int, Capacity> Lengths;
+    std::array<TLineRecord*, Capacity> Records;
 
     TLineRecord* First() const { return Records[0]; }
     TLineRecord* Last() const { return Records[std::size_t(Count - 1)]; }

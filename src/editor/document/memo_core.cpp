@@ -341,7 +341,7 @@ int TMemoCore::LineIndex(int Line)
     else if (Line >= store_->LineCount())
         start = TextLength();
     else
-        store_->LineByIndex(Line, &start);
+        start = store_->LineStart(Line);
     return start;
 }
 

@@ -5,10 +5,10 @@
 
 // Entry i of the tree holds the counts from i - lowbit(i) to i - 1, the difference of two running
 // totals: those from From on come from the new counts, those before From from the entries kept.
-void TPrefixSums::Replace(int From, const std::vector<int>& Counts)
+void TPrefixSums::Replace(int From, const std::vector<TLineCounts>& Counts)
 {
     running_.assign(1, Before(From));
-    for (const int count : Counts)
+    for (const TLineCounts count : Counts)
         running_.push_back(running_.back() + count);
     const int size = From + int(Counts.size());
     tree_.resize(std::size_t(size) + 1);
@@ -19,31 +19,43 @@ void TPrefixSums::Replace(int From, const std::vector<int>& Counts)
     }
 }
 
-void TPrefixSums::Add(int Index, int Delta)
+void TPrefixSums::Add(int Index, TLineCounts Delta)
 {
     for (int i = Index + 1; i <= Size(); i += i & -i)
         tree_[std::size_t(i)] += Delta;
 }
 
-int TPrefixSums::Before(int Index) const
+TLineCounts TPrefixSums::Before(int Index) const
 {
-    int sum = 0;
+    TLineCounts sum;
     for (int i = Index; i > 0; i -= i & -i)
         sum += tree_[std::size_t(i)];
     return sum;
 }
 
-int TPrefixSums::Find(int Target) const
+// Down from the largest power of two: each entry taken adds the counts it holds to the totals
+// before the entry being found.
+int TPrefixSums::Find(int Target, bool ByLines, TLineCounts& Totals) const
 {
+    Totals = {};
     int at = 0;
     int step = 1;
     while (step * 2 <= Size())
         step *= 2;
     for (; step > 0; step /= 2) {
-        if (at + step <= Size() && tree_[std::size_t(at + step)] <= Target) {
+        if (at + step > Size())
+            continue;
+        const TLineCounts& entry = tree_[std::size_t(at + step)];
+        if ((ByLines ? entry.Lines : entry.Chars) <= Target) {
             at += step;
-            Target -= tree_[std::size_t(at)];
+            Target -= ByLines ? entry.Lines : entry.Chars;
+            Totals += entry;
         }
     }
-    return std::min(at, Size() - 1);
+    // Past the last entry (a total beyond the row's): the last entry, with the totals before it.
+    if (at > 0 && at == Size()) {
+        --at;
+        Totals = Before(at);
+    }
+    return at;
 }

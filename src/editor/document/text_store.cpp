@@ -4,6 +4,7 @@
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <numeric>
 
@@ -40,14 +41,11 @@ void TTextStore::FreeChain()
     textLength_ = 0;
     lengthCounts_.clear();
     blocks_.clear();
-    blockPool_.clear();
-    spareBlocks_.clear();
     staleFrom_ = 0;
     top_ = lastLocated_ = {};
     highlightFrom_ = nullptr;
     lineStates_.Clear();
-    memory_.release();
-    memoryBlocks_.release();
+    memory_.Release();
 }
 
 // --- chain upkeep ---
@@ -130,21 +128,17 @@ void TTextStore::BlockChanged(const TLineBlock& Block, int Lines, int Chars)
 {
     if (Block.Slot >= staleFrom_)
         return;
-    lineSums_.Add(Block.Slot, Lines);
-    charSums_.Add(Block.Slot, Chars);
+    sums_.Add(Block.Slot, {Lines, Chars});
 }
 
 void TTextStore::RebuildIndex() const
 {
-    recountLines_.clear();
-    recountChars_.clear();
+    recount_.clear();
     for (std::size_t b = std::size_t(staleFrom_); b < blocks_.size(); ++b) {
         blocks_[b]->Slot = int(b);
-        recountLines_.push_back(blocks_[b]->Count);
-        recountChars_.push_back(blocks_[b]->Chars);
+        recount_.push_back({blocks_[b]->Count, blocks_[b]->Chars});
     }
-    lineSums_.Replace(staleFrom_, recountLines_);
-    charSums_.Replace(staleFrom_, recountChars_);
+    sums_.Replace(staleFrom_, recount_);
     staleFrom_ = int(blocks_.size());
 }
 
@@ -157,12 +151,13 @@ std::size_t TTextStore::PlaceOf(const TLineBlock* Block) const
 
 TLineBlock* TTextStore::NewBlock()
 {
-    if (spareBlocks_.empty())
-        return &blockPool_.emplace_back();
-    // A block is given back empty, owing nothing.
-    TLineBlock* block = spareBlocks_.back();
-    spareBlocks_.pop_back();
-    return block;
+    return new (memory_.allocate(sizeof(TLineBlock), alignof(TLineBlock))) TLineBlock;
+}
+
+void TTextStore::FreeBlock(TLineBlock* Block)
+{
+    Block->~TLineBlock();
+    memory_.deallocate(Block, sizeof(TLineBlock), alignof(TLineBlock));
 }
 
 // A record joins the block of its predecessor (the first record, its successor's); between
@@ -206,7 +201,7 @@ void TTextStore::IndexRemove(TLineRecord* Record)
         const std::size_t place = PlaceOf(block);
         blocks_.erase(blocks_.begin() + std::ptrdiff_t(place));
         IndexChangedFrom(place);
-        spareBlocks_.push_back(block);
+        FreeBlock(block);
     }
 }
 
@@ -244,15 +239,38 @@ void TTextStore::SplitBlock(TLineBlock* Block)
     IndexChangedFrom(place);
 }
 
-TTextStore::TLocated TTextStore::Find(int Pos, int Index) const
+namespace {
+
+// Asks for the memory lines of Bytes at Start without waiting for them, so that lines read one
+// after another come in together.
+void Prefetch(const void* Start, std::size_t Bytes)
+{
+    const char* from = static_cast<const char*>(Start);
+    for (const char* line = from; line < from + Bytes; line += 64)
+        __builtin_prefetch(line);
+}
+
+} // namespace
+
+TTextStore::TEntry TTextStore::FindEntry(int Pos, int Index, bool ForRecord) const
 {
     if (IndexStale())
         RebuildIndex();
-    const int slot = Index < 0 ? charSums_.Find(Pos) : lineSums_.Find(Index);
-    const TLineBlock& block = *blocks_[std::size_t(slot)];
-    TLocated found{nullptr, lineSums_.Before(slot), charSums_.Before(slot)};
-    int at = 0;
-    if (Index < 0) {
+    const bool byLine = Index >= 0;
+    TLineCounts before;
+    const int slot = sums_.Find(byLine ? Index : Pos, byLine, before);
+    TLineBlock& block = *blocks_[std::size_t(slot)];
+    // A record's address is read after its place is found among the lengths: the rows it may be
+    // in are asked for at once, so that they come in with the lengths.
+    if (ForRecord && byLine) {
+        Prefetch(&block.Records[std::size_t(std::min(Index - before.Lines, TLineBlock::Capacity - 1))], 1);
+    } else if (ForRecord) {
+        Prefetch(&block, offsetof(TLineBlock, Records));
+        Prefetch(&block.Records, sizeof block.Records);
+    }
+    TEntry found{&block, 0, before.Lines, before.Chars};
+    int& at = found.At;
+    if (!byLine) {
         for (; at + 1 < block.Count && Pos >= found.Start + block.Lengths[std::size_t(at)]; ++at)
             found.Start += block.Lengths[std::size_t(at)];
     } else {
@@ -260,9 +278,24 @@ TTextStore::TLocated TTextStore::Find(int Pos, int Index) const
         found.Start += std::accumulate(block.Lengths.begin(), block.Lengths.begin() + at, 0);
     }
     found.Index += at;
-    found.Line = block.Records[std::size_t(at)];
-    block.Looked = at;
     return found;
+}
+
+TTextStore::TLocated TTextStore::Find(int Pos, int Index) const
+{
+    const TEntry entry = FindEntry(Pos, Index, true);
+    TLineRecord* record = entry.Block->Records[std::size_t(entry.At)];
+    entry.Block->Looked = entry.At;
+    // The caller reads the record and its text; a loaded line's text was made right after it.
+    Prefetch(record, sizeof(TLineRecord) + 2 * 64);
+    return {record, entry.Index, entry.Start};
+}
+
+int TTextStore::LineStart(int Index) const
+{
+    if (!first_)
+        return 0;
+    return FindEntry(0, std::clamp(Index, 0, lineCount_ - 1), false).Start;
 }
 
 int TTextStore::StartOf(const TLineRecord* Line) const
@@ -270,7 +303,7 @@ int TTextStore::StartOf(const TLineRecord* Line) const
     if (IndexStale())
         RebuildIndex();
     const TLineBlock& block = *Line->Block;
-    return charSums_.Before(block.Slot) +
+    return sums_.Before(block.Slot).Chars +
            std::accumulate(block.Lengths.begin(), block.Lengths.begin() + block.EntryOf(Line), 0);
 }
 

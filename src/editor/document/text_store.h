@@ -10,14 +10,13 @@
 #include "editor/document/line_state.h"
 #include "editor/document/marks.h"
 #include "editor/document/prefix_sums.h"
+#include "editor/document/text_memory.h"
 #include "editor/document/text_encoding.h"
 #include "editor/document/undo_stack.h"
-#include "platform/system/huge_pages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -84,6 +83,9 @@ public:
     TLineRecord* LineByIndex(int Index, int* Start = nullptr);
     // The position of a record's first character, found through the line index.
     int StartOf(const TLineRecord* Line) const;
+    // The position of the first character of the record with that 0-based index (clamped to the
+    // records; 0 for an empty store), without visiting the record.
+    int LineStart(int Index) const;
     // The characters from Start to End (clamped to the text) with the given line ends.
     std::string GetText(int Start, int End, TLineEnds Ends = TLineEnds::CR);
     // The same characters added to the end of Text.
@@ -154,8 +156,17 @@ private:
         int Start = 0;
     };
     std::string CheckLineIndex() const;
-    // The record that holds Pos (Index < 0) or line Index, through the line index: the block from
-    // the running totals, the record from the block's lengths.
+    // The place in the line index of the record that holds Pos (Index < 0) or line Index, with
+    // its index and start: the block from the running totals, the place from the block's
+    // lengths. ForRecord: the caller goes on to read the record's address there.
+    struct TEntry {
+        TLineBlock* Block = nullptr;
+        int At = 0;
+        int Index = 0;
+        int Start = 0;
+    };
+    TEntry FindEntry(int Pos, int Index, bool ForRecord) const;
+    // The record that holds Pos (Index < 0) or line Index, through the line index.
     TLocated Find(int Pos, int Index) const;
     TLocated Locate(int Pos);
     // Marks Count records from Line on (fewer at the end of the text) for highlighting. Their
@@ -194,7 +205,7 @@ private:
     void IndexChangedFrom(std::size_t Place) { staleFrom_ = std::min(staleFrom_, int(Place)); }
     bool IndexStale() const
     {
-        return staleFrom_ != int(blocks_.size()) || lineSums_.Size() != int(blocks_.size());
+        return staleFrom_ != int(blocks_.size()) || sums_.Size() != int(blocks_.size());
     }
     // Counts a change of a block's lines and characters in the running totals.
     void BlockChanged(const TLineBlock& Block, int Lines, int Chars);
@@ -204,16 +215,10 @@ private:
     int MaxRecordLength() const;
     void FreeChain();
 
-    // The records and their texts come from pools of the store's own (memory_), which take their
-    // room from blocks that double in size (memoryBlocks_), those of 2 MiB and more over huge pages: a
-    // document loaded makes a record and a text per line, which then cost no search of the heap
-    // and a page fault per 2 MiB, and made side by side they are walked in the order they lie in
-    // memory. Room freed goes back to its pool for the next record or text; an emptied store
-    // gives the blocks back.
-    static constexpr std::size_t FirstBlockBytes = 64 * 1024;
-    static constexpr std::size_t LargestPooledText = 1 << 16;
-    std::pmr::monotonic_buffer_resource memoryBlocks_{FirstBlockBytes, &HugePageBlocks()};
-    std::pmr::unsynchronized_pool_resource memory_{{std::size_t(1) << 16, LargestPooledText}, &memoryBlocks_};
+    // The records, their texts and the blocks of the line index come from memory of the store's
+    // own, made side by side in the order they are made (a document loaded: in the order of its
+    // lines); an emptied store gives it back.
+    TTextMemory memory_;
     TLineRecord* first_ = nullptr;
     TLineRecord* last_ = nullptr;
     int lineCount_ = 0;
@@ -229,19 +234,14 @@ private:
     // its record by the block's lengths.
     static constexpr int BlockSize = 32;
     std::vector<TLineBlock*> blocks_;
-    // The blocks themselves lie side by side in blockPool_ (a deque keeps their places), so that
-    // reaching a block seldom waits for memory; a block that empties is kept for the next one.
-    std::deque<TLineBlock> blockPool_;
-    std::vector<TLineBlock*> spareBlocks_;
     TLineBlock* NewBlock();
+    void FreeBlock(TLineBlock* Block);
     // The running totals of the blocks' lines and characters. The blocks from staleFrom_ on came,
     // went or moved since they were counted; the next lookup counts them again. A block before
     // staleFrom_ has its place as its Slot; one after it, a Slot of at least staleFrom_.
-    mutable TPrefixSums lineSums_;
-    mutable TPrefixSums charSums_;
+    mutable TPrefixSums sums_;
     mutable int staleFrom_ = 0;
-    mutable std::vector<int> recountLines_; // RebuildIndex's counts, kept to save allocating them
-    mutable std::vector<int> recountChars_;
+    mutable std::vector<TLineCounts> recount_; // RebuildIndex's counts, kept to save allocating them
     TLineRecord* highlightFrom_ = nullptr;
     TLineStates lineStates_;
     unsigned changes_ = 0;

@@ -44,7 +44,7 @@ std::string TTextStore::CheckInvariants() const
 // the others carry numbers of at least staleFrom_.
 std::string TTextStore::CheckLineIndex() const
 {
-    if (staleFrom_ > lineSums_.Size() || staleFrom_ > int(blocks_.size()))
+    if (staleFrom_ > sums_.Size() || staleFrom_ > int(blocks_.size()))
         return "line index counted up to block " + std::to_string(staleFrom_) + " of " +
                std::to_string(blocks_.size());
     const TLineRecord* line = first_;
@@ -72,8 +72,7 @@ std::string TTextStore::CheckLineIndex() const
         const bool counted = int(b) < staleFrom_;
         if (counted ? block.Slot != int(b) : block.Slot < staleFrom_)
             return name + " numbered " + std::to_string(block.Slot);
-        if (counted && (charSums_.Before(int(b) + 1) - charSums_.Before(int(b)) != chars ||
-                        lineSums_.Before(int(b) + 1) - lineSums_.Before(int(b)) != block.Count))
+        if (counted && sums_.Before(int(b) + 1) - sums_.Before(int(b)) != TLineCounts{block.Count, chars})
             return "line index totals wrong at block " + std::to_string(b);
     }
     return line ? "records outside the line index" : std::string();

@@ -1,6 +1,6 @@
-// IPrintSupport: what the program asks of the print system (its printer, the printers installed,
-// the print and page setup dialogs), served by the print module, the one library of the program
-// that links Qt's print support. The program loads it when it first prints (print_module.h), so
+// IPrintSupport: what the program asks of the print system (its printer, the default printer's
+// resolution, the print and page setup dialogs), served by the print module, the one library of
+// the program that links Qt's print support. The program loads it when it first prints (print_module.h), so
 // that a run that never prints neither maps that library nor sets it up.
 #pragma once
 
@@ -44,8 +44,6 @@ public:
     virtual QRect PageRect() const = 0;
 
     // --- the system ---
-    // Whether the system lists any printer.
-    virtual bool PrintersInstalled() const = 0;
     // The vertical resolution of the default printer at its full resolution.
     virtual int DefaultResolution() const = 0;
 

@@ -5,7 +5,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -26,7 +25,6 @@ public:
     QRect PaperRect() const override { return printer().paperRect(QPrinter::DevicePixel).toRect(); }
     QRect PageRect() const override { return printer().pageRect(QPrinter::DevicePixel).toRect(); }
 
-    bool PrintersInstalled() const override { return !QPrinterInfo::availablePrinters().isEmpty(); }
     int DefaultResolution() const override { return QPrinter(QPrinter::HighResolution).logicalDpiY(); }
 
     bool ChoosePrinter(QWidget* Parent, const TRunModal& Run) override
