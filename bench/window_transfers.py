@@ -43,14 +43,15 @@ def load():
 
 
 def file_bytes(index):
-    """The bytes of file number Index: small (11 to 60 bytes) and each its own."""
+    """The bytes of file number Index: small (11 to 56 bytes) and each its own. The files are named
+    .dat, which the program sends as binary, as lftp does."""
     return (b"file %05d " % index) * (1 + index % 5) + b"\n"[: index % 2]
 
 
 def make_files(folder, count):
     os.makedirs(folder, exist_ok=True)
     for i in range(count):
-        with open(os.path.join(folder, "file%05d.txt" % i), "wb") as f:
+        with open(os.path.join(folder, "file%05d.dat" % i), "wb") as f:
             f.write(file_bytes(i))
 
 
@@ -59,7 +60,7 @@ def check_files(folder, count):
     if not os.path.isdir(folder):
         return "%s is missing" % folder
     names = sorted(os.listdir(folder))
-    expected = ["file%05d.txt" % i for i in range(count)]
+    expected = ["file%05d.dat" % i for i in range(count)]
     if names != expected:
         missing = sorted(set(expected) - set(names))
         extra = sorted(set(names) - set(expected))
