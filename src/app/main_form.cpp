@@ -20,6 +20,7 @@
 #include "platform/rtl/application.h"
 #include "platform/menus/action_list.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/widgets/paint_pacer.h"
 #include "platform/winsock/winsock.h"
 #include "session/session_engine.h"
 
@@ -59,6 +60,8 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
     engine_->Events().Bind();
     shutDown_ = std::make_unique<TShutDownWait>(*engine_, *editorArea_, handle_);
+    // A queue of small files changes the status bar, the log and the lists many times a second.
+    new TPaintPacer(this);
     FormCreate();
 }
 

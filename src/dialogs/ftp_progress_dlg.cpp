@@ -6,6 +6,7 @@
 #include "dialogs/elided_path.h"
 #include "dialogs/single_instance.h"
 #include "platform/ui/modal_results.h"
+#include "platform/widgets/frame_call.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/paint_pacer.h"
 #include "settings/forms/remembered_dialogs.h"
@@ -66,7 +67,25 @@ TFtpProgressDlgFrm::TFtpProgressDlgFrm(TComponent* AOwner)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // A queue of small files steps the bars and the count many times a second.
     new TPaintPacer(this);
+    showFileValues_ = new TFrameCall(this, [this] { ShowFileValues(); });
+    title_ = windowTitle();
     Reset();
+}
+
+void TFtpProgressDlgFrm::ShowFileValues()
+{
+    setWindowTitle(title_);
+    lblAction->setText(info_.Action);
+    SetElidedPath(*lblFrom, info_.From);
+    SetElidedPath(*lblTo, info_.To);
+    lblElaspeTime->setText(info_.Elapsed);
+    lblEstTime->setText(info_.TimeLeft);
+    lblTransferRate->setText(info_.Rate);
+    lblTransferred->setText(info_.Transferred);
+    prg->setValue(filePercent_);
+    prgMulti->setMaximum(filesMax_);
+    prgMulti->setValue(filesDone_);
+    lblMulti->setText(filesText_);
 }
 
 void TFtpProgressDlgFrm::Reset()
@@ -76,12 +95,14 @@ void TFtpProgressDlgFrm::Reset()
     AbortRequested = false;
     StopRequested = false;
     SkipRequested = false;
-    for (QProgressBar* bar : {prg, prgMulti}) {
+    filePercent_ = 0;
+    filesDone_ = 0;
+    filesMax_ = 100;
+    filesText_.clear();
+    for (QProgressBar* bar : {prg, prgMulti})
         bar->setRange(0, 100);
-        bar->setValue(0);
-    }
+    ShowFileValues();
     prgMulti->hide();
-    lblMulti->clear();
 }
 
 void TFtpProgressDlgFrm::SetMultiRange(int Min, int Max)
@@ -89,8 +110,10 @@ void TFtpProgressDlgFrm::SetMultiRange(int Min, int Max)
     ++filesEnded_;
     ++queuesEnded_;
     prgMulti->show();
-    prgMulti->setRange(Min, Max);
-    prgMulti->setValue(Min);
+    prgMulti->setMinimum(Min);
+    filesMax_ = Max;
+    filesDone_ = Min;
+    ShowFileValues();
 }
 
 void TFtpProgressDlgFrm::TransfersEnded()
@@ -103,36 +126,33 @@ void TFtpProgressDlgFrm::TransfersEnded()
 
 void TFtpProgressDlgFrm::SetFileProgress(int Percent, const QString& Caption)
 {
-    prg->setValue(Percent == -1 ? qMin(prg->value() + 1, prg->maximum()) : Percent);
+    filePercent_ = Percent == -1 ? qMin(filePercent_ + 1, prg->maximum()) : Percent;
     if (!Caption.isEmpty())
-        setWindowTitle(Caption + QStringLiteral(" - ") + QString::number(Percent) + QStringLiteral("% Completed"));
+        title_ = Caption + QStringLiteral(" - ") + QString::number(Percent) + QStringLiteral("% Completed");
+    showFileValues_->Request();
 }
 
 void TFtpProgressDlgFrm::SetMultiProgress(bool Advance, int Max)
 {
     prgMulti->show();
+    if (Max != -1)
+        filesMax_ = Max;
     if (Advance) {
         ++filesEnded_;
         SkipRequested = false;
-        prgMulti->setValue(qMin(prgMulti->value() + 1, prgMulti->maximum()));
+        filesDone_ = qMin(filesDone_ + 1, filesMax_);
     } else {
-        prg->setValue(0);
+        filePercent_ = 0;
     }
-    if (Max != -1)
-        prgMulti->setMaximum(Max);
-    lblMulti->setText(QStringLiteral("%1 of %2 Completed").arg(prgMulti->value()).arg(prgMulti->maximum()));
+    filesText_ = QStringLiteral("%1 of %2 Completed").arg(filesDone_).arg(filesMax_);
+    showFileValues_->Request();
 }
 
 void TFtpProgressDlgFrm::SetTransferInfo(const TTransferInfo& Info)
 {
-    setWindowTitle(Info.Action);
-    lblAction->setText(Info.Action);
-    SetElidedPath(*lblFrom, Info.From);
-    SetElidedPath(*lblTo, Info.To);
-    lblElaspeTime->setText(Info.Elapsed);
-    lblEstTime->setText(Info.TimeLeft);
-    lblTransferRate->setText(Info.Rate);
-    lblTransferred->setText(Info.Transferred);
+    info_ = Info;
+    title_ = Info.Action;
+    showFileValues_->Request();
     // Never over a modal question, whose keys it would take.
     if (!AbortRequested && isHidden() && !QApplication::activeModalWidget())
         show();

@@ -7,11 +7,14 @@
 
 class QProgressBar;
 class QPushButton;
+class TFrameCall;
 class TCopyAnimation;
 class TLabel;
 
 // Not modal and on top of the other windows. Both bars step by 1: prg counts percent of the file,
-// prgMulti files. The copy animation runs while the window shows; the window paints at most once a frame.
+// prgMulti files. The copy animation runs while the window shows; the window paints at most once a
+// frame, and the bars, the texts and the title of a file (a queue of small files has hundreds a
+// second) reach its widgets once a frame too: the window keeps them at once.
 class TFtpProgressDlgFrm : public TStreamPositionFrm {
     Q_OBJECT
 public:
@@ -63,6 +66,17 @@ protected:
 
 private:
     void Button1Click();
+    // The file's texts, bars and title reach the widgets.
+    void ShowFileValues();
+
+    // What the window shows of the file and the queue; ShowFileValues hands it to the widgets.
+    TTransferInfo info_;
+    QString title_;
+    int filePercent_ = 0;
+    int filesDone_ = 0;
+    int filesMax_ = 100;
+    QString filesText_;
+    TFrameCall* showFileValues_;
 
     // Counted up whenever a file ends (a Reset, a step of prgMulti, the end of the transfers)
     // and whenever the whole queue or single transfer ends.

@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TListBoxHrz::TListBoxHrz(TComponent* AOwner, QWidget* Parent) : QListWidget(Parent), TComponent(AOwner)
 {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -13,8 +15,14 @@ TListBoxHrz::TListBoxHrz(TComponent* AOwner, QWidget* Parent) : QListWidget(Pare
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int First, int Last) { LinesInserted(First, Last); });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { Recompute(); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { SetCurrentWidth(0); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int First, int Last) { LinesRemoved(First, Last); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        widths_.clear();
+        SetCurrentWidth(0);
+    });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { MeasureAll(); });
+    connect(model(), &QAbstractItemModel::layoutChanged, this, [this] { MeasureAll(); });
 }
 
 // The list's model empties itself when the base class goes: no longer ours to follow.
@@ -36,18 +44,33 @@ int TListBoxHrz::LineWidth(int Row) const
 
 void TListBoxHrz::LinesInserted(int First, int Last)
 {
+    int widest = 0;
     for (int row = First; row <= Last; ++row) {
         const int width = LineWidth(row);
-        if (width > currentWidth_)
-            SetCurrentWidth(width + Margin);
+        widths_.insert(row, width);
+        widest = qMax(widest, width);
     }
+    if (widest > currentWidth_)
+        SetCurrentWidth(widest + Margin);
+}
+
+void TListBoxHrz::LinesRemoved(int First, int Last)
+{
+    widths_.remove(First, Last - First + 1);
+    Recompute();
+}
+
+void TListBoxHrz::MeasureAll()
+{
+    widths_.clear();
+    for (int row = 0; row < count(); ++row)
+        widths_.append(LineWidth(row));
+    Recompute();
 }
 
 void TListBoxHrz::Recompute()
 {
-    int widest = 0;
-    for (int row = 0; row < count(); ++row)
-        widest = qMax(widest, LineWidth(row));
+    const int widest = widths_.isEmpty() ? 0 : *std::max_element(widths_.begin(), widths_.end());
     SetCurrentWidth(widest + Margin);
 }
 
@@ -81,5 +104,5 @@ void TListBoxHrz::changeEvent(QEvent* E)
 {
     QListWidget::changeEvent(E);
     if (E->type() == QEvent::FontChange)
-        Recompute();
+        MeasureAll();
 }

@@ -1,5 +1,6 @@
 // The session's transfer window and prompts as the program's dialogs: each call reaches the window
 // or prompt it stands for, and each answer comes back.
+#include "support/pump.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
 
@@ -32,12 +33,13 @@ TEST_F(DialogTransferUI, ProgressCallsReachTheTransferWindow)
     UI.StartMultiProgress(3, true);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->prgMulti->maximum(), 3);
+    // A file's values reach the window's widgets once a frame.
     UI.StepMultiProgress();
-    EXPECT_EQ(window->prgMulti->value(), 1);
+    EXPECT_TRUE(pumpUntil([&] { return window->prgMulti->value() == 1; }));
     UI.SetFileProgress(40, "File Download");
-    EXPECT_EQ(window->prg->value(), 40);
+    EXPECT_TRUE(pumpUntil([&] { return window->prg->value() == 40; }));
     UI.SetTransferInfo({"File Download", "/r/a.txt", "/l/a.txt", "", "", "", "Transferred 4 KB"});
-    EXPECT_EQ(window->lblTo->text(), "/l/a.txt");
+    EXPECT_TRUE(pumpUntil([&] { return window->lblTo->text() == "/l/a.txt"; }));
 
     window->AbortRequested = true;
     EXPECT_TRUE(UI.TakeAbortRequest());

@@ -162,11 +162,13 @@ TEST_F(BottomTabs, TheLogShowsPicturedLinesAndCopiesAndClears)
     TSessionEngine& engine = form.Engine();
     TListBoxHrz* log = form.BottomTabs().lbFtpDisplayLog();
     QMenu* popLog = form.BottomTabs().popLog();
+    // The list takes the log's lines a frame at a time.
+    ASSERT_TRUE(pumpUntil([&] { return log->count() == engine.Log().Lines().size(); }));
     const int before = log->count();
     EXPECT_EQ(log->item(before - 1)->text(), "Tarnwick Halyard FTP 5.2.0.0");
     engine.AddLogLine("! Session opened at noon");
     engine.AddLogLine("> USER anna");
-    ASSERT_EQ(log->count(), before + 2);
+    ASSERT_TRUE(pumpUntil([&] { return log->count() == before + 2; }));
     EXPECT_EQ(log->currentRow(), before + 1);
 
     // The notice's picture is drawn at the line's left.

@@ -15,6 +15,7 @@
 #include "shell/pt_tree_view.h"
 #include "shell/shell_list.h"
 #include "shell/shell_tree.h"
+#include "support/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"
 
@@ -166,7 +167,7 @@ TEST_F(MainFormCommands, DumpsReplaceTheLogWithTheList)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("! Edited Files for the current application session - ")) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1), QStringList({"/tmp/a~ED.txt", "/tmp/b~ED.html"}));
-    EXPECT_EQ(form.BottomTabs().lbFtpDisplayLog()->count(), 3);
+    EXPECT_TRUE(pumpUntil([&] { return form.BottomTabs().lbFtpDisplayLog()->count() == 3; }));
     EXPECT_EQ(Messages.last(), "Would you like to dump the Edited Files list into the info window?");
 
     // The cached listings need a session.

@@ -143,8 +143,12 @@ protected:
         Form->Commands().UpdateActions();
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->Commands().Execute("actToolbarRemoteMakeZip");
-        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Request().QueueDone; },
-                              30000))
+        // Done once the list shows the listing the zip came back to.
+        ASSERT_TRUE(pumpUntil([&] {
+            return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Request().QueueDone &&
+                   !Form->RemotePane().lvRemote()->Retrieving() &&
+                   Form->RemotePane().lvRemote()->Count() == Form->Engine().RemoteList().Count();
+        }, 30000))
             << Form->Engine().Log().Lines().mid(Form->Engine().Log().Lines().size() - 30).join('\n').toStdString();
         QApplication::processEvents();
     }

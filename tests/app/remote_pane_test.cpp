@@ -7,6 +7,7 @@
 #include "app/status_bar_main.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
+#include "support/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/test_engine.h"
 
@@ -79,7 +80,8 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
                                            false);
     form.RemotePane().RemoteListChanged();
     EXPECT_FALSE(form.RemotePane().aviSearch()->isVisible());
-    ASSERT_EQ(form.RemotePane().lvRemote()->Count(), 3);
+    // The list shows the new rows by the next frame.
+    ASSERT_TRUE(pumpUntil([&] { return form.RemotePane().lvRemote()->Count() == 3; }));
     EXPECT_EQ(form.RemotePane().lvRemote()->ViewStyle(), vsReport);
     EXPECT_EQ(form.StatusBarMain->PanelText(2).left(12), "2 object(s) ");
 

@@ -5,8 +5,8 @@
 // onto the remote list from another program, a server page edited in a tab, typed into and saved
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
-// properties three dialogs give the window manager (read with xprop), and four starts and closes
-// that keep the window's size.
+// properties three dialogs give the window manager (read with xprop), four starts and closes
+// that keep the window's size, and a thousand files downloaded and their folder deleted.
 #include "support/child_test_run.h"
 #include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
@@ -76,6 +76,7 @@
 #include <clocale>
 #include <deque>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -552,6 +553,55 @@ TEST_F(X11WholeProgram, DownloadsAndUploadsFilesAndFoldersAnsweringTheDialogsWit
     })) << answers.Report();
     // The transfers end with the progress window gone.
     EXPECT_TRUE(Settled([&] { return !GetFtpProgressDlgFrm()->isVisible(); }));
+}
+
+// A thousand small files selected with a click and Ctrl+A and downloaded with Commands > Download,
+// then their folder deleted with the Delete key and Yes: every file arrives whole, the folder goes
+// from the server with all it held, and nothing else on either side changes.
+TEST_F(X11WholeProgram, DownloadsAThousandFilesAndDeletesTheirFolder)
+{
+    NEED_X11_AND_SERVER();
+    constexpr int Count = 1000;
+    for (int i = 0; i < Count; ++i)
+        WriteTestFile(Server(QStringLiteral("many/file%1.dat").arg(i, 4, 10, QLatin1Char('0'))),
+                      QByteArray::number(i).repeated(1 + i % 7));
+    WriteTestFile(Server("kept.txt"), "stays\n");
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    ASSERT_TRUE(ChangeTo("/many/"));
+
+    TRemoteListView& list = *form_->RemotePane().lvRemote();
+    const QRect row = list.ItemRect(list.Item(1));
+    Click(&list, QPoint(row.left() + 30, row.center().y()));
+    ASSERT_TRUE(pumpUntil([&] { return list.View()->hasFocus() && form_->isActiveWindow(); })) << FocusState();
+    Keys({"ctrl+a"});
+    const auto selected = [&] {
+        const std::set<int>& rows = form_->Engine().RemoteList().Selection();
+        return int(rows.size()) - int(rows.count(0));
+    };
+    ASSERT_TRUE(pumpUntil([&] { return selected() == Count; })) << selected();
+    Keys({"alt+c"});
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->objectName() == "Commands1";
+    })) << FocusState();
+    Keys({"w"});
+    // The queue ends once its last file has arrived (the folder is read only then: reading it for
+    // each turn of the event loop would slow the download down).
+    ASSERT_TRUE(pumpUntil([&] { return !form_->Engine().Job().Queue().empty(); }));
+    ASSERT_TRUE(Settled([&] { return form_->Engine().Job().Queue().empty(); }, 240000));
+    EXPECT_EQ(Contents(local_.Path()), Contents(Server("many")));
+
+    ASSERT_TRUE(ChangeTo("/"));
+    SelectRemote({"many"});
+    answers.Then("Confirm File/Folder Delete", {"alt+y"});
+    Keys({"Delete"});
+    ASSERT_TRUE(Settled([&] {
+        return answers.Done() && !QFileInfo::exists(Server("many")) && form_->Engine().RemoteList().IndexOfCaption("many") < 0 &&
+               form_->RemotePane().lvRemote()->Count() == form_->Engine().RemoteList().Count();
+    }, 240000)) << answers.Report();
+    EXPECT_EQ(ReadFileOrMissing(Server("kept.txt")), "stays\n");
+    EXPECT_EQ(Contents(local_.Path()).size(), Count);
 }
 
 TEST_F(X11WholeProgram, UploadsAFileDroppedOnTheRemoteListFromAnotherProgram)

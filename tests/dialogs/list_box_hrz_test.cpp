@@ -138,3 +138,31 @@ TEST(ListBoxHrz, AWideLineShowsTheBarOnceAndTheListSettles)
         EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
     }
 }
+
+// Lines measured once when they come still give the right extent when many go at once from the
+// middle, when the lines are sorted and when a line's text changes.
+TEST(ListBoxHrz, ExtentFollowsRangesSortsAndEditedLines)
+{
+    TListBoxHrz box;
+    box.resize(200, 100);
+    const QString wide = LineOfWidth(box, 500), middle = LineOfWidth(box, 300), narrow = LineOfWidth(box, 50);
+    box.addItems({narrow, wide, middle, narrow});
+    ASSERT_EQ(box.CurrentWidth(), Extent(box, wide));
+
+    box.model()->removeRows(1, 2); // the wide and the middle line go together
+    EXPECT_EQ(box.CurrentWidth(), Extent(box, narrow));
+
+    // The wide line comes last and is sorted first: the line that goes is the wide one.
+    box.addItem(QLatin1Char('a') + wide);
+    box.sortItems();
+    ASSERT_EQ(box.item(0)->text(), QLatin1Char('a') + wide);
+    box.model()->removeRows(0, 1);
+    EXPECT_EQ(box.CurrentWidth(), Extent(box, narrow));
+
+    box.clear();
+    box.addItems({narrow, narrow});
+    box.item(1)->setText(wide);
+    EXPECT_EQ(box.CurrentWidth(), Extent(box, wide));
+    delete box.takeItem(1);
+    EXPECT_EQ(box.CurrentWidth(), Extent(box, narrow));
+}

@@ -5,6 +5,7 @@
 #include "dialogs/ftp_progress_dlg.h"
 
 #include "platform/widgets/label.h"
+#include "support/pump.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
 
@@ -49,23 +50,25 @@ TEST(ProgressWindows, FileAndMultiFileBarsStepByOne)
     ASSERT_TRUE(prg && prgMulti);
     EXPECT_TRUE(prgMulti->isHidden());
 
+    // A file's bars and title reach the window once a frame.
     window.SetFileProgress(40, "");
     window.SetFileProgress(-1, "");
-    EXPECT_EQ(prg->value(), 41);
+    EXPECT_TRUE(pumpUntil([&] { return prg->value() == 41; }));
     EXPECT_EQ(window.windowTitle(), "File Transfer");
     window.SetFileProgress(50, "index.html");
-    EXPECT_EQ(window.windowTitle(), "index.html - 50% Completed");
+    EXPECT_TRUE(pumpUntil([&] { return window.windowTitle() == "index.html - 50% Completed"; }));
 
     window.SetMultiRange(0, 7);
     EXPECT_FALSE(prgMulti->isHidden());
     window.SetMultiProgress(true, -1);
     window.SetMultiProgress(true, -1);
     window.SetMultiProgress(true, -1);
+    EXPECT_TRUE(pumpUntil([&] { return window.lblMulti->text() == "3 of 7 Completed"; })) << window.lblMulti->text().toStdString();
     EXPECT_EQ(prgMulti->maximum(), 7);
-    EXPECT_EQ(window.lblMulti->text(), "3 of 7 Completed");
+    EXPECT_EQ(prgMulti->value(), 3);
     window.SetMultiProgress(false, 9); // the file bar back to 0, a new maximum
+    EXPECT_TRUE(pumpUntil([&] { return window.lblMulti->text() == "3 of 9 Completed"; })) << window.lblMulti->text().toStdString();
     EXPECT_EQ(prg->value(), 0);
-    EXPECT_EQ(window.lblMulti->text(), "3 of 9 Completed");
 
     window.Reset();
     EXPECT_TRUE(prgMulti->isHidden());
@@ -81,7 +84,7 @@ TEST(ProgressWindows, CancelKeepsTheWindowHiddenUntilReset)
     window.SetTransferInfo(Info("Downloading a.zip"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.Animate->Active());
-    EXPECT_EQ(window.windowTitle(), "Downloading a.zip");
+    EXPECT_TRUE(pumpUntil([&] { return window.windowTitle() == "Downloading a.zip"; }));
     const std::pair<const char*, const char*> labels[] = {
         {"lblAction", "Downloading a.zip"}, {"lblFrom", "/pub/a.zip"},     {"lblTo", "/home/me/a.zip"},
         {"lblElaspeTime", "00:00:02"},      {"lblEstTime", "00:00:08"},    {"lblTransferRate", "1.2 KB/s"},
@@ -97,7 +100,7 @@ TEST(ProgressWindows, CancelKeepsTheWindowHiddenUntilReset)
     window.hide();
     EXPECT_FALSE(window.Animate->Active());
     window.SetTransferInfo(Info("Uploading b.zip"));
-    EXPECT_EQ(window.lblAction->text(), "Uploading b.zip");
+    EXPECT_TRUE(pumpUntil([&] { return window.lblAction->text() == "Uploading b.zip"; }));
     EXPECT_FALSE(window.isVisible());
     window.Reset();
     EXPECT_FALSE(window.AbortRequested || window.StopRequested);
@@ -211,6 +214,7 @@ TEST(ProgressWindows, LongPathsAreElidedInTheMiddle)
     TBasicProgressFrm zipping;
     const QString deep = "/pub/www/" + QString("deeper/").repeated(20) + "report.txt";
     transfer.SetTransferInfo({"Downloading report.txt", deep, "/home/me/report.txt", {}, {}, {}, {}});
+    ASSERT_TRUE(pumpUntil([&] { return !transfer.lblFrom->text().isEmpty(); }));
     zipping.SetStatus("Zipping", deep);
     const struct {
         const char* name;

@@ -9,6 +9,7 @@
 
 #include "platform/widgets/label.h"
 
+#include "support/pump.h"
 #include "support/registry_scope.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_tree.h"
@@ -65,6 +66,7 @@ TEST(ShownNames, QuestionsPromptsProgressAndPreviewShowNamesAsTheyAre)
 
         TFtpProgressDlgFrm* progress = GetFtpProgressDlgFrm();
         progress->SetTransferInfo({"Downloading " + name, "/pub/" + name, "/home/me/" + name, {}, {}, {}, {}});
+        ASSERT_TRUE(pumpUntil([&] { return !progress->lblAction->text().isEmpty(); }));
         EXPECT_EQ(ShownText(*progress->lblAction), "Downloading " + name);
         EXPECT_EQ(ShownText(*progress->lblFrom), "/pub/" + name);
         EXPECT_EQ(ShownText(*progress->lblTo), "/home/me/" + name);

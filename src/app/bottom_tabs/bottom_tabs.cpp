@@ -10,6 +10,7 @@
 #include "dialogs/list_box_hrz.h"
 #include "platform/graphics/image_list.h"
 #include "platform/menus/action_list.h"
+#include "platform/widgets/frame_call.h"
 #include "app/bottom_tabs/search_results.h"
 #include "session/session_listeners.h"
 #include "session/search_thread.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -110,6 +113,7 @@ TBottomTabs::TBottomTabs(QWidget& Parent, QWidget& FontSource, TImageList& AppIm
     lbFtpDisplayLog_->setItemDelegate(new TLogLineDelegate(AppImages, lbFtpDisplayLog_));
     lbFtpDisplayLog_->setUniformItemSizes(true);
     lbFtpDisplayLog_->setContextMenuPolicy(Qt::CustomContextMenu);
+    showNewLogLines_ = new TFrameCall(this, [this] { ShowNewLogLines(); });
     tabSet_->AddTab(lbFtpDisplayLog_, QStringLiteral("Log"), AppImage::LogNotice);
     tabSet_->Bar()->FontSource = &FontSource;
     CreateLists();
@@ -209,20 +213,29 @@ void TBottomTabs::FocusBookmarks()
 
 void TBottomTabs::LogLineAdded(const QString& Line)
 {
-    lbFtpDisplayLog_->addItem(Line);
+    // A queue of small files logs several lines for each: the list takes them a frame at a time.
+    newLogLines_.append(Line);
+    showNewLogLines_->Request();
+}
+
+void TBottomTabs::ShowNewLogLines()
+{
+    if (newLogLines_.isEmpty())
+        return;
+    lbFtpDisplayLog_->addItems(std::exchange(newLogLines_, {}));
     lbFtpDisplayLog_->setCurrentRow(lbFtpDisplayLog_->count() - 1);
 }
 
 void TBottomTabs::LogLinesRemoved(int Count)
 {
-    lbFtpDisplayLog_->setUpdatesEnabled(false);
-    for (int i = 0; i < Count && lbFtpDisplayLog_->count() > 0; ++i)
-        delete lbFtpDisplayLog_->takeItem(0);
-    lbFtpDisplayLog_->setUpdatesEnabled(true);
+    showNewLogLines_->Flush();
+    // One removal of the whole range: the list lays itself out and measures its widest line once.
+    lbFtpDisplayLog_->model()->removeRows(0, std::min(Count, lbFtpDisplayLog_->count()));
 }
 
 void TBottomTabs::CopyLog(bool Whole)
 {
+    showNewLogLines_->Flush();
     if (Whole) {
         QApplication::clipboard()->setText(engine_.Log().Lines().join(QStringLiteral("\r\n")));
     } else if (QListWidgetItem* line = lbFtpDisplayLog_->currentItem(); line && line->isSelected()) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ILocalPane;
@@ -15,6 +16,7 @@ class QProgressBar;
 class QWidget;
 class TBookmarkItem;
 class TCommandTable;
+class TFrameCall;
 class TFtpClient2;
 class TImageList;
 class TListBoxHrz;
@@ -62,8 +64,8 @@ public:
     // The bookmark list takes the focus when it is the tab shown.
     void FocusBookmarks();
 
-    // The log list follows the session's log: Line came at its end (shown and scrolled to), or
-    // its first Count lines went.
+    // The log list follows the session's log: Line came at its end (shown and scrolled to by the
+    // next frame, with the other lines that came meanwhile), or its first Count lines went.
     void LogLineAdded(const QString& Line) override;
     void LogLinesRemoved(int Count) override;
 
@@ -100,6 +102,8 @@ private:
     void lvSearchMouseDown(const QPoint& Pos);
     // The log's menu: the selected line or the whole log to the clipboard; clearing saves first.
     void CopyLog(bool Whole);
+    // The lines that came since the last frame join the list, which scrolls to the last.
+    void ShowNewLogLines();
     void ClearLog();
     void popHistoryPopup();
     void popHistorymniAddBkClick();
@@ -126,6 +130,9 @@ private:
 
     TTabSet* tabSet_;
     TListBoxHrz* lbFtpDisplayLog_;
+    // The log's lines not yet in the list, and the frame's call that adds them.
+    QStringList newLogLines_;
+    TFrameCall* showNewLogLines_;
     QMenu* popLog_ = nullptr;
     TPTListView* lvHistory_ = nullptr;
     TPTListView* lvBookmarks_ = nullptr;

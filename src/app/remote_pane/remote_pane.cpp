@@ -23,6 +23,7 @@
 #include "platform/rtl/format.h"
 #include "platform/menus/action_list.h"
 #include "platform/ui/screen.h"
+#include "platform/widgets/frame_call.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
 #include "routines/string_routines.h"
@@ -60,6 +61,7 @@ TRemotePane::TRemotePane(QWidget& Parent, TImageList& AppImages, TImageList& Sys
     dirResultBox_ = std::make_unique<TDirResultBox>(pnlRemote_.get(), QStringLiteral("txtRemoteDirResult"), cbRemoteFolders_,
                                                     appImages_, [this] { return GetRemoteComboPath(); });
     BindList();
+    showRemoteList_ = new TFrameCall(this, [this] { ShowRemoteList(); });
     drags_ = std::make_unique<TRemoteDrags>(*this, engine_, LocalDrags, host_,
                                             [this](const QString& Name) { commands_->Execute(Name); });
 }

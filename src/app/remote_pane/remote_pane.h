@@ -27,6 +27,7 @@ class TAction;
 class TCommandTable;
 class TDirResultBox;
 class TFtpAppSettings;
+class TFrameCall;
 class TFtpClient2;
 class TImageList;
 class TPaneFrame;
@@ -143,6 +144,8 @@ public:
 
 private:
     void CreateWidgets(TImageList& AppImages, TImageList& SystemImages);
+    // The list shows the session's list model again, with its summary and the folder's box.
+    void ShowRemoteList();
     void BindList();
     void CreateRemoteActions();
     void BindRemoteUpdateRules();
@@ -179,6 +182,9 @@ private:
     QProgressBar* aviSearch_;
     QMenu* popRemote_ = nullptr;
     QMenu* popRemoteViewStyle_ = nullptr;
+    // ShowRemoteList once a frame: a deletion in a folder of thousands of entries takes them one
+    // by one, and each would lay the whole list out again.
+    TFrameCall* showRemoteList_;
     // Last, so the widgets go first, while the rest of the pane is there for their hooks.
     std::unique_ptr<QWidget> pnlRemote_;
 };

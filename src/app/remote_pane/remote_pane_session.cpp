@@ -9,6 +9,7 @@
 #include "app/remote_pane/remote_tree.h"
 #include "app/site_tree/site_tree.h"
 #include "dialogs/product_title.h"
+#include "platform/widgets/frame_call.h"
 #include "session/session_engine.h"
 #include "shell/image_combo.h"
 
@@ -48,6 +49,8 @@ void TRemotePane::ShowConnected(const QString& WindowCaption, const QString& Fra
 
 void TRemotePane::ShowRetrievingListing()
 {
+    // What the list showed before stays until the placeholder takes its place.
+    showRemoteList_->Flush();
     lvRemote_->ShowRetrieving(!engine_.Documents().SavingDocument());
     ShowListingAnimation(true);
 }
@@ -55,6 +58,12 @@ void TRemotePane::ShowRetrievingListing()
 void TRemotePane::RemoteListChanged()
 {
     ShowListingAnimation(false);
+    // Until then the list reads the rows it still has from the model, which tells the truth.
+    showRemoteList_->Request();
+}
+
+void TRemotePane::ShowRemoteList()
+{
     lvRemote_->ModelChanged();
     summary_->lvRemoteSelectItem();
     dirResultBox_->Show();

@@ -1,7 +1,11 @@
-// A helper of the main window's smoke run, not a test: writes the user's registry as a user who
-// has a server profile would have it. Usage: main_window_seed <host> <port> <user> <password>
-// (XDG_CONFIG_HOME names the registry's folder).
+// A helper of the main window's smoke run and benchmarks, not a test: writes the user's registry as a user who
+// has a server profile would have it. Usage:
+//   main_window_seed <host> <port> <user> <password> [<start folder> [<remembered answer>...]]
+// (XDG_CONFIG_HOME names the registry's folder). The start folder is the profile's remote folder;
+// each remembered answer (such as "HideFTPRecurseDlg") is a question the user has told the program
+// not to ask again.
 #include "platform/registry/hive_store.h"
+#include "platform/registry/reg_ini_file.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "settings/app_settings.h"
@@ -14,8 +18,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnwick-halyard"));
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: main_window_seed <host> <port> <user> <password>\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: main_window_seed <host> <port> <user> <password> [<start folder> [<remembered answer>...]]\n");
         return 2;
     }
     TUploadProfileItem* profile = UploadProfiles()->Add();
@@ -26,6 +30,10 @@ int main(int argc, char** argv)
     profile->Password = PasswordToStore(QString::fromLocal8Bit(argv[4]));
     profile->SavePassword = true;
     profile->PassiveMode = true;
+    if (argc > 5)
+        profile->HostDirName = QString::fromLocal8Bit(argv[5]);
+    for (int i = 6; i < argc; ++i)
+        TRegIniFile(MainFormRegKey).WriteInteger(QString(), QString::fromLocal8Bit(argv[i]), 1);
     TFtpAppSettings& settings = *AppSettings();
     settings.SplitViewMyComputerPos = 100;
     settings.SplitViewRemotePos = 100;
