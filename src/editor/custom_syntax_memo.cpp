@@ -493,9 +493,13 @@ std::unique_ptr<TUndoStack> TCustomSyntaxMemo::SetUndoLog(std::unique_ptr<TUndoS
     return previous;
 }
 
+// The store taken in may hold lines still owed their tokens.
 std::unique_ptr<TTextStore> TCustomSyntaxMemo::SetTextStore(std::unique_ptr<TTextStore> Store)
 {
-    return ExchangeTextStore(std::move(Store));
+    std::unique_ptr<TTextStore> previous = ExchangeTextStore(std::move(Store));
+    highlightBacklog_ = true;
+    PostRun();
+    return previous;
 }
 
 const char* TCustomSyntaxMemo::Identity()

@@ -81,7 +81,8 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
             return false;
         part.Stream = std::make_unique<TEdStream>(this);
         TLineRecord* const end = k + 1 < parts.size() ? parts[k + 1].First : End;
-        part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end);
+        part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end,
+                                                  THighlightRun::rwEvery);
         part.Run->StartAt(part.First, part.Start, part.From);
     }
     // Each thread takes the next part not yet taken. A part whose run fails keeps the rest of its
