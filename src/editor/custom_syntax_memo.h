@@ -734,8 +734,8 @@ private:
     bool SlicedRunCanGoOn() const;
     void DrainHighlightBacklog();
     // Highlights the lines from First up to End (null: the end of the text) on several threads,
-    // when enough of them have no tokens (see memo_highlight_threads.cpp); true when every line
-    // got its tokens that way.
+    // when they are long enough and most of them owed, and sweeps them for what the parts leave
+    // owed (see memo_highlight_threads.cpp); false when it did not.
     bool HighlightOnThreads(TLineRecord* First, TLineRecord* End);
     void ReportHighlightFailure();
     // OnTokenSeen, its failures swallowed: the token as the handler left it.

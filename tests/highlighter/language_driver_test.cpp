@@ -297,8 +297,8 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
 }
 
 // A text loaded is read on several threads, each part from where a text starts, and put right
-// where a part began inside a comment or a script; so is the text that a replacement on every line
-// of it leaves. The replacement, its undo and its redo leave what they do not read at once for
+// where a part began inside a comment or a script; so are the lines that a replacement on every
+// line of it changes. The replacement, its undo and its redo leave what the parts leave wrong for
 // idle time, and end as a full pass colours their text.
 TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass)
 {
@@ -344,6 +344,7 @@ TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass
         EXPECT_GE(memo->LastHighlightParts(), 2);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, c.Text));
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
+        EXPECT_GE(memo->LastHighlightParts(), 2);
         const std::string replaced = AllText(*memo);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->ClearHighlighting();

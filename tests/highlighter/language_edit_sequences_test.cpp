@@ -1,7 +1,7 @@
 // Random edit sequences through a shown editor in each of the seven languages: typed delimiters,
 // deletes, large pastes, Replace All, undo, redo, jumps that paint other lines, turns of the event
-// loop and reads of the tokens, with runs cut into small slices and texts read on several threads,
-// so that edits land inside runs still going on in idle time. Once the idle runs are done,
+// loop and reads of the tokens, with runs cut into small slices and texts and large edits read on
+// several threads, so that edits land inside runs still going on in idle time. Once the idle runs are done,
 // every line keeps the tokens one fresh pass gives the final text. A failing sequence is printed
 // with its seed, one step a line. Then the cases first seen by hand: Replace All opening a comment
 // on many lines of a large Java class and of a large web page, seen from their last lines, and an
