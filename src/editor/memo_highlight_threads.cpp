@@ -4,7 +4,7 @@
 // whose line before now ends otherwise (the edit opened or closed a comment above it) leaves its
 // first line owed, and so does the last part for the line after it; a sweep over the parts then
 // reads those lines and goes on from each as far as the lines end otherwise than they did. Where
-// the edit changes nothing of how its lines end, it reads a line or two.
+// the edit changes nothing of how its lines end, nothing is left to read.
 #include "editor/highlight_run.h"
 
 #include <QThread>
@@ -36,6 +36,10 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     TCustomSyntaxMemoParser* parser = CurrentParser();
     if (ThreadedHighlightLength <= 0 || !ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy())
         return false;
+    // The line before is read again, as a run reads it: how it ends may depend on how the first
+    // line begins.
+    if (First->Prev)
+        First = First->Prev;
     const int start = TextStore().StartOf(First);
     const int length = (End ? TextStore().StartOf(End) : TextLength()) - start;
     const int partCount = std::min(ThreadCount() * PartsPerThread, length / ThreadedHighlightLength);
@@ -112,14 +116,24 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     }
     lastHighlightParts_ = int(parts.size());
 
+    // A part started as it was read where the line before it ends in the state it was read in (the
+    // first part: in a state at all).
+    bool left = false;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const TPart& part = parts[k];
-        const bool startsAsRead = k == 0 || (part.From && part.From == part.First->Prev->State && parts[k - 1].Written);
-        if (!startsAsRead || !part.Written)
+        const bool startsAsRead = k == 0 ? !part.First->Prev || part.From
+                                         : part.From && part.From == part.First->Prev->State && parts[k - 1].Written;
+        if (!startsAsRead || !part.Written) {
             part.First->Flags |= lfTokensOwed;
+            left = true;
+        }
     }
-    if (End && (parts.back().Run->EndOwed() || !parts.back().Written))
+    if (End && (parts.back().Run->EndOwed() || !parts.back().Written)) {
         End->Flags |= lfTokensOwed;
-    SweepFrom(First, End ? End->Next : nullptr);
+        left = true;
+    }
+    TextStore().SetHighlightFrom(nullptr);
+    if (left)
+        SweepFrom(First, End ? End->Next : nullptr);
     return true;
 }
