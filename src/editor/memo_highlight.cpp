@@ -98,10 +98,11 @@ void TCustomSyntaxMemo::FinishHighlighting()
 }
 
 // The backlog is taken to its end: a sweep from the first owed line to the end of the text reads
-// every owed line, unless something stops it and sets the backlog again.
+// every owed line, unless something stops it and sets the backlog again. While the parser is busy
+// with another run, the backlog waits for the event loop.
 void TCustomSyntaxMemo::DrainHighlightBacklog()
 {
-    while (StartBacklogSweep())
+    while (!(CurrentParser() && CurrentParser()->Busy()) && StartBacklogSweep())
         RunHighlighter();
 }
 
