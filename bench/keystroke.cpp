@@ -3,11 +3,11 @@
 // shows it). 1,000 characters at four places (mid-text, inside a tag, in a script block, inside
 // the 200 KB minified line), each timed from the key event to the end of the repaint it causes;
 // the median and the 99th percentile of each. Last, apart, the keys of opening "<!--" near the
-// top: once on the page as it is (the comment ends at the next "-->"), once on the page with
-// every "-->" broken, so that the rest of the page turns into a comment; there also letters typed
-// into the comment just opened, how long the run then goes on in idle time (and its longest turn
-// of the event loop), letters typed deep inside the comment, and whether the token bytes left in
-// the end equal those of a full pass.
+// top: once on the page as it is (the comment ends at the next "-->"), once on the page without
+// any "<!--" or "-->" of its own, so that the typed one turns the rest of the page into a comment
+// (which is checked); there also letters typed into the comment just opened, how long the run then
+// goes on in idle time (and its longest turn of the event loop), letters typed deep inside the
+// comment, and whether the token bytes left in the end equal those of a full pass.
 // Needs an X server with a window manager:
 //   xvfb-run -a sh -c 'openbox & build/bench_keystroke [size in MB]'
 #include "editor/language/sm_settings.h"
@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// The style the parsers show comments in.
+constexpr int CommentStyle = 1;
 
 struct TPlace {
     const char* Name;
@@ -195,6 +198,14 @@ std::vector<std::uint8_t> TokenBytes(TSyntaxMemo& Memo)
     return bytes;
 }
 
+// Every character from From to the end of the text shows the comment style.
+bool CommentToTheEnd(TSyntaxMemo& Memo, TSyntaxMemoParser& Parser, int From)
+{
+    const std::vector<std::uint8_t> bytes = TokenBytes(Memo);
+    return std::all_of(bytes.begin() + From, bytes.end(),
+                       [&](std::uint8_t Token) { return Parser.Settings().GetTokenStyle(Token) == CommentStyle; });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,16 +253,21 @@ int main(int argc, char** argv)
     std::printf("  lines the last run highlighted: %d\n", memo.HighlightedLines());
     OpenComment(peer, top);
 
-    // The same page with no comment end anywhere, so that the comment runs on to the end.
-    std::string unclosed = page;
-    for (std::size_t at = 0; (at = unclosed.find("-->", at)) != std::string::npos;)
-        unclosed[at + 2] = ']';
-    memo.SetText(unclosed);
+    // The same page with no comment of its own (blanks where its comments open and end), so that
+    // the comment typed runs on to the end.
+    std::string uncommented = page;
+    for (const std::string mark : {"<!--", "-->"}) {
+        for (std::size_t at = 0; (at = uncommented.find(mark, at)) != std::string::npos;)
+            uncommented.replace(at, mark.size(), mark.size(), ' ');
+    }
+    memo.SetText(uncommented);
     Settle();
     OpenComment(ours, top, 50);
-    std::printf("  (no comment end in the page) lines the last run highlighted: %d of %d\n",
+    std::printf("  (no comment of its own in the page) lines the last run highlighted: %d of %d\n",
                 memo.HighlightedLines(), memo.LineCount());
     FinishInIdleTime(memo);
+    std::printf("  the page from the typed \"<!--\" to its end is %s\n",
+                CommentToTheEnd(memo, *parsers.front(), top) ? "comment" : "NOT ALL COMMENT");
     TypeDeepInComment(ours, places[0].Position, 50);
     FinishInIdleTime(memo);
 

@@ -1,10 +1,10 @@
 // Find and replace in the editor beside GNU grep and sed, on one generated 20 MB HTML file of
 // HTML highlighted by the "Web Documents" parser: counting a rare and a common word (plain, without case,
 // whole words) beside "grep -c -F -i -w", counting two regular expressions beside "grep -c -E",
-// and replacing every "<td>" with "<TD>" as one undo step beside "sed" (the lines it changed are
-// highlighted a slice at once, the rest in idle time, timed apart), with one undo and one redo
-// after it, the same replacement in an editor without a parser, and highlighting the whole page
-// again on one thread (what highlighting every changed line at once would cost).
+// and replacing every "<td>" with "<TD>" as one undo step beside "sed", with its highlighting (the
+// changed lines are read on several threads, and what is left in idle time, timed apart and
+// together), with one undo and one redo after it, the same replacement in an editor without a
+// parser, and highlighting the whole page again (on several threads, as loading does).
 // Each is run Rounds times, ours and the peer's in turn; the medians of the wall times are
 // reported with our time over the peer's, and the load average before and after.
 //   build/bench_text_search [size in MB] [rounds]
@@ -85,7 +85,7 @@ void Report(const char* What, const std::vector<double>& Ours, const std::vector
 {
     const double ours = Median(Ours);
     const double peer = Median(Peer);
-    std::printf("%-34s ours %9.1f ms  %-5s %9.1f ms  ratio %5.2f (goal <= %g)\n", What, ours, PeerName, peer,
+    std::printf("%-38s ours %9.1f ms  %-5s %9.1f ms  ratio %5.2f (goal <= %g)\n", What, ours, PeerName, peer,
                 ours / peer, Goal);
 }
 
@@ -156,6 +156,7 @@ int main(int argc, char** argv)
     // Each round replaces, undoes, redoes and undoes again, so that the next finds the text as it was.
     std::vector<double> replace;
     std::vector<double> idle;
+    std::vector<double> replaceAndIdle;
     std::vector<double> sed;
     std::vector<double> undo;
     std::vector<double> redo;
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
         timer.start();
         memo.FinishHighlighting();
         idle.push_back(Milliseconds(timer));
+        replaceAndIdle.push_back(replace.back() + idle.back());
         sed.push_back(RunPeer("sed", {"s/<td>/<TD>/g", file}, nullptr));
         timer.start();
         memo.Undo();
@@ -190,8 +192,8 @@ int main(int argc, char** argv)
             unhighlighted.Undo();
         }
     }
-    // What highlighting every line once costs on one thread: a replacement on nearly every line
-    // has to highlight them all again.
+    // What highlighting every line once costs: a replacement on nearly every line has to
+    // highlight them all again.
     std::vector<double> highlight;
     for (int round = 0; round < rounds; ++round) {
         memo.TextStore().ClearHighlighting();
@@ -200,10 +202,11 @@ int main(int argc, char** argv)
         highlight.push_back(Milliseconds(timer));
     }
     std::printf("  <td>: %d replaced, %d processors\n", replaced, QThread::idealThreadCount());
-    Report("replace <td> with <TD>", replace, sed, "sed", 1.5);
-    std::printf("  the rest of its highlighting, in idle time: %.1f ms\n", Median(idle));
+    Report("replace <td> with <TD>, highlighted", replaceAndIdle, sed, "sed", 1.5);
+    std::printf("  of which the call %.1f ms and the rest of its highlighting, in idle time, %.1f ms\n",
+                Median(replace), Median(idle));
     Report("  the same without a parser", plain, sed, "sed", 1.5);
-    Report("  highlighting all, one thread", highlight, sed, "sed", 1.5);
+    Report("  highlighting all", highlight, sed, "sed", 1.5);
     std::printf("undo %.1f ms, redo %.1f ms (goal: no slower than the replacement, %.1f ms)\n", Median(undo),
                 Median(redo), Median(replace));
     PrintLoad("after");

@@ -154,8 +154,9 @@ void TCustomSyntaxMemo::MarkAllForHighlight()
 
 // One run sweeps from the first line without tokens to every later one in the changed lines, so
 // a line is highlighted once however many of its neighbours changed; what a slice leaves is read
-// in idle time (the lines in view are read before they are painted). Edits, and the re-wrapping
-// they cause, take the tokens of whole logical lines at most.
+// in idle time (the lines in view are read before they are painted). Changed lines enough for
+// several parts are read on several threads first. Edits, and the re-wrapping they cause, take
+// the tokens of whole logical lines at most.
 void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
 {
     TLineRecord* line = TextStore().LineAt(From);
@@ -166,7 +167,7 @@ void TCustomSyntaxMemo::HighlightChangedLines(int From, int To)
     TLineRecord* const stop = last->LogicalLast()->Next;
     while (line != stop && line->Tokens)
         line = line->Next;
-    if (line != stop)
+    if (line != stop && !HighlightOnThreads(line, stop))
         SweepFrom(line, stop);
 }
 
@@ -493,9 +494,13 @@ std::unique_ptr<TUndoStack> TCustomSyntaxMemo::SetUndoLog(std::unique_ptr<TUndoS
     return previous;
 }
 
+// The store taken in may hold lines still owed their tokens.
 std::unique_ptr<TTextStore> TCustomSyntaxMemo::SetTextStore(std::unique_ptr<TTextStore> Store)
 {
-    return ExchangeTextStore(std::move(Store));
+    std::unique_ptr<TTextStore> previous = ExchangeTextStore(std::move(Store));
+    highlightBacklog_ = true;
+    PostRun();
+    return previous;
 }
 
 const char* TCustomSyntaxMemo::Identity()

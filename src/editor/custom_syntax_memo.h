@@ -719,21 +719,24 @@ private:
     void SwitchSettings(TSM_Settings& Settings);
     // The end of a measurement: the font goes into the active parser's settings.
     void FeedFontBack();
-    // The first line marked as where highlighting starts.
-    TLineRecord* MarkedLine() const;
-    // Runs the highlighter from Line, and on to every later line before End (null: the end of
-    // the text) that has no tokens or is marked, in slices.
+    // The first line a run must still read (see memo_highlight.cpp).
+    TLineRecord* FirstOwedLine() const;
+    // Runs the highlighter from Line, and on to every later owed line before End (null: the end
+    // of the text), in slices.
     void SweepFrom(TLineRecord* Line, TLineRecord* End);
-    // Goes on with the run left between slices, or runs the highlighter from the first line
-    // still marked, once the events now waiting have been handled.
+    // With the backlog set, clears it and names the first owed line as where the next run starts,
+    // sweeping to the end of the text; false when there is nothing to do.
+    bool StartBacklogSweep();
+    // Goes on with the run left between slices, or runs the highlighter from the line an edit
+    // named or the backlog, once the events now waiting have been handled.
     void PostRun();
     void RunSlice();
     void DropSlicedRun();
     bool SlicedRunCanGoOn() const;
     void DrainHighlightBacklog();
     // Highlights the lines from First up to End (null: the end of the text) on several threads,
-    // when enough of them have no tokens (see memo_highlight_threads.cpp); true when every line
-    // got its tokens that way.
+    // when they are long enough and most of them owed, and sweeps them for what the parts leave
+    // owed (see memo_highlight_threads.cpp); false when it did not.
     bool HighlightOnThreads(TLineRecord* First, TLineRecord* End);
     void ReportHighlightFailure();
     // OnTokenSeen, its failures swallowed: the token as the handler left it.
@@ -763,7 +766,7 @@ private:
     unsigned sliceChanges_ = 0;
     unsigned sliceCount_ = 0;
     bool slicing_ = false;
-    // A dropped run may have left marked lines behind.
+    // Some owed lines may lie where no run under way reads (see memo_highlight.cpp).
     bool highlightBacklog_ = false;
     // Runs go on to their end in one go (for the exports).
     bool wholeRuns_ = false;

@@ -1,6 +1,6 @@
 // The highlighting run: the parser's tokens over a stretch of lines, written one token byte per
 // character into the line records with the state each line ends in (see memo_highlight.cpp for
-// where runs start and end).
+// where runs start and end, and which lines a run still owes).
 #pragma once
 
 #include "editor/custom_syntax_memo.h"
@@ -10,6 +10,12 @@
 #include <utility>
 #include <vector>
 
+// A run must still read the line: it has no tokens, or they are a guess.
+inline bool OwesTokens(const TLineRecord& Line)
+{
+    return !Line.Tokens || (Line.Flags & lfTokensOwed);
+}
+
 class TCustomSyntaxMemo::THighlightRun {
 public:
     // A run of Parser's own tokenizer on the editor's stream.
@@ -18,13 +24,16 @@ public:
           states_(Memo.TextStore().LineStates())
     {
     }
-    // A run of Tokenizer, one of Parser's, on Stream: it writes the lines from a start line up to
-    // End whatever they held, and touches nothing else of the editor, so that runs on stretches
-    // of their own may go on at the same time on other threads.
+    // What a run of Tokenizer (one of Parser's) on Stream writes, up to the line End: every line
+    // whatever it held, or, for a Guess, only the lines still owed, which stay owed and keep the
+    // states they had (the lines in view are read so before they are painted).
+    enum TRewrite { rwEvery, rwGuess };
+    // Such a run touches nothing else of the editor, so that runs on stretches of their own may go
+    // on at the same time on other threads.
     THighlightRun(TCustomSyntaxMemo& Memo, TCustomSyntaxMemoParser& Parser, TTokenizer& Tokenizer,
-                  TEdStream& Stream, TLineRecord* End)
+                  TEdStream& Stream, TLineRecord* End, TRewrite Rewrite)
         : memo_(Memo), parser_(Parser), tokenizer_(Tokenizer), stream_(Stream),
-          states_(Memo.TextStore().LineStates()), end_(End), rewrites_(true)
+          states_(Memo.TextStore().LineStates()), end_(End), rewrites_(true), guesses_(Rewrite == rwGuess)
     {
     }
 
@@ -36,9 +45,8 @@ public:
         Begin(First);
     }
 
-    // Where the run would end, it goes on instead at the next line before End (null: the end of
-    // the text) that has no tokens or is marked as where highlighting starts, as a new run would
-    // start there; it ends when there is none.
+    // Where the run would end, it goes on instead at the next owed line before End (null: the end
+    // of the text), as a new run would start there; it ends when there is none.
     void SweepTo(TLineRecord* End)
     {
         sweeps_ = true;
@@ -87,22 +95,32 @@ public:
     }
 
     TCustomSyntaxMemoParser& Parser() const { return parser_; }
+    // The run stopped before End after a line that no longer ends in the state it kept: End's
+    // tokens do not follow from it.
+    bool EndOwed() const { return endOwed_; }
     // The lines read to their end and stored in all slices, and in the last one.
     int Highlighted = 0;
     int SliceLines() const { return sliceLines_; }
 
 private:
+    // The run starts before the owed lines that precede First, as the first of them may be the
+    // first one changed, and one line before that, since how a line ends may depend on how the
+    // next one begins; and further back where that line's predecessor keeps no state.
     void Begin(TLineRecord* First)
     {
         line_ = First;
         counter_ = 0;
-        if (line_->Prev) {
-            line_ = line_->Prev;
-            counter_ = -1;
-        }
-        while (line_->Prev && !(line_->Prev->Tokens && line_->Prev->State)) {
+        while (line_->Prev) {
+            while (line_->Prev && OwesTokens(*line_->Prev)) {
+                line_ = line_->Prev;
+                --counter_;
+            }
+            if (!line_->Prev)
+                break;
             line_ = line_->Prev;
             --counter_;
+            if (!line_->Prev || line_->Prev->State)
+                break;
         }
         StartAt(line_, memo_.TextStore().StartOf(line_), line_->Prev ? line_->Prev->State : nullptr);
     }
@@ -115,7 +133,7 @@ private:
             return nullptr;
         int passed = 0;
         for (TLineRecord* line = line_->Next; line && line != sweepEnd_; line = line->Next) {
-            if (!line->Tokens || (line->Flags & lfNeedsHighlight)) {
+            if (OwesTokens(*line)) {
                 sliceLines_ += passed / LinesPassedPerLineRead;
                 return line;
             }
@@ -223,7 +241,8 @@ private:
 
     bool BudgetSpent() const { return budget_ > 0 && sliceLines_ >= budget_; }
 
-    // Between slices the line reached is marked, so that no other run ends there; the stream
+    // Between slices the line being read is owed: its tokens may no longer follow from the line
+    // before, which the run has written, and a run that does not go on leaves it so. The stream
     // may serve others meanwhile.
     void Suspend()
     {
@@ -231,16 +250,13 @@ private:
         streamLine_ = stream.Line();
         streamOffset_ = stream.Offset();
         streamPosition_ = stream.GetPosition();
-        frontierMarked_ = line_->Flags & lfNeedsHighlight;
-        line_->Flags |= lfNeedsHighlight;
+        line_->Flags |= lfTokensOwed;
     }
 
     // The text is as the last slice left it.
     void Resume()
     {
         suspended_ = false;
-        if (!frontierMarked_)
-            line_->Flags &= ~lfNeedsHighlight;
         stream_.SetRange(streamLine_, streamOffset_, streamPosition_ - streamOffset_);
     }
 
@@ -258,20 +274,28 @@ private:
     // The line gets its tokens and the state it ends in (none when a token runs on past its end
     // without pausing there). The run ends at a line that ends in the state it ended in before:
     // the lines after it read as they did, once the run is past the line before the first line it
-    // was asked to highlight, unless the next line has no tokens yet or the run rewrites its lines.
+    // was asked to highlight, unless the next line is owed or the run rewrites its lines. A guess
+    // goes into owed lines only.
     void FinishLine(bool CharsRemain)
     {
         const TLineState* const before = line_->State;
         const TLineState* const now = CharsRemain ? nullptr : tokenizer_.LineEndState(states_);
-        stop_ = !rewrites_ && !changed_ && now && now == before && counter_ >= 0 &&
-                (!line_->Next || line_->Next->Tokens);
+        const bool settles = now && now == before && !changed_;
+        stop_ = !rewrites_ && settles && counter_ >= 0 && (!line_->Next || !OwesTokens(*line_->Next));
         pending_ = false;
         ++Highlighted;
         ++sliceLines_;
-        WriteTokens();
-        line_->State = now;
-        std::uint32_t& flags = line_->SettledFlags();
-        flags = (flags & ~(lfNeedsHighlight | lfHighlightIncomplete)) | lfRepaint;
+        if (guesses_) {
+            if (OwesTokens(*line_)) {
+                WriteTokens();
+                line_->Flags |= lfTokensOwed;
+            }
+        } else {
+            WriteTokens();
+            line_->State = now;
+            std::uint32_t& flags = line_->SettledFlags();
+            flags = (flags & ~(lfNeedsHighlight | lfHighlightIncomplete | lfTokensOwed)) | lfRepaint;
+        }
         if (stop_ && sweeps_) {
             if (TLineRecord* next = NextToSweep()) {
                 stop_ = false;
@@ -282,6 +306,7 @@ private:
         if (stop_)
             return;
         if (line_->Next == end_) {
+            endOwed_ = end_ && !settles;
             stop_ = true;
             return;
         }
@@ -301,6 +326,8 @@ private:
     // up to there instead of stopping where the lines end as they ended before.
     TLineRecord* const end_ = nullptr;
     const bool rewrites_ = false;
+    const bool guesses_ = false;
+    bool endOwed_ = false;
     // A sweep goes on up to sweepEnd_ (null: the end of the text).
     bool sweeps_ = false;
     TLineRecord* sweepEnd_ = nullptr;
@@ -322,7 +349,6 @@ private:
     int budget_ = 0;
     int sliceLines_ = 0;
     bool suspended_ = false;
-    bool frontierMarked_ = false;
     int fillLeft_ = 0;
     std::uint8_t fillToken_ = 0;
     bool fillKeepPlain_ = false;

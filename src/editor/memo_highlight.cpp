@@ -2,18 +2,28 @@
 // and writes one token byte per character into the line records, and the state each line ends
 // in.
 //
-// A run starts one line before the first changed line (further back where a line before it has
-// no tokens or no state), resumed in the state the line before it ended in, always scans the
+// A run starts one line before the first changed line (further back where the lines before it
+// are owed or keep no state), resumed in the state the line before it ended in, always scans the
 // changed line, and ends at the first line from the changed one on that ends in the state it
 // ended in before: the lines after it read as they did. A token that opens a container is scanned
 // once more from its start with the container's states.
 //
+// One rule keeps the tokens right. A line is owed when a run must still read it: it has no tokens,
+// or its tokens are a guess (lfTokensOwed). A line that is not owed holds the tokens and the end
+// state that a run gives it resumed in the state the line before it keeps (reading on from the
+// nearest line before that keeps one). So a run ends only after a line that ends in the state it
+// kept and before a line that is not owed; a run that stops anywhere else (a slice's end, a part's
+// end) leaves the line it would have read next owed. Once no line is owed, the tokens are those of
+// one pass over the whole text. Every owed line lies where the run under way will read, or the
+// backlog is set: the highlighter then sweeps from the first owed line to the end of the text, in
+// idle time, and at once for whoever asks for the tokens. The lines in view are read before they
+// are painted, as guesses.
+//
 // A run writes at most HighlightSliceLines lines in one go. The rest follows from the event loop,
 // slice by slice, as long as nothing else changed the text or used a parser meanwhile; otherwise
-// the line the run had reached stays marked and a later run starts there afresh. A parser that
+// the run is dropped, leaving the line it had reached owed, and the backlog set. A parser that
 // can returns a long token (a comment opened and left open up to the end of the text) line by
-// line, so that a slice does not read on to the token's end. The token bytes come out as one
-// whole run would leave them.
+// line, so that a slice does not read on to the token's end.
 #include "editor/highlight_run.h"
 
 #include "platform/rtl/application.h"
@@ -35,6 +45,9 @@ namespace {
 // Counts the slices of all runs of all editors: a run may go on with its parser only when no
 // other slice used a parser since its own.
 unsigned slicesRun = 0;
+
+// The lines before the view that the lines in view may be read from, at most.
+constexpr int MaxLinesReadBackInView = 256;
 
 } // namespace
 
@@ -84,19 +97,27 @@ void TCustomSyntaxMemo::FinishHighlighting()
     wholeRuns_ = whole;
 }
 
-// Every line a dropped run left marked starts one run, whatever that run can do there.
+// The backlog is taken to its end: a sweep from the first owed line to the end of the text reads
+// every owed line, unless something stops it and sets the backlog again. While the parser is busy
+// with another run, the backlog waits for the event loop.
 void TCustomSyntaxMemo::DrainHighlightBacklog()
 {
-    while (highlightBacklog_) {
-        TLineRecord* marked = MarkedLine();
-        highlightBacklog_ = marked != nullptr;
-        if (!marked)
-            return;
-        const unsigned changes = TextStore().Changes();
-        SweepFrom(marked, nullptr);
-        if (TextStore().Changes() == changes && !slicedRun_ && !(CurrentParser() && CurrentParser()->Busy()))
-            marked->Flags &= ~lfNeedsHighlight;
-    }
+    while (!(CurrentParser() && CurrentParser()->Busy()) && StartBacklogSweep())
+        RunHighlighter();
+}
+
+bool TCustomSyntaxMemo::StartBacklogSweep()
+{
+    if (!std::exchange(highlightBacklog_, false))
+        return false;
+    TLineRecord* owed = FirstOwedLine();
+    if (!owed)
+        return false;
+    TextStore().SetHighlightFrom(owed);
+    owed->Flags |= lfNeedsHighlight;
+    sweepNext_ = true;
+    sweepEnd_ = nullptr;
+    return true;
 }
 
 bool TCustomSyntaxMemo::SlicedRunCanGoOn() const
@@ -127,7 +148,9 @@ void TCustomSyntaxMemo::RunHighlighter()
     }
     if (parser->Busy()) {
         // Another run is inside a container with this parser: this one waits for it to end.
+        store.SetHighlightFrom(first);
         first->Flags |= lfNeedsHighlight;
+        highlightBacklog_ = true;
         PostRun();
         return;
     }
@@ -175,7 +198,8 @@ void TCustomSyntaxMemo::RunSlice()
         PostRun();
 }
 
-// A run left between slices is dropped: the line it had reached stays marked for a later run.
+// A run left between slices is dropped: the line it had reached is owed, and so may be lines it
+// would have swept to.
 void TCustomSyntaxMemo::DropSlicedRun()
 {
     if (!slicedRun_)
@@ -196,7 +220,7 @@ void TCustomSyntaxMemo::ReportHighlightFailure()
 }
 
 // The run goes on where its last slice stopped when nothing changed meanwhile; otherwise a run
-// starts at the first line still marked, unless an edit has named one since.
+// starts at the line an edit has named since, or else sweeps the backlog.
 void TCustomSyntaxMemo::PostRun()
 {
     if (runPosted_)
@@ -210,28 +234,17 @@ void TCustomSyntaxMemo::PostRun()
                 return;
             }
             DropSlicedRun();
-            TLineRecord* marked = nullptr;
-            if (!TextStore().HighlightFrom()) {
-                // A run left lines behind: it went on to the end of the text, and so does this one.
-                marked = MarkedLine();
-                highlightBacklog_ = marked != nullptr;
-                TextStore().SetHighlightFrom(marked);
-                sweepNext_ = marked != nullptr;
-                sweepEnd_ = nullptr;
-            }
-            const unsigned changes = TextStore().Changes();
-            RunHighlighter();
-            // A marked line starts one run only, whatever that run could do.
-            if (marked && !slicedRun_ && TextStore().Changes() == changes)
-                marked->Flags &= ~lfNeedsHighlight;
+            if (TextStore().HighlightFrom() || StartBacklogSweep())
+                RunHighlighter();
         });
     });
 }
 
-// The lines in view that have no tokens yet (a large edit's, whose run goes on in idle time) are
-// read before they are painted, resumed in the state the line before them ends in, or ended in
-// before the edit. Where that state turns out otherwise, the run going on in idle time reads them
-// again when it gets there. A handler of the token event sees every token once, from that run.
+// The owed lines in view (a large edit's, whose run goes on in idle time) are read before they are
+// painted, resumed in the state the line before them keeps, which may be the one it ended in
+// before the edit. What that gives them is a guess: they stay owed and keep their states, and the
+// run in idle time reads them when it gets there. A handler of the token event sees every token
+// once, from that run.
 void TCustomSyntaxMemo::HighlightView()
 {
     TCustomSyntaxMemoParser* parser = CurrentParser();
@@ -240,7 +253,7 @@ void TCustomSyntaxMemo::HighlightView()
     int start = 0;
     TLineRecord* line = TextStore().TopLineRecord(&start);
     int rows = VisibleLines + 1;
-    for (; line && rows > 0 && line->Tokens; --rows) {
+    for (; line && rows > 0 && !OwesTokens(*line); --rows) {
         start += line->Length();
         line = line->Next;
     }
@@ -249,11 +262,19 @@ void TCustomSyntaxMemo::HighlightView()
     TLineRecord* end = line;
     for (; end && rows > 0; --rows)
         end = end->Next;
+    // After a line that ends inside a token that cannot resume, the reading starts where that
+    // token began (a token that long is left to the run in idle time).
+    for (int back = 0; line->Prev && !line->Prev->State && !OwesTokens(*line->Prev); ++back) {
+        if (back == MaxLinesReadBackInView)
+            return;
+        line = line->Prev;
+        start -= line->Length();
+    }
     const std::unique_ptr<TTokenizer> tokenizer = parser->NewTokenizer();
     if (!tokenizer)
         return;
     TEdStream stream(this);
-    THighlightRun run(*this, *parser, *tokenizer, stream, end);
+    THighlightRun run(*this, *parser, *tokenizer, stream, end, THighlightRun::rwGuess);
     run.StartAt(line, start, line->Prev ? line->Prev->State : nullptr);
     try {
         run.Continue(0);
@@ -262,10 +283,10 @@ void TCustomSyntaxMemo::HighlightView()
     }
 }
 
-TLineRecord* TCustomSyntaxMemo::MarkedLine() const
+TLineRecord* TCustomSyntaxMemo::FirstOwedLine() const
 {
     for (TLineRecord* line = TextStore().FirstLine(); line; line = line->Next) {
-        if (line->Flags & lfNeedsHighlight)
+        if (OwesTokens(*line))
             return line;
     }
     return nullptr;

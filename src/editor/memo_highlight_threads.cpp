@@ -1,10 +1,10 @@
-// Highlighting the lines of a large edit on several threads at once. The lines are cut into parts
-// of whole lines; each part is read by a tokenizer of its own, resumed in the state the line
-// before the part ended in before the edit, and written whatever its lines held. Then an ordinary
-// run starts at the first line of every part and at the line after the last: it goes on until a
-// line ends in the state it ended in before, so a part whose first line did not start in that
-// state (the edit opened or closed a comment above it) is put right, as is the text after the
-// edit. Where the edit changes nothing of how its lines end, those runs end after a line or two.
+// Highlighting a text loaded, or the lines of a large edit, on several threads at once. The lines
+// are cut into parts of whole lines; each part is read by a tokenizer of its own, resumed in the
+// state the line before the part ended in before, and written whatever its lines held. A part
+// whose line before now ends otherwise (the edit opened or closed a comment above it) leaves its
+// first line owed, and so does the last part for the line after it; a sweep over the parts then
+// reads those lines and goes on from each as far as the lines end otherwise than they did. Where
+// the edit changes nothing of how its lines end, nothing is left to read.
 #include "editor/highlight_run.h"
 
 #include <QThread>
@@ -36,6 +36,10 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     TCustomSyntaxMemoParser* parser = CurrentParser();
     if (ThreadedHighlightLength <= 0 || !ready_ || slicing_ || OnTokenSeen || !parser || parser->Busy())
         return false;
+    // The line before is read again, as a run reads it: how it ends may depend on how the first
+    // line begins.
+    if (First->Prev)
+        First = First->Prev;
     const int start = TextStore().StartOf(First);
     const int length = (End ? TextStore().StartOf(End) : TextLength()) - start;
     const int partCount = std::min(ThreadCount() * PartsPerThread, length / ThreadedHighlightLength);
@@ -51,6 +55,7 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
         std::unique_ptr<TTokenizer> Tokenizer;
         std::unique_ptr<TEdStream> Stream;
         std::unique_ptr<THighlightRun> Run;
+        // The run read the part to its end.
         bool Written = false;
     };
     std::vector<TPart> parts;
@@ -59,7 +64,7 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     // that is done here.
     const int partLength = length / partCount + 1;
     int lines = 0;
-    int untokened = 0;
+    int owed = 0;
     int position = start;
     for (TLineRecord* line = First; line != End; line = line->Next) {
         if (int(parts.size()) < partCount && position - start >= int(parts.size()) * partLength &&
@@ -67,12 +72,12 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
             parts.push_back({line, position, line->Prev ? line->Prev->State : nullptr, nullptr, nullptr, nullptr,
                              false});
         ++lines;
-        untokened += !line->Tokens;
+        owed += OwesTokens(*line);
         line->SettledFlags();
         position += line->Length();
     }
     // Most of the lines must need their tokens: the parts write every line.
-    if (parts.size() < 2 || untokened * 2 < lines)
+    if (parts.size() < 2 || owed * 2 < lines)
         return false;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         TPart& part = parts[k];
@@ -81,11 +86,13 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
             return false;
         part.Stream = std::make_unique<TEdStream>(this);
         TLineRecord* const end = k + 1 < parts.size() ? parts[k + 1].First : End;
-        part.Run = std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end);
+        part.Run =
+            std::make_unique<THighlightRun>(*this, *parser, *part.Tokenizer, *part.Stream, end, THighlightRun::rwEvery);
         part.Run->StartAt(part.First, part.Start, part.From);
     }
     // Each thread takes the next part not yet taken. A part whose run fails keeps the rest of its
-    // lines as they were: the runs that follow meet the failure again on this thread and report it.
+    // lines as they were and leaves its first line owed: the sweep meets the failure again on this
+    // thread and reports it.
     std::atomic<std::size_t> next = 0;
     const auto readParts = [&parts, &next] {
         for (std::size_t k = next++; k < parts.size(); k = next++) {
@@ -109,11 +116,24 @@ bool TCustomSyntaxMemo::HighlightOnThreads(TLineRecord* First, TLineRecord* End)
     }
     lastHighlightParts_ = int(parts.size());
 
-    const bool whole = std::exchange(wholeRuns_, true);
-    for (const TPart& part : parts)
-        HighlightFrom(part.First);
-    if (End)
-        HighlightFrom(End);
-    wholeRuns_ = whole;
-    return std::all_of(parts.begin(), parts.end(), [](const TPart& Part) { return Part.Written; });
+    // A part started as it was read where the line before it ends in the state it was read in (the
+    // first part: in a state at all).
+    bool left = false;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const TPart& part = parts[k];
+        const bool startsAsRead = k == 0 ? !part.First->Prev || part.From
+                                         : part.From && part.From == part.First->Prev->State && parts[k - 1].Written;
+        if (!startsAsRead || !part.Written) {
+            part.First->Flags |= lfTokensOwed;
+            left = true;
+        }
+    }
+    if (End && (parts.back().Run->EndOwed() || !parts.back().Written)) {
+        End->Flags |= lfTokensOwed;
+        left = true;
+    }
+    TextStore().SetHighlightFrom(nullptr);
+    if (left)
+        SweepFrom(First, End ? End->Next : nullptr);
+    return true;
 }

@@ -76,7 +76,8 @@ void TCustomSyntaxMemo::ReWrap(TLineRecord* StartLine, TLineRecord* EndLine)
         for (TLineRecord* segment = line;; segment = segment->Next) {
             text += segment->Text;
             current.push_back(segment->Length());
-            allTokens = allTokens && segment->Tokens;
+            // Tokens that are a guess are not kept: the records they would go into are owed.
+            allTokens = allTokens && segment->Tokens && !(segment->Flags & lfTokensOwed);
             if (allTokens)
                 tokens.insert(tokens.end(), segment->Tokens.get(), segment->Tokens.get() + segment->Length());
             last = segment;

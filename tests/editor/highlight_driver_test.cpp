@@ -305,8 +305,10 @@ TEST(HighlightDriver, ARunReenteredWhileTheParserIsBusyIsDeferredAndCompletes)
     ASSERT_TRUE(edited);
     parser.OnRead = nullptr;
     EXPECT_EQ(Tokens(first), FullPass("x [12] y"));
-    EXPECT_EQ(Tokens(second), "0000000") << "the second run waits for the first";
-    EXPECT_TRUE(pumpUntil([&] { return Tokens(second) == FullPass("/*ab cd"); }));
+    EXPECT_FALSE(second.TextStore().FirstLine()->Tokens) << "the second run waits for the first";
+    EXPECT_TRUE(second.HighlightingPending());
+    EXPECT_TRUE(pumpUntil([&] { return !second.HighlightingPending(); }));
+    EXPECT_EQ(Tokens(second), FullPass("/*ab cd"));
 }
 
 // A run that would write many lines writes a slice of them and goes on from the event loop; edits

@@ -4,6 +4,7 @@
 // sample) is what a fresh editor colours the same text with.
 // HFTP_RANDOM_CASES sets the number of edit scripts per language (default 2).
 #include "language_parsers_fixture.h"
+#include "language_samples.h"
 
 #include "editor/custom_syntax_memo.h"
 #include "editor/language/sm_settings.h"
@@ -14,17 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <functional>
 #include <random>
-#include <stdexcept>
 
 namespace {
-
-std::string AllText(TCustomSyntaxMemo& Memo)
-{
-    return Memo.TextStore().GetText(0, Memo.TextLength());
-}
 
 // The line's characters in runs of equal style.
 std::vector<TSpan> LineSpans(TCustomSyntaxMemo& Memo, TSyntaxMemoParser& Parser, int Line)
@@ -303,8 +297,8 @@ TEST_F(LanguageDriver, ReplacingEverywhereAndUndoingItKeepTheColoursUpToDate)
 }
 
 // A text loaded is read on several threads, each part from where a text starts, and put right
-// where a part began inside a comment or a script; so is the text that a replacement on every line
-// of it leaves. The replacement, its undo and its redo leave what they do not read at once for
+// where a part began inside a comment or a script; so are the lines that a replacement on every
+// line of it changes. The replacement, its undo and its redo leave what the parts leave wrong for
 // idle time, and end as a full pass colours their text.
 TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass)
 {
@@ -350,6 +344,7 @@ TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass
         EXPECT_GE(memo->LastHighlightParts(), 2);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, c.Text));
         ASSERT_GT(memo->ReplaceAll(memo->TextLength(), 0, foMatchCase, c.Replacement, c.Find), 0);
+        EXPECT_GE(memo->LastHighlightParts(), 2);
         const std::string replaced = AllText(*memo);
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
         memo->ClearHighlighting();
@@ -362,29 +357,6 @@ TEST_F(LanguageDriver, TextsReadOnSeveralThreadsAndReplacementsColourAsAFullPass
         memo->Redo();
         EXPECT_EQ(Styles(*memo, parser), FullPass(parser, replaced));
     }
-}
-
-QByteArray SampleText(const char* Name)
-{
-    QFile file(QStringLiteral(HFTP_TEST_SAMPLES "/") + QLatin1String(Name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(Name);
-    return file.readAll();
-}
-
-// A sample of each language, by its parser's name.
-std::vector<std::pair<const char*, std::string>> LanguageSamples()
-{
-    return {{"parserHTML", SampleText("sample.html").toStdString()},
-            {"parserPlainText", SampleText("sample.txt").toStdString()},
-            {"parserPascal", SampleText("sample.pas").toStdString()},
-            {"parserANSIC", "#include <stdio.h>\n/* block\n   comment */\n  #define TWICE(x) \\\n"
-                            "    ((x) * 2) /* doubled\n  here */\nint main(void) {\n  char c = '\\'';\n"
-                            "  printf(\"%d\\n\", 0x1Fu + 1e-9f); // line \\\n  goes on\n"
-                            "  auto s = R\"x(raw )\" \\\n  text)x\";\n  return 0;\n}\n"},
-            {"parserVB", SampleText("sample.bas").toStdString()},
-            {"parserJava", SampleText("Sample.java").toStdString()},
-            {"parserSQL", SampleText("sample.sql").toStdString()}};
 }
 
 std::vector<std::uint8_t> TokenBytes(TCustomSyntaxMemo& Memo)

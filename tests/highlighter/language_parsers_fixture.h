@@ -1,5 +1,6 @@
 // TLanguageParsersTest: a test with the seven language parsers made from their embedded images;
-// the languages' style numbers; and Styles, the style of every character an editor shows.
+// the languages' style numbers; and an editor's text and Styles, the style of every character it
+// shows.
 #pragma once
 
 #include "editor/custom_syntax_memo.h"
@@ -39,6 +40,11 @@ protected:
         throw std::runtime_error(ComponentName);
     }
 };
+
+inline std::string AllText(TCustomSyntaxMemo& Memo)
+{
+    return Memo.TextStore().GetText(0, Memo.TextLength());
+}
 
 // The style of every character, as the editor shows them.
 inline std::vector<int> Styles(TCustomSyntaxMemo& Memo, TSyntaxMemoParser& Parser)

@@ -218,13 +218,16 @@ TEST_F(LanguageSnippets, CAndCppSources)
               {"#endif ", Directive},
               {"/* _NET_IF_H */", Comment},
               {"char", Reserved}}},
-            // A "//" comment that ends in a backslash goes on on the next line, in a directive too.
+            // A "//" comment that ends in a backslash goes on on the next line, in a directive too,
+            // however many backslashes stand before the line end; one elsewhere is comment text.
             {"x = 1; // a comment \\\n   goes on\nint x;\n#define A 1 // note \\\n more\nint y;",
              {{"// a comment \\\n   goes on", Comment},
               {"int", Reserved},
               {"#define A 1 ", Directive},
               {"// note \\\n more", Comment},
               {"int", Reserved}}},
+            {"// C:\\dir\\\\\n  spliced \\\\\\\n  again \\ \n  int x;",
+             {{"// C:\\dir\\\\\n  spliced \\\\\\\n  again \\ ", Comment}, {"int", Reserved}}},
             // Raw strings keep their quotes, backslashes and line ends; one with a delimiter is not
             // closed by ")" and a quote alone.
             {"auto s = R\"(a \"quoted\" \\ line\nnext)\"; auto t = u8R\"xy(a )\" b\n c)xy\"; long w = LR\"(\")\";",
@@ -299,6 +302,15 @@ TEST_F(LanguageSnippets, JavaSources)
               {";", Symbol},
               {"int", Reserved},
               {"/* c */", Comment}}},
+            // Text after an opening """ on its line makes it an empty string and the opening quote of
+            // another; blanks after it do not.
+            {"s = \"\"\"x\";\nint n; t = \"\"\" \t\n  /* text */\n  \"\"\";",
+             {{"\"\"", String},
+              {"\"x\"", String},
+              {";", Symbol},
+              {"int", Reserved},
+              {"\"\"\" \t\n  /* text */\n  \"\"\"", String},
+              {";", Symbol}}},
             // The script serves JavaScript as well.
             {"function f(a) { return typeof a === 'undefined' ? undefined : a; }",
              {{"function", Reserved},

@@ -48,6 +48,11 @@ TCharSet StrToCharSet(std::string_view Text)
 
 int NormalizeLineEnds(std::string& Dest, std::string_view Source)
 {
+    // Text without LF is in the store's form already (text typed, replacements).
+    if (Source.find('\n') == std::string_view::npos) {
+        Dest.assign(Source);
+        return int(Dest.size());
+    }
     Dest.clear();
     Dest.reserve(Source.size());
     const auto kept = [](char c) { return c != '\r' && c != '\n'; };

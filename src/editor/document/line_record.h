@@ -16,6 +16,7 @@ constexpr std::uint32_t lfRepaint = 0x1;             // the line must be repaint
 constexpr std::uint32_t lfHighlightIncomplete = 0x2; // the line must be highlighted again
 constexpr std::uint32_t lfHasTab = 0x4;              // the line holds a TAB
 constexpr std::uint32_t lfNeedsHighlight = 0x10;     // the highlighter starts at this line
+constexpr std::uint32_t lfTokensOwed = 0x20;         // the line's tokens are a guess: a run must still read it
 
 // Bookmark word: bits 0..9 are the numbered bookmarks; bit 12 marks a record that continues the
 // previous record's line (which then has no line end). The other bits ride along unchanged.
