@@ -205,7 +205,7 @@ TEST_F(EditorAreaLoopback, TheListingsAfterASaveLeaveTheFocusInTheEditor)
 TEST_F(EditorAreaLoopback, AServerPageThatArrivesShortIsNotOpened)
 {
     NEED_SERVER();
-    server_->SendHalfFiles(account_);
+    server_->CutDownloads(account_, 50);
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(SelectRemote("index.html"));
     Form->Commands().Execute("actFtpEdit");

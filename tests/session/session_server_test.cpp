@@ -393,7 +393,7 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
 TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
 {
     NEED_PYFTPDLIB();
-    server->SendHalfFiles(Account);
+    server->CutDownloads(Account, 50);
     const QByteArray content(200000, 'h');
     WriteFile(Home + "/half.bin", content);
     WriteFile(Home + "/half2.bin", content);
