@@ -5,8 +5,8 @@
 // onto the remote list from another program, a server page edited in a tab, typed into and saved
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
-// properties three dialogs give the window manager (read with xprop), and four starts and closes
-// that keep the window's size.
+// properties three dialogs give the window manager (read with xprop), four starts and closes
+// that keep the window's size, and a page cut short in ASCII mode that is never opened.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -749,6 +749,42 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     for (const QString name : {"q2.bin", "q3.bin"})
         EXPECT_EQ(ReadFileOrMissing(local_.Path(name)), ReadFileOrMissing(Server(name))) << name.toStdString();
     EXPECT_EQ(form_->StatusBarMain->PanelText(3), "* '/q1.bin' could not be downloaded: cancelled by the user");
+}
+
+// A page cut short in ASCII mode: the server sends 98 % of its 2,002 lines, every LF as CR LF, so
+// that the bytes on the wire outnumber the page, and then "226". The edit command opens no tab (a
+// save would cut the page on the server), the status names both sizes, and a text file cut the
+// same way is not reported downloaded and leaves no file.
+TEST_F(X11WholeProgram, AnAsciiPageCutShortIsNeitherOpenedNorReportedDownloaded)
+{
+    NEED_X11_AND_SERVER();
+    QByteArray page;
+    for (int line = 1; line <= 2002; ++line)
+        page += "<p>line " + QByteArray::number(line) + " of the page</p>\n";
+    WriteTestFile(Server("site/page.html"), page);
+    WriteTestFile(Server("site/notes.txt"), page);
+    server_->CutDownloads(account_, 98);
+    const QString incomplete =
+        QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(page.size() * 98 / 100).arg(page.size());
+    const auto told = [&] { return form_->Engine().Log().Lines().count("* " + incomplete); };
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+
+    ASSERT_TRUE(ChangeTo("/site/"));
+    SelectRemote({"page.html"});
+    ClickButton("actToolBarEdit");
+    ASSERT_TRUE(Settled([&] { return told() == 1; })) << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(form_->StatusBarMain->PanelText(3).contains(incomplete)) << form_->StatusBarMain->PanelText(3).toStdString();
+    EXPECT_EQ(form_->EditorArea().TabSetEdit()->Tabs().Count(), 0);
+    EXPECT_EQ(ReadFileOrMissing(Server("site/page.html")), page);
+
+    SelectRemote({"notes.txt"});
+    ClickButton("actToolbarDownload");
+    ASSERT_TRUE(Settled([&] { return told() == 2; })) << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(form_->StatusBarMain->PanelText(3).contains(incomplete)) << form_->StatusBarMain->PanelText(3).toStdString();
+    EXPECT_TRUE(form_->Engine().Log().Lines().filter("Successful").isEmpty())
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(local_.Path("notes.txt")));
 }
 
 TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)

@@ -51,9 +51,12 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // upload's bytes are on their way to the server, progress also comes every quarter second (until
 // nothing more has reached the server for ten seconds). An upload stopped from the progress
 // handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
-// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line ends are converted as on Unix: CR LF to LF
-// into a local file, LF to CR LF from one (progress counts the bytes on the wire); a transfer keeps
-// the type it started with. A transfer ends with an error when its data connection may not have
+// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line
+// ends are converted as on Unix: CR LF to LF into a local file, LF to CR LF from one (progress
+// counts the bytes on the wire); a download is then judged by what its file holds, except where
+// the bytes that came are exactly a size known (a file the server keeps with CR LF line ends, sent
+// as it is), which is only logged as possibly incomplete. A transfer keeps the type it started
+// with. A transfer ends with an error when its data connection may not have
 // brought everything: the control connection lost before the data connection ended, an upload
 // whose data connection the server closed before the end of the file (426). A passive data
 // connection goes to the control connection's address, whatever address the 227 reply names, and
@@ -135,10 +138,9 @@ public:
     qint64 ResumeAt() const { return FResumeAt; }
     void SetResumeAt(qint64 Value) { FResumeAt = Value; }
     // The size of the file HostFileName names as the caller knows it (from a listing), -1 when
-    // not known. The next download of that file (its RETR) is judged by it too: in binary mode a
-    // download whose file ends before every size known fails (426, "Transfer incomplete: <got>
-    // of <size> bytes received."); in ASCII mode, whose line ends change the count, it is only
-    // logged. The size serves that one download.
+    // not known. The next download of that file (its RETR) is judged by it too: a download whose
+    // file ends before every size known fails (426, "Transfer incomplete: <got> of <size> bytes
+    // received.", <got> being what the file holds). The size serves that one download.
     void SetKnownFileSize(qint64 Size)
     {
         FKnownSize = Size;

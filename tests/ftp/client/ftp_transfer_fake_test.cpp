@@ -836,6 +836,72 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
     }
 }
 
+// An ASCII download is judged by what its file holds once the line ends are converted, which is
+// what the server's file holds: a page cut short whose count on the wire, CRs added, reaches the
+// listing's size fails with both sizes named and leaves no file. Only bytes that came exactly as
+// many as the size (a file the server keeps with CR LF, sent as it is) cannot be told, and are
+// only logged as possibly incomplete.
+TEST(FtpTransferFake, AnAsciiDownloadIsJudgedByWhatItsFileHolds)
+{
+    QByteArray page;
+    for (int line = 0; page.size() < 60000; ++line)
+        page += "<p>line " + QByteArray::number(line) + "</p>\n";
+    QByteArray crlfPage = page;
+    crlfPage.replace("\n", "\r\n");
+    const QByteArray cut = page.left(page.size() * 98 / 100);
+    QByteArray cutOnWire = cut;
+    cutOnWire.replace("\n", "\r\n");
+    const auto lf = [](QByteArray Text) { return Text.replace("\r\n", "\n"); };
+    struct Case {
+        const char* what;
+        qint64 size; // the size the listing gives
+        QByteArray wire;
+        int error;
+        QString logged; // the judgement's line in the log; empty: none
+    } cases[] = {
+        {"whole", page.size(), QByteArray(page).replace("\n", "\r\n"), 0, ""},
+        {"cut, the wire's count past the size", page.size(), cutOnWire, 426,
+         QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(cut.size()).arg(page.size())},
+        {"cut, the wire's count short of the size", page.size(), cutOnWire.left(page.size() / 2), 426,
+         QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.")
+             .arg(lf(cutOnWire.left(page.size() / 2)).size())
+             .arg(page.size())},
+        {"kept with CR LF, sent as it is", crlfPage.size(), crlfPage, 0,
+         QStringLiteral("! The ASCII transfer may be incomplete: %1 of %2 bytes received.")
+             .arg(page.size())
+             .arg(crlfPage.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString local = dir.filePath("page.html");
+        FakeFtp fake;
+        fake.Passive();
+        fake.control.ExpectLine("RETR page.html");
+        fake.AcceptData();
+        fake.control.Send("150 Opening ASCII mode data connection\r\n");
+        fake.SendData(c.wire).CloseData();
+        fake.control.Send("226 Transfer complete.\r\n").AwaitClose();
+        ASSERT_TRUE(fake.Open());
+        TFtpClient& client = fake.rc.client;
+        client.SetPassive(true);
+        client.SetBinary(false);
+        client.SetHostFileName("page.html");
+        client.SetLocalFileName(local);
+        client.SetKnownFileSize(c.size);
+        EXPECT_EQ(fake.rc.Run([&] { client.GetAsync(); }), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(client.ErrorMessage(), c.logged);
+            EXPECT_FALSE(QFile::exists(local));
+        } else {
+            EXPECT_EQ(ReadFile(local), lf(c.wire));
+            EXPECT_EQ(fake.rc.log.filter("may be incomplete"), c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
+        }
+        client.AbortAsync();
+        EXPECT_TRUE(fake.ScriptDone());
+    }
+}
+
 TEST(FtpTransferFake, ADownloadReplacesAFileOnlyOnceItHasSucceeded)
 {
     struct Case {
