@@ -46,7 +46,9 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // file it was to replace stays as it was; only a resumed file keeps what came. It ends with the
 // failure's code, and ErrorMessage, LastResponse and StatusCode tell the cause (not the server's
 // 226 to a file that came short). A file is short when it ends before every size known of it:
-// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply.
+// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply. One whose end
+// cannot be told (a resumed download whose 150 count may be the whole size or the rest, when no
+// size says which) fails too: it is never reported complete.
 // Progress counts the bytes handed to the data socket (received, for a download); while an
 // upload's bytes are on their way to the server, progress also comes every quarter second (until
 // nothing more has reached the server for ten seconds). An upload stopped from the progress

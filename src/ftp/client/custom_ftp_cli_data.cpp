@@ -272,6 +272,15 @@ void TCustomFtpCli::JudgeReceive()
             AskSizeForJudgement();
             return;
         }
+        // Nothing tells where the file ends: what came stays in the file, and the download is
+        // not reported complete.
+        TriggerDisplay(QStringLiteral("! The download may be incomplete: the reply's count of %1 bytes may be the "
+                                      "whole size or the rest, and no size of the file tells which.")
+                           .arg(FTransfer.Sizes.Announced));
+        if (FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+            return;
+        SetFailure(426, QStringLiteral("426 Transfer not verified: the file ends at %1 bytes, and its size is not known.")
+                            .arg(FileEnd));
         break;
     case dlShort:
         if (!FTransfer.Binary && ResumedAt + FTransfer.ByteCount == Judged.Size) {

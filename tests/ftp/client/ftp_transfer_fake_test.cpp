@@ -752,8 +752,9 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
          file},
         {"resumed, the whole size named: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (3000 BYTES)",
          file.mid(1000), "213 3000", 0, "", file},
-        {"resumed, the whole size named, the server has no SIZE", file.left(1000), 1000, -1, -1, "150 f (3000 bytes)",
-         file.mid(1000), "502 Command not implemented.", 0, "", file},
+        {"resumed, the whole size named, the server has no SIZE: not known complete", file.left(1000), 1000, -1, -1,
+         "150 f (3000 bytes)", file.mid(1000), "502 Command not implemented.", 426,
+         "426 Transfer not verified: the file ends at 3000 bytes, and its size is not known.", file},
         {"resumed, the rest named, S-2R came: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (2000 bytes)",
          file.mid(1000, 1000), "213 3000", 426, "426 Transfer incomplete: 2000 of 3000 bytes received.",
          file.left(2000)},
@@ -819,8 +820,13 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
         }
         EXPECT_EQ(ReadFile(local), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.after.isEmpty() ? 0 : 1);
-        // A failed download says what it left: a resumed file incomplete, a new one removed.
-        const QString notice = c.error != 426 || c.after == c.existing ? QString()
+        // A failed download says what it left: a resumed file incomplete, a new one removed; one
+        // that cannot be judged, that it may be incomplete.
+        const bool unjudged = c.message.contains("not verified");
+        const QString notice = unjudged ? QStringLiteral("! The download may be incomplete: the reply's count of 3000 "
+                                                         "bytes may be the whole size or the rest, and no size of the "
+                                                         "file tells which.")
+                               : c.error != 426 || c.after == c.existing ? QString()
                                : c.resumeAt > 0
                                    ? QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
                                          .arg(local)
