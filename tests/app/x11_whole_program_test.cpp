@@ -6,7 +6,8 @@
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
 // properties three dialogs give the window manager (read with xprop), four starts and closes
-// that keep the window's size, and a page cut short in ASCII mode that is never opened.
+// that keep the window's size, a page cut short in ASCII mode that is never opened, and a
+// throttled upload whose transfer window follows what reached the server.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -64,6 +65,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -785,6 +787,59 @@ TEST_F(X11WholeProgram, AnAsciiPageCutShortIsNeitherOpenedNorReportedDownloaded)
     EXPECT_TRUE(form_->Engine().Log().Lines().filter("Successful").isEmpty())
         << form_->Engine().Log().Lines().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(local_.Path("notes.txt")));
+}
+
+// An upload to a server that reads 40 KB a second, watched as a person watches the transfer
+// window until the server has half of the file: at every moment its "Transferred" figure stays
+// within 256 KiB of the file the server has written, and "100%" never shows while bytes are still
+// on their way. Cancel, clicked with the pointer, stops it, and the log's count of the bytes that
+// reached the server is within 256 KiB of the server's file too.
+TEST_F(X11WholeProgram, AThrottledUploadShowsWhatReachedTheServerAndItsCancelTellsHowMuch)
+{
+    NEED_X11_AND_SERVER();
+    constexpr qint64 Margin = 256 * 1024;
+    const qint64 size = 1000000;
+    local_.File("up.bin", QByteArray(size, 'u'));
+    WriteTestFile(Server("listed.txt"), "x\n");
+    server_->ThrottleUploads(account_, 40 * 1024);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    const auto stored = [&] { return QFileInfo(Server("up.bin")).size(); };
+    TFtpProgressDlgFrm& progress = *GetFtpProgressDlgFrm();
+
+    SelectLocal({"up.bin"});
+    ClickButton("actToolbarUpload");
+    // The figure is "Transferred <n> of <size>", n in bytes, KB or MB.
+    static const QRegularExpression transferred(R"(^Transferred ([\d.]+) (bytes|KB|MB) of )");
+    QStringList far;
+    int samples = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        const qint64 onServer = stored();
+        const QRegularExpressionMatch shown = transferred.match(progress.lblTransferred->text());
+        if (progress.isVisible() && shown.hasMatch()) {
+            const double unit = shown.captured(2) == "MB" ? 1024 * 1024 : shown.captured(2) == "KB" ? 1024 : 1;
+            const qint64 figure = qint64(shown.captured(1).toDouble() * unit);
+            ++samples;
+            if (std::abs(figure - onServer) > Margin ||
+                (progress.windowTitle().contains("100%") && onServer < size - Margin))
+                far += QStringLiteral("\"%1\" (%2) while the server had %3")
+                           .arg(progress.lblTransferred->text(), progress.windowTitle())
+                           .arg(onServer);
+        }
+        return onServer >= size / 2 && samples > 0;
+    }, 60000)) << stored();
+    far.removeDuplicates();
+    EXPECT_TRUE(far.isEmpty()) << far.join('\n').toStdString();
+
+    Click(progress.Button1, progress.Button1->rect().center());
+    static const QRegularExpression cancelled(R"(^\* 426 Upload cancelled: (\d+) bytes reached the server\.$)");
+    ASSERT_TRUE(Settled([&] { return !form_->Engine().Log().Lines().filter(cancelled).isEmpty(); }))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    const qint64 reached = cancelled.match(form_->Engine().Log().Lines().filter(cancelled).first()).captured(1).toLongLong();
+    EXPECT_LE(stored(), reached);
+    EXPECT_LE(reached - stored(), Margin) << reached << " reached, the server has " << stored();
+    EXPECT_LT(stored(), size);
+    EXPECT_FALSE(progress.isVisible());
 }
 
 TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)

@@ -49,20 +49,22 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply. One whose end
 // cannot be told (a resumed download whose 150 count may be the whole size or the rest, when no
 // size says which) fails too: it is never reported complete.
-// Progress counts the bytes handed to the data socket (received, for a download); while an
-// upload's bytes are on their way to the server, progress also comes every quarter second (until
-// nothing more has reached the server for ten seconds). An upload stopped from the progress
+// Progress counts the position in the local file: for a download what its file holds, for an
+// upload the bytes that have reached the server (handed to the data socket, less what the socket's
+// queue and the system still hold unsent or unacknowledged), so that 100 % comes once every byte
+// has left. While an upload's bytes are on their way, progress also comes every quarter second
+// (until nothing more has reached the server for ten seconds). An upload stopped from the progress
 // handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
 // and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line
-// ends are converted as on Unix: CR LF to LF into a local file, LF to CR LF from one (progress
-// counts the bytes on the wire); a download is then judged by what its file holds, except where
-// the bytes that came are exactly a size known (a file the server keeps with CR LF line ends, sent
-// as it is), which is only logged as possibly incomplete. A transfer keeps the type it started
-// with. A transfer ends with an error when its data connection may not have
-// brought everything: the control connection lost before the data connection ended, an upload
-// whose data connection the server closed before the end of the file (426). A passive data
-// connection goes to the control connection's address, whatever address the 227 reply names, and
-// through the client's SOCKS settings; an active one is accepted only from the server's address.
+// ends are converted as on Unix: CR LF to LF into a local file, LF to CR LF from one; a download
+// is then judged by what its file holds, except where the bytes that came are exactly a size
+// known (a file the server keeps with CR LF line ends, sent as it is), which is only logged as
+// possibly incomplete. A transfer keeps the type it started with. A transfer ends with an error
+// when its data connection may not have brought everything: the control connection lost before
+// the data connection ended, an upload whose data connection the server closed before the end of
+// the file (426). A passive data connection goes to the control connection's address, whatever
+// address the 227 reply names, and through the client's SOCKS settings; an active one is accepted
+// only from the server's address.
 class TCustomFtpCli : public QObject, public TComponent {
 public:
     // The client's private messages.
@@ -257,8 +259,11 @@ protected:
     virtual void TriggerError(const QString& Msg);
     virtual void TriggerDisplayFile(const QString& Msg);
     virtual void TriggerReadyToTransmit(bool& bCancel);
-    // OnProgress with ByteCount + ResumeAt; false when the handler asked to abort.
+    // OnProgress with TransferPosition(); false when the handler asked to abort.
     virtual bool TriggerProgress();
+    // Where the running transfer stands in the local file: the offset it started at, plus what a
+    // download wrote into its file (or showed), or the bytes of an upload that reached the server.
+    qint64 TransferPosition() const;
     // Logs "! N bytes received/sent in S seconds (R Bytes/sec)".
     virtual void TransferStats();
 
@@ -475,8 +480,8 @@ private:
     // The end of the file was handed to the socket (at Since, a tick count): the data connection
     // closes (delayed) once the socket's and the system's send queues have drained.
     void CloseWhenSent(std::uint32_t Since);
-    // The bytes of the running upload that have reached the server: handed to the data socket,
-    // less what its queue and the system still hold.
+    // The bytes of the running upload's file that have reached the server: those handed to the
+    // data socket, less what its queue and the system still hold unsent or unacknowledged.
     qint64 UploadBytesDelivered() const;
     // While an upload runs, progress comes every quarter second, also when no chunk is read (the
     // system's buffers can hold a whole file), until nothing more reached the server for ten

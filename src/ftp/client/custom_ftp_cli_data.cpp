@@ -416,10 +416,15 @@ void TCustomFtpCli::TransferStats()
     TriggerDisplay(QStringLiteral("! ") + Text);
 }
 
+qint64 TCustomFtpCli::TransferPosition() const
+{
+    return FResumeAt + (FTransfer.Upload ? UploadBytesDelivered() : FTransfer.FileCount);
+}
+
 bool TCustomFtpCli::TriggerProgress()
 {
     bool Abort = false;
-    Fire(OnProgress, this, FTransfer.ByteCount + FResumeAt, Abort);
+    Fire(OnProgress, this, TransferPosition(), Abort);
     return !Abort;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/winsock/unsent_bytes.h"
 
 #include <QTimer>
+#include <algorithm>
 
 using namespace win;
 
@@ -125,8 +126,11 @@ qint64 TCustomFtpCli::UploadBytesDelivered() const
 {
     // Once the data connection has closed, the system had sent everything (see CloseWhenSent).
     if (FDataSocket->State() != wsConnected)
-        return FTransfer.ByteCount;
-    return FTransfer.ByteCount - FDataSocket->QueuedCount() - SocketUnsentBytes(FDataSocket->HSocket());
+        return FTransfer.FileCount;
+    const qint64 Held = FDataSocket->QueuedCount() + SocketUnsentBytes(FDataSocket->HSocket());
+    // The bytes held are the last ones read; in ASCII mode each stands for at most one byte of
+    // the file (a CR added on the way stands for none), so the count never runs ahead.
+    return std::max<qint64>(FTransfer.FileCount - Held, 0);
 }
 
 void TCustomFtpCli::ScheduleUploadTick()
@@ -176,6 +180,7 @@ void TCustomFtpCli::SendNextChunk(WORD Error)
             CloseWhenSent(GetTickCount());
             return;
         }
+        FTransfer.FileCount += Count;
         if (FTransfer.Binary) {
             FTransfer.ByteCount += Count;
             FDataSocket->Send(FDataBuffer.data(), Count);
@@ -195,6 +200,9 @@ void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)
     if (!FTransfer.LocalStream)
         return;
     if (FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) {
+        // Every byte has left: the last progress says so.
+        if (!ProgressGoesOn())
+            return;
         FDataSocket->CloseDelayed();
         return;
     }

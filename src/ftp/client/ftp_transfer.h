@@ -43,7 +43,7 @@ struct TFtpTransfer {
     bool Binary = true; // the type the transfer started with
     qint64 ByteCount = 0; // received, or handed to the data socket: the bytes on the wire
     // The same count in the local file's bytes, which ASCII line ends make differ from the wire's:
-    // what a download wrote into its file (or showed).
+    // what a download wrote into its file (or showed), what an upload read from its file.
     qint64 FileCount = 0;
     qint64 Delivered = 0;          // the bytes of an upload that had reached the server at the last look
     std::uint32_t DeliveredAt = 0; // when that count last grew (a tick count)

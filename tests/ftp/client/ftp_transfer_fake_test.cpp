@@ -360,10 +360,12 @@ TEST(FtpTransferFake, AnUploadGivesTheEventLoopATurnAfterEachSliceOfSending)
     QTimer turn;
     QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
     turn.start(0);
-    // The turn in which each chunk was read, by the bytes sent before it; the first call makes the
-    // system's buffer as large as it allows, so that it mostly takes a chunk whole.
+    // The turn in which each chunk was read, by the bytes handed to the socket before it; the
+    // first call makes the system's buffer as large as it allows, so that it mostly takes a chunk
+    // whole.
     QMap<qint64, int> turnOfChunk;
-    client.OnProgress = [&](TObject*, qint64 Count, bool&) {
+    client.OnProgress = [&](TObject*, qint64, bool&) {
+        const qint64 Count = client.ByteCount();
         if (turnOfChunk.isEmpty()) {
             const int large = 8 << 20;
             win::setsockopt(client.DataSocket()->HSocket(), win::SOL_SOCKET, win::SO_SNDBUF,
@@ -895,6 +897,8 @@ TEST(FtpTransferFake, AnAsciiDownloadIsJudgedByWhatItsFileHolds)
         client.SetHostFileName("page.html");
         client.SetLocalFileName(local);
         client.SetKnownFileSize(c.size);
+        QList<qint64> progress;
+        client.OnProgress = [&](TObject*, qint64 Count, bool&) { progress << Count; };
         EXPECT_EQ(fake.rc.Run([&] { client.GetAsync(); }), c.error);
         if (c.error != 0) {
             EXPECT_EQ(client.ErrorMessage(), c.logged);
@@ -903,6 +907,9 @@ TEST(FtpTransferFake, AnAsciiDownloadIsJudgedByWhatItsFileHolds)
             EXPECT_EQ(ReadFile(local), lf(c.wire));
             EXPECT_EQ(fake.rc.log.filter("may be incomplete"), c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
         }
+        // Progress counts what the file holds, never past the page.
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_LE(progress.last(), page.size());
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }
