@@ -423,8 +423,13 @@ qint64 TCustomFtpCli::TransferPosition() const
 
 bool TCustomFtpCli::TriggerProgress()
 {
+    const qint64 Position = TransferPosition();
+    if (Position != FTransfer.Reported) {
+        FTransfer.Reported = Position;
+        TransferMoved();
+    }
     bool Abort = false;
-    Fire(OnProgress, this, TransferPosition(), Abort);
+    Fire(OnProgress, this, Position, Abort);
     return !Abort;
 }
 

@@ -17,12 +17,11 @@ namespace {
 constexpr int DrainPollMs = 1;
 constexpr int DrainFastPollsMs = 100;
 constexpr int DrainSlowPollMs = 50;
-// While an upload's bytes are on their way, progress comes this often, also when no chunk is
-// read (the system's buffers can hold a whole file), so that a cancel is heard at once...
+// While an upload's bytes are on their way, the bytes that reached the server are looked at this
+// often, also when no chunk is read (the system's buffers can hold a whole file), and progress
+// comes when they grew, so that the window follows the server and a cancel is heard while they
+// move.
 constexpr int UploadTickMs = 250;
-// ...until nothing more has reached the server for this long: from then on progress comes only
-// when more does, and the request timer can judge a server that stopped reading.
-constexpr std::int32_t UploadQuietMs = 10000;
 
 } // namespace
 
@@ -102,7 +101,6 @@ void TCustomFtpCli::SendReply1()
     if (FPassive) {
         FTransfer.SendStarted = true;
         FDataSocket->OnDataSent = DataHandler(&TCustomFtpCli::SendNextChunk);
-        FTransfer.DeliveredAt = GetTickCount();
         ScheduleUploadTick();
         SendNextChunk(0);
     } else if (FTransfer.DataConnected && !FTransfer.SendStarted) {
@@ -117,7 +115,6 @@ void TCustomFtpCli::StartSending(WPARAM TransferId)
         return;
     FTransfer.SendStarted = true;
     FTransfer.StartTime = GetTickCount();
-    FTransfer.DeliveredAt = FTransfer.StartTime;
     ScheduleUploadTick();
     SendNextChunk(0);
 }
@@ -141,13 +138,9 @@ void TCustomFtpCli::ScheduleUploadTick()
             const bool Moving = FTransfer.Phase == ftpTransferRunning || FTransfer.Phase == ftpTransferFinishing;
             if (Id != FTransferId || !FTransfer.Upload || !Moving)
                 return;
-            const qint64 Delivered = UploadBytesDelivered();
-            const std::uint32_t Now = GetTickCount();
-            if (Delivered != FTransfer.Delivered) {
-                FTransfer.Delivered = Delivered;
-                FTransfer.DeliveredAt = Now;
-            }
-            if (std::int32_t(Now - FTransfer.DeliveredAt) < UploadQuietMs && !ProgressGoesOn())
+            // A server that takes nothing more hears nothing of it: its silence is the request
+            // timer's to judge.
+            if (TransferPosition() != FTransfer.Reported && !ProgressGoesOn())
                 return;
             ScheduleUploadTick();
         });
@@ -201,7 +194,7 @@ void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)
         return;
     if (FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) {
         // Every byte has left: the last progress says so.
-        if (!ProgressGoesOn())
+        if (TransferPosition() != FTransfer.Reported && !ProgressGoesOn())
             return;
         FDataSocket->CloseDelayed();
         return;
