@@ -6,8 +6,9 @@
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
 // properties three dialogs give the window manager (read with xprop), four starts and closes
-// that keep the window's size, a page cut short in ASCII mode that is never opened, and a
-// throttled upload whose transfer window follows what reached the server.
+// that keep the window's size, a page cut short in ASCII mode that is never opened, a throttled
+// upload whose transfer window follows what reached the server, and an upload the server stops
+// reading, which ends at the configured time-out.
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -840,6 +841,36 @@ TEST_F(X11WholeProgram, AThrottledUploadShowsWhatReachedTheServerAndItsCancelTel
     EXPECT_LE(reached - stored(), Margin) << reached << " reached, the server has " << stored();
     EXPECT_LT(stored(), size);
     EXPECT_FALSE(progress.isVisible());
+}
+
+// A server that stops reading an upload (it reads once at the start, then nothing for an hour),
+// with a time-out of 3 seconds in the profile: the upload ends 3 seconds after the last bytes the
+// server took (its system takes them as the upload starts), give or take a second, whatever the
+// client's system still holds; the status says so, and the log names the 3 seconds.
+TEST_F(X11WholeProgram, AnUploadToAServerThatStopsReadingEndsAtTheConfiguredTimeOut)
+{
+    NEED_X11_AND_SERVER();
+    UploadProfiles()->GetProfile(0)->Timeout = 3;
+    UploadProfiles(1);
+    local_.File("up.bin", QByteArray(4 << 20, 'u'));
+    WriteTestFile(Server("listed.txt"), "x\n");
+    server_->ThrottleUploads(account_, 1);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectLocal({"up.bin"});
+    const QString timedOut = "* Upload terminated by application due to a network or server-side timeout. Please try again.";
+    ClickButton("actToolbarUpload");
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    ASSERT_TRUE(pumpUntil([&] { return form_->Engine().Log().Lines().contains(timedOut); }, 30000))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    const qint64 ended = sinceStart.elapsed();
+    EXPECT_GE(ended, 3000);
+    EXPECT_LE(ended, 4000);
+    EXPECT_EQ(form_->StatusBarMain->PanelText(3), timedOut.mid(2));
+    EXPECT_TRUE(form_->Engine().Log().Lines().contains("! 426 Timeout: nothing heard from the server for 3 seconds."))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(GetFtpProgressDlgFrm()->isVisible());
 }
 
 TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)
