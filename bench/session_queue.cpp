@@ -7,7 +7,6 @@
 //
 // Usage: bench_session_queue [--folders N] [--files N] [--repeat N] [--server pyftpdlib|vsftpd]
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "platform/platform_init.h"
 #include "platform/widgets/platform_widgets_init.h"
 #include "session/local_pane.h"
@@ -208,7 +207,7 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     pane.Folder = Target;
     TFtpClient2 client;
     TSessionEngine engine(client, window.Listeners, pane);
-    engine.BindClientEvents();
+    engine.Events().Bind();
     client.SetHostName(QStringLiteral("127.0.0.1"));
     client.SetPort(QString::number(Server.Port));
     client.SetUserName(Server.User);
@@ -218,25 +217,25 @@ bool RunOurs(const TServer& Server, const QString& Target, double& Wall, double&
     QElapsedTimer wall;
     const double cpu0 = ProcessCpu();
     wall.start();
-    FtpConnect(client);
+    engine.Connection().Connect();
     if (!RunUntil([&] { return window.Listings > 0 && client.State() == ftpReady; }))
         return false;
     if (!Server.RemoteFolder.isEmpty()) {
-        engine.ChangeFolder(Server.RemoteFolder);
+        engine.Folders().ChangeFolder(Server.RemoteFolder);
         if (!RunUntil([&] { return window.Listings > 1 && client.State() == ftpReady; }))
             return false;
     }
     const int row = engine.RemoteList().IndexOfCaption(QStringLiteral("tree"));
     if (row <= 0)
         return false;
-    engine.SelectRemoteRows({row}, -1);
-    if (!engine.DownloadSelection(nullptr, true, QString()))
+    engine.Listing().SelectRemoteRows({row}, -1);
+    if (!engine.Transfers().DownloadSelection(nullptr, true, QString()))
         return false;
-    if (!RunUntil([&] { return engine.Job().QueueStep() == TSessionStep::None && client.State() == ftpReady; }))
+    if (!RunUntil([&] { return engine.Request().Queue == TSessionStep::None && client.State() == ftpReady; }))
         return false;
     Wall = double(wall.nsecsElapsed()) / 1e9;
     Cpu = ProcessCpu() - cpu0;
-    engine.Disconnect();
+    engine.Connection().Disconnect();
     RunUntil([&] { return !client.Connected(); });
     return true;
 }

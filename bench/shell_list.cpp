@@ -1,8 +1,12 @@
 // Shell list benchmark: a TPTShellList in report view over a generated folder of 100,000 files
-// (mixed name lengths, sizes and times): filled until first painted (five times, in turn with
-// `ls -l` on the same folder: the medians and their ratio count), sorted by name, size and
-// modified, refreshed through its folder watch after 1,000 files were added (the watch names
-// them), then refreshed whole after 1,000 more. Beside it, on the same folder:
+// (mixed name lengths, sizes and times): the first visit of the folder (a fresh process whose list
+// shows the desktop, then goes to the folder: until its rows are painted) and the fill of the
+// folder shown again, each five times, in turn with `ls -l` on the same folder (the medians and
+// their ratios count); sorted by name, size and modified; refreshed through its folder watch after
+// 1,000 files were added (the watch names them), then refreshed whole after 1,000 more; then 1,000
+// files written one by one, each row brought up to date as a download does it (RefreshEntry), in
+// this folder and in a folder of 100 files: the time a file must not grow with the folder. Every
+// step checks the rows it should give. Beside it, on the same folder:
 // `ls -l --sort=size` and `ls -lt` (wall and CPU time), and pcmanfm-qt opened on the same X server (wall time
 // until its window shows and its CPU falls idle, then its resident memory; pcmanfm-qt is not
 // installed by the set-up: install it by hand to compare with it).
@@ -17,6 +21,7 @@
 #include "platform/rtl/application.h"
 #include "platform/widgets/platform_widgets_init.h"
 #include "shell/shell_init.h"
+#include "shell/shell_list_data.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -200,16 +205,89 @@ TPeer RunFileManager(const QString& Folder)
     return peer;
 }
 
+// A list in report view, shown, with a spy that tells when its rows were painted.
+struct TShownList {
+    TPTShellList List;
+    bool Painted = false;
+    struct TPaintSpy : QObject {
+        bool* Painted;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Paint)
+                *Painted = true;
+            return false;
+        }
+    } Spy;
+    TShownList()
+    {
+        List.SetOptions(List.Options() & ~ptsloDynamicRefresh);
+        List.SetViewStyle(vsReport);
+        List.resize(1000, 800);
+        Spy.Painted = &Painted;
+        List.View()->viewport()->installEventFilter(&Spy);
+        List.show();
+        QApplication::processEvents();
+    }
+};
+
+// The first visit, in this fresh process: the list shows the desktop, then goes to Folder.
+// Prints the seconds until its rows were painted and the rows.
+int FirstVisit(const QString& Folder)
+{
+    TShownList shown;
+    const TStep visit = Measure("first visit", shown.List, shown.Painted, [&] { shown.List.Folder()->SetPath(Folder); });
+    std::printf("%.6f %.6f %d\n", visit.Wall, visit.Cpu, shown.List.Count());
+    return 0;
+}
+
+// Writes Count files into the folder List shows, one by one, each followed by RefreshEntry as a
+// download does it; the median time of one file (seconds). The window paints at most once a frame
+// (its paint pacer), whatever the files: the list is painted once a frame here too, apart from the
+// files' times. Ok is cleared when a file's row is missing or does not show its size.
+double WriteFilesOneByOne(TPTShellList& List, const QString& Folder, int Count, bool& Ok)
+{
+    std::vector<double> times;
+    QElapsedTimer frame;
+    frame.start();
+    for (int index = 0; index < Count; ++index) {
+        const QString path = Folder + QStringLiteral("/written-%1.bin").arg(index);
+        QElapsedTimer wall;
+        wall.start();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(2048, 'w')) != 2048)
+            Ok = false;
+        file.close();
+        List.RefreshEntry(path);
+        times.push_back(double(wall.nsecsElapsed()) / 1e9);
+        if (frame.elapsed() >= 40) {
+            QApplication::processEvents();
+            frame.restart();
+        }
+    }
+    QApplication::processEvents();
+    int found = 0;
+    for (int row = 0; row < List.Count(); ++row) {
+        TPTShListData* data = List.GetItemData(row);
+        if (data && data->GetFileName().startsWith(QStringLiteral("written-")) && data->GetSizeText() == QStringLiteral("2KB"))
+            ++found;
+    }
+    Ok = Ok && found == Count;
+    return Median(times);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     QApplication qt(argc, argv);
     TApplication app;
     initPlatform();
     initPlatformWidgets();
     initShell();
+    if (argc > 2 && QByteArray(argv[1]) == "--first-visit")
+        return FirstVisit(QString::fromLocal8Bit(argv[2]));
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    bool whole = true;
 
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/hftp-bench-shell-XXXXXX"));
     MakeFiles(folder.path(), 0, count);
@@ -219,32 +297,24 @@ int main(int argc, char** argv)
     const TRun lsTime = RunCommand(QStringLiteral("ls -lt '%1'").arg(folder.path()));
     const TPeer manager = RunFileManager(folder.path());
 
-    TPTShellList list;
-    list.SetOptions(list.Options() & ~ptsloDynamicRefresh);
-    list.SetViewStyle(vsReport);
-    list.resize(1000, 800);
-    bool painted = false;
-    struct TPaintSpy : QObject {
-        bool* Painted;
-        bool eventFilter(QObject*, QEvent* Event) override
-        {
-            if (Event->type() == QEvent::Paint)
-                *Painted = true;
-            return false;
-        }
-    } spy;
-    spy.Painted = &painted;
-    list.View()->viewport()->installEventFilter(&spy);
-    list.show();
-    QApplication::processEvents();
+    TShownList shown;
+    TPTShellList& list = shown.List;
+    bool& painted = shown.Painted;
 
-    // The fill and `ls -l` in turn, five times over, so that a change in the machine's load touches
-    // them alike: the first fill comes to the folder, the others fill it again.
+    // The first visit (a fresh process), `ls -l` and the fill again in turn, five times over, so
+    // that a change in the machine's load touches them alike.
     std::printf("load average before: %s\n", LoadAverage().constData());
     constexpr int Rounds = 5;
-    std::vector<double> fills, lists, fillCpus, listCpus;
-    double firstFill = 0;
+    std::vector<double> visits, visitCpus, fills, lists, fillCpus, listCpus;
     for (int round = 0; round < Rounds; ++round) {
+        QProcess visit;
+        visit.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-visit"), folder.path()});
+        visit.waitForFinished(-1);
+        const QList<QByteArray> figures = visit.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3 || figures[2].toInt() != count)
+            whole = false;
+        visits.push_back(figures.value(0).toDouble());
+        visitCpus.push_back(figures.value(1).toDouble());
         const TRun peer = RunCommand(QStringLiteral("ls -l '%1'").arg(folder.path()));
         lists.push_back(peer.Wall);
         listCpus.push_back(peer.Cpu);
@@ -256,13 +326,14 @@ int main(int argc, char** argv)
         });
         fills.push_back(fill.Wall);
         fillCpus.push_back(fill.Cpu);
-        if (round == 0)
-            firstFill = fill.Wall;
+        if (list.Count() != count)
+            whole = false;
     }
     std::printf("load average after the fills: %s\n", LoadAverage().constData());
 
     std::vector<TStep> steps;
-    steps.push_back({"fill until painted (median)", Median(fills), Median(fillCpus), StatusKb(0, "VmHWM:")});
+    steps.push_back({"first visit (median)", Median(visits), Median(visitCpus), 0});
+    steps.push_back({"fill again (median)", Median(fills), Median(fillCpus), StatusKb(0, "VmHWM:")});
     steps.push_back(Measure("sort by name (descending)", list, painted, [&] { list.SetSignedSortColumn(-1); }));
     steps.push_back(Measure("sort by size", list, painted, [&] { list.SetSignedSortColumn(2); }));
     steps.push_back(Measure("sort by modified", list, painted, [&] { list.SetSignedSortColumn(4); }));
@@ -278,7 +349,16 @@ int main(int argc, char** argv)
     list.SetOptions(list.Options() & ~ptsloDynamicRefresh);
     MakeFiles(folder.path(), count + 1000, 1000);
     steps.push_back(Measure("refresh after 1,000 new files", list, painted, [&] { list.Refresh(); }));
+    if (list.Count() != count + 2000)
+        whole = false;
     std::printf("rows: %d\n\n", list.Count());
+
+    // A download's files, one by one, in this folder and in a small one.
+    const double perFileLarge = WriteFilesOneByOne(list, folder.path(), 1000, whole);
+    QTemporaryDir small(QDir::tempPath() + QStringLiteral("/hftp-bench-shell-XXXXXX"));
+    MakeFiles(small.path(), 0, 100);
+    list.Folder()->SetPath(small.path());
+    const double perFileSmall = WriteFilesOneByOne(list, small.path(), 1000, whole);
 
     std::printf("%-32s %9s %9s %12s\n", "step (ours)", "wall s", "cpu s", "VmHWM kB");
     for (const TStep& step : steps)
@@ -288,20 +368,25 @@ int main(int argc, char** argv)
     std::printf("%-32s %9.3f %9.3f\n", "ls -lt", lsTime.Wall, lsTime.Cpu);
     std::printf("%-32s %9.3f %9.3f %12ld (VmRSS %ld)\n", "pcmanfm-qt open until idle", manager.Wall, manager.Cpu,
                 manager.PeakKb, manager.RssKb);
+    std::printf("\none file written and its row brought up to date (median of 1,000): %.1f us among %d rows, "
+                "%.1f us among 100 (%.2fx)\n",
+                perFileLarge * 1e6, count + 2000, perFileSmall * 1e6, perFileLarge / perFileSmall);
     std::printf("\nratios (ours / peer):\n");
-    std::printf("fill wall / ls -l wall:            %.2f (medians of %d, in turn; the first fill alone %.3f s)\n",
-                steps[0].Wall / Median(lists), Rounds, firstFill);
-    std::printf("fill cpu / ls -l cpu:              %.2f\n", steps[0].Cpu / std::max(Median(listCpus), 0.001));
-    std::printf("ratio (ls -l's time / the fill's): %.2fx (goal: at least 2)\n", Median(lists) / steps[0].Wall);
-    std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[2].Wall / lsSize.Wall);
-    std::printf("sort by modified wall / ls -lt:    %.2f\n", steps[3].Wall / lsTime.Wall);
+    std::printf("first visit wall / ls -l wall:     %.2f (medians of %d, in turn)\n", steps[0].Wall / Median(lists), Rounds);
+    std::printf("fill again wall / ls -l wall:      %.2f\n", steps[1].Wall / Median(lists));
+    std::printf("fill again cpu / ls -l cpu:        %.2f\n", steps[1].Cpu / std::max(Median(listCpus), 0.001));
+    std::printf("ratio (ls -l's time / the first visit's): %.2fx (goal: at least 2); the fill again's: %.2fx\n",
+                Median(lists) / steps[0].Wall, Median(lists) / steps[1].Wall);
+    std::printf("sort by size wall / ls --sort=size: %.2f\n", steps[3].Wall / lsSize.Wall);
+    std::printf("sort by modified wall / ls -lt:    %.2f\n", steps[4].Wall / lsTime.Wall);
     if (manager.Wall > 0) {
-        std::printf("fill wall / pcmanfm-qt wall:       %.2f\n", steps[0].Wall / manager.Wall);
-        std::printf("fill cpu / pcmanfm-qt cpu:         %.2f\n", steps[0].Cpu / std::max(manager.Cpu, 0.001));
+        std::printf("first visit wall / pcmanfm-qt wall: %.2f\n", steps[0].Wall / manager.Wall);
+        std::printf("first visit cpu / pcmanfm-qt cpu:  %.2f\n", steps[0].Cpu / std::max(manager.Cpu, 0.001));
         std::printf("peak memory / pcmanfm-qt VmRSS:    %.2f (goal at most 0.5)\n",
                     double(steps.back().PeakKb) / double(std::max(manager.RssKb, 1L)));
     } else {
         std::printf("pcmanfm-qt did not start: no ratios to it\n");
     }
-    return 0;
+    std::printf("%s\n", whole ? "every step gave the rows it should: whole" : "A STEP DID NOT GIVE THE ROWS IT SHOULD");
+    return whole ? 0 : 1;
 }

@@ -57,7 +57,7 @@ TTarnwickFTPApp::TTarnwickFTPApp(TComponent* AOwner)
     remotePane_->Drags().AcceptListDrags(*editorArea_->pnlEdit(), [this] { editorArea_->HandlePaneDrop(true, QString()); });
     remotePane_->BindSiteTree(*popToolbarServers, *zipCommand_);
     bottomTabs_->BindSiteTree(remotePane_->SiteTree());
-    engine_->BindClientEvents();
+    engine_->Events().Bind();
     shutDown_ = std::make_unique<TShutDownWait>(*engine_, *editorArea_, handle_);
     FormCreate();
 }

@@ -98,6 +98,9 @@ public:
     void ShowEditWindow(bool Visible);
     // Deletes in the list of that kind (TFocusedKind: local entries, remote entries or a bookmark).
     void DeleteInPane(int Kind);
+    // Remove Folder may run (Tag is its action's): the active pane's selection holds folders
+    // only, and a remote one is chosen while a session is ready.
+    bool CanRemoveFolders(int Tag) const;
     // True while the remote pane is the active one.
     bool RemoteActive() const override;
     // The client is connected and runs no request.

@@ -107,13 +107,13 @@ void TTarnwickFTPApp::BindActions()
     const auto ready = [this] { return IsConnected(); };
     // The session.
     // The modified documents of the site are asked about first.
-    on("actFtpQuit", [this] { editorArea_->Documents().LeaveSite([this] { engine_->Disconnect(); }); });
+    on("actFtpQuit", [this] { editorArea_->Documents().LeaveSite([this] { engine_->Connection().Disconnect(); }); });
     on("actFtpPwd", [this, ready] {
         if (ready())
-            engine_->PrintWorkingFolder();
+            engine_->Folders().PrintWorkingFolder();
     });
-    on("actFtpTypeSetBinary", [this] { engine_->SetTransferType(true); });
-    on("actFtpTypeSetAscii", [this] { engine_->SetTransferType(false); });
+    on("actFtpTypeSetBinary", [this] { engine_->Folders().SetTransferType(true); });
+    on("actFtpTypeSetAscii", [this] { engine_->Folders().SetTransferType(false); });
     // The shared commands go to the twin of the active pane.
     const struct {
         const char* Shared[2];
@@ -139,15 +139,20 @@ void TTarnwickFTPApp::BindActions()
             Commands().Execute(QStringLiteral("actFileRenameLocal"));
         }
     });
-    for (const char* name : {"actFtpRmd", "actFtpDele", "actToolbarDelete"})
+    for (const char* name : {"actFtpDele", "actToolbarDelete"})
         on(name, [this] { DeleteInPane(CommandPaneKind()); });
+    // Run however it comes, Remove Folder never removes a file.
+    on("actFtpRmd", [this] {
+        if (CanRemoveFolders(Commands().Action(QStringLiteral("actFtpRmd"))->Tag))
+            DeleteInPane(CommandPaneKind());
+    });
     // Transfers.
     for (const char* name : {"actFtpGet", "actToolbarDownload", "actToolbarMyGet", "actToolbarRemoteGet"})
         on(name, [this] {
-            engine_->DownloadSelection(nullptr, false, QString());
+            engine_->Transfers().DownloadSelection(nullptr, false, QString());
         });
     for (const char* name : {"actFtpPut", "actToolbarUpload", "actToolbarMyPut", "actToolbarRemotePut"})
-        on(name, [this] { engine_->UploadSelection(nullptr); });
+        on(name, [this] { engine_->Transfers().UploadSelection(nullptr); });
     // The views.
     on("actViewMyComputer", [this] { ViewMyComputer(Commands().Action(QStringLiteral("actViewMyComputer"))->isChecked()); });
     on("actViewTrees", [this] { ViewTrees(Commands().Action(QStringLiteral("actViewTrees"))->isChecked()); });
@@ -209,18 +214,20 @@ void TTarnwickFTPApp::BindUpdateRules()
                  return false;
              }
          });
-    // Remove Folder: a local entry is selected, or a remote folder while a session is ready.
-    rule({"actFtpRmd"}, [this](TAction* Sender) {
-        switch (CommandPaneKind()) {
-        case fkLocalList:
-            return localPane_->SelCount() > 0 && Sender->Tag == 0;
-        case fkRemoteList:
-            return IsConnected() && remotePane_->FolderSelected();
-        default:
-            return false;
-        }
-    });
+    rule({"actFtpRmd"}, [this](TAction* Sender) { return CanRemoveFolders(Sender->Tag); });
     rule({"actFtpSearch"}, [this, connected](TAction*) { return !RemoteActive() || connected(); });
+}
+
+bool TTarnwickFTPApp::CanRemoveFolders(int Tag) const
+{
+    switch (CommandPaneKind()) {
+    case fkLocalList:
+        return localPane_->OnlyFoldersSelected() && Tag == 0;
+    case fkRemoteList:
+        return IsConnected() && remotePane_->OnlyFoldersSelected();
+    default:
+        return false;
+    }
 }
 
 bool TTarnwickFTPApp::IsConnected() const

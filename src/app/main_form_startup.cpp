@@ -21,6 +21,7 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/application.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/string_list.h"
 #include "platform/shellapi/file_info.h"
 #include "platform/menus/action_list.h"
@@ -277,8 +278,11 @@ bool TTarnwickFTPApp::FormCloseQuery()
         return false;
     case 2:
         // The task ends at once, as chosen; the edits whose save did not complete are kept for
-        // the next start.
-        editorArea_->Documents().KeepUnsavedEdits();
+        // the next start. Where they cannot be kept (the user is told), the program goes on.
+        if (!editorArea_->Documents().KeepUnsavedEdits()) {
+            editorArea_->Documents().CancelWaitingClose();
+            return false;
+        }
         engine_->Abort();
         return true;
     default:
@@ -294,7 +298,10 @@ void TTarnwickFTPApp::WaitingCloseEnded()
 
 void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 {
-    if (!FormCloseQuery()) {
+    // A failure on the way out is reported, and the window stays open.
+    bool close = false;
+    AtBoundary([&] { close = FormCloseQuery(); });
+    if (!close) {
         Event->ignore();
         return;
     }
@@ -306,7 +313,7 @@ void TTarnwickFTPApp::closeEvent(QCloseEvent* Event)
 void TTarnwickFTPApp::FormDestroy()
 {
     shutDown_.reset();
-    engine_->ClearListingCache();
+    engine_->Listing().ClearListingCache();
     // The documents are freed and the parsers' settings saved as the editor area goes.
     editorArea_.reset();
     TFtpAppSettings& settings = *AppSettings();

@@ -67,7 +67,7 @@ void TMaintenanceCommands::actHelpReloadAppSettingsExecute()
         return;
     if (engine_.Client().Connected())
         engine_.Abort();
-    engine_.SetOffline();
+    engine_.Connection().SetOffline();
     // Each collection is emptied before it loads, so nothing shows twice.
     AppSettings()->Load();
     UploadProfiles()->Load();

@@ -66,7 +66,7 @@ void TSessionCommands::OpenSiteManager(bool ConnectMode)
         remotePane_.SiteTree().SyncSiteTree(*dialog.tvServers);
     if (ConnectMode && result == 1) {
         const int index = dialog.GetSelectedItemIndex();
-        if (index >= 0 && engine_.ApplySiteProfile(index) && !engine_.ConnectToSite())
+        if (index >= 0 && engine_.Connection().ApplySiteProfile(index) && !engine_.Connection().ConnectToSite())
             actHelpAccWizardExecute();
     }
 }
@@ -88,13 +88,13 @@ void TSessionCommands::actFileOpenExecute()
     dialog.Filter = editorArea_.EditFileFilter();
     dialog.Options = ofAllowMultiSelect | ofFileMustExist;
     if (dialog.Execute())
-        engine_.UploadSelection(&dialog.Files);
+        engine_.Transfers().UploadSelection(&dialog.Files);
 }
 
 void TSessionCommands::actFtpTerminateExecute()
 {
     if (host_.IsConnected()) {
-        editorArea_.Documents().LeaveSite([this] { engine_.Disconnect(); });
+        editorArea_.Documents().LeaveSite([this] { engine_.Connection().Disconnect(); });
         return;
     }
     if (MessageDlg(QStringLiteral("An active session is still open. Any transfers still open will be terminated, possibly "
@@ -102,12 +102,12 @@ void TSessionCommands::actFtpTerminateExecute()
                    mtWarning, {mbYes, mbNo}) != mrYes)
         return;
     if (host_.IsConnected()) {
-        editorArea_.Documents().LeaveSite([this] { engine_.Disconnect(); });
+        editorArea_.Documents().LeaveSite([this] { engine_.Connection().Disconnect(); });
         return;
     }
     status_.SetStatusText(QStringLiteral("! ") + Format(QStringLiteral("User terminated connection from %s"), {engine_.Client().HostName()}),
                   3);
-    engine_.SessionEnded();
+    engine_.Connection().SessionEnded();
 }
 
 void TSessionCommands::actFtpQuoteExecute()
@@ -115,7 +115,7 @@ void TSessionCommands::actFtpQuoteExecute()
     QString command;
     if (InputBoxPos(QStringLiteral("Send FTP Quote Command"), QStringLiteral("Type the name of the command you want to execute"),
                     command, 4))
-        engine_.Quote(command);
+        engine_.Folders().Quote(command);
 }
 
 void TSessionCommands::actHelpAccWizardExecute()

@@ -39,7 +39,7 @@ void TShutDownWait::Continue()
     if (!waiting_ || quitting_)
         return;
     // Ends still to be handled go first: they may start the task's next step (and come back here).
-    engine_.DeliverRequestEnds();
+    engine_.Sequencer().DeliverRequestEnds();
     if (!waiting_ || quitting_ || editor_.Documents().CloseWaits())
         return;
     // A document stayed open: its upload failed, or the user kept it.
@@ -49,12 +49,12 @@ void TShutDownWait::Continue()
     }
     const TFtpClient2& client = engine_.Client();
     if (client.Connected() && client.State() != ftpReady) {
-        engine_.WhenIdle(WhileThere(self_, [](TShutDownWait& Wait) { Wait.Continue(); }));
+        engine_.Sequencer().WhenIdle(WhileThere(self_, [](TShutDownWait& Wait) { Wait.Continue(); }));
         return;
     }
     quitting_ = true;
     // The session is over, by its QUIT or by the loss of the connection: the window closes.
-    engine_.Disconnect(WhileThere(self_, [](TShutDownWait& Wait) {
+    engine_.Connection().Disconnect(WhileThere(self_, [](TShutDownWait& Wait) {
         if (!std::exchange(Wait.closePosted_, true))
             win::PostMessage(Wait.window_, WM_CLOSE_AFTER_SESSION, 0, 0);
     }));

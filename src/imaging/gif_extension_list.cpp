@@ -6,6 +6,8 @@
 #include "imaging/gif_stream_io.h"
 #include "imaging/gif_types.h"
 
+#include <utility>
+
 TGIFExtensionList::TGIFExtensionList(TGIFSubImage* ASubImage)
     : TGIFList<TGIFExtension>(ASubImage ? ASubImage->Image() : nullptr), subImage_(ASubImage)
 {
@@ -14,16 +16,19 @@ TGIFExtensionList::TGIFExtensionList(TGIFSubImage* ASubImage)
 void TGIFExtensionList::LoadFromStream(TStream& Stream)
 {
     uint8_t introducer = 0;
+    bool strayBefore = false;
     while (TryReadByte(Stream, introducer)) {
         if (introducer == 0x2C || introducer == 0x3B) {
             StepBack(Stream);
             return;
         }
         if (introducer != 0x21) {
-            Warning(gsWarning, gifmsg::BadExtensionIntroducer);
-            StepBack(Stream);
-            return;
+            // A byte no block starts with: the frame the extensions belong to may still follow.
+            if (!std::exchange(strayBefore, true))
+                Warning(gsWarning, gifmsg::BadExtensionIntroducer);
+            continue;
         }
+        strayBefore = false;
         TGIFExtensionClass cls = ResolveExtensionClass(Stream);
         if (!cls)
             cls = GIFExtensionClass<TGIFUnknownExtension>();

@@ -10,10 +10,11 @@ public:
 
     TGIFSubImage* SubImage() const { return subImage_; }
 
-    // Reads extensions until an image descriptor, the trailer or the end of the stream; any other
-    // block start gives the warning "Invalid extension introducer" and ends the list, and an
-    // unregistered label is kept as an unknown extension. The stream is left at the byte that
-    // ended the list.
+    // Reads extensions until an image descriptor, the trailer or the end of the stream; an
+    // unregistered label is kept as an unknown extension. Stray bytes between the blocks give the
+    // warning "Invalid extension introducer" once and are passed over, so that the extensions
+    // before them stay with the frame that follows. The stream is left at the byte that ended the
+    // list.
     void LoadFromStream(TStream& Stream) override;
 
 private:

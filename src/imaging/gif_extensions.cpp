@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The block size of the plain-text fields.
+constexpr uint8_t PlainTextFieldsSize = 12;
+
+} // namespace
+
 TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage* ASubImage) : TGIFExtension(ASubImage)
 {
     if (ASubImage && !ASubImage->GraphicControlExtension())
@@ -78,7 +85,7 @@ void TGIFGraphicControlExtension::CheckTransparentColorIndex()
 
 void TGIFTextExtension::SaveData(TStream& Stream)
 {
-    uint8_t bytes[13] = {blockSize_};
+    uint8_t bytes[13] = {PlainTextFieldsSize};
     PutU16(bytes + 1, Left);
     PutU16(bytes + 3, Top);
     PutU16(bytes + 5, GridWidth);
@@ -93,9 +100,11 @@ void TGIFTextExtension::SaveData(TStream& Stream)
 
 void TGIFTextExtension::LoadData(TStream& Stream)
 {
-    uint8_t bytes[13];
-    ReadCheck(Stream, bytes, sizeof bytes);
-    blockSize_ = bytes[0];
+    // The fields are the first twelve bytes of the block; a block of another size keeps what it
+    // has of them, and the text goes by the sub-blocks after it.
+    uint8_t bytes[256] = {};
+    bytes[0] = ReadGIFByte(Stream);
+    ReadCheck(Stream, bytes + 1, bytes[0]);
     Left = GetU16(bytes + 1);
     Top = GetU16(bytes + 3);
     GridWidth = GetU16(bytes + 5);

@@ -77,9 +77,6 @@ public:
 protected:
     void SaveData(TStream& Stream) override;
     void LoadData(TStream& Stream) override;
-
-private:
-    uint8_t blockSize_ = 12;
 };
 
 // Label 0xFE: free text, one string per sub-block.

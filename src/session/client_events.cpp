@@ -1,17 +1,19 @@
-// TSessionEngine: the handlers of the FTP client's events other than the end of a request.
-#include "session/session_engine.h"
+// TClientEvents: the handlers of the FTP client's events other than the end of a request.
+#include "session/client_events.h"
 
 #include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "platform/system/tick_count.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/winsock/winsock.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
-#include "session/session_listeners.h"
+#include "session/request_sequencer.h"
+#include "session/session_core.h"
+#include "session/site_connection.h"
+#include "session/transfer_queue.h"
 #include "session/transfer_ui.h"
-#include "platform/winsock/winsock.h"
-
 
 namespace {
 
@@ -25,12 +27,21 @@ QString ErrorText(TFtpClient2& Client)
 bool SessionSurvives(TFtpRequest Request)
 {
     switch (Request) {
-    case ftpCwdAsync: case ftpDirAsync: case ftpGetAsync: case ftpListAsync: case ftpSystAsync:
-    case ftpPutAsync: case ftpMkdAsync: case ftpRmdAsync: case ftpDeleAsync: case ftpRenAsync:
-    case ftpPwdAsync: case ftpQuoteAsync: case ftpCDupAsync: case ftpTypeSetAsync:
-        return true;
-    default:
-        return false;
+    case ftpCwdAsync:
+    case ftpDirAsync:
+    case ftpGetAsync:
+    case ftpListAsync:
+    case ftpSystAsync:
+    case ftpPutAsync:
+    case ftpMkdAsync:
+    case ftpRmdAsync:
+    case ftpDeleAsync:
+    case ftpRenAsync:
+    case ftpPwdAsync:
+    case ftpQuoteAsync:
+    case ftpCDupAsync:
+    case ftpTypeSetAsync: return true;
+    default: return false;
     }
 }
 
@@ -38,9 +49,12 @@ bool SessionSurvives(TFtpRequest Request)
 QString TimeOutText(TFtpRequest Request)
 {
     if (Request == ftpPutAsync)
-        return QStringLiteral("Upload terminated by application due to a network or server-side timeout. Please try again.");
-    return Format(QStringLiteral("%s terminated by application due to a network or server-side timeout. Please try again."),
-                  {FtpRequestName(Request)});
+        return QStringLiteral(
+            "Upload terminated by application due to a network or server-side timeout. Please try again.");
+    return Format(
+        QStringLiteral(
+            "%s terminated by application due to a network or server-side timeout. Please try again."),
+        {FtpRequestName(Request)});
 }
 
 QString Shortened(QString Path, int Maximum, bool Remote)
@@ -68,32 +82,48 @@ QString HidePassword(const QString& Line)
     return Line.left(at + 4) + QStringLiteral(" (hidden)");
 }
 
-void TSessionEngine::BindClientEvents()
+TClientEvents::TClientEvents(TSessionCore& Session, TSiteConnection& Connection, TTransferQueue& Transfers,
+                             TRequestSequencer& Sequencer)
+    : session_(Session), connection_(Connection), transfers_(Transfers), sequencer_(Sequencer)
 {
-    client_.OnProgress = [this](TObject*, qint64 Count, bool& Abort) { FtpClientProgress(Count, Abort); };
-    client_.OnFtpDisplayStatusEx = [this](TObject*, QString& Text) { FtpClientFtpDisplayStatusEx(Text); };
-    client_.OnError = [this](TObject*, QString& Text) { FtpClientError(Text); };
-    client_.SetOnTimeOut([this](TObject*) { FtpClientTimeOut(); });
-    client_.OnDisplay = [this](TObject*, QString& Text) { FtpClientDisplay(Text); };
-    client_.OnStateChange = [this](TObject*) { FtpClientStateChange(); };
-    client_.OnSessionConnected = [this](TObject*, win::WORD Error) { FtpClientSessionConnected(Error); };
-    client_.OnSessionClosed = [this](TObject*, win::WORD Error) { FtpClientSessionClosed(Error); };
-    client_.OnResetProgressCounters = [this] { ResetProgressCounters(); };
-    client_.OnBgException = [this](TObject*, Exception& E, bool& CanClose) { FtpClientBgException(E, CanClose); };
-    client_.OnRequestDone = [this](TObject*, TFtpRequest RqType, win::WORD Error) { FtpClientRequestDone(RqType, Error); };
 }
 
-void TSessionEngine::ResetProgressCounters()
+void TClientEvents::Bind()
+{
+    session_.Client.OnProgress = [this](TObject*, qint64 Count, bool& Abort) {
+        FtpClientProgress(Count, Abort);
+    };
+    session_.Client.OnFtpDisplayStatusEx = [this](TObject*, QString& Text) {
+        FtpClientFtpDisplayStatusEx(Text);
+    };
+    session_.Client.OnError = [this](TObject*, QString& Text) { FtpClientError(Text); };
+    session_.Client.SetOnTimeOut([this](TObject*) { FtpClientTimeOut(); });
+    session_.Client.OnDisplay = [this](TObject*, QString& Text) { FtpClientDisplay(Text); };
+    session_.Client.OnStateChange = [this](TObject*) { FtpClientStateChange(); };
+    session_.Client.OnSessionConnected = [this](TObject*, win::WORD Error) {
+        FtpClientSessionConnected(Error);
+    };
+    session_.Client.OnSessionClosed = [this](TObject*, win::WORD Error) { FtpClientSessionClosed(Error); };
+    session_.Client.OnResetProgressCounters = [this] { ResetProgressCounters(); };
+    session_.Client.OnBgException = [this](TObject*, Exception& E, bool& CanClose) {
+        FtpClientBgException(E, CanClose);
+    };
+    session_.Client.OnRequestDone = [this](TObject*, TFtpRequest RqType, win::WORD Error) {
+        sequencer_.FtpClientRequestDone(RqType, Error);
+    };
+}
+
+void TClientEvents::ResetProgressCounters()
 {
     nextProgressTick_ = 0;
     transferStartTick_ = 0;
     lastProgressCount_ = 0;
 }
 
-void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
+void TClientEvents::FtpClientProgress(qint64 Count, bool& Abort)
 {
-    ITransferUI& progress = transferUI();
-    const TFtpRequest request = client_.RequestType();
+    ITransferUI& progress = session_.TransferUI();
+    const TFtpRequest request = session_.Client.RequestType();
     const bool transfer = request == ftpGetAsync || request == ftpPutAsync;
     if (progress.StopRequested()) {
         // The Cancel button raises both requests, and one click stops one thing: left standing,
@@ -102,24 +132,25 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         progress.TakeAbortRequest();
         if (transfer) {
             Abort = true;
-            stoppedByUser_ = true;
-            job_.SetRecursing(false);
+            session_.Request.StopTransfer(TTransferStop::Queue);
+            session_.Job.SetRecursing(false);
             return;
         }
-        job_.Abandon();
-        pendingSiteNode_.clear();
+        session_.Job.Abandon();
+        session_.Request.Abandon();
+        connection_.ConnectAfterSession({});
     }
     if (transfer && progress.TakeSkipRequest()) {
         // The running file stops; a queue goes on with its next entry.
         Abort = true;
-        skipRunning_ = true;
+        session_.Request.StopTransfer(TTransferStop::File);
         return;
     }
     const std::uint32_t now = win::GetTickCount();
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)
         return;
     nextProgressTick_ = now + 1000;
-    TTimer* timer = client_.RequestTimer();
+    TTimer* timer = session_.Client.RequestTimer();
     timer->SetEnabled(false);
     if (!transfer) {
         timer->SetEnabled(true);
@@ -130,25 +161,26 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
     if (progress.TakeAbortRequest()) {
         progress.HideProgress();
         Abort = true;
-        stoppedByUser_ = true;
-        job_.SetRecursing(false);
+        session_.Request.StopTransfer(TTransferStop::Queue);
+        session_.Job.SetRecursing(false);
         text = Format(QStringLiteral("%s cancelled by user"), {action});
     } else {
         if (transferStartTick_ == 0)
             transferStartTick_ = now;
         const qint64 bytesThisSecond = Count - lastProgressCount_;
         // A document saved back names its full remote path; a queued file, its name in the folder.
-        const QString remote = RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName());
+        const TAskedRequest& running = session_.Request.Current().Asked;
+        const QString remote = RemotePathIn(session_.State.CurrentRemoteFolder, running.Remote);
         const bool download = request == ftpGetAsync;
-        const qint64 total = download ? std::max<qint64>(DownloadSize, 0) : qint64(FileSizeOf(client_.LocalFileName()));
+        const qint64 total = download ? std::max<qint64>(running.Size, 0) : qint64(FileSizeOf(running.Local));
         text = Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(Count), FormatByteSize(total)});
         const qint64 secondsLeft = bytesThisSecond > 0 ? (total - Count) / bytesThisSecond : 0;
-        if (job_.CompletionPending())
+        if (session_.Request.CompletionPending())
             action = QStringLiteral("Currently Zipping ") + action;
         TTransferInfo info;
         info.Action = action;
-        info.From = Shortened(download ? remote : client_.LocalFileName(), 60, download);
-        info.To = Shortened(download ? client_.LocalFileName() : remote, 40, !download);
+        info.From = Shortened(download ? remote : running.Local, 60, download);
+        info.To = Shortened(download ? running.Local : remote, 40, !download);
         info.Transferred = text;
         info.Rate = FormatByteSize(bytesThisSecond) + QStringLiteral("/Sec");
         info.TimeLeft = FormatDuration(std::max<qint64>(secondsLeft, 0));
@@ -157,103 +189,114 @@ void TSessionEngine::FtpClientProgress(qint64 Count, bool& Abort)
         if (Count >= 1 && total >= 1)
             progress.SetFileProgress(int(Count * 100 / total), action);
     }
-    state_.SetStatusText(text, 3);
+    session_.State.SetStatusText(text, 3);
     lastProgressCount_ = Count;
     timer->SetEnabled(true);
 }
 
-void TSessionEngine::FtpClientFtpDisplayStatusEx(const QString& Text)
+void TClientEvents::FtpClientFtpDisplayStatusEx(const QString& Text)
 {
-    state_.SetStatusText(Text, 3);
+    session_.State.SetStatusText(Text, 3);
 }
 
-void TSessionEngine::FtpClientError(const QString& Text)
+void TClientEvents::FtpClientError(const QString& Text)
 {
-    transferUI().HideProgress();
-    client_.RequestTimer()->SetEnabled(false);
-    const TFtpRequest request = client_.RequestType();
+    session_.TransferUI().HideProgress();
+    session_.Client.RequestTimer()->SetEnabled(false);
+    // The client refused to start the request: no end follows, and a download that never started
+    // opens nothing.
+    if (session_.Request.End().Step == TSessionRequestStep::Downloading)
+        session_.Request.SetOpenAfterDownload(nullptr);
+    const TFtpRequest request = session_.Client.RequestType();
     // A login is asked for again only while its connection lasts: over a closed one the next try
     // would fail the same way, again and again.
-    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) && client_.Connected()) {
-        RetryLogin(request);
+    if ((request == ftpUserAsync || request == ftpPassAsync || request == ftpConnectAsync) &&
+        session_.Client.Connected()) {
+        connection_.RetryLogin(request);
         return;
     }
-    const QString message = ErrorText(client_) + Text;
-    log_.AddLogLine(QStringLiteral("* ") + message);
-    state_.SetStatusText(message, 3);
-    state_.PlayEventSound(SoundError);
-    listeners_.Remote->ShowListingAnimation(false);
+    const QString message = ErrorText(session_.Client) + Text;
+    session_.Log.AddLogLine(QStringLiteral("* ") + message);
+    session_.State.SetStatusText(message, 3);
+    session_.State.PlayEventSound(SoundError);
+    session_.Listeners.Remote->ShowListingAnimation(false);
     // A refused request has no end event: a queue waiting for it goes.
-    EndStalledQueue();
+    transfers_.EndStalledQueue();
     if (!SessionSurvives(request))
-        SessionEnded();
+        connection_.SessionEnded();
 }
 
-void TSessionEngine::FtpClientTimeOut()
+void TClientEvents::FtpClientTimeOut()
 {
-    client_.RequestTimer()->SetEnabled(false);
-    state_.PlayEventSound(SoundError);
-    const QString text = TimeOutText(client_.RequestType());
-    state_.SetStatusText(text, 3);
-    log_.AddLogLine(QStringLiteral("* ") + text);
+    session_.Client.RequestTimer()->SetEnabled(false);
+    session_.State.PlayEventSound(SoundError);
+    const QString text = TimeOutText(session_.Client.RequestType());
+    session_.State.SetStatusText(text, 3);
+    session_.Log.AddLogLine(QStringLiteral("* ") + text);
     // The engine has ended the request: nothing runs any more, so the queue and the pictures of
     // a running request go.
-    state_.ResetTransferQueue(false, true);
-    transferUI().HideProgress();
-    listeners_.Remote->ShowListingAnimation(false);
+    session_.State.ResetTransferQueue(false, true);
+    session_.TransferUI().HideProgress();
+    session_.Listeners.Remote->ShowListingAnimation(false);
 }
 
-void TSessionEngine::FtpClientDisplay(QString& Text)
+void TClientEvents::FtpClientDisplay(QString& Text)
 {
     Text = HidePassword(Text);
-    log_.AddLogLine(Text);
+    session_.Log.AddLogLine(Text);
 }
 
-void TSessionEngine::FtpClientStateChange()
+void TClientEvents::FtpClientStateChange()
 {
-    state_.SetStatusText(client_.Connected() ? FtpStateName(client_.State()) : QStringLiteral("Offline"), 1);
+    session_.State.SetStatusText(
+        session_.Client.Connected() ? FtpStateName(session_.Client.State()) : QStringLiteral("Offline"), 1);
 }
 
-void TSessionEngine::FtpClientSessionConnected(int Error)
+void TClientEvents::FtpClientSessionConnected(int Error)
 {
     if (Error != 0)
         return;
     sessionStartTick_ = win::GetTickCount();
-    log_.AddLogLine(QStringLiteral("! ") + Format(QStringLiteral("Session opened at %s"), {DateTimeToStr(Now())}));
+    session_.Log.AddLogLine(QStringLiteral("! ") +
+                            Format(QStringLiteral("Session opened at %s"), {DateTimeToStr(Now())}));
 }
 
-void TSessionEngine::FtpClientSessionClosed(int Error)
+void TClientEvents::FtpClientSessionClosed(int Error)
 {
-    client_.RequestTimer()->SetEnabled(false);
+    session_.Client.RequestTimer()->SetEnabled(false);
     // A connection closed before the server greeted held no session to time.
     const std::optional<std::uint32_t> started = std::exchange(sessionStartTick_, std::nullopt);
     if (Error != 0) {
-        SessionEnded();
-        state_.PlayEventSound(SoundError);
+        connection_.SessionEnded();
+        session_.State.PlayEventSound(SoundError);
         QString message;
         if (Error == 10053 || Error == 10054)
-            message = QStringLiteral("The internet connection has been dropped. Please check your network connection.");
+            message = QStringLiteral(
+                "The internet connection has been dropped. Please check your network connection.");
         else if (Error == win::WSAHOST_NOT_FOUND)
             message = QStringLiteral("Please check your internet connection.");
         if (!message.isEmpty())
-            log_.AddLogLine(QStringLiteral("* ") + ErrorText(client_) + QLatin1Char(' ') + message);
-        transferUI().ReportSocketError(Error);
-        state_.SetStatusText(message, 3);
+            session_.Log.AddLogLine(QStringLiteral("* ") + ErrorText(session_.Client) + QLatin1Char(' ') +
+                                    message);
+        session_.TransferUI().ReportSocketError(Error);
+        session_.State.SetStatusText(message, 3);
         return;
     }
     if (started)
-        log_.AddLogLine(Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
-                              {QStringLiteral("! "), client_.HostName(), FormatDurationMs(win::GetTickCount() - *started),
-                               DateTimeToStr(Now())}));
-    if (remoteList_.Count() > 0)
-        SetOffline();
+        session_.Log.AddLogLine(
+            Format(QStringLiteral("%sSession connect time for %s was %s at %s"),
+                   {QStringLiteral("! "), session_.Client.HostName(),
+                    FormatDurationMs(win::GetTickCount() - *started), DateTimeToStr(Now())}));
+    if (session_.RemoteList.Count() > 0)
+        connection_.SetOffline();
 }
 
-void TSessionEngine::FtpClientBgException(Exception& E, bool& CanClose)
+void TClientEvents::FtpClientBgException(Exception& E, bool& CanClose)
 {
-    const QString text =
-        Format(QStringLiteral("Client Background Exception: %s\r\nWould you like to reset the server connection?"), {E.Message});
+    const QString text = Format(
+        QStringLiteral("Client Background Exception: %s\r\nWould you like to reset the server connection?"),
+        {E.Message});
     CanClose = MessageDlg(text, mtError, {mbYes, mbNo}) == mrYes;
     if (CanClose)
-        SessionEnded();
+        connection_.SessionEnded();
 }

@@ -1,10 +1,10 @@
-// TSessionEngine: the checks of new remote file and folder names, and the new-folder prompt.
-#include "session/session_engine.h"
+// TFolderCommands: the checks of new remote file and folder names, and the new-folder prompt.
+#include "session/folder_commands.h"
 
 #include "platform/rtl/format.h"
 #include "platform/ui/message_dialogs.h"
 #include "routines/name_checks.h"
-#include "session/session_listeners.h"
+#include "session/session_core.h"
 #include "session/transfer_ui.h"
 
 #include <functional>
@@ -18,17 +18,20 @@ QString KindName(int Kind)
 
 // False, after the message that says why, when Name cannot be a new remote name of Kind beside
 // the entries Taken tells.
-bool CheckName(QString& Name, const QString& Kind, bool KeepBlanks, const std::function<bool(const QString&)>& Taken)
+bool CheckName(QString& Name, const QString& Kind, bool KeepBlanks,
+               const std::function<bool(const QString&)>& Taken)
 {
     if (!CheckRemoteName(Name, KeepBlanks)) {
-        MessageDlg(Format(QStringLiteral("Sorry, a %s cannot be empty nor contain any of the following characters:\r\n"
-                                         "\\, /, :, *, ?, \", <, >. Please select another %s name."),
+        MessageDlg(Format(QStringLiteral(
+                              "Sorry, a %s cannot be empty nor contain any of the following characters:\r\n"
+                              "\\, /, :, *, ?, \", <, >. Please select another %s name."),
                           {Kind, Kind}),
                    mtInformation, {mbOK});
         return false;
     }
     if (Taken(Name)) {
-        MessageDlg(Format(QStringLiteral("The %s '%s' already exists. Please select another %s name."), {Kind, Name, Kind}),
+        MessageDlg(Format(QStringLiteral("The %s '%s' already exists. Please select another %s name."),
+                          {Kind, Name, Kind}),
                    mtInformation, {mbOK});
         return false;
     }
@@ -37,21 +40,23 @@ bool CheckName(QString& Name, const QString& Kind, bool KeepBlanks, const std::f
 
 } // namespace
 
-bool TSessionEngine::CheckNewName(QString& Name, int Kind, bool KeepBlanks)
+bool TFolderCommands::CheckNewName(QString& Name, int Kind, bool KeepBlanks)
 {
-    return CheckName(Name, KindName(Kind), KeepBlanks,
-                     [this](const QString& N) { return remoteList_.Count() > 1 && remoteList_.IndexOfCaption(N) > 0; });
+    return CheckName(Name, KindName(Kind), KeepBlanks, [this](const QString& N) {
+        return session_.RemoteList.Count() > 1 && session_.RemoteList.IndexOfCaption(N) > 0;
+    });
 }
 
-bool TSessionEngine::CheckNewTreeName(const QStringList& Siblings, QString& Name, bool KeepBlanks)
+bool TFolderCommands::CheckNewTreeName(const QStringList& Siblings, QString& Name, bool KeepBlanks)
 {
     return CheckName(Name, KindName(1), KeepBlanks, [&](const QString& N) { return Siblings.contains(N); });
 }
 
-QString TSessionEngine::PromptNewFolderName()
+QString TFolderCommands::PromptNewFolderName()
 {
     QString name = QStringLiteral("folder");
-    if (!transferUI().InputBox(QStringLiteral("New Folder"), QStringLiteral("Select a new folder name"), name, false))
+    if (!session_.TransferUI().InputBox(QStringLiteral("New Folder"),
+                                        QStringLiteral("Select a new folder name"), name, false))
         return QString();
     if (!name.isEmpty() && !CheckNewName(name, 1, false))
         return QString();

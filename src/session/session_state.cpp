@@ -10,7 +10,10 @@
 
 #include <QFile>
 
-TSessionState::TSessionState(const TSessionListeners& Listeners, TSessionJob& Job) : listeners_(Listeners), job_(Job) {}
+TSessionState::TSessionState(const TSessionListeners& Listeners, TSessionJob& Job, TRequestRecord& Request)
+    : listeners_(Listeners), job_(Job), request_(Request)
+{
+}
 
 void TSessionState::AddDirResult(const QString& Folder, const QString& CacheFile)
 {
@@ -35,13 +38,14 @@ void TSessionState::PlayEventSound(int Event) const
 void TSessionState::ResetTransferQueue(bool PlaySound, bool KeepPending)
 {
     job_.Reset();
+    request_.EndQueue();
     if (PlaySound)
         PlayEventSound(SoundCompleted);
     if (!KeepPending)
-        job_.RunCompletion();
+        request_.RunQueueCompletion();
     // The failures of the queue that ended have been told (the completion read them); a queue
     // the completion started keeps its own.
-    if (job_.QueueStep() == TSessionStep::None)
+    if (request_.Current().Queue == TSessionStep::None)
         job_.ForgetFailures();
 }
 
@@ -49,6 +53,7 @@ void TSessionState::ClearListingCache()
 {
     listeners_.Tabs->StopSearch();
     job_.Reset();
+    request_.EndQueue();
     listeners_.Tabs->ClearHistory();
     QFile::remove(ProgramFolder() + QStringLiteral("FTP.tmp"));
     for (const auto& [folder, cacheFile] : dirResultList_)

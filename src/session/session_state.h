@@ -1,6 +1,7 @@
 // TSessionState: the variables, lists and event sounds the main window's FTP work shares.
 #pragma once
 
+#include "session/request_record.h"
 #include "session/session_job.h"
 
 #include <QString>
@@ -11,7 +12,8 @@
 class IEditorTempFiles;
 struct TSessionListeners;
 
-// The client's Tag beyond the request codes 1 to 41: a login runs.
+// The client's Tag beyond the request codes 1 to 41: a login runs (written by the session for the
+// client's readers; the session keeps where its login stands in its request record).
 enum : int { TagLogin = 1000 };
 // The event sounds (PlayEventSound); each is a bit of the settings' SoundBitField.
 enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, SoundGet = 3, SoundPut = 4 };
@@ -20,12 +22,12 @@ enum TEventSound : int { SoundConnect = 0, SoundCompleted = 1, SoundError = 2, S
 // and "/docs/" are two folders.
 class TSessionState {
 public:
-    TSessionState(const TSessionListeners& Listeners, TSessionJob& Job);
+    TSessionState(const TSessionListeners& Listeners, TSessionJob& Job, TRequestRecord& Request);
 
     // Always ends in "/".
     QString CurrentRemoteFolder;
-    // The ItemName of the server profile of this session; the engine alone changes it, through
-    // its requests.
+    // The ItemName of the server profile of this session; the session's connection alone changes
+    // it, through its commands.
     const QString& CurrentSiteName() const { return currentSiteName_; }
     // Remote folder to the file its cached listing is in; AddDirResult adds to it.
     const std::map<QString, QString>& GetDirResultList() const { return dirResultList_; }
@@ -40,9 +42,10 @@ public:
     // Plays the sound of Event when the settings' PlaySounds is on, its bit of SoundBitField is
     // set and its sound file exists.
     void PlayEventSound(int Event) const;
-    // Ends all queue and recursion state (the job's reset); with PlaySound the completion sound
-    // plays. A step waiting for the end of the queue (the job's completion) runs unless KeepPending;
-    // then the ended queue's failures are forgotten.
+    // Ends all queue and recursion state (the job's reset, and the queue's kind in the request
+    // record); with PlaySound the completion sound plays. A step waiting for the end of the queue
+    // (the record's completion) runs unless KeepPending; then the ended queue's failures are
+    // forgotten.
     void ResetTransferQueue(bool PlaySound, bool KeepPending);
     // Deletes the cached listings, "FTP.tmp" of the program's folder and the editor's temporary
     // files that no open document is kept in, and empties the queue and the history list.
@@ -53,11 +56,12 @@ public:
     void ShowMultiProgress(int Count, bool Visible);
 
 private:
-    // The engine alone changes the session's site, through its requests.
-    friend class TSessionEngine;
+    // The connection alone changes the session's site, through its commands.
+    friend class TSiteConnection;
 
     const TSessionListeners& listeners_;
     TSessionJob& job_;
+    TRequestRecord& request_;
     std::map<QString, QString> dirResultList_;
     IEditorTempFiles* editorTempFiles_ = nullptr;
     QString currentSiteName_;

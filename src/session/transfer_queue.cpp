@@ -1,14 +1,14 @@
-// TSessionEngine: the transfer of one queued file with its transfer type.
-#include "session/session_engine.h"
+// TTransferQueue: the transfer of one file with its transfer type, and the replace question.
+#include "session/transfer_queue.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "routines/path_routines.h"
 #include "routines/size_texts.h"
-#include "platform/rtl/date_time.h"
 #include "session/local_pane.h"
-#include "session/session_listeners.h"
+#include "session/session_core.h"
 #include "session/transfer_ui.h"
 #include "settings/app_settings.h"
 
@@ -25,7 +25,8 @@ QString SizeText(const TEntryDetails& File)
 
 QString DateText(const TEntryDetails& File)
 {
-    return FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(File.ModifiedMs)));
+    return FormatDateTime(QStringLiteral("ddddd t"),
+                          QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(File.ModifiedMs)));
 }
 
 // The size and date texts of a remote file as its listing gave them.
@@ -59,48 +60,67 @@ bool TransferIsBinary(const QString& LocalName)
     }
 }
 
-void TSessionEngine::TransferFile(const QString& LocalName, const QString& RemoteName, TSessionStep Code)
+void TTransferQueue::Transfer(TAskedRequest Asked)
 {
-    if (Code == TSessionStep::Download)
-        FtpDownload(client_, LocalName, RemoteName, TransferIsBinary(LocalName), DownloadSize);
-    else if (Code == TSessionStep::Upload)
-        FtpUpload(client_, LocalName, RemoteName, TransferIsBinary(LocalName));
+    Asked.Binary = TransferIsBinary(Asked.Local);
+    session_.Ask(Asked);
 }
 
-void TSessionEngine::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size)
+void TTransferQueue::DownloadFile(const QString& LocalName, const QString& RemoteName, qint64 Size,
+                                  std::function<void(const QString&, const QString&)> Open)
 {
-    DownloadSize = Size;
-    newDownload_ = EntryExists(LocalName) ? QString() : LocalName;
-    TransferFile(LocalName, RemoteName, TSessionStep::Download);
+    session_.Request.SetOpenAfterDownload(std::move(Open));
+    Download(LocalName, RemoteName, Size);
 }
 
-bool TSessionEngine::DownloadCameShort()
+void TTransferQueue::Download(const QString& LocalName, const QString& RemoteName, qint64 Size)
+{
+    // An old file of the name is replaced only once the download has succeeded; a file the
+    // download creates goes when it fails.
+    Transfer({.Step = TSessionRequestStep::Downloading,
+              .Remote = RemoteName,
+              .Local = LocalName,
+              .Size = Size,
+              .NewFile = !EntryExists(LocalName)});
+}
+
+void TTransferQueue::UploadFile(const QString& LocalName, const QString& RemoteName)
+{
+    Transfer({.Step = TSessionRequestStep::Uploading, .Remote = RemoteName, .Local = LocalName});
+}
+
+bool TTransferQueue::DownloadCameShort()
 {
     // A binary download short of every size known has failed already. One that is short of its
     // listing alone, or an ASCII one (whose bytes some servers count apart), has not, but a page
     // opened with part of its text would be saved back over the whole one.
-    const qint64 received = client_.ByteCount();
-    if (received >= DownloadSize)
+    const TAskedRequest& download = session_.Request.Current().Last;
+    const qint64 received = session_.Client.ByteCount();
+    if (received >= download.Size)
         return false;
-    const QString text = Format(QStringLiteral("* The download of '%s' may be incomplete (%d of %d bytes came): it is not opened."),
-                                {ExtractRemoteName(client_.HostFileName()), received, DownloadSize});
-    log_.AddLogLine(text);
-    state_.SetStatusText(text, 3);
+    const QString text = Format(
+        QStringLiteral("* The download of '%s' may be incomplete (%d of %d bytes came): it is not opened."),
+        {ExtractRemoteName(download.Remote), received, download.Size});
+    session_.Log.AddLogLine(text);
+    session_.State.SetStatusText(text, 3);
     return true;
 }
 
-bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)
+bool TTransferQueue::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Code)
 {
     const QString& path = Entry.Path;
     if (path.isEmpty())
         return false;
     const bool download = Code == TSessionStep::Download;
     const QString name = path.section(QLatin1Char('/'), -1);
-    return AskReplace(name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
+    return AskReplace(name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize,
+                                QString& NewDate) {
         TEntryDetails local;
         if (download) {
             if (path.endsWith(QLatin1Char('/')) ||
-                !ReadEntryDetails(LocalPathInFolder(localPane_.CurrentFolder(), name, false), local) || local.IsFolder)
+                !ReadEntryDetails(LocalPathInFolder(session_.LocalPane.CurrentFolder(), name, false),
+                                  local) ||
+                local.IsFolder)
                 return false;
             ExistingSize = SizeText(local);
             ExistingDate = DateText(local);
@@ -110,46 +130,47 @@ bool TSessionEngine::ConfirmOverwrite(const TQueueEntry& Entry, TSessionStep Cod
         }
         if (Code != TSessionStep::Upload)
             return false;
-        const int remote = remoteList_.Count() > 1 ? remoteList_.IndexOfCaption(name) : -1;
+        const int remote = session_.RemoteList.Count() > 1 ? session_.RemoteList.IndexOfCaption(name) : -1;
         if (remote < 0 || !ReadEntryDetails(path, local) || local.IsFolder)
             return false;
-        ExistingSize = remoteList_.Row(remote).SizeText();
-        ExistingDate = remoteList_.Row(remote).DateText();
+        ExistingSize = session_.RemoteList.Row(remote).SizeText();
+        ExistingDate = session_.RemoteList.Row(remote).DateText();
         NewSize = SizeText(local);
         NewDate = DateText(local);
         return true;
     });
 }
 
-bool TSessionEngine::ConfirmDocumentOverwrite(const QString& Name, qint64 Size, const QDateTime& Date)
+bool TTransferQueue::ConfirmDocumentOverwrite(const QString& Name, qint64 Size, const QDateTime& Date)
 {
-    return AskReplace(Name, [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
-        const int remote = remoteList_.IndexOfCaption(Name);
-        if (remote < 0)
-            return false;
-        ExistingSize = remoteList_.Row(remote).SizeText();
-        ExistingDate = remoteList_.Row(remote).DateText();
-        NewSize = FormatSizeKB(Size);
-        NewDate = FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(Date));
-        return true;
-    });
+    return AskReplace(Name,
+                      [&](QString& ExistingSize, QString& ExistingDate, QString& NewSize, QString& NewDate) {
+                          const int remote = session_.RemoteList.IndexOfCaption(Name);
+                          if (remote < 0)
+                              return false;
+                          ExistingSize = session_.RemoteList.Row(remote).SizeText();
+                          ExistingDate = session_.RemoteList.Row(remote).DateText();
+                          NewSize = FormatSizeKB(Size);
+                          NewDate = FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(Date));
+                          return true;
+                      });
 }
 
-bool TSessionEngine::AskReplace(const QString& Name,
+bool TTransferQueue::AskReplace(const QString& Name,
                                 const std::function<bool(QString&, QString&, QString&, QString&)>& Existing)
 {
-    if (!AppSettings()->OverwritePrompt || job_.ReplaceAnswer() == ReplaceYesToAll)
+    if (!AppSettings()->OverwritePrompt || session_.Job.ReplaceAnswer() == ReplaceYesToAll)
         return true;
-    if (job_.ReplaceAnswer() == ReplaceCancel)
+    if (session_.Job.ReplaceAnswer() == ReplaceCancel)
         return false;
     QString existingSize, existingDate, newSize, newDate;
     if (!Existing(existingSize, existingDate, newSize, newDate))
         return true;
-    const int answer =
-        transferUI().ConfirmReplace(Name, existingSize, existingDate, newSize, newDate, job_.Queue().size() > 1);
-    job_.SetReplaceAnswer(answer);
+    const int answer = session_.TransferUI().ConfirmReplace(Name, existingSize, existingDate, newSize,
+                                                            newDate, session_.Job.Queue().size() > 1);
+    session_.Job.SetReplaceAnswer(answer);
     // Cancel ends the transfer: no later file is sent and no later folder is made or entered.
     if (answer == ReplaceCancel)
-        job_.DropPending();
+        session_.Job.DropPending();
     return answer == ReplaceYes || answer == ReplaceYesToAll;
 }

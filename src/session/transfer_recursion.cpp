@@ -1,7 +1,7 @@
-// TSessionEngine: the download, upload and delete queues and their walk through folder trees.
-#include "session/session_engine.h"
+// TTransferQueue: the download, upload and delete queues and their walk through folder trees.
+#include "session/transfer_queue.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/rtl/format.h"
 #include "platform/system/files.h"
 #include "platform/system/find_files.h"
@@ -10,18 +10,16 @@
 #include "platform/ui/screen.h"
 #include "routines/path_routines.h"
 #include "session/local_pane.h"
-#include "session/session_listeners.h"
+#include "session/remote_listing.h"
+#include "session/session_core.h"
 #include "session/transfer_ui.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
-// A recursion works one folder at a time: entering a folder pushes a level that remembers the
-// folder it left and what is still to do there, the entered folder is listed and its entries
-// become the queue, and once that queue is done the level is popped: back to the remote and the
-// local folder it names, on with its entries. A folder is entered once (the folder map holds the
-// remote paths entered) and never through a link that leads back into the tree or above it.
+// A folder is entered once (the job's folder map holds the remote paths entered) and never through
+// a link that leads back into the tree or above it.
 
 namespace {
 
@@ -42,7 +40,8 @@ QString ResolveRemotePath(const QString& Folder, const QString& Target)
         else if (part != QLatin1String("."))
             parts.append(part);
     }
-    return parts.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
+    return parts.isEmpty() ? QStringLiteral("/")
+                           : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
 }
 
 // The entries of a local folder, folders first, each group by name; names are read byte for byte.
@@ -50,7 +49,8 @@ std::vector<TQueueEntry> LocalFolderEntries(const QString& Folder)
 {
     std::vector<TQueueEntry> entries;
     TSearchRec found;
-    for (int result = FindFirst(Folder + QStringLiteral("/*"), faAnyFile, found); result == 0; result = FindNext(found))
+    for (int result = FindFirst(Folder + QStringLiteral("/*"), faAnyFile, found); result == 0;
+         result = FindNext(found))
         entries.push_back({Folder + QLatin1Char('/') + found.Name, (found.Attr & faDirectory) != 0});
     FindClose(found);
     std::stable_partition(entries.begin(), entries.end(), [](const TQueueEntry& E) { return E.Folder; });
@@ -81,124 +81,139 @@ QString WhyNotSent(const QString& Path)
 
 } // namespace
 
-QString TSessionEngine::LocalTargetFor(const QString& Name)
+TTransferQueue::TTransferQueue(TSessionCore& Session, TRemoteListing& Listing)
+    : session_(Session), listing_(Listing)
 {
-    const QString path = LocalPathInFolder(localPane_.CurrentFolder(), Name, true);
+}
+
+QString TTransferQueue::LocalTargetFor(const QString& Name)
+{
+    const QString path = LocalPathInFolder(session_.LocalPane.CurrentFolder(), Name, true);
     if (path.isEmpty()) {
-        job_.EntryFailed(RemotePathIn(state_.CurrentRemoteFolder, Name), QStringLiteral("no local name"));
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
-                                                     {Printable(Name)}));
+        session_.Job.EntryFailed(RemotePathIn(session_.State.CurrentRemoteFolder, Name),
+                                 QStringLiteral("no local name"));
+        session_.Log.AddLogLine(
+            QStringLiteral("* ") +
+            Format(QStringLiteral("The remote name '%s' cannot be a local name and is left out."),
+                   {Printable(Name)}));
     }
     return path;
 }
 
-bool TSessionEngine::AskRecursion(bool Local)
+bool TTransferQueue::AskRecursion(bool Local)
 {
     const QString value = Local ? QStringLiteral("HideLocalRecurseDlg") : QStringLiteral("HideFTPRecurseDlg");
-    return transferUI().ConfirmRemembered(
+    return session_.TransferUI().ConfirmRemembered(
         QStringLiteral("Would you like transfer the selected folder(s) and all its contents?"), value);
 }
 
-QString TSessionEngine::BaseRemoteFolder()
+QString TTransferQueue::BaseRemoteFolder()
 {
-    const auto& levels = job_.RecursionLevels();
-    return levels.empty() ? state_.CurrentRemoteFolder : levels.front().RemoteFolder;
+    const auto& levels = session_.Job.RecursionLevels();
+    return levels.empty() ? session_.State.CurrentRemoteFolder : levels.front().RemoteFolder;
 }
 
-bool TSessionEngine::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recurse, bool NoConfirm)
+bool TTransferQueue::StartQueue(TSessionStep Step, std::vector<TQueueEntry> Entries, bool Recurse,
+                                bool NoConfirm)
 {
     if (Entries.empty())
         return false;
     if (Recurse && !NoConfirm && !AskRecursion(Step == TSessionStep::Upload))
         return false;
-    job_.StartQueue(Step, std::move(Entries), Recurse);
+    session_.Request.StartQueue(Step);
+    session_.Job.StartQueue(std::move(Entries), Recurse);
     return true;
 }
 
-bool TSessionEngine::DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm, const QString& LocalTarget,
-                                       std::function<void()> WhenDone)
+bool TTransferQueue::DownloadSelection(const std::vector<TQueueEntry>* List, bool NoConfirm,
+                                       const QString& LocalTarget, std::function<void()> WhenDone)
 {
     const bool wholeFolder = bool(WhenDone);
-    state_.ResetTransferQueue(false, wholeFolder);
+    session_.State.ResetTransferQueue(false, wholeFolder);
     std::vector<TQueueEntry> queue;
     if (List) {
         queue = *List;
     } else {
-        state_.SetStatusText(QStringLiteral("Building upload listing..."), 3);
+        session_.State.SetStatusText(QStringLiteral("Building upload listing..."), 3);
         Screen().SetCursor(crAppStart);
         if (wholeFolder)
-            remoteList_.CollectAllItems(queue, state_.CurrentRemoteFolder);
+            session_.RemoteList.CollectAllItems(queue, session_.State.CurrentRemoteFolder);
         else
-            remoteList_.CollectSelection(queue, state_.CurrentRemoteFolder, true);
+            session_.RemoteList.CollectSelection(queue, session_.State.CurrentRemoteFolder, true);
         Screen().SetCursor(crDefault);
-        state_.SetStatusText(QString(), 3);
+        session_.State.SetStatusText(QString(), 3);
     }
-    const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
+    const bool recurse =
+        std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Download, std::move(queue), recurse, NoConfirm))
         return false;
-    job_.WhenQueueDone(std::move(WhenDone));
+    session_.Request.WhenQueueDone(std::move(WhenDone));
     if (!LocalTarget.isEmpty() && (QFileInfo(LocalTarget).isDir() || QDir().mkpath(LocalTarget)))
-        localPane_.GoToFolder(LocalTarget);
-    if (job_.Recursing()) {
-        job_.SetRecursionBase(localPane_.CurrentFolder());
-        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, localPane_.CurrentFolder());
+        session_.LocalPane.GoToFolder(LocalTarget);
+    if (session_.Job.Recursing()) {
+        session_.Job.SetRecursionBase(session_.LocalPane.CurrentFolder());
+        session_.Job.RecordRecursionFolder(session_.State.CurrentRemoteFolder,
+                                           session_.LocalPane.CurrentFolder());
     } else {
-        state_.ShowMultiProgress(int(job_.Queue().size()), true);
+        session_.State.ShowMultiProgress(int(session_.Job.Queue().size()), true);
     }
     if (!ContinueQueue())
         EndUnstartedQueue(TSessionStep::Download);
     return true;
 }
 
-bool TSessionEngine::UploadSelection(const QStringList* List)
+bool TTransferQueue::UploadSelection(const QStringList* List)
 {
-    state_.ResetTransferQueue(false, false);
+    session_.State.ResetTransferQueue(false, false);
     QStringList paths;
     if (List) {
         paths = *List;
         if (!paths.isEmpty()) {
             const QString folder = QFileInfo(paths.first()).absolutePath();
-            if (!SameLocalDir(folder, localPane_.CurrentFolder()))
-                localPane_.GoToFolder(folder);
+            if (!SameLocalDir(folder, session_.LocalPane.CurrentFolder()))
+                session_.LocalPane.GoToFolder(folder);
         }
     } else {
-        state_.SetStatusText(QStringLiteral("Building upload listing..."), 3);
-        paths = localPane_.SelectedEntries();
-        state_.SetStatusText(QString(), 3);
+        session_.State.SetStatusText(QStringLiteral("Building upload listing..."), 3);
+        paths = session_.LocalPane.SelectedEntries();
+        session_.State.SetStatusText(QString(), 3);
     }
     std::vector<TQueueEntry> queue;
     for (const QString& path : paths)
         queue.push_back({path, DirectoryExists(path)});
-    const bool recurse = std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
+    const bool recurse =
+        std::any_of(queue.begin(), queue.end(), [](const TQueueEntry& E) { return E.Folder; });
     if (!StartQueue(TSessionStep::Upload, std::move(queue), recurse, false))
         return false;
-    if (job_.Recursing()) {
-        job_.SetRecursionBase(localPane_.CurrentFolder());
-        job_.RecordRecursionFolder(state_.CurrentRemoteFolder, CanonicalPath(job_.RecursionBaseFolder()));
+    if (session_.Job.Recursing()) {
+        session_.Job.SetRecursionBase(session_.LocalPane.CurrentFolder());
+        session_.Job.RecordRecursionFolder(session_.State.CurrentRemoteFolder,
+                                           CanonicalPath(session_.Job.RecursionBaseFolder()));
     } else {
-        state_.ShowMultiProgress(int(job_.Queue().size()), true);
+        session_.State.ShowMultiProgress(int(session_.Job.Queue().size()), true);
     }
     if (!ContinueQueue())
         EndUnstartedQueue(TSessionStep::Upload);
     return true;
 }
 
-void TSessionEngine::Delete(std::vector<TQueueEntry> Entries)
+void TTransferQueue::Delete(std::vector<TQueueEntry> Entries)
 {
-    state_.ResetTransferQueue(false, true);
+    session_.State.ResetTransferQueue(false, true);
     if (Entries.empty())
         return;
-    const bool recurse = std::any_of(Entries.begin(), Entries.end(), [](const TQueueEntry& E) { return E.Folder && !E.Link; });
+    const bool recurse =
+        std::any_of(Entries.begin(), Entries.end(), [](const TQueueEntry& E) { return E.Folder && !E.Link; });
     const TSessionStep step = Entries.front().Folder ? TSessionStep::DeleteFolder : TSessionStep::DeleteFile;
     StartQueue(step, std::move(Entries), recurse, true);
     if (!ContinueQueue())
         QueueDone(TSessionStep::DeleteFolder);
 }
 
-bool TSessionEngine::ContinueQueue()
+bool TTransferQueue::ContinueQueue()
 {
     bool started = false;
-    switch (job_.QueueStep()) {
+    switch (session_.Request.Current().Queue) {
     case TSessionStep::Download: started = DownloadNextQueued(); break;
     case TSessionStep::Upload: started = UploadNextQueued(); break;
     case TSessionStep::DeleteFolder:
@@ -207,103 +222,106 @@ bool TSessionEngine::ContinueQueue()
     }
     if (started)
         return true;
-    if (job_.Recursing() && !job_.RecursionLevels().empty()) {
+    if (session_.Job.Recursing() && !session_.Job.RecursionLevels().empty()) {
         LeaveFolder();
         return true;
     }
     return false;
 }
 
-bool TSessionEngine::DownloadNextQueued()
+bool TTransferQueue::DownloadNextQueued()
 {
-    while (!job_.Queue().empty()) {
-        const TQueueEntry entry = job_.Queue().front();
+    while (!session_.Job.Queue().empty()) {
+        const TQueueEntry entry = session_.Job.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         if (entry.Folder) {
-            if (job_.Recursing() && EnterRemoteFolder(entry))
+            if (session_.Job.Recursing() && EnterRemoteFolder(entry))
                 return true;
         } else if (ConfirmOverwrite(entry, TSessionStep::Download)) {
             const QString local = LocalTargetFor(name);
             if (!local.isEmpty()) {
-                DownloadFile(local, name, entry.Size);
+                Download(local, name, entry.Size);
                 return true;
             }
         }
-        job_.PopFront();
-        if (!job_.Queue().empty())
-            transferUI().StepMultiProgress();
+        session_.Job.PopFront();
+        if (!session_.Job.Queue().empty())
+            session_.TransferUI().StepMultiProgress();
     }
-    transferUI().HideProgress();
+    session_.TransferUI().HideProgress();
     return false;
 }
 
-bool TSessionEngine::UploadNextQueued()
+bool TTransferQueue::UploadNextQueued()
 {
-    while (!job_.Queue().empty()) {
-        const TQueueEntry entry = job_.Queue().front();
+    while (!session_.Job.Queue().empty()) {
+        const TQueueEntry entry = session_.Job.Queue().front();
         // The name is taken as the bytes it has, never as text read back: a name that is no
         // valid UTF-8 is sent as it is.
         const QString why = WhyNotSent(entry.Path);
         if (!why.isEmpty()) {
             // An entry that cannot be sent is named, and counted at the end.
-            job_.EntryFailed(Printable(entry.Path), why);
-            log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Printable(entry.Path), why}));
+            session_.Job.EntryFailed(Printable(entry.Path), why);
+            session_.Log.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"),
+                                                                  {Printable(entry.Path), why}));
         } else if (DirectoryExists(entry.Path)) {
-            if (job_.Recursing() && EnterLocalFolder(entry))
+            if (session_.Job.Recursing() && EnterLocalFolder(entry))
                 return true;
         } else if (ConfirmOverwrite(entry, TSessionStep::Upload)) {
-            TransferFile(entry.Path, LocalEntryName(entry.Path), TSessionStep::Upload);
+            UploadFile(entry.Path, LocalEntryName(entry.Path));
             return true;
         }
-        job_.PopFront();
-        if (!job_.Queue().empty())
-            transferUI().StepMultiProgress();
+        session_.Job.PopFront();
+        if (!session_.Job.Queue().empty())
+            session_.TransferUI().StepMultiProgress();
     }
-    transferUI().HideProgress();
+    session_.TransferUI().HideProgress();
     return false;
 }
 
-bool TSessionEngine::DeleteNextQueued()
+bool TTransferQueue::DeleteNextQueued()
 {
-    while (!job_.Queue().empty()) {
-        const TQueueEntry entry = job_.Queue().front();
+    while (!session_.Job.Queue().empty()) {
+        const TQueueEntry entry = session_.Job.Queue().front();
         const QString name = ExtractRemoteName(entry.Path);
         // A link goes with DELE: what it points to is never touched.
         if (!entry.Folder || entry.Link) {
-            FtpDeleteFile(client_, name);
+            session_.Ask({TSessionRequestStep::DeletingFile, name});
             return true;
         }
-        if (job_.RecursionFolders().count(entry.Path)) {
-            FtpRemoveDir(client_, name);
+        if (session_.Job.RecursionFolders().count(entry.Path)) {
+            session_.Ask({TSessionRequestStep::RemovingFolder, name});
             return true;
         }
-        if (job_.Recursing()) {
-            StartEntering(entry.Path, localPane_.CurrentFolder());
-            FtpChangeDir(client_, name);
+        if (session_.Job.Recursing()) {
+            StartEntering(entry.Path, session_.LocalPane.CurrentFolder());
+            session_.Ask({TSessionRequestStep::ChangingFolder, name});
             return true;
         }
-        job_.PopFront();
+        session_.Job.PopFront();
     }
     return false;
 }
 
-void TSessionEngine::StartEntering(const QString& RemoteFolder, const QString& LocalFolder)
+void TTransferQueue::StartEntering(const QString& RemoteFolder, const QString& LocalFolder)
 {
-    job_.EnterFolder(state_.CurrentRemoteFolder, localPane_.CurrentFolder(), RemoteFolder, LocalFolder);
+    session_.Job.EnterFolder(session_.State.CurrentRemoteFolder, session_.LocalPane.CurrentFolder(),
+                             RemoteFolder, LocalFolder);
 }
 
-bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
+bool TTransferQueue::EnterRemoteFolder(const TQueueEntry& Entry)
 {
-    const auto& folders = job_.RecursionFolders();
+    const auto& folders = session_.Job.RecursionFolders();
     if (folders.count(Entry.Path))
         return false;
     const QString name = ExtractRemoteName(Entry.Path);
     if (Entry.Link && !Entry.LinkTarget.isEmpty()) {
-        const QString target = ResolveRemotePath(state_.CurrentRemoteFolder, Entry.LinkTarget);
+        const QString target = ResolveRemotePath(session_.State.CurrentRemoteFolder, Entry.LinkTarget);
         if (folders.count(target) || BaseRemoteFolder().startsWith(target)) {
-            log_.AddLogLine(QStringLiteral("* ") +
-                           Format(QStringLiteral("The link '%s' is not followed: it leads to '%s', a folder this transfer has already visited."),
-                                  {Entry.Path, target}));
+            session_.Log.AddLogLine(QStringLiteral("* ") +
+                                    Format(QStringLiteral("The link '%s' is not followed: it leads to '%s', "
+                                                          "a folder this transfer has already visited."),
+                                           {Entry.Path, target}));
             return false;
         }
     }
@@ -315,171 +333,210 @@ bool TSessionEngine::EnterRemoteFolder(const TQueueEntry& Entry)
         const QString why = EntryExists(local)
                                 ? Format(QStringLiteral("the local file '%s' has its name"), {local})
                                 : Format(QStringLiteral("the local folder '%s' cannot be made"), {local});
-        job_.EntryFailed(Entry.Path, why);
-        log_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("'%s' is left out: %s"), {Entry.Path, why}));
+        session_.Job.EntryFailed(Entry.Path, why);
+        session_.Log.AddLogLine(QStringLiteral("* ") +
+                                Format(QStringLiteral("'%s' is left out: %s"), {Entry.Path, why}));
         return false;
     }
     StartEntering(Entry.Path, local);
-    localPane_.GoToFolder(local);
-    FtpChangeDir(client_, name);
+    session_.LocalPane.GoToFolder(local);
+    session_.Ask({TSessionRequestStep::ChangingFolder, name});
     return true;
 }
 
-bool TSessionEngine::EnterLocalFolder(const TQueueEntry& Entry)
+bool TTransferQueue::EnterLocalFolder(const TQueueEntry& Entry)
 {
-    const auto& folders = job_.RecursionFolders();
+    const auto& folders = session_.Job.RecursionFolders();
     const QString name = LocalEntryName(Entry.Path);
-    const QString remote = state_.CurrentRemoteFolder + name + QLatin1Char('/');
+    const QString remote = session_.State.CurrentRemoteFolder + name + QLatin1Char('/');
     if (folders.count(remote))
         return false;
     const QString canonical = CanonicalPath(Entry.Path);
-    const QString base = CanonicalPath(job_.RecursionBaseFolder()) + QLatin1Char('/');
-    const bool visited = std::any_of(folders.begin(), folders.end(), [&](const auto& F) { return F.second == canonical; });
+    const QString base = CanonicalPath(session_.Job.RecursionBaseFolder()) + QLatin1Char('/');
+    const bool visited =
+        std::any_of(folders.begin(), folders.end(), [&](const auto& F) { return F.second == canonical; });
     if (canonical.isEmpty() || visited || base.startsWith(canonical + QLatin1Char('/'))) {
-        log_.AddLogLine(QStringLiteral("* ") +
-                       Format(QStringLiteral("The folder '%s' is left out: it leads to a folder this transfer has already visited."),
-                              {Entry.Path}));
+        session_.Log.AddLogLine(
+            QStringLiteral("* ") +
+            Format(
+                QStringLiteral(
+                    "The folder '%s' is left out: it leads to a folder this transfer has already visited."),
+                {Entry.Path}));
         return false;
     }
     StartEntering(remote, canonical);
-    localPane_.GoToFolder(Entry.Path);
-    const int row = remoteList_.IndexOfCaption(name);
-    if (row > 0 && remoteList_.Row(row).IsFolder())
-        FtpChangeDir(client_, name);
+    session_.LocalPane.GoToFolder(Entry.Path);
+    const int row = session_.RemoteList.IndexOfCaption(name);
+    if (row > 0 && session_.RemoteList.Row(row).IsFolder())
+        session_.Ask({TSessionRequestStep::ChangingFolder, name});
     else
-        FtpMakeDir(client_, name);
+        session_.Ask({TSessionRequestStep::MakingFolder, name});
     return true;
 }
 
-void TSessionEngine::RecursionAfterListing()
+void TTransferQueue::RecursionAfterListing()
 {
-    const TSessionStep code = job_.QueueStep();
-    if (job_.EnteredFolder()) {
+    const TSessionStep code = session_.Request.Current().Queue;
+    if (session_.Job.EnteredFolder()) {
         std::vector<TQueueEntry> queue;
         if (code == TSessionStep::Upload)
-            queue = LocalFolderEntries(localPane_.CurrentFolder());
+            queue = LocalFolderEntries(session_.LocalPane.CurrentFolder());
         else
-            remoteList_.CollectAllItems(queue, state_.CurrentRemoteFolder);
-        job_.FolderListed(std::move(queue));
-        state_.ShowMultiProgress(int(job_.Queue().size()),
-                                code != TSessionStep::DeleteFolder && code != TSessionStep::DeleteFile);
+            session_.RemoteList.CollectAllItems(queue, session_.State.CurrentRemoteFolder);
+        session_.Job.FolderListed(std::move(queue));
+        session_.State.ShowMultiProgress(int(session_.Job.Queue().size()),
+                                         code != TSessionStep::DeleteFolder &&
+                                             code != TSessionStep::DeleteFile);
     }
     if (!ContinueQueue())
         QueueDone(code);
 }
 
-void TSessionEngine::LeaveFolder()
+void TTransferQueue::LeaveFolder()
 {
-    const TRecursionLevel level = job_.LeaveFolder();
-    localPane_.GoToFolder(level.LocalFolder);
-    if (level.RemoteFolder != state_.CurrentRemoteFolder)
-        FtpChangeDir(client_, level.RemoteFolder);
+    const TRecursionLevel level = session_.Job.LeaveFolder();
+    session_.LocalPane.GoToFolder(level.LocalFolder);
+    if (level.RemoteFolder != session_.State.CurrentRemoteFolder)
+        session_.Ask({TSessionRequestStep::ChangingFolder, level.RemoteFolder});
     else if (!ContinueQueue())
-        QueueDone(job_.QueueStep());
+        QueueDone(session_.Request.Current().Queue);
 }
 
-void TSessionEngine::SkipEnteredFolder(const QString& Why)
+void TTransferQueue::SkipEnteredFolder(const QString& Why)
 {
-    log_.AddLogLine(QStringLiteral("* ") +
-                   Format(QStringLiteral("The folder '%s' %s and is skipped."), {job_.EnteringFolder(), Why}));
-    job_.ForgetEntering();
+    session_.Log.AddLogLine(
+        QStringLiteral("* ") +
+        Format(QStringLiteral("The folder '%s' %s and is skipped."), {session_.Job.EnteringFolder(), Why}));
+    session_.Job.ForgetEntering();
     LeaveFolder();
 }
 
-void TSessionEngine::AdvanceQueue(TSessionStep Kind)
+void TTransferQueue::AdvanceQueue(TSessionStep Kind)
 {
-    job_.PopFront();
+    session_.Job.PopFront();
     // A deletion shows no file count.
-    if (!job_.Queue().empty() && Kind != TSessionStep::DeleteFolder)
-        transferUI().StepMultiProgress();
+    if (!session_.Job.Queue().empty() && Kind != TSessionStep::DeleteFolder)
+        session_.TransferUI().StepMultiProgress();
     if (!ContinueQueue())
         QueueDone(Kind);
 }
 
-void TSessionEngine::DeletionCompleted(bool Deleted, bool Folder)
+void TTransferQueue::DeletionCompleted(bool Deleted, bool Folder)
 {
-    const auto& queue = job_.Queue();
+    const auto& queue = session_.Job.Queue();
     if (Deleted && !queue.empty()) {
         const QString path = queue.front().Path;
-        if (ExtractRemoteDir(path) == state_.CurrentRemoteFolder) {
-            remoteList_.RemoveCaption(ExtractRemoteName(path));
-            listeners_.Remote->RemoteListChanged();
+        if (ExtractRemoteDir(path) == session_.State.CurrentRemoteFolder) {
+            session_.RemoteList.RemoveCaption(ExtractRemoteName(path));
+            session_.Listeners.Remote->RemoteListChanged();
         }
         if (Folder)
-            listeners_.Remote->RemoteFolderRemoved(path);
+            session_.Listeners.Remote->RemoteFolderRemoved(path);
     }
     AdvanceQueue(TSessionStep::DeleteFolder);
 }
 
-void TSessionEngine::QueueDone(TSessionStep Kind)
+void TTransferQueue::QueueDone(TSessionStep Kind)
 {
-    transferUI().HideProgress();
-    const bool recursing = job_.Recursing();
+    session_.TransferUI().HideProgress();
+    const bool recursing = session_.Job.Recursing();
     // A queue that left entries out is not complete: it counts them instead, and the listing
     // that follows it keeps that in view.
     const QString failures = ReportFailures(Kind);
     const bool failed = !failures.isEmpty();
     if (failed) {
-        state_.SetStatusText(failures, 3);
-        job_.KeepRefusal(failures);
+        session_.State.SetStatusText(failures, 3);
+        session_.Request.KeepRefusal(failures);
     }
     switch (Kind) {
     case TSessionStep::Download: {
-        const auto open = job_.TakeDownloadOpener();
+        // The file to open is the one the last download fetched.
+        const TAskedRequest download = session_.Request.Current().Last;
+        const auto open = session_.Request.TakeDownloadOpener();
         const bool opened = open && !DownloadCameShort();
         if (opened)
-            open(client_.LocalFileName(), RemotePathIn(state_.CurrentRemoteFolder, client_.HostFileName()));
-        state_.PlayEventSound(failed || (open && !opened) ? SoundError : SoundGet);
+            open(download.Local, RemotePathIn(session_.State.CurrentRemoteFolder, download.Remote));
+        session_.State.PlayEventSound(failed || (open && !opened) ? SoundError : SoundGet);
         // The activity panel says the download recurses until it is told otherwise: a walk
         // that ends on a file and not on a folder's listing leaves it saying so.
         if (recursing)
-            listeners_.Remote->ShowRemoteListSummary();
-        if (recursing || failed || job_.CompletionPending())
-            state_.ResetTransferQueue(!failed, false);
+            session_.Listeners.Remote->ShowRemoteListSummary();
+        if (recursing || failed || session_.Request.CompletionPending())
+            session_.State.ResetTransferQueue(!failed, false);
         break;
     }
     case TSessionStep::Upload: {
-        state_.PlayEventSound(failed ? SoundError : SoundPut);
+        session_.State.PlayEventSound(failed ? SoundError : SoundPut);
         if (recursing || failed)
-            state_.ResetTransferQueue(!failed, false);
+            session_.State.ResetTransferQueue(!failed, false);
         // A file sent into another folder (an edited document saved back) leaves the listing alone.
-        const QString folder = ExtractRemoteDir(client_.HostFileName());
-        if (job_.AfterRequest() == TSessionStep::ChangeToUploadFolder) {
-            job_.TakeAfterRequest();
-            FtpChangeDir(client_, folder);
-        } else if (folder.isEmpty() || folder == state_.CurrentRemoteFolder) {
-            FtpPrintWorkingDir(client_);
-        }
+        const QString folder = ExtractRemoteDir(session_.Request.Current().Last.Remote);
+        if (session_.Request.TakeAfterRequest(TSessionStep::ChangeToUploadFolder))
+            session_.Ask({TSessionRequestStep::ChangingFolder, folder});
+        else if (folder.isEmpty() || folder == session_.State.CurrentRemoteFolder)
+            session_.Ask({TSessionRequestStep::ReadingFolder});
         break;
     }
     case TSessionStep::DeleteFolder:
     case TSessionStep::DeleteFile:
-        state_.ResetTransferQueue(!failed, false);
-        FtpPrintWorkingDir(client_);
+        session_.State.ResetTransferQueue(!failed, false);
+        session_.Ask({TSessionRequestStep::ReadingFolder});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-bool TSessionEngine::RemoteListDrop(int DropRow)
+bool TTransferQueue::RemoteListDrop(int DropRow)
 {
-    if (!client_.Connected())
+    if (!session_.Client.Connected())
         return false;
-    if (client_.State() != ftpReady) {
-        MessageDlg(QStringLiteral("The program is currently busy with an existing transfer. Please try again when the "
-                                  "transfer is complete."),
+    if (session_.Client.State() != ftpReady) {
+        MessageDlg(QStringLiteral(
+                       "The program is currently busy with an existing transfer. Please try again when the "
+                       "transfer is complete."),
                    mtInformation, {mbOK});
         return true;
     }
-    if (DropRow >= 0 && DropRow < remoteList_.Count() && remoteList_.Row(DropRow).IsFolder()) {
-        ChangeFolder(remoteList_.Row(DropRow).Caption(), [this] {
-            const QStringList files = localPane_.SelectedEntries();
+    if (DropRow >= 0 && DropRow < session_.RemoteList.Count() &&
+        session_.RemoteList.Row(DropRow).IsFolder()) {
+        session_.Request.ListThen([this] {
+            const QStringList files = session_.LocalPane.SelectedEntries();
             UploadSelection(&files);
         });
+        session_.Ask({TSessionRequestStep::ChangingFolder, session_.RemoteList.Row(DropRow).Caption()});
         return true;
     }
-    const QStringList files = localPane_.SelectedEntries();
+    const QStringList files = session_.LocalPane.SelectedEntries();
     UploadSelection(&files);
+    return true;
+}
+
+bool TTransferQueue::WalkReachedFolder()
+{
+    const QString reached = session_.ServerFolder();
+    session_.State.CurrentRemoteFolder = reached;
+    const TSessionJob& job = session_.Job;
+    if (!job.Recursing() || job.EnteringFolder().isEmpty() ||
+        session_.Request.Current().Queue == TSessionStep::None)
+        return true;
+    // A link can lead back into the tree being copied or deleted, or above it: such a folder is
+    // never worked in (a deletion there would take entries that were never selected).
+    if (reached != job.EnteringFolder() &&
+        (job.RecursionFolders().count(reached) || BaseRemoteFolder().startsWith(reached))) {
+        SkipEnteredFolder(
+            Format(QStringLiteral("leads to '%s', a folder this transfer has already visited,"), {reached}));
+        return false;
+    }
+    session_.Job.RecordRecursionFolder(reached, session_.LocalPane.CurrentFolder());
+    return true;
+}
+
+bool TTransferQueue::SkipFolderNotEntered()
+{
+    if (!session_.Job.Recursing() || session_.Job.EnteringFolder().isEmpty())
+        return false;
+    // A folder the recursion could not enter is skipped like a missing file.
+    QueueEntryFailed(session_.Job.EnteringFolder());
+    SkipEnteredFolder(QStringLiteral("cannot be entered"));
     return true;
 }

@@ -2,6 +2,8 @@
 #include "shell/change_handler_thread.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 TChangeHandlerThread::TChangeHandlerThread(win::HWND OwnerWindow, win::UINT Message, int SlotCount)
     : TThread(true), ownerWindow_(OwnerWindow), message_(Message),
@@ -66,6 +68,21 @@ void TChangeHandlerThread::ClearWatches()
     Handshake(cmdClear);
 }
 
+void TChangeHandlerThread::RemoveWatch(int Slot)
+{
+    // The set takes its watches off under its own lock: the worker needs no handshake for it.
+    std::lock_guard lock(mutex_);
+    if (Slot < 0 || Slot >= SlotCount() || slots_[std::size_t(Slot)] == FreeSlot)
+        return;
+    watches_.Remove(std::exchange(slots_[std::size_t(Slot)], FreeSlot));
+}
+
+bool TChangeHandlerThread::Watching(int Slot)
+{
+    std::lock_guard lock(mutex_);
+    return Slot >= 0 && Slot < SlotCount() && slots_[std::size_t(Slot)] != FreeSlot;
+}
+
 bool TChangeHandlerThread::TakeChangedNames(int Slot, std::vector<QByteArray>& Names)
 {
     Names.clear();
@@ -105,7 +122,7 @@ bool TChangeHandlerThread::RunCommand()
     return true;
 }
 
-void TChangeHandlerThread::PostChanges()
+bool TChangeHandlerThread::PostChanges()
 {
     const std::vector<int> changed = watches_.Drain();
     std::lock_guard lock(mutex_);
@@ -118,17 +135,39 @@ void TChangeHandlerThread::PostChanges()
         if (!watches_.IsWatching(watch))
             *slot = FreeSlot; // the folder went: its watch cannot be set again
     }
+    return !changed.empty();
+}
+
+bool TChangeHandlerThread::GatherChanges(int Ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return true;
+        if ((watches_.Wait(int(left.count()), false) & DirWatchSet::wtWake) && !RunCommand())
+            return false;
+    }
 }
 
 void TChangeHandlerThread::Execute()
 {
+    int pause = BatchMs;
     for (;;) {
         const int seen = watches_.Wait();
         if (seen == DirWatchSet::wtNothing)
             break; // the set cannot wait (its descriptors failed)
+        bool posted = false;
         if (seen & DirWatchSet::wtChange)
-            PostChanges();
+            posted = PostChanges();
         if ((seen & DirWatchSet::wtWake) && !RunCommand())
+            break;
+        if (!(seen & DirWatchSet::wtChange))
+            continue;
+        // What comes meanwhile waits for the next batch: a folder that changes all the time
+        // wakes the worker once a batch, at the end of its pause, with the changes ready.
+        pause = posted ? BatchMs : std::min(2 * pause, IdleBatchMs);
+        if (!GatherChanges(pause))
             break;
     }
     ended_.SetEvent();

@@ -15,13 +15,18 @@
 // The control (GUI thread) hands commands to the worker through a wake and a done signal and
 // waits for the answer at most HandshakeMs. Each watch takes one of SlotCount slots; a change in
 // a watched folder posts (OwnerWindow, Message, slot, 0) once per batch of changes the worker
-// reads. A watch whose folder went is reported once and its slot freed. Content changes are
-// never reported (only names, per the filter). The owner frees the thread; freeing it ends the
-// worker (waiting at most QuitWaitMs for it) and closes every watch.
+// reads. After a batch the worker lets changes gather for BatchMs before it reads again (it still
+// answers commands at once): a folder changing all the time costs a few readings a second, not
+// one per change. While the batches hold only changes no filter asks for (files in a folder
+// watched for its subfolders), each pause is twice the last, up to IdleBatchMs. A watch whose folder went is reported once and its slot freed. Content changes
+// are never reported (only names, per the filter). The owner frees the thread; freeing it ends
+// the worker (waiting at most QuitWaitMs for it) and closes every watch.
 class TChangeHandlerThread : public TThread {
 public:
     static constexpr long HandshakeMs = 2000;
     static constexpr long QuitWaitMs = 30000;
+    static constexpr int BatchMs = 100;
+    static constexpr int IdleBatchMs = 800;
 
     // Starts the worker. SlotCount is held to 1..DirWatchSet::MaxWatches.
     TChangeHandlerThread(win::HWND OwnerWindow, win::UINT Message, int SlotCount = DirWatchSet::MaxWatches);
@@ -34,6 +39,10 @@ public:
     bool AddWatch(const QString& Path, bool WatchSubtree, win::DWORD NotifyFilter, int& Index);
     // Ends every watch.
     void ClearWatches();
+    // Ends the watch in Slot (nothing for a free slot); its slot is free at once.
+    void RemoveWatch(int Slot);
+    // True while Slot holds a watch (a watch whose folder went is freed once its change was posted).
+    bool Watching(int Slot);
     // The names (bytes) of the entries whose changes the watch in Slot reported since the last
     // call: true; false when they cannot be told by name (see DirWatchSet::TakeNames), or Slot
     // holds no watch.
@@ -52,8 +61,12 @@ private:
     bool Handshake(TCommand Command);
     // Worker: runs the command handed over; false for quit.
     bool RunCommand();
-    // Worker: posts the changed watches and frees the slots of those that went.
-    void PostChanges();
+    // Worker: posts the changed watches and frees the slots of those that went; false when no
+    // watch had a change to post.
+    bool PostChanges();
+    // Worker: lets changes gather for Ms, running the commands that come meanwhile; false for
+    // quit.
+    bool GatherChanges(int Ms);
     // Ends the pending watch, if one is left; the caller holds mutex_.
     void ClosePending();
 

@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 using namespace win;
 
@@ -108,10 +109,11 @@ void TShellControlCore::EndPause()
         PauseEnded(step);
 }
 
-void TShellControlCore::ChangeNotice()
+void TShellControlCore::ChangeNotice(int Slot)
 {
     if (std::exchange(ignoreOnce_, false))
         return;
+    ChangeNoted(Slot);
     if (NoticesWait()) {
         refreshPending_ = true; // refreshed when the control is free again
         return;
@@ -129,7 +131,7 @@ void TShellControlCore::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SHELL_CHANGE:
-        ChangeNotice();
+        ChangeNotice(int(Message.WParam));
         break;
     case WM_SHELL_DEFERRED_FILL:
         FillIfEmpty();

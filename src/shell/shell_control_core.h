@@ -98,9 +98,11 @@ protected:
     void EndPause();
     virtual void PauseEnded(TPendingStep Step) = 0;
 
-    // A change notice of the watcher: a refresh after the pause, unless the control caused it;
-    // while the control is busy, the refresh is noted as pending.
-    void ChangeNotice();
+    // A change notice of the watcher for the watch in Slot (-1: of no known watch): a refresh
+    // after the pause, unless the control caused it; while the control is busy, the refresh is
+    // noted as pending. Each notice that counts is told to ChangeNoted first.
+    void ChangeNotice(int Slot = -1);
+    virtual void ChangeNoted(int /*Slot*/) {}
 
     // Posts Message to the control's own message target.
     void PostToSelf(win::UINT Message);

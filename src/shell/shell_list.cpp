@@ -8,6 +8,7 @@
 #include "shell/shell_command_routines.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/shellapi/shell_item.h"
 #include "platform/system/find_files.h"
 #include "platform/system/name_encoding.h"
 
@@ -116,6 +117,8 @@ void TPTCustomShellList::DeleteRow(int Index)
     if (item == dropHighlight_)
         dropHighlight_ = nullptr;
     std::unique_ptr<TPTShListData> data(static_cast<TPTShListData*>(std::exchange(item->Data, nullptr)));
+    if (rowsByNameKept_ && data)
+        rowsByName_.remove(win::EntryItemName(data->RelPidl()));
     Fire(OnDeleteItem, this, item, data.get());
     Delete(Index);
 }
@@ -124,6 +127,8 @@ void TPTCustomShellList::DeleteAllRows()
 {
     // One by one, every row going would move the focus and make the view lay itself out anew.
     dropHighlight_ = nullptr;
+    rowsByName_.clear();
+    rowsByNameKept_ = false;
     for (int index = Count() - 1; index >= 0; --index) {
         TListItem* item = Item(index);
         std::unique_ptr<TPTShListData> data(static_cast<TPTShListData*>(std::exchange(item->Data, nullptr)));
@@ -235,15 +240,20 @@ void TPTCustomShellList::AppendRows(std::vector<TAdmitted>& Items)
     for (std::size_t index = 0; index < Items.size(); ++index) {
         TListItem* item = Item(first + int(index));
         item->Data = Items[index].Data.release();
-        const win::ULONG attribs = Items[index].Attribs;
-        if (attribs & win::SFGAO_SHARE)
-            item->SetOverlayIndex(0);
-        else if (attribs & win::SFGAO_LINK)
-            item->SetOverlayIndex(1);
-        if (attribs & win::SFGAO_GHOSTED)
-            item->SetCut(true);
+        ShapeRow(*item, Items[index].Attribs, true);
+        if (rowsByNameKept_)
+            rowsByName_.insert(win::EntryItemName(static_cast<TPTShListData*>(item->Data)->RelPidl()), item);
     }
     Items.clear();
+}
+
+void TPTCustomShellList::ShapeRow(TListItem& Row, win::ULONG Attribs, bool Fresh)
+{
+    const int overlay = (Attribs & win::SFGAO_SHARE) ? 0 : (Attribs & win::SFGAO_LINK) ? 1 : -1;
+    if (!Fresh || overlay >= 0)
+        Row.SetOverlayIndex(overlay);
+    if (!Fresh || (Attribs & win::SFGAO_GHOSTED))
+        Row.SetCut(Attribs & win::SFGAO_GHOSTED);
 }
 
 int TPTCustomShellList::DetailColumnCount() const

@@ -15,7 +15,9 @@
 #include "platform/messages/messages.h"
 #include "platform/ole/interfaces.h"
 
+#include <QByteArrayView>
 #include <QFlags>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -232,9 +234,14 @@ private:
     // After the watcher's change notices: the entries it named, looked at again, when it could
     // tell them; else everything (Refresh).
     void RefreshChanges();
-    // The rows of the entries Names (bytes) follow the folder: a row goes when its entry went or
-    // changed, a row comes for an entry that came or changed; the other rows stay as they are.
+    // The rows of the entries Names (bytes) follow the folder: a row goes when its entry went, a
+    // row comes for an entry that came, and a row whose entry changed takes the entry's new
+    // list in place (keeping its place, selection and focus); the other rows stay as they are.
+    // Its cost follows the names, not the rows.
     void RefreshNamed(const std::vector<QByteArray>& Names);
+    // The row whose entry is named Name (bytes); null when none is. The rows are looked up by
+    // their names through an index made on first use and kept while rows come and go.
+    TListItem* RowNamed(QByteArrayView Name);
     // An item the admission test let in, with the attributes that shape its row.
     struct TAdmitted {
         std::unique_ptr<TPTShListData> Data;
@@ -245,6 +252,9 @@ private:
     void AdmitItem(win::LPITEMIDLIST RelPidl, std::vector<TAdmitted>& Rows);
     // Adds the rows of Items at the end, all at once.
     void AppendRows(std::vector<TAdmitted>& Items);
+    // Gives Row the overlay and the cut look its entry's attributes Attribs ask for; a Fresh row
+    // has neither yet, so only what it needs is set.
+    static void ShapeRow(TListItem& Row, win::ULONG Attribs, bool Fresh);
     // OnDeleteItem, then the row and its data go.
     void DeleteRow(int Index);
     // OnDeleteItem for every row, then all rows go at once.
@@ -284,6 +294,10 @@ private:
     TPTShellListPartner* shellCombo_ = nullptr;
     // The watcher's slot of the folder shown (-1: none).
     int watchSlot_ = -1;
+    // The rows by the names of their entries (views of the rows' own lists), while
+    // rowsByNameKept_ says it follows the rows.
+    QHash<QByteArrayView, TListItem*> rowsByName_;
+    bool rowsByNameKept_ = false;
     // Over the system image lists, which they never free.
     TImageList smallImages_;
     TImageList largeImages_;

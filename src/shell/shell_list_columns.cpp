@@ -140,7 +140,7 @@ void TPTCustomShellList::SortItems()
         win::LPCITEMIDLIST Pidl;
         int Row;
         bool Viewed;
-        win::TEntryView Entry;
+        win::TEntrySortKey Key;
     };
     std::vector<TRowKey> keys(static_cast<std::size_t>(Count()));
     for (int row = 0; row < Count(); ++row) {
@@ -149,13 +149,16 @@ void TPTCustomShellList::SortItems()
         key.Pidl = data ? data->RelPidl() : nullptr;
         key.Row = row;
         bool single = false;
-        key.Viewed = entriesInPlace && win::ViewEntryItem(key.Pidl, key.Entry, &single) && single;
+        win::TEntryView entry;
+        key.Viewed = entriesInPlace && win::ViewEntryItem(key.Pidl, entry, &single) && single;
+        if (key.Viewed)
+            key.Key = win::EntrySortKey(entry);
     }
     const auto compare = [&](const TRowKey& A, const TRowKey& B) {
         if (!A.Pidl || !B.Pidl)
             return 0;
         if (A.Viewed && B.Viewed) {
-            if (const std::optional<int> order = win::CompareEntryViews(int(column), A.Entry, B.Entry))
+            if (const std::optional<int> order = win::CompareEntrySortKeys(int(column), A.Key, B.Key))
                 return *order;
         }
         const win::HRESULT result = folder->CompareIDs(column, A.Pidl, B.Pidl);

@@ -214,6 +214,9 @@ bool TPTCustomShellList::RenameItem(TListItem& Item, const QString& Name)
         SetIgnoreNextChange(false);
         return false;
     }
+    // The index of the rows by name holds views of the list that goes.
+    rowsByName_.clear();
+    rowsByNameKept_ = false;
     data->SetRelPidl(renamed);
     return true;
 }

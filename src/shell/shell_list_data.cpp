@@ -9,6 +9,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/shellapi/file_info.h"
+#include "platform/shellapi/shell_item.h"
 #include "platform/shellapi/volumes.h"
 #include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
@@ -166,6 +167,8 @@ QString TPTShListData::GetSizeText()
 
 qint64 TPTShListData::GetSizeKB()
 {
+    if (win::TEntryView entry; !detailsLoaded_ && win::ViewEntryItem(relPidl_, entry))
+        return entry.Kind == win::TShellItem::ikFolder ? 0 : KilobytesOf(qint64(entry.Size));
     LoadDetails();
     return sizeKB_;
 }

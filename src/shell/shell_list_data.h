@@ -42,6 +42,8 @@ public:
 
     QString GetSizeText();
     // The size the Size column shows, as a number: whole kilobytes rounded up, 0 without a size.
+    // Until the row's details were read it is the size the folder's listing gave the entry, so
+    // that summing a large folder reads no file again.
     qint64 GetSizeKB();
     QString GetTypeText();
     QString GetModifiedText();

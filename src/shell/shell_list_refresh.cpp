@@ -10,8 +10,16 @@
 #include "platform/shellapi/shell_item.h"
 #include "platform/system/name_encoding.h"
 
-#include <QHash>
 #include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The names a refresh looks at without showing the hourglass.
+constexpr std::size_t ShortLookNames = 100;
+
+} // namespace
 
 void TPTCustomShellList::Refresh()
 {
@@ -102,17 +110,28 @@ void TPTCustomShellList::RefreshEntry(const QString& Path)
     RefreshNamed({EncodeName(Path.mid(slash + 1))});
 }
 
+TListItem* TPTCustomShellList::RowNamed(QByteArrayView Name)
+{
+    if (!rowsByNameKept_) {
+        rowsByName_.clear();
+        rowsByName_.reserve(Count());
+        for (int index = 0; index < Count(); ++index) {
+            if (TPTShListData* data = GetItemData(index))
+                rowsByName_.insert(win::EntryItemName(data->RelPidl()), Item(index));
+        }
+        rowsByNameKept_ = true;
+    }
+    return rowsByName_.value(Name);
+}
+
 void TPTCustomShellList::RefreshNamed(const std::vector<QByteArray>& Names)
 {
-    THourGlass hourGlass;
+    // A few entries are looked at in no time: the cursor only tells of a long look.
+    std::optional<THourGlass> hourGlass;
+    if (Names.size() > ShortLookNames)
+        hourGlass.emplace();
     Fire(OnFillStart, this);
     BuildFilterLookup(&Names);
-    QHash<QByteArrayView, TListItem*> rows;
-    rows.reserve(Count());
-    for (int index = 0; index < Count(); ++index) {
-        if (TPTShListData* data = GetItemData(index))
-            rows.insert(win::EntryItemName(data->RelPidl()), Item(index));
-    }
     std::vector<int> gone;
     std::vector<TAdmitted> added;
     for (const QByteArray& name : Names) {
@@ -121,10 +140,26 @@ void TPTCustomShellList::RefreshNamed(const std::vector<QByteArray>& Names)
         if ((!name.startsWith('.') || (options_ & ptsloShowHidden)) &&
             win::FAILED(shellFolder_->ParseDisplayName(nullptr, DecodeName(name), &pidl, nullptr)))
             pidl = nullptr;
-        TListItem* row = rows.value(QByteArrayView(name));
-        if (row && pidl && ComparePidlBytes(static_cast<TPTShListData*>(row->Data)->RelPidl(), pidl) == 0) {
-            ShellFree(pidl);
-            continue;
+        TListItem* row = RowNamed(name);
+        if (row && pidl) {
+            auto* data = static_cast<TPTShListData*>(row->Data);
+            if (ComparePidlBytes(data->RelPidl(), pidl) == 0) {
+                ShellFree(pidl);
+                continue;
+            }
+            // The entry changed (a file written, a folder that replaced a file): when it is still
+            // admitted its row takes the new list where it stands.
+            std::vector<TAdmitted> changed;
+            AdmitItem(pidl, changed);
+            if (!changed.empty()) {
+                rowsByName_.remove(win::EntryItemName(data->RelPidl()));
+                const std::unique_ptr<TPTShListData> old(data);
+                row->Data = changed.front().Data.release();
+                rowsByName_.insert(win::EntryItemName(static_cast<TPTShListData*>(row->Data)->RelPidl()), row);
+                ShapeRow(*row, changed.front().Attribs, false);
+                continue;
+            }
+            pidl = nullptr; // not admitted: freed by AdmitItem, and the row goes
         }
         if (row)
             gone.push_back(row->Index());

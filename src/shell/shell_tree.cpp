@@ -2,6 +2,7 @@
 // icons and custom drawing.
 #include "shell/shell_tree.h"
 
+#include "shell/change_handler_thread.h"
 #include "shell/pidl_routines.h"
 #include "shell/shell_command_routines.h"
 #include "shell/shell_routines.h"
@@ -41,6 +42,8 @@ void TPTCustomShellTree::SetOptions(TPTShellTreeOptions Value)
     const TPTShellTreeOptions changed = options_ ^ Value;
     options_ = Value;
     CoreOptionsChanged(changed & ptstoDynamicRefresh, changed & ptstoOleDrop);
+    if (!(options_ & ptstoDynamicRefresh))
+        watchSlots_.clear(); // the watcher's watches were cleared
     if (Created() && (changed & (ptstoIncludeNonFolders | ptstoShowHidden | ptstoVirtualFolders)))
         FillRoot();
 }
@@ -122,6 +125,11 @@ void TPTCustomShellTree::DeleteNodeData(TTreeNode* Node)
         dropHighlight_ = nullptr;
     if (Node == dragNode_)
         dragNode_ = nullptr;
+    if (const auto watched = watchSlots_.constFind(Node); watched != watchSlots_.cend()) {
+        if (Watcher())
+            Watcher()->RemoveWatch(watched.value());
+        watchSlots_.erase(watched);
+    }
     if (!Node->Data)
         return;
     std::unique_ptr<TPTShTreeData> data(static_cast<TPTShTreeData*>(std::exchange(Node->Data, nullptr)));

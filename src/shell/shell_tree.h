@@ -14,10 +14,14 @@
 #include "platform/messages/messages.h"
 #include "platform/ole/interfaces.h"
 
+#include <QByteArray>
 #include <QFlags>
+#include <QHash>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 enum TPTShellTreeOption : unsigned {
     ptstoAutoFill = 1 << 0,          // fill when created and when the base folder changes
@@ -112,6 +116,8 @@ public:
     win::DWORD AllowedEffects(TTreeNode* Node);
     // The node a drag highlights (null: none).
     TTreeNode* DropHighlighted() const { return dropHighlight_; }
+    // The watcher's slot of Node's folder; -1 while it is not watched.
+    int WatchSlot(TTreeNode* Node) const { return watchSlots_.value(Node, -1); }
 
     // Linked list partner.
     void ShowPidl(win::LPCITEMIDLIST Pidl) override;
@@ -158,9 +164,11 @@ protected:
     bool WatchWanted() const override { return options_ & ptstoDynamicRefresh; }
     bool DropWanted() const override { return options_ & ptstoOleDrop; }
     bool Busy() const override { return busy_ || IsEditing(); }
-    // Watches every folder filled so far.
+    // Watches every folder filled so far, all watches made anew.
     void StartWatching() override;
-    // Shows the selected folder in the linked list, or refreshes.
+    // Notes the watch whose folder changed, for the refresh after the pause.
+    void ChangeNoted(int Slot) override;
+    // Shows the selected folder in the linked list, or refreshes what the watches reported.
     void PauseEnded(TPendingStep Step) override;
     void FillIfEmpty() override;
     // On a device arrival or removal, the tree refreshes.
@@ -189,11 +197,27 @@ private:
     TTreeNode* FindChildNode(TTreeNode* Node, win::LPCITEMIDLIST RelPidl);
     // Fills Node when it was never filled, then opens it.
     void ExpandNode(TTreeNode* Node);
-    void RefreshNode(TTreeNode* Node);
+    // Node's children follow its folder: those that went are deleted, those that came added;
+    // Deep does the same for every child filled so far.
+    void RefreshNode(TTreeNode* Node, bool Deep = true);
+    // The children of Node named Names (bytes, within Node's folder) follow the folder: a child
+    // goes when its entry went or is no longer listed, a child comes for an entry that came.
+    void RefreshNamedChildren(TTreeNode* Node, const std::vector<QByteArray>& Names);
+    // Refreshes the nodes whose watches reported changes, each by the names its watch gave (the
+    // whole node when the names were lost); the whole tree when a change came from no known watch.
+    void RefreshChanges();
+    // Deletes Node, a child of a node; a selection within it moves to Node's parent, and so does
+    // the node remembered for reselection.
+    void RemoveChildNode(TTreeNode* Node);
+    // The node watched in Slot (null: none).
+    TTreeNode* WatchedNode(int Slot) const;
     void SelectionChanged();
     // Shows the selected node's folder in Folder and the linked list.
     void Navigate();
+    // Watches Node's folder unless it is watched already, or never opened, or has no path.
     void WatchNode(TTreeNode* Node);
+    // Watches every node that can be watched and is not yet.
+    void WatchUnwatchedNodes(TTreeNode* Node);
     void BaseFolderChanged();
     void FolderChanged();
     void RunPendingRefresh();
@@ -215,6 +239,11 @@ private:
     bool busy_ = false;
     // The node to select again after a refresh (its parent when it went).
     TTreeNode* remembered_ = nullptr;
+    // The watched nodes and their watches' slots; the slots whose changes wait for the pause to
+    // end, and whether a change of no known watch does.
+    QHash<TTreeNode*, int> watchSlots_;
+    std::set<int> changedSlots_;
+    bool changedUnknown_ = false;
     // Drag and drop: the highlighted node and the node this tree drags.
     TTreeNode* dropHighlight_ = nullptr;
     TTreeNode* dragNode_ = nullptr;

@@ -101,6 +101,8 @@ void TPTCustomShellTree::Navigate()
     immediate_ = false;
     if (!data)
         return;
+    // The folder shown is watched for the subfolders that come, even when it has none yet.
+    WatchNode(Selected());
     ++nesting_;
     try {
         folder_->SetPidl(data->AbsolutePidl());

@@ -20,8 +20,10 @@ void TPTCustomShellTree::FillRoot()
     Ref<IShellFolder> folder;
     if (const HRESULT bound = GetShellFolder(baseFolder_->GetPidl(), folder); FAILED(bound))
         throw Exception(SystemMessage(bound));
-    if ((options_ & ptstoDynamicRefresh) || Watcher())
+    if ((options_ & ptstoDynamicRefresh) || Watcher()) {
         RenewWatcher();
+        watchSlots_.clear();
+    }
     FillNode(folder.get(), nullptr);
     SetFolderPidl(folder_->GetPidl());
     SyncLinked();
@@ -50,11 +52,30 @@ void TPTCustomShellTree::Refresh()
     --nesting_;
     immediate_ = true;
     SetSelected(std::exchange(remembered_, nullptr));
-    StartWatching();
+    // The watches of the folders that stayed go on; the nodes that came get theirs.
+    WatchUnwatchedNodes(TopItem(0));
     Fire(OnFillComplete, this);
 }
 
-void TPTCustomShellTree::RefreshNode(TTreeNode* Node)
+void TPTCustomShellTree::RemoveChildNode(TTreeNode* Node)
+{
+    const auto within = [Node](TTreeNode* Inner) {
+        while (Inner && Inner != Node)
+            Inner = Inner->Parent();
+        return Inner != nullptr;
+    };
+    if (within(Selected())) {
+        ++nesting_;
+        SetSelected(nullptr);
+        --nesting_;
+    }
+    if (within(remembered_))
+        remembered_ = Node->Parent();
+    DeleteNodeData(Node);
+    Delete(Node);
+}
+
+void TPTCustomShellTree::RefreshNode(TTreeNode* Node, bool Deep)
 {
     TPTShTreeData* data = NodeData(Node);
     // A node never opened is filled when it opens.
@@ -90,23 +111,17 @@ void TPTCustomShellTree::RefreshNode(TTreeNode* Node)
             fresh.Delete(index);
         }
     }
-    for (int index = 0; index < old.Count(); ++index) {
-        auto* gone = static_cast<TTreeNode*>(old.Objects(index));
-        for (TTreeNode* node = remembered_; node; node = node->Parent()) {
-            if (node == gone) {
-                remembered_ = gone->Parent();
-                break;
-            }
-        }
-        DeleteNodeData(gone);
-        Delete(gone);
-    }
+    for (int index = 0; index < old.Count(); ++index)
+        RemoveChildNode(static_cast<TTreeNode*>(old.Objects(index)));
     for (int index = 0; index < fresh.Count(); ++index)
         AddItemNode(folder, data->AbsolutePidl(), fresh.Pidls(index), Node);
     if (fresh.Count() > 0)
         SortChildren(Node);
     if (Node->Count() == 0)
         Node->SetHasChildren(false);
-    for (int index = 0; index < Node->Count(); ++index)
-        RefreshNode(Node->Item(index));
+    for (int index = 0; Deep && index < Node->Count(); ++index)
+        RefreshNode(Node->Item(index), true);
+    // A child that came without subfolders is watched for the first that comes.
+    for (int index = 0; !Deep && index < Node->Count(); ++index)
+        WatchNode(Node->Item(index));
 }

@@ -45,7 +45,7 @@ protected:
     {
         if (!ShowForm())
             return false;
-        if (!Form->Engine().ApplySiteProfile(UploadProfiles()->IndexOfName("Site A")) || !Form->Engine().ConnectToSite() ||
+        if (!Form->Engine().Connection().ApplySiteProfile(UploadProfiles()->IndexOfName("Site A")) || !Form->Engine().Connection().ConnectToSite() ||
             !Listed("/") || !ChangeTo("/site/") || !EditRemote("index.html"))
             return false;
         Type("a");
@@ -55,7 +55,7 @@ protected:
     void SwitchToSiteB(std::initializer_list<int> Answers)
     {
         answers_.assign(Answers);
-        Form->Engine().ServerMenuItemClick("Site B");
+        Form->Engine().Connection().ServerMenuItemClick("Site B");
     }
     bool OnSite(const FtpAccount& Account)
     {
@@ -85,7 +85,7 @@ TEST_F(DocumentSitesLoopback, LeavingASiteAsksAboutItsModifiedDocumentsAsClosing
                                      "Would you like to save changes to 'index.html'?"}));
     ASSERT_TRUE(OnSite(account_));
     EXPECT_EQ(Form->Engine().State().CurrentSiteName(), "Site A");
-    EXPECT_TRUE(Form->Engine().PendingSiteNode().isEmpty());
+    EXPECT_TRUE(Form->Engine().Connection().PendingSiteNode().isEmpty());
     EXPECT_TRUE(Area().SynMemo()->Modified());
 
     // Yes uploads the page to its site, then the session goes to the other one.

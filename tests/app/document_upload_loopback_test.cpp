@@ -100,7 +100,7 @@ TEST_F(DocumentUploadLoopback, AFailedSaveIsSeenAfterAReconnect)
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(EditRemote("index.html"));
     const QString copy = Document().FileName;
-    Form->Engine().Disconnect();
+    Form->Engine().Connection().Disconnect();
     ASSERT_TRUE(Settled([&] { return !Form->Engine().Client().Connected(); }));
     StartLogin(*Form);
     ASSERT_TRUE(Listed("/"));

@@ -74,7 +74,7 @@ protected:
     bool ChangeTo(const QString& Folder)
     {
         if (Form->Engine().State().CurrentRemoteFolder != Folder)
-            Form->Engine().ChangeFolder(Folder);
+            Form->Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     bool Listed(const QString& Folder)

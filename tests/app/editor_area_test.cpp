@@ -7,6 +7,8 @@
 #include "app/editor_area/document_tabs.h"
 #include "app/editor_area/editor_tab_set.h"
 #include "app/editor_area/html_commands.h"
+#include "dialogs/html/edit_page_frm.h"
+#include "dialogs/html/image_view_frm.h"
 #include "editor/file_object.h"
 #include "editor/parser_repository.h"
 #include "editor/language/custom_syntax_memo_parser.h"
@@ -456,6 +458,31 @@ TEST_F(EditorAreaTest, APictureDroppedOnTheEditorIsTheOneShown)
     Area().SynMemoFilesDropped({picture});
     EXPECT_EQ(prompts.Shown(), 2);
     EXPECT_EQ(shown.toStdString(), picture.toStdString());
+}
+
+// "Insert into current document as IMG tag" for a picture dropped while no page is open: the new
+// page the page dialog makes holds the tag, in its body; with the dialog cancelled no page is made.
+TEST_F(EditorAreaTest, AnImageTagWithNoPageOpenGoesIntoTheNewPage)
+{
+    const QString picture = File("pics/photo.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
+    for (const bool pageMade : {false, true}) {
+        SCOPED_TRACE(pageMade ? "a new page" : "no new page");
+        TScriptedPrompts prompts;
+        prompts.Then([](QDialog& Dialog) { static_cast<TImageViewFrm&>(Dialog).btnOk->click(); })
+            .Then([&](QDialog& Dialog) {
+                auto& page = static_cast<TEditPageFrm&>(Dialog);
+                (pageMade ? page.btnOk : page.btnCancel)->click();
+            });
+        Area().DropFileTargetEditDrop({picture});
+        EXPECT_EQ(prompts.Shown(), 2);
+        EXPECT_EQ(Tabs().Tabs().Count(), pageMade ? 1 : 0);
+    }
+    const QString text = Text();
+    const qsizetype body = text.indexOf("<body", 0, Qt::CaseInsensitive);
+    const qsizetype tag = text.indexOf("<img src=\"photo.gif\"", 0, Qt::CaseInsensitive);
+    EXPECT_GT(body, 0) << text.toStdString();
+    EXPECT_GT(tag, body) << text.toStdString();
+    EXPECT_LT(tag, text.indexOf("</body>", 0, Qt::CaseInsensitive)) << text.toStdString();
 }
 
 TEST_F(EditorAreaTest, AFileDroppedOnAWebPageBecomesALink)

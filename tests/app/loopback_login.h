@@ -6,7 +6,6 @@
 
 #include "app/main_form.h"
 #include "ftp/client/ftp_client2.h"
-#include "ftp/client/ftp_request_wrappers.h"
 #include "support/test_engine.h"
 #include "session/session_engine.h"
 #include "support/ftp_server_fixture.h"
@@ -35,8 +34,8 @@ protected:
         client.SetUserName(account_.user);
         client.SetPassWord(account_.password);
         client.SetPassive(true);
-        Form.Engine().SelectSite("loopback");
-        FtpConnect(client);
+        Form.Engine().Connection().SelectSite("loopback");
+        Form.Engine().Connection().Connect();
     }
 
     PyFtpServer* server_ = nullptr;

@@ -84,7 +84,7 @@ TEST_F(BottomTabsSession, SearchesTheListedFoldersAndGoesToAHitsFolder)
     StartLogin(form);
     ASSERT_TRUE(ReadyIn("/"));
     for (const char* folder : {"/one/", "/two/", "/three/"}) {
-        form.Engine().ChangeFolder(folder);
+        form.Engine().Folders().ChangeFolder(folder);
         ASSERT_TRUE(ReadyIn(folder)) << folder;
     }
     TListView* history = form.BottomTabs().lvHistory();
@@ -132,14 +132,14 @@ TEST_F(BottomTabsSession, ARemoteBookmarkOpenedOfflineConnectsThenChangesIntoIts
     AddProfile("loopback");
     TTarnwickFTPApp& form = Show();
     ASSERT_TRUE(pumpUntil([&] { return form.RemotePane().SiteTree().FindSiteNode("loopback") != nullptr; }));
-    form.Engine().SelectSite("loopback");
+    form.Engine().Connection().SelectSite("loopback");
     form.BottomTabs().AddBookmark("/docs/", true);
-    form.Engine().SelectSite({});
+    form.Engine().Connection().SelectSite({});
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.Commands().Execute("actViewBookmarkItem");
     ASSERT_TRUE(ReadyIn("/docs/"));
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
@@ -157,9 +157,9 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
     ASSERT_TRUE(ReadyIn("/"));
     TSessionEngine& engine = form.Engine();
     const TSessionState& state = engine.State();
-    engine.SelectSite("Other");
+    engine.Connection().SelectSite("Other");
     form.BottomTabs().AddBookmark("/www/docs/", true);
-    engine.SelectSite("loopback");
+    engine.Connection().SelectSite("loopback");
     form.BottomTabs().AddBookmark("/two/", true);
 
     // Another host, answered No: nothing changes.
@@ -173,9 +173,9 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
               "disconnect the current site.");
     EXPECT_TRUE(form.Engine().Client().Connected());
     EXPECT_EQ(form.Engine().Client().State(), ftpReady);
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
-    EXPECT_EQ(form.Engine().PendingSiteNode(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
+    EXPECT_EQ(form.Engine().Connection().PendingSiteNode(), "");
     EXPECT_EQ(state.CurrentRemoteFolder, "/");
 
     // The same host: the session changes into the folder.
@@ -186,9 +186,9 @@ TEST_F(BottomTabsSession, RemoteBookmarksWhileConnected)
 
     // Another host answered Yes: this session ends, the bookmark's site is connected and its
     // folder reached once listed.
-    engine.SelectSite("local");
+    engine.Connection().SelectSite("local");
     form.BottomTabs().AddBookmark("/docs/", true);
-    engine.SelectSite("loopback");
+    engine.Connection().SelectSite("loopback");
     MessageAnswer = 6;
     FocusRow(form.BottomTabs().lvBookmarks(), 2);
     form.Commands().Execute("actViewBookmarkItem");

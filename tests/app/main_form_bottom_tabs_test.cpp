@@ -262,7 +262,7 @@ TEST_F(BottomTabs, HistoryKeepsOneRowPerFolderTheNewestOnTop)
     ASSERT_TRUE(addBookmark);
     Q_EMIT form.BottomTabs().popHistory()->aboutToShow();
     EXPECT_TRUE(addBookmark->isEnabled());
-    form.Engine().SelectSite("Alpha");
+    form.Engine().Connection().SelectSite("Alpha");
     FocusRow(History, 2);
     addBookmark->trigger();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks", "Alpha: b"}));
@@ -278,7 +278,7 @@ TEST_F(BottomTabs, NewBookmarksStandDirectlyUnderTheirHeader)
 {
     TTarnwickFTPApp& form = Make();
     EXPECT_EQ(Captions(BookmarkList), QStringList({"Local Bookmarks", "Remote Bookmarks"}));
-    form.Engine().SelectSite("Alpha");
+    form.Engine().Connection().SelectSite("Alpha");
     TBookmarkItem* docs = form.BottomTabs().AddBookmark("/www/docs/", true);
     EXPECT_EQ(docs->Comment, "Alpha: docs");
     EXPECT_EQ(docs->Host, "Alpha");
@@ -305,7 +305,7 @@ TEST_F(BottomTabs, NewBookmarksStandDirectlyUnderTheirHeader)
 TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().SelectSite("Alpha");
+    form.Engine().Connection().SelectSite("Alpha");
     form.BottomTabs().AddBookmark("/www/docs/", true);
     Bookmarks()->Save();
     form.BottomTabs().AddBookmark("/www/img/", true); // not saved: the reload drops it
@@ -326,7 +326,7 @@ TEST_F(BottomTabs, TheBookmarkRowsFollowAReloadOfTheSettings)
 TEST_F(BottomTabs, HeadersTakeNoAction)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().SelectSite("Alpha");
+    form.Engine().Connection().SelectSite("Alpha");
     form.BottomTabs().AddBookmark("/www/docs/", true);
     TScriptedPrompts prompts;
     for (int header : {0, 1}) {
@@ -347,9 +347,9 @@ TEST_F(BottomTabs, HeadersTakeNoAction)
 TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
 {
     TTarnwickFTPApp& form = Make();
-    form.Engine().SelectSite("Gone");
+    form.Engine().Connection().SelectSite("Gone");
     form.BottomTabs().AddBookmark("/www/docs/", true);
-    form.Engine().SelectSite("fixture");
+    form.Engine().Connection().SelectSite("fixture");
     TBookmarkItem* known = form.BottomTabs().AddBookmark("/pub/", true);
     FocusRow(BookmarkList, 3);
     form.Commands().Execute("actViewBookmarkItem");
@@ -364,8 +364,8 @@ TEST_F(BottomTabs, RemoteBookmarksWithoutAProfileOrASiteNodeSayWhy)
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[1].endsWith(" could not locate the server profile settings for 'fixture'."))
         << Messages[1].toStdString();
-    EXPECT_EQ(form.Engine().Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(form.Engine().Job().PendingFolder(), "");
+    EXPECT_EQ(form.Engine().Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(form.Engine().Request().AfterListing.Folder, "");
     EXPECT_FALSE(known->DateLastAccessed.isEmpty());
 }
 
@@ -373,7 +373,7 @@ TEST_F(BottomTabs, EditingAndDeletingABookmark)
 {
     TTarnwickFTPApp& form = Make();
     UploadProfiles()->Add()->ItemName = "Beta";
-    form.Engine().SelectSite("fixture");
+    form.Engine().Connection().SelectSite("fixture");
     TBookmarkItem* bookmark = form.BottomTabs().AddBookmark("/www/docs/", true);
     bookmark->DateModified = DateStampEncode(EncodeDate(2020, 1, 1));
     FocusRow(BookmarkList, 2);
@@ -446,7 +446,7 @@ TEST_F(BottomTabs, ARunningSearchIsStoppedBeforeAnotherBeforeTheCacheGoesAndAtCl
 
     form.BottomTabs().StartSearch("index", true, false);
     const std::map<QString, QString> cache = form.Engine().State().GetDirResultList();
-    form.Engine().ClearListingCache();
+    form.Engine().Listing().ClearListingCache();
     EXPECT_EQ(form.BottomTabs().SearchThread(), nullptr);
     for (const auto& [folder, file] : cache)
         EXPECT_FALSE(QFile::exists(file)) << folder.toStdString();

@@ -6,7 +6,9 @@
 #include "app/pane_frame.h"
 #include "app/remote_pane/remote_list_view.h"
 #include "platform/menus/action_list.h"
+#include "platform/ui/modal_results.h"
 #include "shell/shell_list.h"
+#include "shell/shell_list_data.h"
 #include "app/program_help.h"
 #include "support/launch_recorder.h"
 #include "support/shell_fixtures.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QTest>
 #include <cmath>
@@ -58,6 +61,48 @@ TEST_F(TMainFormTest, SharedCommandsFollowTheActivePane)
     form.Commands().Execute("actFtpCDup");
     QTRY_COMPARE(form.LocalPane().CurrentFolder(), tree.Path("top"));
     EXPECT_EQ(form.GetFocusedPaneKind(), fkLocalList);
+}
+
+// Remove Folder works on folders only: with a file selected, alone or among folders, it is off,
+// and run all the same it removes nothing; a selected folder goes to the trash once confirmed.
+TEST_F(TMainFormTest, RemoveFolderNeverRemovesAFile)
+{
+    Tree.File("local/file.txt", "kept");
+    Tree.File("local/folder/inner.txt", "inner");
+    Tree.File("local/other/inner.txt", "inner");
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(form.LocalPane().GoToFolder(Tree.Path("local")));
+    TPTShellList& list = *form.LocalPane().lvMyComputer();
+    QTRY_COMPARE(list.Count(), 3);
+    list.View()->setFocus();
+    QTRY_VERIFY(form.LocalPane().fraMyComputer()->Active());
+    TAction& removeFolder = *form.Commands().Action("actFtpRmd");
+    const auto select = [&](const QStringList& Names) {
+        list.ClearSelection();
+        for (int i = 0; i < list.Count(); ++i)
+            if (Names.contains(QFileInfo(list.GetItemData(i)->GetPath()).fileName()))
+                list.Item(i)->SetSelected(true);
+        list.SetItemFocused(list.SelectedItems().front());
+        removeFolder.Update();
+    };
+    MessageAnswer = mrYes;
+    for (const QStringList& names : {QStringList{"file.txt"}, QStringList{"file.txt", "folder"}}) {
+        select(names);
+        EXPECT_FALSE(removeFolder.isEnabled()) << names.join(' ').toStdString();
+        removeFolder.OnExecute(&removeFolder);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Tree.Path("local/file.txt")));
+        EXPECT_TRUE(QFileInfo::exists(Tree.Path("local/folder/inner.txt")));
+    }
+    select({"folder", "other"});
+    EXPECT_TRUE(removeFolder.isEnabled());
+    form.Commands().Execute("actFtpRmd");
+    EXPECT_EQ(Messages, QStringList{"Are you sure you want to move these 2 items to the trash?"});
+    EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/folder")));
+    EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/other")));
+    EXPECT_TRUE(QFileInfo::exists(Tree.Path("data/Trash/files/folder/inner.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Tree.Path("local/file.txt")));
 }
 
 // Help opens the program's own help page, written from the copy shipped inside it, in the

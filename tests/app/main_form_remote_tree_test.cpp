@@ -84,7 +84,7 @@ TEST_F(MainFormRemoteTree, ALabelRenamesTheNodesFolderByItsFullPath)
     EXPECT_TRUE(Logged("> RNTO /new"));
 
     // The current folder itself: the session follows it to its new path.
-    Form->Engine().ChangeFolder("/keep/");
+    Form->Engine().Folders().ChangeFolder("/keep/");
     ASSERT_TRUE(Listed("/keep/"));
     TTreeNode* current = tree.NodeOfPath("/keep/");
     ASSERT_TRUE(current);

@@ -314,7 +314,7 @@ TEST_F(MainFormSession, FilesDroppedWhileARequestRunsAreRefused)
     ASSERT_TRUE(Connect());
     const QString local = Tree.Path("new.txt");
     Tree.File("new.txt", "dropped\n");
-    Form->Engine().ChangeFolder("docs");
+    Form->Engine().Folders().ChangeFolder("docs");
     Form->RemotePane().Drags().DropFileTargetDrop({local});
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));
@@ -328,7 +328,7 @@ TEST_F(MainFormSession, TerminateWhileARequestRunsAnsweredNoChangesNothing)
     NEED_SERVER();
     ASSERT_TRUE(Connect());
     MessageAnswer = mrNo;
-    Form->Engine().ChangeFolder("docs");
+    Form->Engine().Folders().ChangeFolder("docs");
     Form->Commands().Execute("actFtpTerminate");
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("An active session is still open."));
@@ -416,7 +416,7 @@ TEST_F(MainFormSession, RemoteEntriesDraggedWhileARequestRunsAreRefused)
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Form->LocalPane().GoToFolder(local));
     Focus("b.txt");
-    Form->Engine().ChangeFolder("docs");
+    Form->Engine().Folders().ChangeFolder("docs");
     Form->RemotePane().Drags().DownloadDrag("lvRemote");
     EXPECT_EQ(Messages, QStringList({"The program is currently busy with an existing transfer. Please try again when the "
                                      "transfer is complete."}));

@@ -124,7 +124,7 @@ protected:
         if (!Listed("/"))
             return false;
         if (Folder != "/")
-            form.Engine().ChangeFolder(Folder);
+            form.Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     bool Listed(const QString& Folder)
@@ -143,7 +143,7 @@ protected:
         Form->Commands().UpdateActions();
         ASSERT_TRUE(Form->Commands().Action("actToolbarRemoteMakeZip")->isEnabled());
         Form->Commands().Execute("actToolbarRemoteMakeZip");
-        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
+        ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Request().QueueDone; },
                               30000))
             << Form->Engine().Log().Lines().mid(Form->Engine().Log().Lines().size() - 30).join('\n').toStdString();
         QApplication::processEvents();
@@ -322,7 +322,7 @@ TEST_F(MainFormZip, TheTreesMenuZipsTheFolderOfItsNode)
     prompts.Then(Answer(question, "&Make Zip")).Then(Click("OK"));
     Form->RemotePane().tvRemote()->ShowNodeMenuAt(node, Form->RemotePane().tvRemote()->NodeTextRect(node).center());
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }, 20000));
-    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Job().CompletionPending(); },
+    ASSERT_TRUE(pumpUntil([&] { return Form->ZipCommand().ZipReturnFolder().isEmpty() && !Form->Engine().Request().QueueDone; },
                           30000));
     QApplication::processEvents();
 

@@ -91,7 +91,7 @@ protected:
         Client.SetPort(QString::number(Server.Port()));
         Client.OpenAsync();
         ASSERT_TRUE(pumpUntil([this] { return Client.Connected() && Client.State() == ftpReady; }));
-        Engine.SelectSite(Site);
+        Engine.Connection().SelectSite(Site);
         Engine.State().CurrentRemoteFolder = Folder;
         Engine.RemoteList().FillRemoteList(Lines, false);
     }
@@ -164,7 +164,7 @@ TEST_F(SiteTree, ServersMenuItemsConnectAndCarryTheConnectedMark)
 TEST_F(SiteTree, FollowsTheSiteManagersTree)
 {
     Sites.BuildSiteTree();
-    Engine.SelectSite(QStringLiteral("mid"));
+    Engine.Connection().SelectSite(QStringLiteral("mid"));
     auto managerTree = [](const QList<std::pair<QString, TUploadProfileItem*>>& Sites) {
         auto* tree = new QTreeWidget;
         auto* root = new QTreeWidgetItem(tree, {QStringLiteral("My Sites")});
@@ -333,7 +333,7 @@ TEST_F(SiteTree, AnotherSiteWhileConnectedAsksBeforeDisconnecting)
         View.SetSelected(zeta);
     }
     EXPECT_EQ(Window.Actions, QStringList{"actFtpQuit"});
-    EXPECT_EQ(Engine.PendingSiteNode(), "zeta");
+    EXPECT_EQ(Engine.Connection().PendingSiteNode(), "zeta");
     EXPECT_EQ(Engine.State().CurrentSiteName(), "zeta");
     EXPECT_EQ(View.Selected(), nullptr);
 }

@@ -9,6 +9,8 @@
 // that keep the window's size, a page cut short in ASCII mode that is never opened, a throttled
 // upload whose transfer window follows what reached the server, and an upload the server stops
 // reading, which ends at the configured time-out.
+#include "support/child_test_run.h"
+#include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
 #include "support/pump.h"
 #include "support/registry_scope.h"
@@ -37,13 +39,18 @@
 #include "ftp/client/ftp_client2.h"
 #include "platform/messages/messages.h"
 #include "platform/rtl/application.h"
+#include "platform/registry/hive_file.h"
 #include "platform/registry/hive_store.h"
 #include "platform/menus/action_list.h"
 #include "platform/widgets/label.h"
+#include "platform/widgets/list_view.h"
 #include "platform/widgets/prompt_service.h"
+#include "platform/system/program_folder.h"
 #include "routines/file_routines.h"
 #include "routines/password_scrambling.h"
+#include "routines/registry_helpers.h"
 #include "session/session_engine.h"
+#include "session/session_log.h"
 #include "settings/app_settings.h"
 #include "settings/global_objects.h"
 #include "settings/upload_profiles.h"
@@ -51,6 +58,7 @@
 #include "shell/shell_list_data.h"
 #include "shell/shell_tree.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -64,8 +72,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTimer>
+#include <clocale>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -218,6 +228,28 @@ void ExpectDialogOf(const QWidget& Main, const QDialog& Dialog)
     EXPECT_EQ(motif.captured(3).toInt(nullptr, 16) & 0x60, 0);
 }
 
+// A file of Size bytes that takes no room on the disk (its bytes are a hole).
+void WriteSparseFile(const QString& Path, qint64 Size)
+{
+    WriteTestFile(Path, {});
+    QFile file(Path);
+    ASSERT_TRUE(file.resize(Size)) << Path.toStdString();
+}
+
+// The text List shows in the column headed Header, on the row whose caption is Caption.
+QString ShownCell(TListView& List, const QString& Caption, const QString& Header)
+{
+    const QAbstractItemModel& model = *List.View()->model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.headerData(column, Qt::Horizontal).toString() != Header)
+            continue;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == Caption)
+                return model.index(row, column).data().toString();
+    }
+    return QStringLiteral("<no row \"%1\" with a column \"%2\">").arg(Caption, Header);
+}
+
 } // namespace
 
 class X11WholeProgram : public ::testing::Test {
@@ -304,7 +336,7 @@ protected:
     }
     bool ChangeTo(const QString& Folder)
     {
-        form_->Engine().ChangeFolder(Folder);
+        form_->Engine().Folders().ChangeFolder(Folder);
         return Listed(Folder);
     }
     // Selects the remote entries Names, the first focused, with the remote list focused.
@@ -433,6 +465,25 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return editor.Lines().Strings(0).startsWith(Text); }))
             << editor.Lines().Strings(0).toStdString();
         Keys({"ctrl+s"});
+    }
+    // A server page of a megabyte, "site/big.html".
+    static QByteArray LargePage() { return QByteArray("<p>a line of the page</p>\n").repeated(40000); }
+    // Starts with LargePage on the server and opens it in a tab, where "<h1>Hello</h1>" and a line
+    // end are typed at its start.
+    void StartEditingLargePage(TKeyAnswers& Answers)
+    {
+        WriteTestFile(Server("site/big.html"), LargePage());
+        ASSERT_TRUE(Start(Answers)) << Answers.Report();
+        ASSERT_NO_FATAL_FAILURE(EditSitePage("big.html"));
+        TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+        Click(&editor, editor.rect().center());
+        ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
+        Keys({"ctrl+Home"});
+        Type("<h1>Hello</h1>");
+        Keys({"Return"});
+        ASSERT_TRUE(pumpUntil([&] {
+            return editor.Lines().Strings(0) == "<h1>Hello</h1>" && editor.Lines().Strings(1).startsWith("<p>a line");
+        })) << editor.Lines().Strings(0).toStdString();
     }
     // Starts the drag-and-drop peer, another program, offering what Offer says; its window, at the
     // screen's bottom left, becomes the active one.
@@ -672,20 +723,8 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
 {
     NEED_X11_AND_SERVER();
     server_->ThrottleUploads(account_, 256 * 1024);
-    const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(40000);
-    WriteTestFile(Server("site/big.html"), page);
     TKeyAnswers answers(*session_);
-    ASSERT_TRUE(Start(answers)) << answers.Report();
-    ASSERT_NO_FATAL_FAILURE(EditSitePage("big.html"));
-    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
-    Click(&editor, editor.rect().center());
-    ASSERT_TRUE(pumpUntil([&] { return editor.hasFocus() && form_->isActiveWindow(); }));
-    Keys({"ctrl+Home"});
-    Type("<h1>Hello</h1>");
-    Keys({"Return"});
-    ASSERT_TRUE(pumpUntil([&] {
-        return editor.Lines().Strings(0) == "<h1>Hello</h1>" && editor.Lines().Strings(1).startsWith("<p>a line");
-    })) << editor.Lines().Strings(0).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartEditingLargePage(answers));
 
     // The transfer window, which stays on top, never shows while a modal question does.
     struct TShownOverQuestion : QObject {
@@ -703,7 +742,7 @@ TEST_F(X11WholeProgram, AReturnRightAfterSavingOnShutDownCompletesTheUploadAndCl
     ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }, 60000)) << answers.Report();
     EXPECT_TRUE(answers.Done()) << answers.Report();
     EXPECT_TRUE(answers.Said.last().startsWith("[Shut Down ")) << answers.Report();
-    EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + page);
+    EXPECT_TRUE(ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + LargePage());
     EXPECT_FALSE(form_->Engine().Client().Connected());
     EXPECT_FALSE(watch.Shown);
     GetFtpProgressDlgFrm()->removeEventFilter(&watch);
@@ -742,7 +781,7 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     answers.Then("Confirm", {"Escape"});
     closeDuring("q2.bin");
     ASSERT_TRUE(Settled([&] {
-        return answers.Done() && form_->Engine().Job().QueueStep() == TSessionStep::None &&
+        return answers.Done() && form_->Engine().Request().Queue == TSessionStep::None &&
                ReadFileOrMissing(local_.Path("q3.bin")).size() == size;
     }, 60000)) << answers.Report();
 
@@ -917,22 +956,25 @@ TEST_F(X11WholeProgram, TheCommandsMenuOpenedWithAltCEnablesTheCommandsOfTheActi
     const auto withMenuOpen = [&](const std::function<void()>& Check) { WithMenuOpen("alt+c", "Commands1", Check); };
 
     const char* const paneCommands[] = {"actFtpDele", "actFtpRmd", "actFtpRemoteProperties", "actFtpQuit"};
-    SelectLocal({"local.txt"});
-    withMenuOpen([&] {
-        for (const char* name : paneCommands)
-            EXPECT_TRUE(Enabled(name)) << "local pane active: " << name;
-    });
     SelectRemote({"folder"});
     withMenuOpen([&] {
         for (const char* name : paneCommands)
             EXPECT_TRUE(Enabled(name)) << "remote folder selected: " << name;
     });
-    // A remote file is no folder to remove.
-    SelectRemote({"file.txt"});
+    // A file, alone or among folders, is no folder to remove.
+    for (const QStringList& files : {QStringList{"file.txt"}, QStringList{"folder", "file.txt"}}) {
+        SelectRemote(files);
+        withMenuOpen([&] {
+            EXPECT_TRUE(Enabled("actFtpDele")) << files.join(' ').toStdString();
+            EXPECT_FALSE(Enabled("actFtpRmd")) << files.join(' ').toStdString();
+        });
+    }
+    SelectLocal({"local.txt"});
     withMenuOpen([&] {
-        EXPECT_TRUE(Enabled("actFtpDele"));
-        EXPECT_FALSE(Enabled("actFtpRmd"));
+        for (const char* name : paneCommands)
+            EXPECT_EQ(Enabled(name), name != std::string("actFtpRmd")) << "local file selected: " << name;
     });
+    SelectRemote({"file.txt"});
 
     // Delete chosen in the menu with keys deletes the active pane's selection.
     answers.Then("Confirm File/Folder Delete", {"alt+y"});
@@ -1060,4 +1102,125 @@ TEST_F(X11WholeProgram, DialogsAreModalTransientsOfTheMainWindowThatCannotBeMaxi
     answers.Then("About " + ProductTitle() + ".0.0", {"Escape"}, [&](QDialog& Dialog) { ExpectDialogOf(*form_, Dialog); });
     Keys({"alt+h", "a"});
     ASSERT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+}
+
+// Started under LANG=de_DE.UTF-8, the program writes sizes as a German reads them: 1,234,567 bytes
+// as "1,18 MB" (not "1,,2 MB"), 131,072,000 bytes as "125 MB" (not "1,3 MB"), and 3,000,000 bytes
+// in the local list as "2.930KB" (not "2.,93KB"). The language is the process's from its start:
+// the test runs again in a child started in German, on an X server of its own.
+TEST_F(X11WholeProgram, SizesAreListedAsAGermanReadsThemWhenStartedInGerman)
+{
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    HFTP_NEED(OnX11(), OnX11Why);
+    if (qEnvironmentVariable("LANG") != german || qEnvironmentVariableIsSet("LC_ALL")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), german);
+        RunCurrentTestInChild(environment,
+                              {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"},
+                              "under LANG=" + german);
+        return;
+    }
+    NEED_X11_AND_SERVER();
+    HFTP_NEED(QString::fromLatin1(std::setlocale(LC_NUMERIC, nullptr)) == german,
+              "the locale de_DE.UTF-8 (scripts/setup generates it)");
+    WriteSparseFile(Server("small.bin"), 1234567);
+    WriteSparseFile(Server("large.bin"), 131072000);
+    WriteSparseFile(local_.Path("local.bin"), 3000000);
+    // Both lists show their details.
+    AppSettings()->LvRemoteViewStyle = 3;
+    AppSettings()->LvMyComputerViewStyle = 3;
+    AppSettings(1);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    TListView& remote = *form_->RemotePane().lvRemote();
+    EXPECT_EQ(ShownCell(remote, "small.bin", "Size"), QString("1,18 MB"));
+    EXPECT_EQ(ShownCell(remote, "large.bin", "Size"), QString("125 MB"));
+    TListView& local = *form_->LocalPane().lvMyComputer();
+    ASSERT_TRUE(pumpUntil([&] { return LocalItem("local.bin"); }));
+    EXPECT_EQ(ShownCell(local, "local.bin", "Size"), QString("2.930KB"));
+}
+
+// The settings file cut in half while the program runs: closing the window with Alt+F4 writes back
+// the server profile it holds, with a message that says the file was damaged and where the whole
+// damaged file is kept, and the next start finds the profile (so the first-start wizard does not
+// open).
+TEST_F(X11WholeProgram, ASettingsFileCutUnderTheProgramKeepsTheProfileTheWindowHolds)
+{
+    NEED_X11_AND_SERVER();
+    AppSettings()->ConnectAtStart = false;
+    AppSettings(1);
+    ASSERT_TRUE(THiveStore::CurrentUser().Flush());
+    const QByteArray whole = registry_.FileText();
+    const QByteArray cut = whole.left(whole.size() / 2);
+    ASSERT_TRUE(ReadHiveText(whole).Root.Find(SplitRegPath(InternetRegKey + "Profiles\\loopback")));
+    ASSERT_FALSE(ReadHiveText(cut).Root.Find(SplitRegPath(InternetRegKey + "Profiles\\loopback")));
+
+    form_ = std::make_unique<TTarnwickFTPApp>();
+    form_->show();
+    ASSERT_TRUE(pumpUntil([&] { return form_->isActiveWindow(); }));
+    registry_.WriteFileText(cut);
+    // The window closes, and the program ends as its main has it; the message about the settings
+    // file shows as the program shows it, and is answered with Return.
+    const TApplication::ExceptionPrompt collected = TApplication::SetExceptionPrompt(nullptr);
+    TKeyAnswers answers(*session_);
+    answers.Then("Error", {"Return"});
+    Keys({"alt+F4"});
+    ASSERT_TRUE(pumpUntil([&] { return !form_->isVisible(); }));
+    form_.reset();
+    FreeGlobalSettings();
+    EXPECT_TRUE(THiveStore::CurrentUser().Flush());
+    TApplication::SetExceptionPrompt(collected);
+    EXPECT_TRUE(pumpUntil([&] { return answers.Done(); })) << answers.Report();
+    EXPECT_TRUE(answers.Said.value(0).contains("is damaged")) << answers.Report();
+    EXPECT_TRUE(answers.Said.value(0).contains("registry.reg.bad")) << answers.Report();
+
+    EXPECT_EQ(ReadFileOrMissing(registry_.ConfigFolder() + "/tarnwick-halyard/registry.reg.bad"), cut);
+    registry_.Reload();
+    ASSERT_EQ(UploadProfiles()->Profiles()->Count(), 1);
+    TUploadProfileItem* profile = UploadProfiles()->GetProfile(0);
+    EXPECT_EQ(profile->ItemName, "loopback");
+    EXPECT_EQ(profile->Username, account_.user);
+    EXPECT_EQ(profile->Password, PasswordToStore(account_.password));
+}
+
+// "Immediately Shut Down" while a server page is being saved, with a data folder that takes no
+// more (a full disk): the program says that the edits could not be kept and why, stays open with
+// them and lets the save go on, which then completes; nothing says the edits were kept.
+TEST_F(X11WholeProgram, AnImmediateShutDownThatCannotKeepTheEditsSaysSoAndGoesOn)
+{
+    NEED_X11_AND_SERVER();
+    server_->ThrottleUploads(account_, 64 * 1024);
+    TKeyAnswers answers(*session_);
+    ASSERT_NO_FATAL_FAILURE(StartEditingLargePage(answers));
+    TSyntaxMemo& editor = *form_->EditorArea().SynMemo();
+
+    // Alt+F4, Yes to saving, and, while the upload runs, "Immediately Shut Down" with the data
+    // folder full from then on.
+    std::unique_ptr<FileSizeLimit> full;
+    answers.Then("Confirm", {"alt+y"})
+        .Then("Shut Down " + Application->Title(), {"Down", "Return"},
+              [&](QDialog&) {
+                  EXPECT_NE(form_->Engine().Client().State(), ftpReady);
+                  full = std::make_unique<FileSizeLimit>(4096);
+              })
+        .Then("Error", {"Return"});
+    Keys({"alt+F4"});
+    ASSERT_TRUE(pumpUntil([&] { return answers.Done(); }, 30000)) << answers.Report();
+    full.reset();
+    EXPECT_TRUE(answers.Said.last().contains("could not be kept in " + ProgramFolder() + "Kept Edits/")) << answers.Report();
+    EXPECT_TRUE(answers.Said.last().contains("File too large")) << answers.Report();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(editor.Lines().Strings(0), "<h1>Hello</h1>");
+    EXPECT_EQ(editor.Lines().Strings(1), "<p>a line of the page</p>");
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "Kept Edits/kept.txt"));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "Kept Edits/big.html"));
+
+    // The save goes on and completes; the log never says the edits were kept.
+    server_->ThrottleUploads(account_, 0);
+    EXPECT_TRUE(Settled([&] { return ReadFileOrMissing(Server("site/big.html")) == "<h1>Hello</h1>\n" + LargePage(); }, 60000))
+        << ReadFileOrMissing(Server("site/big.html")).left(40).toStdString();
+    for (const QString& line : form_->Engine().Log().Lines())
+        EXPECT_FALSE(line.contains("is kept in")) << line.toStdString();
 }

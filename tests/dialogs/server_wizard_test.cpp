@@ -11,6 +11,7 @@
 #include "platform/menus/action_list.h"
 #include "platform/widgets/std_controls.h"
 #include "profile_keys.h"
+#include "server_wizard_steps.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "settings/firewalls.h"
@@ -31,49 +32,6 @@
 #include <QTest>
 
 namespace {
-
-// The wizard as a step of the prompt script sees it.
-struct TWizard {
-    explicit TWizard(QDialog& Dialog)
-        : Host(dynamic_cast<TWin2kWizFrm&>(Dialog)), Client(*Host.findChild<TWizServerCliFrm*>())
-    {
-    }
-    TWin2kWizFrm& Host;
-    TWizServerCliFrm& Client;
-
-    bool NextEnabled()
-    {
-        Host.ActionList->UpdateActions();
-        return Host.btnNext->isEnabled();
-    }
-    bool BackEnabled()
-    {
-        Host.ActionList->UpdateActions();
-        return Host.Button1->isEnabled();
-    }
-    void Next()
-    {
-        ASSERT_TRUE(NextEnabled()) << "step " << Client.Step;
-        Host.btnNext->click();
-    }
-    void Back()
-    {
-        ASSERT_TRUE(BackEnabled()) << "step " << Client.Step;
-        Host.Button1->click();
-    }
-    QString NextCaption()
-    {
-        Host.ActionList->UpdateActions();
-        return Host.btnNext->text();
-    }
-    QString Panel() const { return Client.pnlSteps->currentWidget()->objectName(); }
-    // Leaves the profile name field, as moving the focus away does.
-    void LeaveName()
-    {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(Client.txtProfileName, &out);
-    }
-};
 
 QString Text(const THiveKey& Root, const QString& Path, const QString& Name)
 {

@@ -9,6 +9,7 @@
 #include "platform/widgets/folder_picker.h"
 #include "platform/widgets/std_controls.h"
 #include "profile_keys.h"
+#include "server_wizard_steps.h"
 #include "routines/password_scrambling.h"
 #include "routines/registry_helpers.h"
 #include "settings/app_settings.h"
@@ -128,6 +129,40 @@ TEST_F(SiteManager, InConnectModeOnlyAProfileCanBeChosen)
         },
         true);
     EXPECT_EQ(result, 1);
+}
+
+// A profile added with the wizard in "Connect to Server" is the one selected, shown and connected
+// to.
+TEST_F(SiteManager, AProfileAddedToConnectToIsSelected)
+{
+    const TScriptedPrompts::TStep wizard = [](QDialog& Dialog) {
+        TWizard steps(Dialog);
+        steps.Next();
+        steps.Client.txtProfileName->setText("Delta");
+        steps.LeaveName();
+        steps.Next();
+        steps.Client.txtUsername->setText("d");
+        steps.Next();
+        steps.Client.txtHostName->setText("delta.example.org");
+        for (int step = 0; step < 3; ++step)
+            steps.Next();
+    };
+    int selected = -1;
+    const int result = Run(
+        [&](TServerEditFrm& Form) {
+            Select(Form, "Gamma");
+            Form.btnAdd->click();
+            ASSERT_TRUE(Form.tvServers->currentItem());
+            EXPECT_EQ(Form.tvServers->currentItem()->text(0), "Delta");
+            EXPECT_EQ(Form.txtHostName->text(), "delta.example.org");
+            EXPECT_TRUE(Form.btnOk->isEnabled());
+            selected = Form.GetSelectedItemIndex();
+            Form.btnOk->click();
+        },
+        true, false, {}, {wizard});
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(changed_);
+    EXPECT_EQ(selected, UploadProfiles()->IndexOfName("Delta"));
 }
 
 TEST_F(SiteManager, RenamesAreCheckedAndOnlyTheNewSubkeyRemains)

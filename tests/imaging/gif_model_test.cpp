@@ -5,9 +5,12 @@
 #include "imaging/gif_extensions.h"
 #include "imaging/gif_image.h"
 #include "imaging/gif_lzw_encoder.h"
+#include "platform/graphics/canvas.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 namespace {
 
@@ -101,17 +104,43 @@ TEST(GIFModel, VersionAndHeaderFlagsAreChosenWhenWriting)
     EXPECT_EQ(written.mid(13 + 15, 9), QByteArray(9, '\0'));
 }
 
-TEST(GIFModel, ZeroBytesBetweenBlocksAreSkippedAndAStrayZeroEndsAFrame)
+// Zero bytes between blocks are skipped. A stray byte after an extension of any kind is passed
+// over with a warning: the extensions stay with the frame that follows, which is drawn.
+TEST(GIFModel, ZeroAndStrayBytesBetweenBlocksAreSkipped)
 {
-    const QByteArray gce = Bytes({0x21, 0xF9, 4, 0, 10, 0, 0, 0});
+    const struct {
+        const char* kind;
+        QByteArray extension;
+    } extensions[] = {
+        {"graphic control", Bytes({0x21, 0xF9, 4, 0, 10, 0, 0, 0})},
+        {"comment", Bytes({0x21, 0xFE, 2, 'h', 'i', 0})},
+        {"plain text", Bytes({0x21, 0x01, 12, 0, 0, 0, 0, 4, 0, 2, 0, 1, 1, 1, 0, 1, 'x', 0})},
+        {"loop", Bytes({0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0})},
+        {"unknown", Bytes({0x21, 0x77, 1, 9, 0})},
+    };
+    for (const auto& e : extensions) {
+        for (const QByteArray& stray : {QByteArray(1, '\0'), QByteArray(1, '\x55'), QByteArray("\x80\x01\x7f")}) {
+            SCOPED_TRACE(testing::Message() << e.kind << " then " << stray.toHex().constData());
+            TGIFImage image;
+            WarningLog log(image);
+            LoadImage(image, Screen() + Bytes({0, 0}) + e.extension + stray + ImageBlock(2, 2) + Bytes({0}) + Trailer);
+            ASSERT_EQ(image.Images().Count(), 1);
+            TGIFSubImage& frame = *image.Images().Items(0);
+            EXPECT_EQ(frame.Extensions().Count(), 1);
+            EXPECT_EQ(frame.Pixel(1, 1), 1);
+            EXPECT_EQ(log.Messages, QStringList{gifmsg::BadExtensionIntroducer});
+            QImage target(4, 2, QImage::Format_RGB32);
+            target.fill(Qt::red);
+            TCanvas canvas(&target);
+            image.Draw(canvas, target.rect());
+            EXPECT_EQ(target.pixel(1, 1), qRgb(255, 255, 255));
+        }
+    }
     TGIFImage image;
-    WarningLog log(image);
-    LoadImage(image, Screen() + Bytes({0, 0}) + gce + Bytes({0}) + ImageBlock(2, 2) + Bytes({0}) + Trailer);
-    ASSERT_EQ(image.Images().Count(), 2);
-    EXPECT_TRUE(image.Images().Items(0)->Empty());
-    EXPECT_EQ(image.Images().Items(0)->Extensions().Count(), 1);
-    EXPECT_EQ(image.Images().Items(1)->Pixel(1, 1), 1);
-    EXPECT_EQ(log.Messages, QStringList{gifmsg::BadExtensionIntroducer});
+    LoadImage(image, Screen() + Bytes({0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0}) + ImageBlock(2, 2) + Trailer);
+    ASSERT_EQ(image.Images().Count(), 1);
+    ASSERT_NE(image.Images().Items(0)->GraphicControlExtension(), nullptr);
+    EXPECT_EQ(image.Images().Items(0)->GraphicControlExtension()->Delay(), 10);
 }
 
 TEST(GIFModel, UnknownBlocksAndTrailersAreWarnedAbout)
@@ -493,6 +522,25 @@ TEST(GIFModel, PlainTextKeepsItsGridAndText)
     plain->SaveToStream(stream);
     EXPECT_EQ(ContentOf(stream), text);
     EXPECT_EQ(ExtensionFailure(Bytes({0x21, 0x01, 12, 1, 0}), image), gifmsg::PrematureEOF);
+
+    // A block of another size keeps what it holds of the fields; the text follows it, and the
+    // block is written back with its twelve bytes.
+    const QByteArray longer =
+        Bytes({0x21, 0x01, 14, 1, 0, 2, 0, 30, 0, 8, 0, 6, 8, 1, 0, 0xAA, 0xBB, 5}) + "Hello" + Bytes({0});
+    const QByteArray shorter = Bytes({0x21, 0x01, 6, 1, 0, 2, 0, 30, 0, 5}) + "Hello" + Bytes({0});
+    for (const QByteArray& block : {longer, shorter}) {
+        SCOPED_TRACE(int(block[2]));
+        TGIFImage other;
+        ASSERT_EQ(ExtensionFailure(block, other), QString());
+        auto* read = dynamic_cast<TGIFTextExtension*>(other.Images().Items(0)->Extensions().Items(0));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GridWidth, 30);
+        EXPECT_EQ(read->CellHeight, block == longer ? 8 : 0);
+        EXPECT_EQ(read->Text, QStringList{QStringLiteral("Hello")});
+        TMemoryStream written;
+        read->SaveToStream(written);
+        EXPECT_EQ(ContentOf(written).mid(2, 1), Bytes({12}));
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Format and FloatToStrF: specifiers, widths and precisions, rounding, separators and misuse.
 #include "platform/rtl/format.h"
 #include "support/format_settings_scope.h"
+#include "support/numeric_locale_scope.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 TEST(Format, FillsSpecifiersWithTheirArguments)
@@ -54,9 +56,7 @@ TEST(Format, FillsSpecifiersWithTheirArguments)
 
 TEST(Format, NumbersFollowTheLocalesSeparators)
 {
-    TFormatSettings german;
-    german.DecimalSeparator = u',';
-    german.ThousandSeparator = u'.';
+    TFormatSettings german = GermanNumberFormats();
     FormatSettingsScope scope(german);
     EXPECT_EQ(Format("%n %f", {1234.5, 0.25}), "1.234,50 0,25");
     EXPECT_EQ(FloatToStrF(1.4648, ffGeneral, 3, 0), "1,46");
@@ -126,4 +126,36 @@ TEST(FloatToStrF, GeneralFormatKeepsSignificantDigitsAndSwitchesToExponents)
     EXPECT_EQ(FloatToStrF(1234.5678, ffFixed, 15, 1), "1234.6");
     EXPECT_EQ(FloatToStrF(1234.5678, ffNumber, 15, 3), "1,234.568");
     EXPECT_EQ(FloatToStrF(99.999, ffFixed, 15, 2), "100.00");
+}
+
+// Numbers take the program's separators whatever the C library's locale: under a German
+// LC_NUMERIC (as the program runs for a German user) every kind of number text is written as
+// under the C locale, with English or German separators as the settings give them.
+TEST(FloatToStrF, EveryNumberTextIgnoresTheCLibrarysLocale)
+{
+    NumericLocaleScope numeric;
+    HFTP_NEED_NUMERIC_LOCALE(numeric);
+    struct Case {
+        std::function<QString()> text;
+        const char* english;
+        const char* inGerman;
+    };
+    const Case cases[] = {
+        {[] { return FloatToStrF(1536000.0 / 1048576, ffGeneral, 3, 0); }, "1.46", "1,46"},
+        {[] { return FloatToStrF(131072000.0 / 1048576, ffGeneral, 3, 0); }, "125", "125"},
+        {[] { return FloatToStrF(1234567.0 / 1048576, ffGeneral, 3, 0); }, "1.18", "1,18"},
+        {[] { return FloatToStrF(1024, ffGeneral, 3, 2); }, "1.02E03", "1,02E03"},
+        {[] { return FloatToStrF(0.0000015, ffGeneral, 3, 0); }, "1.5E-6", "1,5E-6"},
+        {[] { return FloatToStrF(-1234.5678, ffFixed, 15, 1); }, "-1234.6", "-1234,6"},
+        {[] { return FloatToStrF(1234.5678, ffNumber, 15, 3); }, "1,234.568", "1.234,568"},
+        {[] { return FloatToStrF(123456789.0, ffFixed, 3, 2); }, "1.23E8", "1,23E8"},
+        {[] { return Format("%f|%.0f|%.3f", {1.5, 2.5, -1.0005}); }, "1.50|3|-1.000", "1,50|3|-1,000"},
+        {[] { return Format("%n|%.0n|%1.0n", {1234567.891, 3000000.0 / 1024, 150.0}); },
+         "1,234,567.89|2,930|150", "1.234.567,89|2.930|150"},
+    };
+    for (const bool inGerman : {false, true}) {
+        FormatSettingsScope formats(inGerman ? GermanNumberFormats() : TFormatSettings());
+        for (const Case& c : cases)
+            EXPECT_EQ(c.text(), QString(inGerman ? c.inGerman : c.english)) << (inGerman ? "German: " : "English: ") << c.english;
+    }
 }

@@ -3,9 +3,14 @@
 #include "platform/registry/hive_file.h"
 #include "platform/registry/reg_data.h"
 #include "support/qt_printers.h"
+#include "support/random_cases.h"
 #include "support/texts.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <random>
 
 using namespace win;
 
@@ -218,5 +223,132 @@ TEST(HiveFile, AFileWithoutItsClosingLineWasCutShort)
         EXPECT_EQ(read.Cut, c.cut);
         EXPECT_EQ(read.Lines, c.lines);
         EXPECT_TRUE(read.Dropped.isEmpty());
+    }
+}
+
+namespace {
+
+// Two profiles as the program writes them; each value names its key.
+QByteArray TwoProfiles()
+{
+    THiveKey root;
+    THiveKey& profiles = root.AddSubKey("Profiles");
+    for (const char* name : {"site 19", "site 23"}) {
+        THiveKey& profile = profiles.AddSubKey(name);
+        for (const char* value : {"ItemName", "HostName", "Username", "Password"})
+            profile.SetValue(value, REG_SZ, RegStringData(QStringLiteral("%1 of %2").arg(value, name)));
+    }
+    return WriteHiveText(root);
+}
+
+// The values of a key as "name=text" lines; "<none>" without the key.
+QStringList ValuesOf(const THiveKey& Root, const QString& Path)
+{
+    const THiveKey* key = const_cast<THiveKey&>(Root).Find(SplitRegPath(Path));
+    if (!key)
+        return {"<none>"};
+    QStringList values;
+    for (const THiveValue& value : key->Values())
+        values << value.Name + '=' + RegDataString(value.Data);
+    return values;
+}
+
+} // namespace
+
+// Damage that takes or changes a key line leaves out the values below it, and names them, rather
+// than reading them into the key before it; a damaged value line leaves the values after it in
+// their key.
+TEST(HiveFile, ADamagedLineNeverMovesValuesIntoAnotherKey)
+{
+    const QByteArray whole = TwoProfiles();
+    const QByteArray keyLine = "[HKEY_CURRENT_USER\\Profiles\\site 23]";
+    const qsizetype at = whole.indexOf(keyLine);
+    ASSERT_GT(at, 0);
+    const qsizetype password19 = whole.indexOf("\"Password\"=\"Password of site 19");
+    const qsizetype host23 = whole.indexOf("\"HostName\"=\"HostName of site 23");
+    const QStringList site19 = {"ItemName=ItemName of site 19", "HostName=HostName of site 19",
+                                "Username=Username of site 19", "Password=Password of site 19"};
+    const auto changed = [&](qsizetype At, const QByteArray& Bytes) {
+        QByteArray text = whole;
+        return text.replace(At, Bytes.size(), Bytes);
+    };
+    const struct {
+        const char* damage;
+        QByteArray text;
+        QStringList site19;
+        const char* leftOut; // in the problem of the last run left out
+    } cases[] = {
+        {"the line end before the key line", changed(at - 1, "X"), site19,
+         "the values \"ItemName\", \"HostName\", \"Username\", \"Password\" below line"},
+        {"the bracket of the key line", changed(at, "X"), site19, "the values \"ItemName\""},
+        {"zeros from a value line into the next key's", changed(password19 + 12, QByteArray(host23 + 12 - password19 - 12, '\0')),
+         site19.mid(0, 3), "the values \"Username\", \"Password\" below line"},
+        {"the key line turned into other text", changed(at, QByteArray(keyLine.size(), 'x')), site19,
+         "the values \"ItemName\", \"HostName\", \"Username\", \"Password\" below line"},
+        {"the key line naming the key before", changed(at + keyLine.size() - 3, "19"), site19,
+         "the values \"ItemName\", \"HostName\", \"Username\", \"Password\" below line"},
+        {"a value line", changed(whole.indexOf("\"HostName\"=\"HostName of site 19") + 10, "?"),
+         QStringList{site19[0], site19[2], site19[3]}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const THiveText read = ReadHiveText(c.text);
+        ASSERT_FALSE(read.Dropped.isEmpty());
+        EXPECT_EQ(ValuesOf(read.Root, "Profiles\\site 19"), c.site19);
+        if (c.leftOut) {
+            EXPECT_EQ(ValuesOf(read.Root, "Profiles\\site 23"), QStringList{"<none>"});
+            EXPECT_TRUE(read.Dropped.last().Problem.contains(c.leftOut)) << read.Dropped.last().Problem.toStdString();
+        } else {
+            EXPECT_EQ(ValuesOf(read.Root, "Profiles\\site 23").size(), 4);
+            EXPECT_EQ(read.Dropped.size(), 1);
+        }
+    }
+}
+
+// Random damage of a file of many profiles (a changed, added or removed byte, a block of zeros)
+// never puts a value into another profile's key. Every value names its own profile twice, so that
+// a damaged value cannot name another; a profile whose key line the damage repeated (another
+// key line damaged into its name) is not judged.
+TEST(HiveFile, RandomDamageNeverMovesValuesIntoAnotherKey)
+{
+    constexpr int Profiles = 30;
+    THiveKey root;
+    THiveKey& profiles = root.AddSubKey("Profiles");
+    for (int p = 0; p < Profiles; ++p) {
+        const QString name = QStringLiteral("site %1").arg(p);
+        THiveKey& profile = profiles.AddSubKey(name);
+        for (const char* value : {"ItemName", "HostName", "Port", "Username", "Password", "Comment"})
+            profile.SetValue(value, REG_SZ, RegStringData(QStringLiteral("%1 <%2|%2>").arg(value, name)));
+    }
+    const QByteArray whole = WriteHiveText(root);
+    const QRegularExpression tag(QStringLiteral("<(site \\d+)\\|\\1>"));
+    std::mt19937 random(88);
+    const int cases = randomCaseCount(1000);
+    for (int n = 0; n < cases; ++n) {
+        QByteArray text = whole;
+        const qsizetype at = qsizetype(random() % text.size());
+        switch (n % 4) {
+        case 0: text[at] = char(text[at] + 1 + random() % 255); break;
+        case 1: text.insert(at, char(random() % 256)); break;
+        case 2: text.remove(at, 1); break;
+        case 3: text.replace(at, std::min<qsizetype>(4096, text.size() - at), QByteArray(4096, '\0')); break;
+        }
+        const THiveText read = ReadHiveText(text);
+        const THiveKey* readProfiles = read.Root.SubKey("Profiles");
+        if (!readProfiles)
+            continue;
+        for (int p = 0; p < Profiles; ++p) {
+            const QString name = QStringLiteral("site %1").arg(p);
+            const THiveKey* profile = readProfiles->SubKey(name);
+            if (!profile || text.count("\\" + name.toUtf8() + "]") > 1)
+                continue;
+            for (const THiveValue& value : profile->Values()) {
+                const QRegularExpressionMatch named = tag.match(RegDataString(value.Data));
+                if (named.hasMatch())
+                    EXPECT_EQ(named.captured(1), name)
+                        << "case " << n << ": " << value.Name.toStdString() << " of " << named.captured(1).toStdString()
+                        << " read into " << name.toStdString() << "; damaged at byte " << at;
+            }
+        }
     }
 }

@@ -1,7 +1,9 @@
 // Size, duration and date texts with fixed formats.
+#include "platform/rtl/format.h"
 #include "routines/size_texts.h"
 #include "support/clock_scope.h"
 #include "support/format_settings_scope.h"
+#include "support/numeric_locale_scope.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,22 @@ TEST(SizeTexts, DurationsAndTheLocaleSeparator)
     EXPECT_EQ(FormatDurationMs(1499), "1 Seconds");
     EXPECT_EQ(FormatDurationMs(1500), "2 Seconds");
     EXPECT_EQ(FormatDurationMs(90000), "1,5 Minute(s)");
+}
+
+// A German user's sizes, rates and durations: the locale's comma and dot, whatever the C
+// library's numbers are set to (the program's start sets them from LANG).
+TEST(SizeTexts, GermanSizesAndRatesIgnoreTheCLibrarysLocale)
+{
+    NumericLocaleScope numeric;
+    HFTP_NEED_NUMERIC_LOCALE(numeric);
+    FormatSettingsScope formats(GermanNumberFormats());
+    EXPECT_EQ(FormatSizeKB(131072000), "125 MB");
+    EXPECT_EQ(FormatSizeKB(1234567), "1,18 MB");
+    EXPECT_EQ(FormatKBSize(1500), "1,46 MB");
+    EXPECT_EQ(Format(QStringLiteral("Transferred %s of %s"), {FormatByteSize(5033165), FormatByteSize(3040870)}),
+              "Transferred 4,8 MB of 2,9 MB");
+    EXPECT_EQ(FormatByteSize(1572864) + QStringLiteral("/Sec"), "1,5 MB/Sec");
+    EXPECT_EQ(FormatDuration(5400), "1,5 Hour(s)");
 }
 
 TEST(SizeTexts, LongDateTimeUsesTheClockForZero)

@@ -15,7 +15,7 @@ namespace {
 
 class ClientEvents : public TSessionTest {
 protected:
-    ClientEvents() { Engine.BindClientEvents(); }
+    ClientEvents() { Engine.Events().Bind(); }
 
     // Delivers the messages posted so far.
     void Deliver()
@@ -87,9 +87,25 @@ TEST_F(ClientEvents, ErrorsOfFolderCommandsKeepTheSessionOthersEndIt)
     }
 }
 
+// A download the client refuses to start has no end: the record ends it, and the file it was to
+// open is not opened by the end of a later download.
+TEST_F(ClientEvents, ADownloadTheClientRefusesOpensNothingLater)
+{
+    Engine.Transfers().DownloadFile("/l/a.txt", "a.txt", 3, [](const QString&, const QString&) {
+        ADD_FAILURE() << "a download that never started opened";
+    });
+    ASSERT_TRUE(Engine.Request().OpenDownload);
+    Client.SetRequestType(ftpGetAsync);
+    QString text = "FTP component not connected";
+    Client.OnError(&Client, text);
+    EXPECT_EQ(Engine.Request().Asked.Step, TSessionRequestStep::Idle);
+    EXPECT_EQ(Engine.Request().Last.Remote, "a.txt");
+    EXPECT_FALSE(Engine.Request().OpenDownload);
+}
+
 TEST_F(ClientEvents, TimeOutNamesWhatTimedOutAndFreesTheSession)
 {
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
+    Engine.StartQueue(TSessionStep::Download, {{"/a", false}, {"/b", false}}, true);
     Client.SetRequestType(ftpGetAsync);
     Client.RequestTimer()->SetEnabled(true);
     Client.OnTimeOut()(Client.RequestTimer());
@@ -143,10 +159,9 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     TTickCountScope clock;
     Tree.File("up.bin", QByteArray(1000, 'x'));
     Client.SetRequestType(ftpPutAsync);
-    Client.SetLocalFileName(Tree.Path("up.bin"));
-    Client.SetHostFileName("up.bin");
+    Engine.Asked({TSessionRequestStep::Uploading, "up.bin", Tree.Path("up.bin")});
     Engine.State().CurrentRemoteFolder = "/pub/";
-    Engine.ResetProgressCounters();
+    Engine.Events().ResetProgressCounters();
     bool abort = false;
     for (int i = 1; i <= 20; ++i) {
         Client.OnProgress(&Client, i * 10, abort);
@@ -170,7 +185,6 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
 {
     TTickCountScope clock;
     Tree.File("up.bin", QByteArray(1000, 'x'));
-    Client.SetLocalFileName(Tree.Path("up.bin"));
     struct Case {
         TFtpRequest request;
         const char* folder;
@@ -187,10 +201,12 @@ TEST_F(ClientEvents, TheProgressWindowShowsTheRemotePathOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hostName);
         Client.SetRequestType(c.request);
-        Client.SetHostFileName(c.hostName);
+        Engine.Asked({.Step = c.request == ftpGetAsync ? TSessionRequestStep::Downloading : TSessionRequestStep::Uploading,
+                      .Remote = c.hostName,
+                      .Local = Tree.Path("up.bin"),
+                      .Size = 1000});
         Engine.State().CurrentRemoteFolder = c.folder;
-        Engine.DownloadSize = 1000;
-        Engine.ResetProgressCounters();
+        Engine.Events().ResetProgressCounters();
         bool abort = false;
         Client.OnProgress(&Client, 10, abort);
         EXPECT_EQ(c.request == ftpPutAsync ? Window.UI.Info.To : Window.UI.Info.From, c.remote);
@@ -202,8 +218,8 @@ TEST_F(ClientEvents, AZeroByteFileShowsNoPercentage)
 {
     TTickCountScope clock;
     Client.SetRequestType(ftpGetAsync);
-    Engine.DownloadSize = 0;
-    Engine.ResetProgressCounters();
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "empty", .Local = "/l/empty", .Size = 0});
+    Engine.Events().ResetProgressCounters();
     Window.UI.Percent = -2;
     bool abort = false;
     Client.OnProgress(&Client, 0, abort);
@@ -216,7 +232,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     TTickCountScope clock;
     TRecordingTransferUI& progress = Window.UI;
     Client.SetRequestType(ftpGetAsync);
-    Engine.DownloadSize = 100;
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "a", .Local = "/l/a", .Size = 100});
     Engine.Job().SetRecursing(true);
 
     // This file only.
@@ -233,24 +249,24 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
     Client.SetRequestType(ftpCwdAsync);
     progress.Stop = true;
     Engine.Job().SetRecursing(true);
-    Engine.Job().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
+    Engine.Record().WhenQueueDone([] { ADD_FAILURE() << "a stopped queue's completion ran"; });
     Engine.Job().SetRecursionBase("/base/");
-    Engine.Job().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
-    Engine.Job().FollowPermissionCommand("old", "-rwx------", "new");
-    Engine.Job().ChangeFolderAfterListing("/p/");
-    Engine.ConnectAfterSession("site");
+    Engine.Record().SetOpenAfterDownload([](const QString&, const QString&) { ADD_FAILURE() << "a stopped download opened"; });
+    Engine.Record().FollowPermissionCommand("old", "-rwx------", "new");
+    Engine.Record().ChangeFolderAfterListing("/p/");
+    Engine.Connection().ConnectAfterSession("site");
     abort = false;
     Client.OnProgress(&Client, 10, abort);
     EXPECT_FALSE(abort);
     EXPECT_FALSE(progress.Stop);
     EXPECT_FALSE(Engine.Job().Recursing());
-    EXPECT_FALSE(Engine.Job().CompletionPending());
+    EXPECT_FALSE(Engine.Record().CompletionPending());
     EXPECT_EQ(Engine.Job().RecursionBaseFolder(), "");
-    EXPECT_FALSE(Engine.Job().OpenAfterDownload());
-    EXPECT_EQ(Engine.Job().PendingFolder(), "");
-    EXPECT_EQ(Engine.Job().PendingRenameTarget(), "");
-    EXPECT_EQ(Engine.Job().PendingCommandEntry(), "");
-    EXPECT_EQ(Engine.PendingSiteNode(), "");
+    EXPECT_FALSE(Engine.Request().OpenDownload);
+    EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
+    EXPECT_EQ(Engine.Request().AfterListing.RenameTarget, "");
+    EXPECT_EQ(Engine.Request().AfterListing.Entry, "");
+    EXPECT_EQ(Engine.Connection().PendingSiteNode(), "");
 }
 
 // The window's Cancel raises both of its requests at once; whether it came during a transfer or
@@ -258,7 +274,7 @@ TEST_F(ClientEvents, CancelsFromTheProgressWindow)
 TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
 {
     TTickCountScope clock;
-    Engine.DownloadSize = 100;
+    Engine.Asked({.Step = TSessionRequestStep::Downloading, .Remote = "a", .Local = "/l/a", .Size = 100});
     for (const TFtpRequest cancelledDuring : {ftpGetAsync, ftpPutAsync, ftpCwdAsync}) {
         SCOPED_TRACE(FtpRequestName(cancelledDuring).toStdString());
         Client.SetRequestType(cancelledDuring);
@@ -268,7 +284,7 @@ TEST_F(ClientEvents, ACancelStopsOnceAndLeavesTheNextTransferRunning)
         EXPECT_EQ(abort, cancelledDuring != ftpCwdAsync);
 
         Client.SetRequestType(ftpGetAsync);
-        Engine.ResetProgressCounters();
+        Engine.Events().ResetProgressCounters();
         Window.UI.Visible = false;
         abort = false;
         Client.OnProgress(&Client, 10, abort);

@@ -29,7 +29,7 @@ protected:
         Tree.Folder("local");
         Pane.Folder = Tree.Path("local");
         Client.SetHostName("ftp.example.org");
-        Engine.SelectSite("site");
+        Engine.Connection().SelectSite("site");
         Engine.State().CurrentRemoteFolder = "/home/";
     }
     ~RequestDone() override { UploadProfiles(1); }
@@ -48,7 +48,7 @@ protected:
         Client.SetRequestType(Request);
         Client.SetStatusCode(Reply);
         Client.SetLastResponse(Response.isEmpty() ? QString::number(Reply) + " reply" : Response);
-        Engine.FtpClientRequestDone(Request, Error);
+        Engine.Sequencer().FtpClientRequestDone(Request, Error);
     }
 
     QString LastPanel3() const { return Window.Panels[3].isEmpty() ? QString() : Window.Panels[3].last(); }
@@ -75,7 +75,14 @@ struct Row {
 
 TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
 {
-    const auto tag = [](int Tag) { return [Tag](TTestEngine&, TRecordingFtpClient& C) { C.Tag = Tag; }; };
+    // The login's system step, as the session asks for it with the start folder it carries; the
+    // client's Tag as the login set it.
+    const auto loginSystem = [](const QString& StartFolder) {
+        return [StartFolder](TTestEngine& E, TRecordingFtpClient& C) {
+            C.Tag = TagLogin;
+            E.Asked({TSessionRequestStep::LoginSystem, StartFolder});
+        };
+    };
     const Row rows[] = {
         {"USER 331 sends the password", ftpUserAsync, 0, 331, {}, {"PassAsync"}, {}, {}, {}},
         {"PASS 230 completes the login", ftpPassAsync, 0, 230, {}, {"PwdAsync"}, "Connected to ftp.example.org",
@@ -86,8 +93,8 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              EXPECT_EQ(W.HistoryClears, 1);
          }},
         {"PWD 257 during the login asks for the system", ftpPwdAsync, 0, 257,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = TagLogin;
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Asked({TSessionRequestStep::LoginFolder});
              C.SetDirResult("/pub/in");
          },
          {"SystAsync"}, "Current Directory is /pub/in/", {},
@@ -95,7 +102,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              EXPECT_EQ(E.State().CurrentRemoteFolder, "/pub/in/");
              EXPECT_EQ(W.History, QStringList{"/pub/in/"});
          }},
-        {"SYST 215 without a start folder lists", ftpSystAsync, 0, 215, tag(TagLogin), {"DirAsync"}, {}, {},
+        {"SYST 215 without a start folder lists", ftpSystAsync, 0, 215, loginSystem({}), {"DirAsync"}, {}, {},
          [](TTestEngine& E, TRecordingFtpClient& C, TRecordingWindow& W) {
              EXPECT_EQ(C.Tag, 0);
              EXPECT_EQ(W.ComboFolder, "/home/");
@@ -105,25 +112,17 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
              EXPECT_EQ(QFileInfo(cache).absolutePath() + "/", win::GetTempPath());
              EXPECT_EQ(C.LocalFileName(), cache);
          }},
-        {"SYST 215 with a start folder changes into it", ftpSystAsync, 0, 215,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = TagLogin;
-             C.SetHostDirName("/pub");
-         },
-         {"CwdAsync /pub"}, {}, {}, {}},
-        {"SYST refused with 500 moves on all the same", ftpSystAsync, 500, 500,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = TagLogin;
-             C.SetHostDirName("/pub");
-         },
-         {"CwdAsync /pub"}, {}, {"error"}, {}},
-        {"SYST 215 after the login does nothing", ftpSystAsync, 0, 215, tag(0), {}, {}, {}, {}},
+        {"SYST 215 with a start folder changes into it", ftpSystAsync, 0, 215, loginSystem("/pub"), {"CwdAsync /pub"}, {},
+         {}, {}},
+        {"SYST refused with 500 moves on all the same", ftpSystAsync, 500, 500, loginSystem("/pub"), {"CwdAsync /pub"}, {},
+         {"error"}, {}},
+        {"SYST 215 after the login does nothing", ftpSystAsync, 0, 215, {}, {}, {}, {}, {}},
         {"CWD 250 asks for the folder", ftpCwdAsync, 0, 250,
-         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
-         "Change Folder to /pub Successful", {}, {}},
+         [](TTestEngine& E, TRecordingFtpClient&) { E.Asked({TSessionRequestStep::ChangingFolder, "/pub"}); },
+         {"PwdAsync"}, "Change Folder to /pub Successful", {}, {}},
         {"CWD 200, taken as done, asks for the folder", ftpCwdAsync, 0, 200,
-         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostDirName("/pub"); }, {"PwdAsync"},
-         "Change Folder to /pub Successful", {}, {}},
+         [](TTestEngine& E, TRecordingFtpClient&) { E.Asked({TSessionRequestStep::ChangingFolder, "/pub"}); },
+         {"PwdAsync"}, "Change Folder to /pub Successful", {}, {}},
         {"PWD 257 after a folder change lists", ftpPwdAsync, 0, 257,
          [](TTestEngine&, TRecordingFtpClient& C) { C.SetDirResult("/pub"); }, {"DirAsync"},
          "Current Directory is /pub/", {}, {}},
@@ -139,89 +138,95 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"error 502 on a folder command only shows the reply", ftpMkdAsync, 502, 502, {}, {}, "* 502 reply 502 MkdAsync",
          {"error"}, {}},
         {"350 shows the reply", ftpRenAsync, 350, 350, {}, {}, "* 350 reply 350 RenAsync", {"error"}, {}},
-        {"TYPE 200 with Tag 10 starts the download", ftpTypeSetAsync, 0, 200,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = int(TSessionStep::Download);
+        {"TYPE 200 before a download starts the download", ftpTypeSetAsync, 0, 200,
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             C.SetBinary(false);
+             E.Transfers().DownloadFile("/l/a.bin", "a.bin", -1, {});
+             ASSERT_EQ(C.Requests, QStringList{"TypeBinaryAsync"});
+             ASSERT_EQ(C.Tag, int(TSessionStep::Download));
              C.SetBinary(true);
              C.ConfirmType();
-             C.SetLocalFileName("/l/a.bin");
-             C.SetHostFileName("a.bin");
+             C.Requests.clear();
          },
          {"GetAsync a.bin"}, "TypeSet to Binary", {},
-         [](TTestEngine&, TRecordingFtpClient& C, TRecordingWindow&) { EXPECT_EQ(C.Tag, 0); }},
-        {"TYPE 200 with Tag 17 starts the upload", ftpTypeSetAsync, 0, 200,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = int(TSessionStep::Upload);
+         [](TTestEngine&, TRecordingFtpClient& C, TRecordingWindow&) {
+             EXPECT_EQ(C.Tag, 0);
+             EXPECT_EQ(C.LocalFileName(), "/l/a.bin");
+         }},
+        {"TYPE 200 before an upload starts the upload", ftpTypeSetAsync, 0, 200,
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             C.SetBinary(false);
+             E.Transfers().UploadFile("/l/a.bin", "a.bin");
+             ASSERT_EQ(C.Tag, int(TSessionStep::Upload));
              C.SetBinary(true);
              C.ConfirmType();
-             C.SetLocalFileName("/l/a.bin");
-             C.SetHostFileName("a.bin");
+             C.Requests.clear();
          },
          {"PutAsync a.bin"}, "TypeSet to Binary", {}, {}},
-        {"TYPE 200 with Tag 0 only shows the type", ftpTypeSetAsync, 0, 200,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.Tag = 0;
-             C.SetBinary(false);
+        {"TYPE 200 of the transfer type command only shows the type", ftpTypeSetAsync, 0, 200,
+         [](TTestEngine& E, TRecordingFtpClient& C) {
+             E.Folders().SetTransferType(false);
+             C.Requests.clear();
          },
          {}, "TypeSet to ASCII", {}, {}},
         {"MKD 257 while an upload recurses changes into the new folder", ftpMkdAsync, 0, 257,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Upload, {}, true);
-             C.SetHostFileName("new");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::Upload, {}, true);
+             E.Asked({TSessionRequestStep::MakingFolder, "new"});
          },
          {"CwdAsync new"}, "Successfully created \"new\" remote folder", {},
          [](TTestEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.Tree, QStringList{"created new"}); }},
         {"MKD 257 otherwise lists", ftpMkdAsync, 0, 257,
-         [](TTestEngine&, TRecordingFtpClient& C) { C.SetHostFileName("new"); }, {"DirAsync"}, {}, {}, {}},
+         [](TTestEngine& E, TRecordingFtpClient&) { E.Asked({TSessionRequestStep::MakingFolder, "new"}); }, {"DirAsync"},
+         {}, {}, {}},
         {"MKD 550 ends the queue", ftpMkdAsync, 550, 550,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
-             C.SetHostFileName("new");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
+             E.Asked({TSessionRequestStep::MakingFolder, "new"});
          },
          {}, "* 550 reply", {"error"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
         {"CWD 550 stops the queue and forgets the folder after the listing", ftpCwdAsync, 550, 550,
          [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Download, {{"/home/x", false}}, false);
-             C.SetHostDirName("/gone");
+             E.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false);
+             E.Asked({TSessionRequestStep::ChangingFolder, "/gone"});
              C.SetDirResult("/home");
          },
          {"DirAsync"}, "Current Directory is /home/", {"error"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow& W) {
              EXPECT_TRUE(W.Panels[3].contains("* 550 reply"));
              EXPECT_TRUE(E.Job().Queue().empty());
-             EXPECT_EQ(E.Job().AfterRequest(), TSessionStep::DropMissingFolder);
-             EXPECT_EQ(E.Job().MissingFolder(), "/gone");
+             EXPECT_EQ(E.Request().AfterRequest, TSessionStep::DropMissingFolder);
+             EXPECT_EQ(E.Request().MissingFolder, "/gone");
          }},
         {"GET 550 skips the file and fetches the next", ftpGetAsync, 550, 550,
          [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Download, {{"/home/b", false}, {"/home/c", false}}, false);
-             C.SetHostFileName("b");
+             E.StartQueue(TSessionStep::Download, {{"/home/b", false}, {"/home/c", false}}, false);
+             E.Asked({TSessionRequestStep::Downloading, "b"});
              C.SetBinary(true);
              C.ConfirmType();
          },
          {"GetAsync c"}, "* 550 reply", {"error"}, {}},
         {"the end of a download that walked through folders sums up the list again", ftpGetAsync, 0, 226,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
-             C.SetHostFileName("f");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::Download, {{"/home/f", false}}, true);
+             E.Asked({TSessionRequestStep::Downloading, "f"});
          },
          {}, "File Download of f Successful", {"get", "completed"},
          [](TTestEngine&, TRecordingFtpClient&, TRecordingWindow& W) { EXPECT_EQ(W.SummariesShown, 1); }},
         {"426 ends the queue without the completion sound", ftpGetAsync, 426, 426,
-         [](TTestEngine& E, TRecordingFtpClient&) { E.Job().StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
+         [](TTestEngine& E, TRecordingFtpClient&) { E.StartQueue(TSessionStep::Download, {{"/home/x", false}}, false); }, {},
          "* 426 reply 426 GetAsync", {"error"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) { EXPECT_TRUE(E.Job().Queue().empty()); }},
         {"a refused upload of a queue is named, and the list fetched again", ftpPutAsync, 550, 550,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}}, false);
-             C.SetLocalFileName("/l/a.txt");
-             C.SetHostFileName("a.txt");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::Upload, {{"/l/a.txt", false}}, false);
+             E.Asked({TSessionRequestStep::Uploading, "a.txt", "/l/a.txt"});
          },
          {"PwdAsync"}, "* '/l/a.txt' could not be uploaded: 550 reply", {"error", "error"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
              EXPECT_TRUE(E.Job().Queue().empty());
-             EXPECT_EQ(E.Job().TakeRefusal(), "* '/l/a.txt' could not be uploaded: 550 reply");
+             EXPECT_EQ(E.Record().TakeRefusal(), "* '/l/a.txt' could not be uploaded: 550 reply");
          }},
         {"a refused listing says why and leaves none of the last folder's entries", ftpDirAsync, 550, 550,
          [](TTestEngine& E, TRecordingFtpClient&) {
@@ -247,44 +252,39 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         {"QUIT ends the session", ftpQuitAsync, 0, 221, {}, {"AbortAsync"}, "Disconnected from ftp.example.org",
          {"completed"}, {}},
         {"a single upload refreshes the listing", ftpPutAsync, 0, 226,
-         [](TTestEngine&, TRecordingFtpClient& C) {
-             C.SetLocalFileName("/l/up.txt");
-             C.SetHostFileName("up.txt");
-         },
+         [](TTestEngine& E, TRecordingFtpClient&) { E.Asked({TSessionRequestStep::Uploading, "up.txt", "/l/up.txt"}); },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"}, {}},
         {"an upload's end leaves a missing folder waiting for the listing", ftpPutAsync, 0, 226,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().DropMissingFolderAfterListing("/home/gone/");
-             C.SetLocalFileName("/l/up.txt");
-             C.SetHostFileName("up.txt");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.Record().DropMissingFolderAfterListing("/home/gone/");
+             E.Asked({TSessionRequestStep::Uploading, "up.txt", "/l/up.txt"});
          },
          {"PwdAsync"}, "File Upload of up.txt Successful", {"put"},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
-             EXPECT_EQ(E.Job().AfterRequest(), TSessionStep::DropMissingFolder);
+             EXPECT_EQ(E.Request().AfterRequest, TSessionStep::DropMissingFolder);
          }},
         {"DELE 250 deletes the next queued file", ftpDeleAsync, 0, 250,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
-             C.SetHostFileName("a");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
+             E.Asked({TSessionRequestStep::DeletingFile, "a"});
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
         {"DELE 257, taken as done, deletes the next queued file", ftpDeleAsync, 0, 257,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
-             C.SetHostFileName("a");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::DeleteFile, {{"/home/a", false}, {"/home/b", false}}, false);
+             E.Asked({TSessionRequestStep::DeletingFile, "a"});
          },
          {"DeleAsync b"}, "Successfully deleted 'a'", {}, {}},
         {"RMD 257, taken as done, goes on with the queue", ftpRmdAsync, 0, 257,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
-             E.Job().StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
-             C.SetHostFileName("d");
+         [](TTestEngine& E, TRecordingFtpClient&) {
+             E.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
+             E.Asked({TSessionRequestStep::RemovingFolder, "d"});
          },
          {"DeleAsync b"}, "Successfully deleted 'd' remote folder", {}, {}},
         {"RNTO 200, taken as done, renames the row", ftpRenAsync, 0, 200,
-         [](TTestEngine& E, TRecordingFtpClient& C) {
+         [](TTestEngine& E, TRecordingFtpClient&) {
              E.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
-             C.SetHostFileName("old.txt");
-             C.SetLocalFileName("new.txt");
+             E.Asked({.Step = TSessionRequestStep::Renaming, .Remote = "old.txt", .NewName = "new.txt"});
          },
          {}, "Successfully Renamed 'old.txt' to 'new.txt'", {},
          [](TTestEngine& E, TRecordingFtpClient&, TRecordingWindow&) {
@@ -292,7 +292,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
          }},
         {"RMD 550 goes on with the queue", ftpRmdAsync, 550, 550,
          [](TTestEngine& E, TRecordingFtpClient&) {
-             E.Job().StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
+             E.StartQueue(TSessionStep::DeleteFolder, {{"/home/d/", true}, {"/home/b", false}}, false);
          },
          {"DeleAsync b"}, "* 550 reply", {"error"}, {}},
         {"a refused command says so", ftpQuoteAsync, 550, 550, {}, {}, "* 550 reply", {"error"}, {}},
@@ -300,7 +300,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Client.Tag = 0;
-        Client.SetHostDirName({});
+        Engine.Asked({});
         Client.Requests.clear();
         Window.Panels[3].clear();
         Window.Tree.clear();
@@ -308,7 +308,7 @@ TEST_F(RequestDone, TableOfRequestsRepliesAndErrors)
         Player.Played.clear();
         Engine.State().ResetTransferQueue(false, false);
         Engine.State().CurrentRemoteFolder = "/home/";
-        Engine.Job().TakeAfterRequest();
+        Engine.Record().TakeAfterRequest(TSessionStep::DropMissingFolder);
         Window.HistoryClears = 0;
         Window.SummariesShown = 0;
         Window.RemoteListChanges = 0;
@@ -342,9 +342,8 @@ TEST_F(RequestDone, ARefusedDeletionStaysInViewAfterTheListingThatEndsIt)
         SCOPED_TRACE(c.panel3.toStdString());
         Client.Requests.clear();
         Player.Played.clear();
-        Engine.Delete({{"/home/a", false}, {"/home/b", false}, {"/home/c", false}});
+        Engine.Transfers().Delete({{"/home/a", false}, {"/home/b", false}, {"/home/c", false}});
         for (const QString name : {"a", "b", "c"}) {
-            Client.SetHostFileName(name);
             if (c.refused.contains(name))
                 Done(ftpDeleAsync, 550, 550, "550 Not enough privileges.");
             else
@@ -374,7 +373,7 @@ TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
     Client.OpenControl(server.Port());
     ASSERT_TRUE(pumpUntil([&] { return Client.Connected(); }));
     const std::vector<TQueueEntry> list = {{"/home/a.bin", false}, {"/home/b.bin", false}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     if (Client.Requests.last() == "TypeBinaryAsync") {
         Client.ConfirmType();
         Done(ftpTypeSetAsync, 0, 200);
@@ -383,7 +382,7 @@ TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
     Client.SetRequestType(ftpGetAsync);
     Window.UI.Skip = true;
     bool abort = false;
-    Engine.FtpClientProgress(10, abort);
+    Engine.Events().FtpClientProgress(10, abort);
     EXPECT_TRUE(abort);
     EXPECT_FALSE(Window.UI.Skip);
 
@@ -391,7 +390,7 @@ TEST_F(RequestDone, ACancelOfTheRunningFileAloneGoesOnWithTheQueue)
     EXPECT_EQ(Client.Requests.last(), "GetAsync b.bin");
     Done(ftpGetAsync, 0, 226);
     EXPECT_EQ(LastPanel3(), "* '/home/a.bin' could not be downloaded: cancelled by the user");
-    EXPECT_EQ(Engine.Job().QueueStep(), TSessionStep::None);
+    EXPECT_EQ(Engine.Request().Queue, TSessionStep::None);
 }
 
 // An upload that fails, whatever failed, fetches the listing of its folder again: the server may
@@ -406,8 +405,7 @@ TEST_F(RequestDone, AFailedUploadFetchesTheListingAgain)
           {"up.bin", 550, QStringList{"PwdAsync"}}, {"/elsewhere/page.html", 452, QStringList{}}}) {
         SCOPED_TRACE(error);
         Client.Requests.clear();
-        Client.SetLocalFileName(Tree.Path("local/up.bin"));
-        Client.SetHostFileName(remote);
+        Engine.Asked({TSessionRequestStep::Uploading, remote, Tree.Path("local/up.bin")});
         Done(ftpPutAsync, error, error);
         EXPECT_EQ(Client.Requests, requests);
     }
@@ -439,7 +437,7 @@ TEST_F(RequestDone, ARefusedFolderChangeShowsTheReplyThroughTheListing)
         SCOPED_TRACE(c.response);
         Window.Tree.clear();
         Client.Requests.clear();
-        Client.SetHostDirName(c.folder);
+        Engine.Asked({TSessionRequestStep::ChangingFolder, c.folder});
         Client.SetDirResult("/home");
         Done(ftpCwdAsync, 550, 550, c.response);
         ASSERT_EQ(Client.Requests, QStringList{"DirAsync"});
@@ -478,7 +476,7 @@ TEST_F(RequestDone, AFailedDownloadLeavesNoFileThatLooksWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString local = Tree.Path("local/") + c.name;
-        Engine.DownloadFile(local, c.name, 10);
+        Engine.Transfers().DownloadFile(local, c.name, 10, {});
         ASSERT_EQ(Client.LocalFileName(), local);
         // What the client writes into a file it creates.
         if (!QFileInfo::exists(local))
@@ -512,7 +510,9 @@ TEST_F(RequestDone, TheLocalPaneIsToldOfTheFileEachDownloadWroteHoweverItEnded)
         const QString local = Tree.Path("local/") + c.name;
         Tree.File(QStringLiteral("local/") + c.name, "part");
         Pane.Written.clear();
-        Client.SetLocalFileName(local);
+        Engine.Asked({.Step = c.request == ftpGetAsync ? TSessionRequestStep::Downloading : TSessionRequestStep::Uploading,
+                      .Remote = c.name,
+                      .Local = local});
         Done(c.request, c.error, c.reply);
         EXPECT_EQ(Pane.Written, c.told ? QStringList{local} : QStringList{});
     }
@@ -520,7 +520,7 @@ TEST_F(RequestDone, TheLocalPaneIsToldOfTheFileEachDownloadWroteHoweverItEnded)
 
 TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 {
-    Client.SetHostDirName("/pub");
+    Engine.Asked({TSessionRequestStep::Connecting, "/pub"});
     Done(ftpConnectAsync, 0, 230);
     Client.SetDirResult("/home/bob");
     Done(ftpPwdAsync, 0, 257);
@@ -535,14 +535,14 @@ TEST_F(RequestDone, LoginWithAStartFolderListsAfterTheSecondFolderReply)
 
 TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
 {
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     const QString cache = Engine.State().GetDirResultList().at("/home/");
     QFile file(cache);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("-rw-r--r--   1 u g     3000 Jan 15 10:30 a.txt\r\n"
                "drwxr-xr-x   2 u g     4096 Jan 15 10:30 sub\r\n");
     file.close();
-    Engine.Job().DropMissingFolderAfterListing("/home/gone/");
+    Engine.Record().DropMissingFolderAfterListing("/home/gone/");
 
     Done(ftpDirAsync, 0, 226);
     ASSERT_EQ(Engine.RemoteList().Count(), 3);
@@ -550,10 +550,10 @@ TEST_F(RequestDone, ListingFillsTheListFromItsCacheFileAndForgetsAMissingFolder)
     EXPECT_EQ(Engine.RemoteList().Row(2).Caption(), "a.txt");
     EXPECT_EQ(Window.TreeFolder, "/home/");
     EXPECT_EQ(Window.Tree, QStringList{"removed /home/gone/"});
-    EXPECT_EQ(Engine.Job().AfterRequest(), TSessionStep::None);
+    EXPECT_EQ(Engine.Request().AfterRequest, TSessionStep::None);
 
     // A newer listing of the same folder replaces the older cache file.
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     EXPECT_FALSE(QFileInfo::exists(cache));
 }
 
@@ -562,7 +562,7 @@ TEST_F(RequestDone, AListingCacheFileThatCannotBeMadeEndsTheListingDisplay)
     Tree.File("not-a-folder", "");
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", Tree.Path("not-a-folder").toUtf8());
-    Engine.ListCurrentFolder();
+    Engine.Listing().ListCurrentFolder();
     if (saved.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -577,13 +577,13 @@ TEST_F(RequestDone, QuoteFollowedByARenameAndTheRenameUpdatesTheList)
 {
     Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"}, false);
     Engine.RemoteList().SetFocused(1);
-    Engine.Job().FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
-    Client.SetLocalFileName("SITE CHMOD 644 old.txt");
+    Engine.Record().FollowPermissionCommand("old.txt", "-rw-r--r--", "new.txt");
+    Engine.Asked({.Step = TSessionRequestStep::SendingCommand, .Command = "SITE CHMOD 644 old.txt"});
     Done(ftpQuoteAsync, 0, 200);
     EXPECT_EQ(Window.Panels[3].first(), "SITE CHMOD 644 old.txt Successful");
     EXPECT_EQ(Client.Requests, QStringList{"RenAsync old.txt new.txt"});
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(Engine.Job().PendingRenameTarget(), "");
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+    EXPECT_EQ(Engine.Request().AfterListing.RenameTarget, "");
 
     Done(ftpRenAsync, 0, 250);
     EXPECT_EQ(LastPanel3(), "Successfully Renamed 'old.txt' to 'new.txt'");
@@ -621,15 +621,15 @@ TEST_F(RequestDone, APermissionCommandSetsTheModeOnlyWhenTakenAndTheRenameFollow
         const QString before = Engine.RemoteList().Row(row).Attributes();
         const QString after = before.left(1) + "rwxr-xr-x";
         Client.Requests.clear();
-        Engine.Job().FollowPermissionCommand(c.entry, after, "new");
-        Client.SetLocalFileName(QString("SITE CHMOD 755 ") + c.entry);
+        Engine.Record().FollowPermissionCommand(c.entry, after, "new");
+        Engine.Asked({.Step = TSessionRequestStep::SendingCommand, .Command = QString("SITE CHMOD 755 ") + c.entry});
         Done(ftpQuoteAsync, c.error, c.error == 0 ? 200 : c.error);
         EXPECT_EQ(Engine.RemoteList().Row(row).Attributes(), c.modeTaken ? after : before);
         EXPECT_EQ(Client.Requests, c.renamed ? QStringList{QString("RenAsync ") + c.entry + " new"} : QStringList{});
-        EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
+        EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
 
         Client.Requests.clear();
-        Client.SetLocalFileName("NOOP");
+        Engine.Asked({.Step = TSessionRequestStep::SendingCommand, .Command = "NOOP"});
         Done(ftpQuoteAsync, 0, 200);
         EXPECT_TRUE(Client.Requests.isEmpty()) << Client.Requests.join(", ").toStdString();
     }
@@ -656,8 +656,7 @@ TEST_F(RequestDone, ARenameChangesTheListOnlyForTheCurrentFolder)
                                           "-rw-r--r--   1 u g     3000 Jan 15 10:30 old.txt"},
                                          false);
         Window.Tree.clear();
-        Client.SetHostFileName(c.from);
-        Client.SetLocalFileName(c.to);
+        Engine.Asked({.Step = TSessionRequestStep::Renaming, .Remote = c.from, .NewName = c.to});
         Done(ftpRenAsync, 0, 250);
         QStringList captions;
         for (int i = 1; i < Engine.RemoteList().Count(); ++i)
@@ -686,7 +685,7 @@ TEST_F(RequestDone, ARenamedFolderAboveTheCurrentOneIsEnteredUnderItsNewPath)
         SCOPED_TRACE(c.current);
         Engine.State().CurrentRemoteFolder = c.current;
         Client.Requests.clear();
-        Engine.RemoteFolderRenamed(c.from, "/moved/");
+        Engine.Folders().RemoteFolderRenamed(c.from, "/moved/");
         EXPECT_EQ(Engine.State().CurrentRemoteFolder, c.folder);
         const bool moved = c.folder != QString(c.current);
         EXPECT_EQ(Client.Requests, moved ? QStringList{QString("CwdAsync ") + c.folder} : QStringList{});
@@ -716,10 +715,10 @@ TEST_F(RequestDone, FolderThatCannotBeCreatedAsksForAnotherName)
     // A yes asks for the other name and makes that folder.
     for (const auto& [button, requests] : {std::pair{"&Yes", QStringList{"MkdAsync other"}}, {"&No", QStringList{}}}) {
         SCOPED_TRACE(button);
-        Client.SetHostFileName("/home/taken");
+        Engine.Asked({TSessionRequestStep::MakingFolder, "/home/taken"});
         Client.Requests.clear();
         Window.UI.Inputs = {"other"};
-        Engine.Job().StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
+        Engine.StartQueue(TSessionStep::Upload, {{"/l/x", false}}, false);
         QString asked;
         TScriptedPrompts prompts;
         prompts.Then([&, button = QString(button)](QDialog& Dialog) {
@@ -748,7 +747,7 @@ TEST_F(RequestDone, BackgroundExceptionAsksWhetherToReset)
         });
         Exception error("socket gone");
         bool canClose = !reset;
-        Engine.FtpClientBgException(error, canClose);
+        Engine.Events().FtpClientBgException(error, canClose);
         EXPECT_EQ(canClose, reset);
         EXPECT_TRUE(asked.contains("Client Background Exception: socket gone\r\nWould you like to reset the server connection?") ||
                     asked.contains("Client Background Exception: socket gone\nWould you like to reset the server connection?"))
@@ -761,7 +760,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
     Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/link/", true, true, "elsewhere"}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync link"});
     EXPECT_EQ(Pane.Folder, Tree.Path("local/link"));
 
@@ -787,7 +786,7 @@ TEST_F(RequestDone, RecursionLeavesAFolderThatTurnsOutToBeAnAncestor)
 TEST_F(RequestDone, ADeletionLeavesAFolderThatTurnsOutToBeAnAncestor)
 {
     Engine.State().CurrentRemoteFolder = "/base/";
-    Engine.Delete({{"/base/sub/", true}});
+    Engine.Transfers().Delete({{"/base/sub/", true}});
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync sub"});
 
     Done(ftpCwdAsync, 0, 250);
@@ -810,7 +809,7 @@ TEST_F(RequestDone, RecursionNeverFollowsALinkBackIntoItsTree)
         SCOPED_TRACE(target.toStdString());
         Client.Requests.clear();
         const std::vector<TQueueEntry> list = {{"/base/link/", true, true, target}};
-        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+        ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
         EXPECT_TRUE(Client.Requests.isEmpty());
         EXPECT_TRUE(LastLogLine().startsWith("* The link '/base/link/' is not followed")) << LastLogLine().toStdString();
         EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/link")));
@@ -824,14 +823,14 @@ TEST_F(RequestDone, ALocalFileInTheWayOfAFolderIsNamedAndTheRestGoesOn)
     Tree.File("local/docs", "a file where the folder would go");
     Engine.State().CurrentRemoteFolder = "/base/";
     const std::vector<TQueueEntry> list = {{"/base/docs/", true}, {"/base/more/", true}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
     EXPECT_EQ(Client.Requests, QStringList{"CwdAsync more"});
     EXPECT_EQ(LastLogLine(), "* '/base/docs/' is left out: the local file '" + Tree.Path("local/docs") + "' has its name");
 
     const std::vector<TQueueEntry> alone = {{"/base/docs/", true}};
     Pane.Folder = Tree.Path("local");
     Client.Requests.clear();
-    ASSERT_TRUE(Engine.DownloadSelection(&alone, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&alone, true, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_EQ(LastPanel3(), "* '/base/docs/' could not be downloaded: the local file '" + Tree.Path("local/docs") +
                                 "' has its name");

@@ -13,7 +13,7 @@
 #include "support/test_engine.h"
 #include "support/vsftpd_write_fixture.h"
 
-#include "ftp/client/ftp_request_wrappers.h"
+#include "ftp/client/ftp_client2.h"
 #include "platform/messages/messages.h"
 #include "platform/system/name_encoding.h"
 
@@ -102,7 +102,7 @@ class SessionServer : public TSessionTest {
 protected:
     SessionServer()
     {
-        Engine.BindClientEvents();
+        Engine.Events().Bind();
         UseEventSounds();
         Settings().TransferMode = 1;
         Settings().OverwritePrompt = false;
@@ -112,7 +112,7 @@ protected:
     ~SessionServer() override
     {
         if (Client.Connected()) {
-            FtpDisconnect(Client);
+            Engine.Connection().Disconnect();
             pumpUntil([&] { return !Client.Connected(); });
         }
     }
@@ -147,8 +147,8 @@ protected:
         Client.SetUserName(User);
         Client.SetPassWord(Password);
         Client.SetPassive(true);
-        Engine.SelectSite(QStringLiteral("loopback"));
-        FtpConnect(Client);
+        Engine.Connection().SelectSite(QStringLiteral("loopback"));
+        Engine.Connection().Connect();
         return Settled([&] { return !Window.TreeFolder.isEmpty(); });
     }
 
@@ -156,7 +156,7 @@ protected:
     bool ChangeTo(const QString& Folder)
     {
         Window.TreeFolder.clear();
-        FtpChangeDir(Client, Folder);
+        Engine.Folders().ChangeFolder(Folder);
         return Settled([&] { return !Window.TreeFolder.isEmpty(); });
     }
 
@@ -249,7 +249,7 @@ TEST_F(SessionServer, ALoginIsAskedForAgainOnlyWhileItsConnectionLasts)
         Client.SetPort(QString::number(server.Port()));
         Client.SetUserName("bob");
         Client.SetPassWord("pw");
-        FtpConnect(Client);
+        Engine.Connection().Connect();
         ASSERT_TRUE(pumpUntil([&] { return server.Finished() && !Client.Connected() && win::QueuedMessageCount() == 0; },
                               30000));
         EXPECT_EQ(server.Failure(), "");
@@ -269,7 +269,7 @@ TEST_F(SessionServer, RecursiveDownloadCopiesTheTreeAndComesBackToItsBase)
     ASSERT_TRUE(Connect(*server));
     Select({"top"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_TRUE(SameTrees(Home + "/top", Tree.Path("local/top")));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/sub1", "top/sub1/b.bin", "top/sub1/deep",
@@ -290,7 +290,7 @@ TEST_F(SessionServer, RecursiveUploadMakesEveryFolderEvenAnEmptyOne)
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/up")};
 
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") > 0; }));
     EXPECT_TRUE(SameTrees(Tree.Path("local/up"), Home + "/up"));
     EXPECT_TRUE(QFileInfo(Home + "/up/empty").isDir());
@@ -307,7 +307,7 @@ TEST_F(SessionServer, QueueSkipsAFileDeletedAfterTheListing)
     ASSERT_TRUE(QFile::remove(Home + "/2.txt"));
     Select({"1.txt", "2.txt", "3.txt"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, false, {}));
     ASSERT_TRUE(Settled([&] { return Engine.Job().Queue().empty() && LastSound() == "error"; }));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"1.txt", "3.txt"}));
     EXPECT_TRUE(Window.Panels[3].contains("* 550 No such file or directory.")) << Window.Panels[3].join('\n').toStdString();
@@ -372,15 +372,15 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
         const std::vector<TQueueEntry> list = {{"/a.bin", false}, {"/b.bin", false}};
         // The window asked to cancel the running file alone; the first file's first bytes take it.
         Window.UI.Skip = true;
-        ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
-        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+        ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
+        ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None; }))
             << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_EQ(Window.Panels[3].last(), "* '/a.bin' could not be downloaded: cancelled by the user");
         EXPECT_TRUE(LogHas("* '/a.bin' is left out: cancelled by the user")) << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_FALSE(Window.UI.Skip);
         EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"b.bin"});
         EXPECT_EQ(ReadRaw(QFile::encodeName(Tree.Path("local/b.bin"))), "bbb");
-        FtpDisconnect(Client);
+        Engine.Connection().Disconnect();
         ASSERT_TRUE(Settled([&] { return server.Finished() && !Client.Connected(); }));
         EXPECT_EQ(server.Failure(), "");
     }
@@ -402,8 +402,8 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     const QString incomplete = "426 Transfer incomplete: 100000 of 200000 bytes received.";
     const auto downloadRow = [&](const QString& Name) {
         const int row = Engine.RemoteList().IndexOfCaption(Name);
-        Engine.SelectRemoteRows({row}, row);
-        return Engine.DownloadSelection(nullptr, true, {});
+        Engine.Listing().SelectRemoteRows({row}, row);
+        return Engine.Transfers().DownloadSelection(nullptr, true, {});
     };
     bool opened = false;
     const struct {
@@ -417,8 +417,9 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
          "* '/tree/deep.bin' could not be downloaded: " + incomplete},
         {"a document",
          [&] {
-             Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
-             Engine.DownloadFile(Tree.Path("local/page.bin"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+             Engine.Transfers().DownloadFile(Tree.Path("local/page.bin"), "half.bin",
+                                             Engine.RemoteList().GetRemoteFileSize("half.bin"),
+                                             [&](const QString&, const QString&) { opened = true; });
              return true;
          },
          Tree.Path("local/page.bin"), "* " + incomplete},
@@ -428,7 +429,7 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
         Player.Played.clear();
         Pane.Written.clear();
         ASSERT_TRUE(c.start());
-        ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+        ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
             << Engine.Log().Lines().join('\n').toStdString();
         EXPECT_TRUE(Window.Panels[3].last().startsWith(c.status)) << Window.Panels[3].last().toStdString();
         EXPECT_FALSE(QFileInfo::exists(c.local));
@@ -440,9 +441,9 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     Player.Played.clear();
     const int first = Engine.RemoteList().IndexOfCaption("half.bin");
     const int second = Engine.RemoteList().IndexOfCaption("half2.bin");
-    Engine.SelectRemoteRows({first, second}, first);
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+    Engine.Listing().SelectRemoteRows({first, second}, first);
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, true, {}));
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
         << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_TRUE(Window.Panels[3].last().startsWith("* " + incomplete)) << Window.Panels[3].last().toStdString();
     const QStringList log = Engine.Log().Lines();
@@ -458,8 +459,8 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     // In ASCII mode, where what the file holds is compared, the same: no document, no file.
     Settings().TransferMode = 0;
     Player.Played.clear();
-    Engine.SetOpenAfterDownload([&](const QString&, const QString&) { opened = true; });
-    Engine.DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"));
+    Engine.Transfers().DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"),
+                                    [&](const QString&, const QString&) { opened = true; });
     ASSERT_TRUE(Settled([&] { return LastSound() == "error"; })) << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(Window.Panels[3].last().startsWith("* " + incomplete)) << Window.Panels[3].last().toStdString();
@@ -484,9 +485,9 @@ TEST_F(SessionServer, ADownloadOntoAFullDiskEndsWithItsCauseAndLeavesTheFolderAs
         {
             const FileSizeLimit full(64 * 1024);
             const int row = Engine.RemoteList().IndexOfCaption("big.bin");
-            Engine.SelectRemoteRows({row}, row);
-            ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
-            ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error"; }))
+            Engine.Listing().SelectRemoteRows({row}, row);
+            ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, true, {}));
+            ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error"; }))
                 << Engine.Log().Lines().join('\n').toStdString();
         }
         EXPECT_TRUE(Window.Panels[3].last().startsWith("* 426 Cannot write to file \"" + local + "\""))
@@ -552,13 +553,13 @@ TEST_F(SessionServer, FailuresInsideATreeAreTriedOnceMoreThenCountedAndNamed)
     ASSERT_TRUE(Connect(server.Port(), "bob", "pw"));
 
     const std::vector<TQueueEntry> list = {{"/top/", true}};
-    ASSERT_TRUE(Engine.DownloadSelection(&list, true, {}));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None; }))
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(&list, true, {}));
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None; }))
         << server.Failure().toStdString() << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be downloaded; see the log");
     EXPECT_EQ(Player.Played.count(Tree.Path("completed.wav")), 0);
     EXPECT_EQ(LastSound(), "error");
-    FtpDisconnect(Client);
+    Engine.Connection().Disconnect();
     ASSERT_TRUE(pumpUntil([&] { return server.Finished(); }));
     EXPECT_EQ(server.Failure(), "");
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/b.bin", "top/c.bin", "top/sub"}));
@@ -582,7 +583,7 @@ TEST_F(SessionServer, RecursiveDeleteKeepsTheSiblingsAndNeverChangesUpByName)
     std::vector<TQueueEntry> doomed;
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
 
-    Engine.Delete(doomed);
+    Engine.Transfers().Delete(doomed);
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("gone") < 0; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"keep", "keep.txt", "keep/z.txt"}));
     EXPECT_FALSE(LogHas("> CWD .."));
@@ -604,7 +605,7 @@ TEST_F(SessionServer, CancelAtTheReplaceQuestionEndsATreeUpload)
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/up")};
 
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"up", "up/a_sub", "up/a_sub/x.txt"}));
     QFile asked(Home + "/up/a_sub/x.txt");
@@ -631,11 +632,11 @@ TEST_F(SessionServer, NamesThatAreNotUtf8UploadByteForByte)
     ASSERT_TRUE(Connect(*server));
 
     Pane.Selected = {DecodeName(local + "/" + cafe)};
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
     ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().Count() == 2; }));
     Pane.Selected = {DecodeName(local + "/" + folder)};
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && Engine.RemoteList().Count() == 3; }));
 
     const QByteArray home = EncodeName(Home);
     for (const QByteArray& name : {cafe, folder + "/" + cafe})
@@ -657,7 +658,7 @@ TEST_F(SessionServer, ACancelledUploadTellsWhatReachedTheServerAndListsIt)
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/big.bin")};
 
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
     ASSERT_TRUE(pumpUntil([&] { return Client.TransferPhase() == ftpTransferRunning && Client.ByteCount() > 0; }));
     Window.UI.Abort = true;
     ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("big.bin") > 0; }))
@@ -685,7 +686,7 @@ TEST_F(SessionServer, ARefusedDocumentUploadRefreshesTheListAndKeepsItsFailureIn
     WriteFile(Home + "/site/meanwhile.txt", "m");
 
     QString failure = "not told";
-    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    Engine.Documents().UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
     ASSERT_TRUE(Settled([&] { return Engine.RemoteList().IndexOfCaption("meanwhile.txt") > 0; }))
         << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_TRUE(failure.startsWith("550 ")) << failure.toStdString();
@@ -695,7 +696,7 @@ TEST_F(SessionServer, ARefusedDocumentUploadRefreshesTheListAndKeepsItsFailureIn
     // The folder has gone meanwhile: its listing fails too, and the failure kept for it does not
     // come back with the listing of another folder.
     ASSERT_TRUE(QDir(Home + "/site").removeRecursively());
-    Engine.UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
+    Engine.Documents().UploadDocument(Tree.Path("local/index.html"), "/site/index.html", false, [&](const QString& F) { failure = F; });
     ASSERT_TRUE(Settled([&] { return Engine.RemoteList().Count() == 1; })) << Engine.Log().Lines().join('\n').toStdString();
     ASSERT_TRUE(ChangeTo("/"));
     EXPECT_EQ(Window.Panels[3].last(), "Current Directory is /");
@@ -710,7 +711,7 @@ TEST_F(SessionServer, FilesDroppedOnAFolderRowGoIntoThatFolder)
     ASSERT_TRUE(Connect(*server));
     Pane.Selected = {Tree.Path("local/one.txt"), Tree.Path("local/two.txt")};
 
-    Engine.RemoteListDrop(Engine.RemoteList().IndexOfCaption("inbox"));
+    Engine.Transfers().RemoteListDrop(Engine.RemoteList().IndexOfCaption("inbox"));
     ASSERT_TRUE(Settled([&] { return LastSound() == "put" && Engine.RemoteList().IndexOfCaption("two.txt") > 0; }));
     EXPECT_EQ(TreeOf(Home), (QStringList{"inbox", "inbox/one.txt", "inbox/two.txt"}));
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "/inbox/");
@@ -738,7 +739,7 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     const QStringList around = QDir(Tree.Path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     Select({"hostile"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_EQ(TreeOf(Tree.Path("outer")), (QStringList{"target", "target/hostile", "target/hostile/good.txt"}));
     EXPECT_EQ(QDir(Tree.Path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
@@ -749,9 +750,9 @@ TEST_F(SessionServer, HostileListingWritesAndDeletesNothingOutsideItsFolder)
     Select({"hostile"});
     std::vector<TQueueEntry> doomed;
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
-    Engine.Delete(doomed);
+    Engine.Transfers().Delete(doomed);
     // The links the listing names are not there: their deletion is refused, and counted.
-    ASSERT_TRUE(Settled([&] { return Engine.Job().QueueStep() == TSessionStep::None && LastSound() == "error" &&
+    ASSERT_TRUE(Settled([&] { return Engine.Request().Queue == TSessionStep::None && LastSound() == "error" &&
                                      Engine.RemoteList().IndexOfCaption("hostile") < 0; }))
         << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_EQ(Window.Panels[3].last(), "2 entries could not be deleted; see the log");
@@ -778,7 +779,7 @@ TEST_F(SessionServer, VsftpdRecursiveDownloadCopiesTheTree)
     ASSERT_TRUE(ChangeTo(remoteHome));
     Select({"top"});
 
-    ASSERT_TRUE(Engine.DownloadSelection(nullptr, true, {}));
+    ASSERT_TRUE(Engine.Transfers().DownloadSelection(nullptr, true, {}));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed"; }));
     EXPECT_TRUE(SameTrees(Home + "/top", Tree.Path("local/top")));
     EXPECT_EQ(TreeOf(Tree.Path("local")), (QStringList{"top", "top/a.txt", "top/empty", "top/sub", "top/sub/b.bin"}));
@@ -798,7 +799,7 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
     ASSERT_TRUE(ChangeTo(remoteHome));
     Pane.Selected = {Tree.Path("local/up")};
 
-    ASSERT_TRUE(Engine.UploadSelection(nullptr));
+    ASSERT_TRUE(Engine.Transfers().UploadSelection(nullptr));
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") > 0; }));
     EXPECT_TRUE(SameTrees(Tree.Path("local/up"), Home + "/up"));
 
@@ -806,7 +807,7 @@ TEST_F(SessionServer, VsftpdRecursiveUploadAndDelete)
     Select({"up"});
     std::vector<TQueueEntry> doomed;
     Engine.RemoteList().CollectSelection(doomed, Engine.State().CurrentRemoteFolder, true);
-    Engine.Delete(doomed);
+    Engine.Transfers().Delete(doomed);
     ASSERT_TRUE(Settled([&] { return LastSound() == "completed" && Engine.RemoteList().IndexOfCaption("up") < 0; }));
     EXPECT_EQ(TreeOf(Home), QStringList{"keep.txt"});
     EXPECT_FALSE(LogHas("> CWD .."));

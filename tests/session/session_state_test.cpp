@@ -24,14 +24,16 @@ void Touch(const QString& File)
 TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
 {
     TSessionJob job;
-    TSessionState state(Window.Listeners, job);
-    job.StartQueue(TSessionStep::Download, {{"/a/x", false}, {"/a/d/", true}}, true);
+    TRequestRecord request;
+    TSessionState state(Window.Listeners, job, request);
+    request.StartQueue(TSessionStep::Download);
+    job.StartQueue({{"/a/x", false}, {"/a/d/", true}}, true);
     job.EnterFolder("/a/", "/tmp", "/a/d/", "/tmp/d");
     state.AddDirResult("/a/", "cache");
     job.SetRecursionBase("/a/");
     job.SetReplaceAnswer(ReplaceYesToAll);
     state.CurrentRemoteFolder = "/a/";
-    job.ListThen([] {});
+    request.ListThen([] {});
 
     state.ResetTransferQueue(false, false);
 
@@ -39,12 +41,12 @@ TEST_F(SessionState, ResetTransferQueueEndsQueueAndRecursionOnly)
     EXPECT_TRUE(job.RecursionLevels().empty());
     EXPECT_TRUE(job.RecursionFolders().empty());
     EXPECT_FALSE(job.Recursing());
-    EXPECT_EQ(job.QueueStep(), TSessionStep::None);
+    EXPECT_EQ(request.Current().Queue, TSessionStep::None);
     EXPECT_EQ(job.RecursionBaseFolder(), "");
     EXPECT_EQ(job.ReplaceAnswer(), 0);
     // What the queue does not own stays.
     EXPECT_EQ(state.CurrentRemoteFolder, "/a/");
-    EXPECT_EQ(job.AfterListing(), TSessionStep::Completion);
+    EXPECT_EQ(request.Current().AfterListing.Step, TSessionStep::Completion);
     EXPECT_EQ(state.GetDirResultList().size(), 1u);
 }
 
@@ -65,10 +67,11 @@ TEST_F(SessionState, ResetTransferQueueReleasesAWaitingActionOnce)
     for (const Case& c : {Case{true, false, 1, false}, Case{true, true, 0, true}, Case{false, false, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "pending " << c.pending << " keep " << c.keepPending);
         TSessionJob job;
-        TSessionState state(Window.Listeners, job);
+        TRequestRecord request;
+        TSessionState state(Window.Listeners, job, request);
         int runs = 0;
         if (c.pending)
-            job.WhenQueueDone([&] {
+            request.WhenQueueDone([&] {
                 ++runs;
                 EXPECT_EQ(player.Played.size(), 1);
             });
@@ -76,7 +79,7 @@ TEST_F(SessionState, ResetTransferQueueReleasesAWaitingActionOnce)
         state.ResetTransferQueue(true, c.keepPending);
         state.ResetTransferQueue(false, c.keepPending);
         EXPECT_EQ(runs, c.runs);
-        EXPECT_EQ(job.CompletionPending(), c.pendingAfter);
+        EXPECT_EQ(request.CompletionPending(), c.pendingAfter);
     }
 }
 
@@ -89,7 +92,8 @@ TEST_F(SessionState, PlayEventSoundNeedsTheSwitchTheBitAndTheFile)
     Settings().SoundGet = Tree.Path("get.wav");
     Touch(Tree.Path("get.wav"));
     TSessionJob job;
-    TSessionState state(Window.Listeners, job);
+    TRequestRecord request;
+    TSessionState state(Window.Listeners, job, request);
 
     struct Case {
         bool playSounds;
@@ -130,7 +134,8 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     } keeper;
     keeper.File = "/tmp/~ED1.html";
     TSessionJob job;
-    TSessionState state(Window.Listeners, job);
+    TRequestRecord request;
+    TSessionState state(Window.Listeners, job, request);
     const QString tempFolder = win::GetTempPath();
     ASSERT_FALSE(tempFolder.isEmpty());
     const QString cacheA = win::GetTempFileName(tempFolder, "HFT");
@@ -139,7 +144,8 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     Touch(ftpTmp);
     state.AddDirResult("/Docs/", cacheA);
     state.AddDirResult("/docs/", cacheB);
-    job.StartQueue(TSessionStep::Download, {{"/x", false}}, true);
+    request.StartQueue(TSessionStep::Download);
+    job.StartQueue({{"/x", false}}, true);
     // Without a keeper there are none.
     EXPECT_FALSE(state.IsEditorTempFile(keeper.File));
     state.SetEditorTempFiles(&keeper);
@@ -154,6 +160,7 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
     EXPECT_TRUE(state.GetDirResultList().empty());
     EXPECT_TRUE(job.Queue().empty());
     EXPECT_FALSE(job.Recursing());
+    EXPECT_EQ(request.Current().Queue, TSessionStep::None);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
 }
@@ -161,7 +168,8 @@ TEST_F(SessionState, ClearListingCacheDeletesTheCacheAndTheEditorsUnusedTempFile
 TEST_F(SessionState, ListingCacheKeepsOneFilePerFolderComparedWithCase)
 {
     TSessionJob job;
-    TSessionState state(Window.Listeners, job);
+    TRequestRecord request;
+    TSessionState state(Window.Listeners, job, request);
     const QString first = Tree.Path("first.tmp");
     const QString second = Tree.Path("second.tmp");
     const QString other = Tree.Path("other.tmp");

@@ -104,14 +104,14 @@ TEST_F(SiteConnection, ApplySiteProfileCopiesProfileAndFirewall)
         // What an earlier session left on the client goes.
         Client.SetProxyServer("old proxy");
         Client.SetSocksServer("old socks");
-        Engine.SelectSite("before");
+        Engine.Connection().SelectSite("before");
         Window.CheckedServer = -2;
 
         Window.UI.InputsSeen.clear();
         Window.UI.InputHidden.clear();
         if (c.prompted)
             Window.UI.Inputs = {c.cancel ? std::nullopt : c.prompted};
-        EXPECT_EQ(Engine.ApplySiteProfile(1), c.result);
+        EXPECT_EQ(Engine.Connection().ApplySiteProfile(1), c.result);
 
         EXPECT_EQ(Client.HostName(), "ftp.example.org");
         EXPECT_EQ(Client.Port(), "2121");
@@ -138,10 +138,10 @@ TEST_F(SiteConnection, ApplySiteProfileStoresAnAskedPasswordScrambledWhenKept)
     TUploadProfileItem& profile = AddProfile("site");
     profile.SavePassword = true;
     Window.UI.Inputs = {"n3w"};
-    EXPECT_TRUE(Engine.ApplySiteProfile(0));
+    EXPECT_TRUE(Engine.Connection().ApplySiteProfile(0));
     EXPECT_NE(profile.Password, "n3w");
     EXPECT_EQ(PasswordFromStore(profile.Password), "n3w");
-    EXPECT_FALSE(Engine.ApplySiteProfile(1));
+    EXPECT_FALSE(Engine.Connection().ApplySiteProfile(1));
 }
 
 TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolderWithTheProfilesFilter)
@@ -152,10 +152,10 @@ TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolderWithTheProfiles
     Tree.Folder("local");
     profile.LocalDirName = Tree.Path("local");
     profile.LocalFileFilter = "*.html;*.css";
-    EXPECT_TRUE(Engine.ApplySiteProfile(0));
+    EXPECT_TRUE(Engine.Connection().ApplySiteProfile(0));
     profile.LocalDirName = Tree.Path("missing");
     profile.LocalFileFilter.clear();
-    EXPECT_TRUE(Engine.ApplySiteProfile(0));
+    EXPECT_TRUE(Engine.Connection().ApplySiteProfile(0));
     EXPECT_EQ(Pane.Visited, QStringList{Tree.Path("local")});
     // A profile without a filter shows every file again.
     EXPECT_EQ(Pane.Filters, QStringList({"*.html;*.css", ""}));
@@ -164,11 +164,11 @@ TEST_F(SiteConnection, ApplySiteProfileShowsAnExistingLocalFolderWithTheProfiles
 TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
 {
     TUploadProfileItem& profile = AddProfile("site");
-    Engine.SelectSite("site");
+    Engine.Connection().SelectSite("site");
     Client.SetUserName("bob");
     Client.SetHostName("  ");
     Window.UI.Inputs = {"  host.example.org  ", std::nullopt};
-    Engine.ConnectToSite();
+    Engine.Connection().ConnectToSite();
     const QStringList& seen = Window.UI.InputsSeen;
     EXPECT_EQ(seen.value(0), "Invalid Hostname");
     EXPECT_EQ(seen.value(2), "Password Required");
@@ -182,7 +182,7 @@ TEST_F(SiteConnection, ConnectToSiteAsksForHostAndPasswordAndCancelsQuietly)
 
     // Answered: the trimmed password, the log line and the connect request.
     Window.UI.Inputs = {" secret "};
-    Engine.ConnectToSite();
+    Engine.Connection().ConnectToSite();
     EXPECT_EQ(Client.PassWord(), "secret");
     EXPECT_EQ(Engine.Log().Lines(), QStringList{"! Connecting to host.example.org..."});
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
@@ -195,9 +195,9 @@ TEST_F(SiteConnection, ConnectToSiteAsksForAnUnsavedSocksPassword)
     profile.Password = PasswordToStore("pw");
     profile.Firewall = "wall";
     AddFirewall("wall", 2, false);
-    ASSERT_TRUE(Engine.ApplySiteProfile(0));
+    ASSERT_TRUE(Engine.Connection().ApplySiteProfile(0));
     Window.UI.Inputs = {"sockanswer"};
-    Engine.ConnectToSite();
+    Engine.Connection().ConnectToSite();
     EXPECT_EQ(Window.UI.InputsSeen, (QStringList{"Password Required", "Please enter the login password for 'socks.example.org'"}));
     EXPECT_EQ(Client.SocksPassword(), "sockanswer");
     EXPECT_EQ(Client.Requests, QStringList{"ConnectAsync"});
@@ -205,7 +205,7 @@ TEST_F(SiteConnection, ConnectToSiteAsksForAnUnsavedSocksPassword)
 
 TEST_F(SiteConnection, ConnectToSiteWithoutProfilesLeavesTheWizardToTheCaller)
 {
-    EXPECT_FALSE(Engine.ConnectToSite());
+    EXPECT_FALSE(Engine.Connection().ConnectToSite());
     EXPECT_TRUE(Client.Requests.isEmpty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
     };
     TUploadProfileItem& profile = AddProfile("site");
     profile.SavePassword = true;
-    Engine.SelectSite("site");
+    Engine.Connection().SelectSite("site");
     Client.SetHostName("ftp.example.org");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prompt.toStdString());
@@ -241,7 +241,7 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
         Window.UI.InputsSeen.clear();
         Window.UI.InputHidden.clear();
         Window.UI.Inputs = {"answer"};
-        Engine.RetryLogin(c.request);
+        Engine.Connection().RetryLogin(c.request);
         EXPECT_EQ(Window.Panels[3], QStringList{c.panel});
         EXPECT_EQ(Window.UI.InputsSeen, (QStringList{c.caption, c.prompt}));
         EXPECT_EQ(Window.UI.InputHidden, std::vector<bool>{c.caption == "Invalid Password"});
@@ -259,10 +259,10 @@ TEST_F(SiteConnection, RetryLoginAsksAgainAndResends)
 TEST_F(SiteConnection, CancelledRetryLogsAndEndsTheSession)
 {
     AddProfile("site");
-    Engine.SelectSite("site");
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/a", false}}, false);
+    Engine.Connection().SelectSite("site");
+    Engine.StartQueue(TSessionStep::Download, {{"/a", false}}, false);
     Window.UI.Inputs = {std::nullopt};
-    Engine.RetryLogin(ftpPassAsync);
+    Engine.Connection().RetryLogin(ftpPassAsync);
     const QString text = "PassAsync cancelled by user. Please Check you username and password settings for site.";
     EXPECT_EQ(Window.Panels[3].value(1), text);
     EXPECT_EQ(Engine.Log().Lines(), QStringList{"! " + text});
@@ -287,42 +287,50 @@ TEST_F(SiteConnection, TheSessionsSiteIsChosenIgnoringCaseAndRenamedAsSpelt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine.SelectSite({});
-        Engine.SelectSite("mid");
+        Engine.Connection().SelectSite({});
+        Engine.Connection().SelectSite("mid");
         if (c.rename)
-            Engine.CurrentSiteRenamed(c.name);
+            Engine.Connection().CurrentSiteRenamed(c.name);
         else
-            Engine.SelectSite(c.name);
+            Engine.Connection().SelectSite(c.name);
         EXPECT_EQ(Engine.State().CurrentSiteName(), c.result);
     }
 }
 
 // The folder to change into once the pending site is listed (a bookmark's) survives the end of
-// this session; any other follow-up, or one without a pending site, does not.
+// this session; any other follow-up, or one without a pending site, does not. A site chosen
+// without a folder, or none, drops the folder of one chosen before.
 TEST_F(SiteConnection, SetOfflineClearsTheSessionButKeepsAPendingSitesFolder)
 {
-    Engine.SelectSite("site");
+    Engine.Connection().SelectSite("site");
     Engine.State().CurrentRemoteFolder = "/pub/";
-    Engine.Job().ChangeFolderAfterListing("/pub/docs/");
-    Engine.Job().DropMissingFolderAfterListing("/gone/");
-    Engine.ConnectAfterSession("other");
-    Engine.SetOffline();
+    Engine.Record().DropMissingFolderAfterListing("/gone/");
+    Engine.Connection().ConnectAfterSession("other", "/pub/docs/");
+    Engine.Connection().SetOffline();
     EXPECT_EQ(Window.OfflineShown, QStringList{"site"});
     EXPECT_EQ(Engine.State().CurrentRemoteFolder, "");
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::ChangeFolder);
-    EXPECT_EQ(Engine.Job().MissingFolder(), "");
-    EXPECT_EQ(Engine.Job().PendingFolder(), "/pub/docs/");
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::ChangeFolder);
+    EXPECT_EQ(Engine.Request().MissingFolder, "");
+    EXPECT_EQ(Engine.Request().AfterListing.Folder, "/pub/docs/");
     EXPECT_EQ(Window.CheckedServer, -1);
     EXPECT_EQ(Window.HistoryClears, 1);
     EXPECT_EQ(Window.SearchStops, 1);
-    Engine.ListThen([] {});
-    Engine.SetOffline();
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
-    Engine.Job().ListThen(TSessionStep::ChangeFolder);
-    Engine.ConnectAfterSession({});
-    Engine.SetOffline();
-    EXPECT_EQ(Engine.Job().AfterListing(), TSessionStep::None);
-    EXPECT_EQ(Engine.Job().PendingFolder(), "");
+    Engine.Record().ListThen([] {});
+    Engine.Connection().SetOffline();
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+    for (const QString site : {"", "third"}) {
+        SCOPED_TRACE(site.toStdString());
+        Engine.Connection().ConnectAfterSession("other", "/pub/other/");
+        Engine.Connection().ConnectAfterSession(site);
+        EXPECT_EQ(Engine.Connection().PendingSiteNode(), site);
+        EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::None);
+        Engine.Connection().SetOffline();
+        EXPECT_EQ(Engine.Request().AfterListing.Folder, "");
+    }
+    // A completion waiting for the next listing is not the pending site's to drop.
+    Engine.Record().ListThen([] {});
+    Engine.Connection().ConnectAfterSession({});
+    EXPECT_EQ(Engine.Request().AfterListing.Step, TSessionStep::Completion);
 }
 
 } // namespace

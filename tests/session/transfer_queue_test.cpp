@@ -36,7 +36,7 @@ TEST_F(TransferQueue, TransferTypeFollowsTheModeAndTheExtension)
     }
 }
 
-TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
+TEST_F(TransferQueue, ATransferSetsTheTypeFirst)
 {
     TRecordingFtpClient client;
     TRecordingLocalPane pane;
@@ -44,20 +44,21 @@ TEST_F(TransferQueue, TransferFileSetsTheTypeFirstAndResumesByTag)
     Settings().TransferMode = 2;
     Settings().Extensions()->Add(".html");
 
-    engine.TransferFile("/l/index.html", "index.html", TSessionStep::Download);
+    engine.Transfers().DownloadFile("/l/index.html", "index.html", 3000, {});
     EXPECT_EQ(client.Requests, QStringList{"TypeAsciiAsync"});
     EXPECT_EQ(client.Tag, int(TSessionStep::Download));
     EXPECT_EQ(client.HostFileName(), "index.html");
     EXPECT_EQ(client.LocalFileName(), "/l/index.html");
+    const TAskedRequest& asked = engine.Request().Asked;
+    EXPECT_EQ(asked.Step, TSessionRequestStep::Downloading);
+    EXPECT_EQ(asked.Size, 3000);
+    EXPECT_FALSE(asked.Binary);
 
     client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::Upload);
+    engine.Transfers().UploadFile("/l/pic.gif", "pic.gif");
     EXPECT_EQ(client.Requests, QStringList{"TypeBinaryAsync"});
     EXPECT_EQ(client.Tag, int(TSessionStep::Upload));
-
-    client.Requests.clear();
-    engine.TransferFile("/l/pic.gif", "pic.gif", TSessionStep::DeleteFolder);
-    EXPECT_TRUE(client.Requests.isEmpty());
+    EXPECT_EQ(engine.Request().Asked.Step, TSessionRequestStep::Uploading);
 }
 
 class ConfirmOverwrite : public TSessionTest {
@@ -96,17 +97,17 @@ protected:
 TEST_F(ConfirmOverwrite, ADocumentSavedOverARowMeetsTheSameQuestion)
 {
     const QDateTime saved(QDate(2024, 3, 1), QTime(9, 5));
-    EXPECT_TRUE(Engine.ConfirmDocumentOverwrite("new.html", 2048, saved));
+    EXPECT_TRUE(Engine.Transfers().ConfirmDocumentOverwrite("new.html", 2048, saved));
     EXPECT_TRUE(Window.UI.Replaced.isEmpty());
     Window.UI.ReplaceAnswers = {ReplaceNo};
-    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    EXPECT_FALSE(Engine.Transfers().ConfirmDocumentOverwrite("same.txt", 2048, saved));
     ASSERT_EQ(Window.UI.Replaced.size(), 1);
     EXPECT_TRUE(Window.UI.Replaced[0].startsWith("same.txt|" + Engine.RemoteList().Row(Engine.RemoteList().IndexOfCaption("same.txt")).SizeText() + "|"));
     EXPECT_TRUE(Window.UI.Replaced[0].contains("|" + FormatSizeKB(2048) + "|")) << Window.UI.Replaced[0].toStdString();
     EXPECT_EQ(Engine.Job().ReplaceAnswer(), ReplaceNo);
     // A cancel given before is kept: no question, no replacement.
     Engine.Job().SetReplaceAnswer(ReplaceCancel);
-    EXPECT_FALSE(Engine.ConfirmDocumentOverwrite("same.txt", 2048, saved));
+    EXPECT_FALSE(Engine.Transfers().ConfirmDocumentOverwrite("same.txt", 2048, saved));
     EXPECT_EQ(Window.UI.Replaced.size(), 1);
 }
 
@@ -147,7 +148,7 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
         Window.UI.Replaced.clear();
         if (c.answer)
             Window.UI.ReplaceAnswers = {c.answer};
-        EXPECT_EQ(Engine.ConfirmOverwrite(Queued(c.path), c.code), c.allowed);
+        EXPECT_EQ(Engine.Transfers().ConfirmOverwrite(Queued(c.path), c.code), c.allowed);
         EXPECT_EQ(Window.UI.Replaced.size(), c.answer ? 1 : 0);
         EXPECT_EQ(Engine.Job().ReplaceAnswer(), c.answer ? c.answer : c.replaceAnswer);
     }
@@ -156,10 +157,10 @@ TEST_F(ConfirmOverwrite, AsksOnlyWhenAFileWouldBeReplaced)
 TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
 {
     Window.UI.ReplaceAnswers = {ReplaceYes, ReplaceYes, ReplaceYes};
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
-    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
-    Engine.Job().StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
-    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
+    Engine.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}}, false);
+    EXPECT_TRUE(Engine.Transfers().ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
+    Engine.StartQueue(TSessionStep::Download, {{"/r/same.txt", false}, {"/r/other.txt", false}}, false);
+    EXPECT_TRUE(Engine.Transfers().ConfirmOverwrite(Queued("/r/same.txt"), TSessionStep::Download));
     EXPECT_EQ(Window.UI.ReplaceMultiple, (std::vector<bool>{false, true}));
 
     // The file that exists comes first: the local one for a download, the remote one for an upload.
@@ -168,7 +169,7 @@ TEST_F(ConfirmOverwrite, SeveralQueuedFilesOfferTheButtonsForAll)
     const TRemoteRow& row = Engine.RemoteList().Row(Engine.RemoteList().IndexOfCaption("same.txt"));
     const QStringList remote = {row.SizeText(), row.DateText()};
     EXPECT_EQ(Window.UI.Replaced.value(0), (QStringList{"same.txt"} + local + remote).join('|'));
-    EXPECT_TRUE(Engine.ConfirmOverwrite(Queued(Tree.Path("local/same.txt")), TSessionStep::Upload));
+    EXPECT_TRUE(Engine.Transfers().ConfirmOverwrite(Queued(Tree.Path("local/same.txt")), TSessionStep::Upload));
     EXPECT_EQ(Window.UI.Replaced.value(2), (QStringList{"same.txt"} + remote + local).join('|'));
 }
 
@@ -189,7 +190,7 @@ TEST_F(Queues, AnswersShapeTheQueueOfADownload)
         SCOPED_TRACE(c.answer);
         Client.Requests.clear();
         Window.UI.ReplaceAnswers = {c.answer};
-        EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
+        EXPECT_TRUE(Engine.Transfers().DownloadSelection(&list, false, {}));
         EXPECT_EQ(Client.Requests, c.requests);
         EXPECT_EQ(Engine.Job().Queue().size(), c.queued);
         EXPECT_EQ(Client.LocalFileName(), c.requests.isEmpty() ? QString() : Tree.Path("local/" + c.requests[0].mid(9)));
@@ -209,9 +210,9 @@ TEST_F(Queues, AQueuedFileKeepsTheSizeAndDateOfItsListing)
     ASSERT_EQ(list[0].Size, 3000);
     Engine.RemoteList().FillRemoteList({"-rw-r--r--   1 u g       10 Feb 20 11:00 same.txt"}, false);
     Window.UI.ReplaceAnswers = {ReplaceYes};
-    EXPECT_TRUE(Engine.DownloadSelection(&list, false, {}));
+    EXPECT_TRUE(Engine.Transfers().DownloadSelection(&list, false, {}));
     EXPECT_EQ(Client.Requests, QStringList{"GetAsync same.txt"});
-    EXPECT_EQ(Engine.DownloadSize, 3000);
+    EXPECT_EQ(Engine.Request().Asked.Size, 3000);
     EXPECT_TRUE(Window.UI.Replaced.value(0).contains("|" + FormatSizeKB(3000) + "|")) << Window.UI.Replaced.value(0).toStdString();
 }
 
@@ -220,7 +221,7 @@ TEST_F(Queues, SingleDownloadAnsweredNoLeavesNothingQueued)
     Engine.State().CurrentRemoteFolder = "/r/";
     Engine.RemoteList().SetSelected(Engine.RemoteList().IndexOfCaption("same.txt"), true);
     Window.UI.ReplaceAnswers = {ReplaceNo};
-    EXPECT_TRUE(Engine.DownloadSelection(nullptr, false, {}));
+    EXPECT_TRUE(Engine.Transfers().DownloadSelection(nullptr, false, {}));
     EXPECT_TRUE(Client.Requests.isEmpty());
     EXPECT_TRUE(Engine.Job().Queue().empty());
     EXPECT_FALSE(Window.UI.Visible);
@@ -234,7 +235,7 @@ TEST_F(Queues, UploadLeavesOutLocalNamesWithLineBreaks)
     Tree.File("local/bad\nname.txt");
     Tree.File("local/good.txt");
     const QStringList list = {Tree.Path("local/bad\nname.txt"), Tree.Path("local/good.txt")};
-    EXPECT_TRUE(Engine.UploadSelection(&list));
+    EXPECT_TRUE(Engine.Transfers().UploadSelection(&list));
     EXPECT_EQ(Client.Requests, QStringList{"PutAsync good.txt"});
     EXPECT_EQ(Engine.Log().Lines().size(), 1);
     EXPECT_EQ(Engine.Log().Lines().value(0), "* '" + Tree.Path("local/bad?name.txt") + "' is left out: its name holds a line break");
@@ -271,16 +272,16 @@ TEST_F(Queues, NewNamesAreCheckedWithTheirMessages)
                 Click("OK")(Dialog);
             });
         QString name = c.name;
-        EXPECT_EQ(Engine.CheckNewName(name, c.kind, c.keepBlanks), c.accepted);
+        EXPECT_EQ(Engine.Folders().CheckNewName(name, c.kind, c.keepBlanks), c.accepted);
         EXPECT_EQ(name, c.checked);
         EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
     }
     QString name = "sub";
     TScriptedPrompts prompts;
     prompts.Then(Click("OK"));
-    EXPECT_FALSE(TSessionEngine::CheckNewTreeName({"docs", "sub"}, name, false));
+    EXPECT_FALSE(TFolderCommands::CheckNewTreeName({"docs", "sub"}, name, false));
     name = "subs";
-    EXPECT_TRUE(TSessionEngine::CheckNewTreeName({"docs", "sub"}, name, false));
+    EXPECT_TRUE(TFolderCommands::CheckNewTreeName({"docs", "sub"}, name, false));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -87,6 +88,8 @@ std::optional<THiveValue> StoredValue(const QString& Key, const QString& Name)
     });
     return found;
 }
+
+const QString ProfilesKey = InternetRegKey + "Profiles\\";
 
 class DamagedSettingsFile : public ::testing::Test {
 protected:
@@ -190,4 +193,74 @@ TEST_F(DamagedSettingsFile, CutInsideThePasswordKeepsTheOptionsAndTheProfile)
     UploadProfiles(1);
     Firewalls(1);
     Bookmarks(1);
+}
+
+// The settings file damaged or removed while the program runs: the close writes back every
+// profile and value the program holds, with what it changed, whether or not it changed anything
+// (the program's end looks at the file); a damaged file is kept beside it.
+TEST_F(DamagedSettingsFile, AFileDamagedUnderTheProgramGetsBackWhatTheClosingWindowHolds)
+{
+    const QStringList names = {"Home", "Work", "Zeta"};
+    for (const QString& name : names) {
+        TUploadProfileItem* profile = UploadProfiles()->Add();
+        profile->ItemName = name;
+        profile->HostName = name.toLower() + ".example.org";
+        profile->Username = name.toLower();
+    }
+    AppSettings()->EmailAddress = "me@example.org";
+    AppSettings(1);
+    UploadProfiles(1);
+    scope_.Reload();
+    const QByteArray whole = scope_.FileText();
+    const qsizetype workHost = whole.indexOf("\"HostName\"=\"work.");
+    ASSERT_GT(workHost, 0);
+    QByteArray garbled = whole;
+    garbled[workHost + 10] = '?'; // "HostName"?"work...
+    const struct {
+        const char* damage;
+        std::optional<QByteArray> text; // none: the file is removed
+    } damages[] = {{"cut in half", whole.left(whole.size() / 2)}, {"one garbled line", garbled}, {"removed", std::nullopt}};
+
+    for (const auto& d : damages) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << d.damage << (changed ? ", with a change" : ", without a change"));
+            // The window runs with the settings loaded, and the file is damaged under it.
+            scope_.WriteFileText(whole);
+            scope_.Reload();
+            ASSERT_EQ(UploadProfiles()->Profiles()->Count(), 3);
+            if (d.text)
+                scope_.WriteFileText(*d.text);
+            else
+                ASSERT_TRUE(QFile::remove(scope_.FileName()));
+            // The window closes as the program ends.
+            if (changed)
+                AppSettings()->EmailAddress = "new@example.org";
+            AppSettings(1);
+            UploadProfiles(1);
+            EXPECT_TRUE(THiveStore::CurrentUser().Flush());
+            const QStringList told = scope_.TakeMessages();
+            EXPECT_EQ(told.size(), d.text ? 1 : 0) << told.join('\n').toStdString();
+
+            const THiveText written = ReadHiveText(scope_.FileText());
+            EXPECT_FALSE(written.Damaged());
+            for (const QString& name : names) {
+                const THiveKey* profile = const_cast<THiveKey&>(written.Root).Find(SplitRegPath(ProfilesKey + name));
+                ASSERT_TRUE(profile) << name.toStdString();
+                ASSERT_TRUE(profile->Value("HostName")) << name.toStdString();
+                EXPECT_EQ(RegDataString(profile->Value("HostName")->Data), name.toLower() + ".example.org");
+                EXPECT_TRUE(profile->Value("Username"));
+            }
+            scope_.Reload();
+            EXPECT_EQ(AppSettings()->EmailAddress, changed ? "new@example.org" : "me@example.org");
+            AppSettings()->EmailAddress = "me@example.org";
+            AppSettings(1);
+            QFile kept(Folder() + "/registry.reg.bad");
+            EXPECT_EQ(kept.exists(), bool(d.text));
+            if (d.text) {
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), *d.text);
+                kept.remove();
+            }
+        }
+    }
 }

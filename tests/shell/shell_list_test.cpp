@@ -142,8 +142,10 @@ TEST(ShellList, ChangesOnDiskRefreshOnlyTheRowsConcerned)
 
     tree.File("new.txt");
     ASSERT_TRUE(QFile::remove(tree.Path("goes.txt")));
-    ASSERT_TRUE(pumpUntil([&] { return shown.Fills > fills; }));
-    EXPECT_EQ(Names(list), (QStringList{"grows.txt", "new.txt", "stays.txt"}));
+    // The two changes may come in one batch of the watcher or in two.
+    const QStringList expected{"grows.txt", "new.txt", "stays.txt"};
+    ASSERT_TRUE(pumpUntil([&] { return Names(list) == expected; })) << Names(list).join(' ').toStdString();
+    EXPECT_GT(shown.Fills, fills);
     EXPECT_EQ(deleted, QStringList{"goes.txt"});
     EXPECT_EQ(list.GetItemData(RowOf(list, "stays.txt")), stays);
     EXPECT_TRUE(list.Item(RowOf(list, "stays.txt"))->Selected());
@@ -170,6 +172,7 @@ TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
     list.OnDeleteItem = [&](TObject*, TListItem*, TPTShListData* Data) { deleted.append(Data->GetFileName()); };
     TPTShListData* grows = list.GetItemData(RowOf(list, "grows.txt"));
     ASSERT_EQ(grows->GetSizeText(), "1KB");
+    TListItem* target = list.Item(RowOf(list, "target.txt"));
 
     // A content change is no name change: that row is not looked at again.
     tree.File("grows.txt", QByteArray(3000, 'x'));
@@ -184,9 +187,10 @@ TEST(ShellList, AfterAChangeOnlyTheEntriesTheWatchNamedAreReadAgain)
     ASSERT_TRUE(pumpUntil([&] { return Names(list) == expected; })) << Names(list).join(' ').toStdString();
     EXPECT_EQ(list.GetItemData(RowOf(list, "grows.txt")), grows);
     EXPECT_EQ(grows->GetSizeText(), "1KB");
+    // The entry replaced under its name keeps its row, which shows the new entry.
+    EXPECT_EQ(list.Item(RowOf(list, "target.txt")), target);
     EXPECT_EQ(list.GetItemData(RowOf(list, "target.txt"))->GetSizeText(), "3KB");
-    deleted.sort();
-    EXPECT_EQ(deleted, (QStringList{"old.txt", "target.txt"}));
+    EXPECT_EQ(deleted, QStringList{"old.txt"});
 }
 
 TEST(ShellList, AnEntryWrittenInPlaceIsReadAgainWhenItsPathIsNamed)

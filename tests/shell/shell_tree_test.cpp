@@ -2,6 +2,7 @@
 // changes on disk, the link to a shell list, renaming, new folders, the keys and the menu.
 #include "shell/shell_tree.h"
 
+#include "shell/change_handler_thread.h"
 #include "shell/items_context_menu.h"
 
 #include "platform/rtl/exception.h"
@@ -241,6 +242,64 @@ TEST(ShellTree, NoticesWithinThePauseGiveOneRefreshAndOwnChangesNone)
     EXPECT_TRUE(QFileInfo(temp.Path("base/renamed")).isDir());
     ASSERT_TRUE(pumpUntil([&] { return !tree.IgnoreNextChange(); }));
     EXPECT_EQ(shown.Fills, before);
+}
+
+// The watches report names: a folder made, removed or renamed in an ancestor of the folder shown
+// changes that ancestor's children alone, files there change nothing, and the watches stay.
+TEST(ShellTree, AChangeInAnAncestorTouchesThatFolderAloneAndKeepsEveryWatch)
+{
+    TTempTree temp;
+    temp.File("base/anc/mid/shown/file.txt");
+    temp.Folder("base/anc/other/deep");
+    temp.Folder("base/anc/leaf");
+    TShownTree shown(temp.Path("base"));
+    TSpyShellTree& tree = shown.Tree;
+    TPTShellList list;
+    list.CreateWnd();
+    tree.SetShellList(&list);
+    int listFills = 0;
+    list.OnFillStart = [&](TObject*) { ++listFills; };
+    tree.SetFolderPath(temp.Path("base/anc/mid/shown"));
+    ASSERT_EQ(list.Folder()->GetPath(), temp.Path("base/anc/mid/shown"));
+    TTreeNode* anc = Child(shown.Top(), "anc");
+    TTreeNode* mid = Child(anc, "mid");
+    TTreeNode* shownNode = tree.Selected();
+    ASSERT_EQ(shownNode, Child(mid, "shown"));
+    const int ancSlot = tree.WatchSlot(anc);
+    const int midSlot = tree.WatchSlot(mid);
+    ASSERT_GE(ancSlot, 0);
+    ASSERT_GE(midSlot, 0);
+    const int fills = shown.Fills;
+    const int listed = listFills;
+    // A pause longer than the watcher's batches: the changes below give one refresh.
+    tree.SetChangeDelays(3 * TChangeHandlerThread::BatchMs, 3 * TChangeHandlerThread::BatchMs);
+
+    temp.File("base/anc/file.txt");
+    ASSERT_TRUE(QFile::remove(temp.Path("base/anc/file.txt")));
+    // A folder made in an unwatched leaf (the tree watches the folders it opened) shows that the
+    // refresh read nothing but the ancestor.
+    temp.Folder("base/anc/leaf/unseen");
+    temp.Folder("base/anc/made");
+    ASSERT_TRUE(QDir(temp.Path("base/anc")).rename("other", "renamed"));
+    const QStringList children{"leaf", "made", "mid", "renamed"};
+    ASSERT_TRUE(pumpUntil([&] { return Texts(anc) == children; })) << Texts(anc).join(' ').toStdString();
+    EXPECT_EQ(shown.Fills, fills + 1);
+    EXPECT_EQ(Child(anc, "leaf")->Count(), 0);
+    EXPECT_EQ(listFills, listed);
+    EXPECT_EQ(Child(anc, "mid"), mid);
+    EXPECT_EQ(tree.Selected(), shownNode);
+    EXPECT_EQ(tree.WatchSlot(anc), ancSlot);
+    EXPECT_EQ(tree.WatchSlot(mid), midSlot);
+    // A folder that came without subfolders is watched for its first one.
+    EXPECT_GE(tree.WatchSlot(Child(anc, "made")), 0);
+
+    // A folder of the path shown that goes moves the selection, and the list, to its parent.
+    ASSERT_TRUE(QDir(temp.Path("base/anc/mid/shown")).removeRecursively());
+    ASSERT_TRUE(pumpUntil([&] { return list.Folder()->GetPath() == temp.Path("base/anc/mid"); }));
+    EXPECT_EQ(tree.Selected(), mid);
+    EXPECT_EQ(tree.WatchSlot(anc), ancSlot);
+    EXPECT_EQ(tree.WatchSlot(mid), midSlot);
+    tree.SetShellList(nullptr);
 }
 
 TEST(ShellTree, DeletingTheSelectedFolderOutsideSelectsItsParent)

@@ -18,3 +18,12 @@ public:
 private:
     TFormatSettings saved_;
 };
+
+// The number formats of a German user: a comma before the decimals, a dot between thousands.
+inline TFormatSettings GermanNumberFormats()
+{
+    TFormatSettings german;
+    german.DecimalSeparator = u',';
+    german.ThousandSeparator = u'.';
+    return german;
+}

@@ -110,8 +110,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
         return;
     }
     const TSessionState& state = engine_.State();
-    engine_.ForgetPendingFolder();
-    engine_.ConnectAfterSession({});
+    engine_.Connection().ConnectAfterSession({});
     const auto* profile =
         static_cast<TUploadProfileItem*>(UploadProfiles()->Profiles()->FindItem(bookmark->Host));
     if (!profile) {
@@ -132,7 +131,7 @@ void TBottomTabs::actViewBookmarkItemExecute()
                 SwitchSiteForBookmark(*bookmark);
         } else if (bookmark->Folder.compare(state.CurrentRemoteFolder, Qt::CaseInsensitive) != 0 &&
                    host_.IsConnected()) {
-            engine_.ChangeFolder(bookmark->Folder);
+            engine_.Folders().ChangeFolder(bookmark->Folder);
         }
     } else {
         SwitchSiteForBookmark(*bookmark);
@@ -149,16 +148,15 @@ void TBottomTabs::SwitchSiteForBookmark(const TBookmarkItem& Bookmark)
                    mtInformation, {mbOK});
         return;
     }
-    engine_.ChangeFolderAfterListing(Bookmark.Folder);
-    if (engine_.Client().Connected()) {
-        // The new session starts once this one has ended.
-        engine_.ConnectAfterSession(site->Text());
+    // The bookmark's site is connected to (once the open session has ended), and its folder
+    // changed into once the site is listed.
+    engine_.Connection().ConnectAfterSession(site->Text(), Bookmark.Folder);
+    if (engine_.Client().Connected())
         commands_->Execute(QStringLiteral("actFtpQuit"));
-    } else if (siteTree_->Tree().Selected() == site) {
+    else if (siteTree_->Tree().Selected() == site)
         siteTree_->tvRemoteChange(site);
-    } else {
+    else
         siteTree_->SelectSiteNode(site->Text());
-    }
 }
 
 void TBottomTabs::actViewBookmarkPropertiesExecute()

@@ -31,7 +31,7 @@ void TBottomTabs::ClearHistory()
 void TBottomTabs::actViewHistoryItemExecute()
 {
     if (TListItem* row = lvHistory_->ItemFocused(); row && host_.IsConnected())
-        engine_.ChangeFolder(row->Caption());
+        engine_.Folders().ChangeFolder(row->Caption());
 }
 
 void TBottomTabs::popHistoryPopup()

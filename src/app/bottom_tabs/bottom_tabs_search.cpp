@@ -43,5 +43,5 @@ void TBottomTabs::actViewSearchItemExecute()
 {
     const TListItem* row = lvSearch_->ItemFocused();
     if (row && row->ImageIndex() >= 0 && host_.IsConnected())
-        engine_.ChangeFolder(row->SubItems().value(0));
+        engine_.Folders().ChangeFolder(row->SubItems().value(0));
 }

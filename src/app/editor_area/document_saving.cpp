@@ -132,7 +132,7 @@ bool TDocumentSet::ReplaceCheck(int Index, const QString& Name)
         return false;
     // The new file is the editor's text, dated as its local copy.
     const QFileInfo local(document->FileName);
-    return engine_.ConfirmDocumentOverwrite(Name, editor_.GetTextLen(),
+    return engine_.Transfers().ConfirmDocumentOverwrite(Name, editor_.GetTextLen(),
                                             local.isFile() ? local.lastModified() : QDateTime::currentDateTime());
 }
 
@@ -171,7 +171,7 @@ bool TDocumentSet::WriteDocument(int Index, const QString& FileName)
     bool result = false;
     // The end of a request that is still to be handled may start the session's next step: it goes
     // first, so that an upload finds the client as it will be.
-    engine_.DeliverRequestEnds();
+    engine_.Sequencer().DeliverRequestEnds();
     if (!document->IsRemote) {
         SaveText(*document, FileName);
         result = true;

@@ -97,8 +97,10 @@ public:
     void FreeAllDocuments();
     // The program is shut down at once: the text of every document whose save did not complete
     // (modified, or its upload running) is kept in the program's data folder ("Kept Edits/"), and
-    // the end of a running upload is no longer followed. The number of documents kept.
-    int KeepUnsavedEdits();
+    // the end of a running upload is no longer followed. Where a text cannot be kept there (a full
+    // disk), none is: the user is told why, the documents stay open with their changes and their
+    // upload goes on, and the result is false, for the program not to shut down at once.
+    bool KeepUnsavedEdits();
     // Offers to reopen the texts the last shut-down kept, naming the documents they were; they are
     // offered once, and stay in their folder whatever the answer (kept_edits.cpp).
     void OfferKeptEdits();
@@ -111,6 +113,9 @@ public:
     void LeaveSite(std::function<void()> Leave);
 
 private:
+    // Writes the texts of the documents of the tabs Unsaved, and the list that offers them at the
+    // next start, into the folder of kept texts; raises when one cannot be written, leaving none.
+    void WriteKeptEdits(const std::vector<int>& Unsaved);
     // True when the server save-as may go on with the remote name Name (no replacement, or the
     // user allowed it).
     bool ReplaceCheck(int Index, const QString& Name);

@@ -94,8 +94,8 @@ bool TDocumentSet::ReconnectAndSave(TFileObject& Document)
     }
     LeaveSite([this, profile, document = &Document] {
         reconnectSave_ = document;
-        engine_.ConnectAfterSession(profile);
-        engine_.Disconnect();
+        engine_.Connection().ConnectAfterSession(profile);
+        engine_.Connection().Disconnect();
         SaveWhenReconnected();
     });
     return false;
@@ -103,14 +103,14 @@ bool TDocumentSet::ReconnectAndSave(TFileObject& Document)
 
 void TDocumentSet::SaveWhenReconnected()
 {
-    engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+    engine_.Sequencer().WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
         const auto area = alive.lock();
         if (!area)
             return;
         TDocumentSet& set = **area;
         const TFtpClient2& client = set.engine_.Client();
         // Between the sessions: the old one ending, the next one logging in and listing.
-        if (!set.engine_.PendingSiteNode().isEmpty() || client.State() != ftpReady) {
+        if (!set.engine_.Connection().PendingSiteNode().isEmpty() || client.State() != ftpReady) {
             set.SaveWhenReconnected();
             return;
         }
@@ -165,8 +165,7 @@ void TDocumentSet::SaveNextBeforeLeaving()
 void TDocumentSet::StayOnSite()
 {
     leaving_ = {};
-    engine_.ConnectAfterSession({});
-    engine_.ForgetPendingFolder();
+    engine_.Connection().ConnectAfterSession({});
 }
 
 bool TDocumentSet::ShowDocument(const TFileObject* Document)

@@ -22,7 +22,7 @@ bool TDocumentSet::UploadDocument(TFileObject& Document, bool ThenChangeFolder)
     GetFtpProgressDlgFrm()->Reset();
     upload_ = {&Document, false};
     focusAfterUpload_.Begin(editor_);
-    engine_.UploadDocument(Document.FileName, Document.RemotePath, ThenChangeFolder,
+    engine_.Documents().UploadDocument(Document.FileName, Document.RemotePath, ThenChangeFolder,
                            [alive = std::weak_ptr<TDocumentSet*>(self_)](const QString& Failure) {
                                if (const auto area = alive.lock())
                                    (*area)->UploadEnded(Failure);
@@ -43,14 +43,14 @@ void TDocumentSet::UploadEnded(const QString& Failure)
             CloseUploaded(*document);
         // The transfer window and a message may have taken the focus: the keys come back once
         // the session's steps (the listing after the upload) are over.
-        engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+        engine_.Sequencer().WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
             if (const auto area = alive.lock())
                 (*area)->focusAfterUpload_.End();
         });
     }
     if (leaving_.Leave) {
         if (Failure.isEmpty()) {
-            engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+            engine_.Sequencer().WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
                 if (const auto area = alive.lock())
                     (*area)->SaveNextBeforeLeaving();
             });
@@ -60,7 +60,7 @@ void TDocumentSet::UploadEnded(const QString& Failure)
     }
     if (closeAllWaits_) {
         // The session's next step (the listing after an upload) ends first.
-        engine_.WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
+        engine_.Sequencer().WhenIdle([alive = std::weak_ptr<TDocumentSet*>(self_)] {
             if (const auto area = alive.lock())
                 win::PostMessage((*area)->handle_, WM_CONTINUE_CLOSING, 0, 0);
         });

@@ -11,6 +11,7 @@
 #include "dialogs/ed_repl_frm.h"
 #include "editor/document/memo_strings.h"
 #include "editor/file_object.h"
+#include "editor/language/default_key_map.h"
 #include "editor/memo_messages.h"
 #include "editor/parser_repository.h"
 #include "editor/syntax_memo.h"
@@ -93,10 +94,10 @@ void TEditorArea::CreateActions()
     commands_.SetShortcut("actCodeTemplate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
     BindActions();
     BindUpdateRules();
-    // Editor command 41 is undo, 42 redo: they go by blocks, as the Edit menu's commands do.
+    // The editor's own undo and redo keys go by blocks, as the Edit menu's commands do.
     synMemo_->OnCommandRecognised = [this](TObject*, int& Command) {
-        if (Command == 41 || Command == 42) {
-            synMemo_->UndoRedoBlock(Command == 41);
+        if (Command == caUNDO || Command == caREDO) {
+            synMemo_->UndoRedoBlock(Command == caUNDO);
             Command = -1;
         }
     };

@@ -6,6 +6,9 @@
 #include "editor/file_object.h"
 #include "editor/syntax_memo.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/streams.h"
+#include "platform/system/document_file.h"
+#include "platform/system/error_text.h"
 #include "platform/system/files.h"
 #include "platform/system/name_encoding.h"
 #include "platform/system/program_folder.h"
@@ -15,6 +18,7 @@
 #include "session/session_engine.h"
 
 #include <QFile>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -40,9 +44,35 @@ QString NewKeptFile(const QString& Name)
     return file;
 }
 
+// The bytes the document the editor shows is saved as, without changing whether it counts as
+// modified.
+QByteArray ShownText(TCustomSyntaxMemo& Editor)
+{
+    const bool modified = Editor.Modified();
+    TMemoryStream text;
+    Editor.SaveToStream(text);
+    if (modified)
+        Editor.SetModified(true);
+    return QByteArray(text.Memory(), qsizetype(text.Size()));
+}
+
+// Adds Lines to the list of kept texts; a list that cannot take them whole is left as it was.
+void AppendToIndex(const QByteArray& Lines)
+{
+    QFile list(KeptEditsIndex());
+    if (!list.open(QIODevice::Append))
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(KeptEditsIndex(), list.errorString()));
+    const qint64 before = list.size();
+    if (list.write(Lines) != Lines.size() || !list.flush()) {
+        const QString error = list.errorString();
+        list.resize(before);
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(KeptEditsIndex(), error));
+    }
+}
+
 } // namespace
 
-int TDocumentSet::KeepUnsavedEdits()
+bool TDocumentSet::KeepUnsavedEdits()
 {
     SyncModified();
     // A document whose upload runs counts as modified until the upload has succeeded.
@@ -50,28 +80,56 @@ int TDocumentSet::KeepUnsavedEdits()
     for (int i = 0; i < tabs_.Tabs().Count(); ++i)
         if (ShownModified(i))
             unsaved.push_back(i);
+    if (!unsaved.empty()) {
+        const int shown = tabs_.TabIndex();
+        try {
+            WriteKeptEdits(unsaved);
+        } catch (const Exception& E) {
+            tabs_.SetTabIndex(shown);
+            MessageDlg(Format(QStringLiteral("The edited text of %d document(s) whose save did not complete could not be "
+                                             "kept in %s:\r\n%s\r\nThe program does not shut down at once: the documents "
+                                             "stay open with their changes, and a save that runs goes on."),
+                              {int(unsaved.size()), KeptEditsFolder(), E.Message}),
+                       mtError, {mbOK});
+            return false;
+        }
+        engine_.AddLogLine(QStringLiteral("* ") +
+                           Format(QStringLiteral("The edited text of %d document(s) whose save did not complete is kept in %s."),
+                                  {int(unsaved.size()), KeptEditsFolder()}));
+    }
     // No end of an upload is followed any more: the program ends.
     upload_ = {};
     closeAllWaits_ = false;
     self_ = std::make_shared<TDocumentSet*>(this);
-    if (unsaved.empty() || (!DirectoryExists(KeptEditsFolder()) && !CreateDir(KeptEditsFolder())))
-        return 0;
-    QByteArray index;
-    for (const int i : unsaved) {
-        TFileObject& document = *GetDocument(i);
-        const QString origin = document.IsRemote ? document.RemotePath : document.FileName;
-        const QString file = NewKeptFile(ExtractRemoteName(origin));
-        tabs_.SetTabIndex(i);
-        document.SaveToFile(file, editor_);
-        index += EncodeName(ExtractRemoteName(file) + QLatin1Char('\t') + origin) + '\n';
+    return true;
+}
+
+void TDocumentSet::WriteKeptEdits(const std::vector<int>& Unsaved)
+{
+    const QString folder = KeptEditsFolder();
+    if (!DirectoryExists(folder) && !CreateDir(folder)) {
+        const int error = errno;
+        throw EFCreateError(QStringLiteral("Cannot create the folder \"%1\". %2").arg(folder, SysErrorMessage(error)));
     }
-    QFile list(KeptEditsIndex());
-    if (!list.open(QIODevice::Append) || list.write(index) != index.size())
-        return 0;
-    const int kept = int(unsaved.size());
-    engine_.AddLogLine(QStringLiteral("* ") + Format(QStringLiteral("The edited text of %d document(s) whose save did not complete is kept in %s."),
-                                                     {kept, KeptEditsFolder()}));
-    return kept;
+    // Each text is written whole or not at all; a failure takes back those written before it.
+    QStringList written;
+    try {
+        QByteArray index;
+        for (const int i : Unsaved) {
+            const TFileObject& document = *GetDocument(i);
+            const QString origin = document.IsRemote ? document.RemotePath : document.FileName;
+            const QString file = NewKeptFile(ExtractRemoteName(origin));
+            tabs_.SetTabIndex(i);
+            SaveDocumentFile(file, ShownText(editor_));
+            written.append(file);
+            index += EncodeName(ExtractRemoteName(file) + QLatin1Char('\t') + origin) + '\n';
+        }
+        AppendToIndex(index);
+    } catch (...) {
+        for (const QString& file : written)
+            DeleteFile(file);
+        throw;
+    }
 }
 
 void TDocumentSet::OfferKeptEdits()

@@ -66,7 +66,6 @@ void TEditorArea::actFileEditExecute()
             tabSetEdit_->SetTabIndex(open);
             return;
         }
-        engine_.SetOpenAfterDownload(nullptr);
         if (!name.isEmpty())
             DownloadForEditor(name);
         return;
@@ -85,11 +84,11 @@ void TEditorArea::DownloadForEditor(const QString& Name)
     GetFtpProgressDlgFrm()->Reset();
     const QString copy = TDocumentSet::NewEditorCopy(Name);
     documents_->TempFiles().Add(copy);
-    engine_.SetOpenAfterDownload([alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Local, const QString& Remote) {
-        if (const auto area = alive.lock())
-            (*area)->OpenDownloadedFile(Local, Remote);
-    });
-    engine_.DownloadFile(copy, Name, engine_.RemoteList().GetRemoteFileSize(Name));
+    engine_.Transfers().DownloadFile(copy, Name, engine_.RemoteList().GetRemoteFileSize(Name),
+                                     [alive = std::weak_ptr<TEditorArea*>(self_)](const QString& Local, const QString& Remote) {
+                                         if (const auto area = alive.lock())
+                                             (*area)->OpenDownloadedFile(Local, Remote);
+                                     });
 }
 
 void TEditorArea::OpenDownloadedFile(const QString& LocalName, const QString& RemoteName)
@@ -106,7 +105,6 @@ void TEditorArea::actFtpPreviewImageExecute()
 {
     if (host_.RemoteActive()) {
         const QString name = engine_.RemoteList().GetSelectedRemoteFile();
-        engine_.SetOpenAfterDownload(nullptr);
         if (!name.isEmpty())
             DownloadForEditor(name);
         return;
@@ -156,10 +154,13 @@ void TEditorArea::ShowImageViewer(const QString& LocalFile, const QString& Remot
     if (html.isEmpty())
         return;
     if (synMemo_->isHidden()) {
+        // No page is open: a new one is made first, and the tag goes into it.
         actEditNewExecute(true);
+        if (synMemo_->isHidden())
+            return;
     } else {
         synMemo_->ClearSelection();
-        html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     }
+    html_->InsertText(ConvertTagCase(html, AppSettings()->HTMLUpperCase));
     synMemo_->setFocus();
 }

@@ -11,6 +11,8 @@
 #include "app/view_style_menu.h"
 #include "platform/graphics/image_list.h"
 #include "platform/rtl/format.h"
+#include "platform/system/files.h"
+#include "platform/widgets/list_view.h"
 #include "routines/size_texts.h"
 #include "session/session_listeners.h"
 #include "settings/app_settings.h"
@@ -29,6 +31,8 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 TLocalPane::TLocalPane(QWidget& Parent, TImageList& AppImages, IStatusLine& Status, ILocalPaneHost& Host)
     : appImages_(AppImages), status_(Status), host_(Host), pnlMyComputer_(std::make_unique<QWidget>(&Parent))
@@ -160,6 +164,15 @@ int TLocalPane::SelCount() const
     return lvMyComputer_->SelCount();
 }
 
+bool TLocalPane::OnlyFoldersSelected() const
+{
+    const std::vector<TListItem*> selected = lvMyComputer_->SelectedItems();
+    return !selected.empty() && std::all_of(selected.begin(), selected.end(), [this](TListItem* Item) {
+        TPTShListData* data = lvMyComputer_->GetItemData(Item->Index());
+        return data && data->IsFileSystem() && data->IsFolder() && !IsSymbolicLink(data->GetPath());
+    });
+}
+
 void TLocalPane::SetLocalViewStyle(int Style)
 {
     Style = std::clamp(Style, 0, 3);
@@ -235,8 +248,10 @@ void TLocalPane::SummariseSelectionLater()
     if (selectionSummaryPending_)
         return;
     selectionSummaryPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    const qint64 since = sinceSummary_.isValid() ? sinceSummary_.elapsed() : SummaryIntervalMs;
+    QTimer::singleShot(int(std::max<qint64>(0, SummaryIntervalMs - since)), this, [this] {
         selectionSummaryPending_ = false;
+        sinceSummary_.start();
         lvMyComputerSelectItem();
     });
 }

@@ -6,6 +6,7 @@
 #include "app/pane_drags.h"
 #include "session/local_pane.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -72,6 +73,8 @@ public:
     TPTShListData* FocusedEntry() const;
     bool ItemFocused() const;
     int SelCount() const;
+    // Entries are selected, and every one is a folder (not a link to one).
+    bool OnlyFoldersSelected() const;
     // The list's view style (0 to 3), with its menu item checked.
     void SetLocalViewStyle(int Style);
     // The tree with its splitter handle shown or hidden.
@@ -102,9 +105,11 @@ private:
     void actToolbarMyCwdExecute();
     void actFileRenameLocalExecute();
     // The selection summary in the status bar's panel 2, once for a burst of selection changes
-    // (select all fires one per row).
+    // (select all fires one per row), and at most once each SummaryIntervalMs: the summary reads
+    // every row, and a download refreshes the list once a file.
     void lvMyComputerSelectItem();
     void SummariseSelectionLater();
+    static constexpr int SummaryIntervalMs = 100;
     // After the list is filled or refreshed (another folder, or the folder changed): the summary
     // follows while panel 2 still shows this list's summary and nothing else wrote there since.
     void FollowSummaryAfterFill();
@@ -125,6 +130,8 @@ private:
     QMenu* popMyComputer_ = nullptr;
     QMenu* popMyComputerViewStyle_ = nullptr;
     bool selectionSummaryPending_ = false;
+    // Since the last summary; not started before the first.
+    QElapsedTimer sinceSummary_;
     // The summary last written to panel 2; none before the first.
     std::optional<QString> shownSummary_;
     std::unique_ptr<TDirResultBox> dirResultBox_;

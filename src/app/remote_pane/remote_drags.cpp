@@ -140,14 +140,14 @@ void TRemoteDrags::DownloadDrag(const QString& Source)
         const QString folder = pane_.SiteTree().PathOfNode(tvRemote->Selected());
         const auto downloadAll = [this] {
             pane_.SelectAll();
-            engine_.DownloadSelection(nullptr, false, QString());
+            engine_.Transfers().DownloadSelection(nullptr, false, QString());
         };
         if (folder.isEmpty() || ListRemoteFolderFirst(folder, downloadAll))
             return;
         pane_.lvRemote()->View()->setFocus();
         runCommand_(QStringLiteral("actFileSelectAll"));
     }
-    engine_.DownloadSelection(nullptr, false, QString());
+    engine_.Transfers().DownloadSelection(nullptr, false, QString());
 }
 
 bool TRemoteDrags::lvRemoteDragOver(const QString& Source) const
@@ -158,7 +158,7 @@ bool TRemoteDrags::lvRemoteDragOver(const QString& Source) const
 void TRemoteDrags::lvRemoteDragDrop(const QPoint& Pos)
 {
     const TListItem* row = pane_.lvRemote()->ItemAt(Pos);
-    if (!engine_.RemoteListDrop(row ? row->Index() : -1))
+    if (!engine_.Transfers().RemoteListDrop(row ? row->Index() : -1))
         runCommand_(QStringLiteral("actFtpConnect"));
 }
 
@@ -169,18 +169,14 @@ void TRemoteDrags::DropFileTargetDrop(const QStringList& Files)
     else if (!host_.IsConnected())
         ShowBusy();
     else
-        engine_.UploadSelection(&Files);
+        engine_.Transfers().UploadSelection(&Files);
 }
 
 bool TRemoteDrags::ListRemoteFolderFirst(const QString& Folder, std::function<void()> Then)
 {
     if (Folder.compare(engine_.State().CurrentRemoteFolder, Qt::CaseInsensitive) == 0)
         return false;
-    engine_.ListThen(std::move(Then));
-    // Selecting the folder's node in the tree lists it; a folder without a node is changed to.
-    if (TTreeNode* node = pane_.SiteTree().NodeOfPath(Folder))
-        pane_.tvRemote()->SetSelected(node);
-    else
-        engine_.ChangeFolder(Folder);
+    // The tree selects the folder's node once its listing is in.
+    engine_.Folders().ChangeFolder(Folder, std::move(Then));
     return true;
 }

@@ -90,7 +90,7 @@ void TRemotePane::CreateWidgets(TImageList& AppImages, TImageList& SystemImages)
     tvRemote_->Name = tvRemote_->objectName();
     tvRemote_->SetImages(&AppImages);
     lvRemote_ = new TRemoteListView(
-        engine_.RemoteList(), [this](const std::vector<int>& Rows, int Focused) { engine_.SelectRemoteRows(Rows, Focused); },
+        engine_.RemoteList(), [this](const std::vector<int>& Rows, int Focused) { engine_.Listing().SelectRemoteRows(Rows, Focused); },
         AppImages, SplitterRemoteView_);
     view->addWidget(SplitterRemoteView_);
     for (QWidget* part : std::initializer_list<QWidget*>{fraRemoteSite_, tbRemote_, cbRemoteFolders_})
@@ -184,7 +184,7 @@ void TRemotePane::cbRemoteFoldersSelEndOk(int Index)
     if (current - Index == 1)
         commands_->Execute(QStringLiteral("actFtpCDup"));
     else
-        engine_.ChangeFolder(QStringLiteral("../").repeated(current - Index));
+        engine_.Folders().ChangeFolder(QStringLiteral("../").repeated(current - Index));
     cbRemoteFolders_->Tag = Index;
 }
 
@@ -197,9 +197,9 @@ void TRemotePane::lvRemoteDblClick()
         return;
     const TRemoteRow& row = engine_.RemoteList().Row(item->Index());
     if (row.IsParent())
-        engine_.ChangeFolderUp();
+        engine_.Folders().ChangeFolderUp();
     else if (row.IsFolder())
-        engine_.ChangeFolder(row.Caption());
+        engine_.Folders().ChangeFolder(row.Caption());
     else
         commands_->Execute(QStringLiteral("actFtpGet"));
 }
@@ -213,7 +213,7 @@ void TRemotePane::lvRemoteColumnClick(int Column)
         lvRemote_->SetSortDirection(lvRemote_->SortDirection() == 1 ? 0 : 1);
     lvRemote_->SetSortColumn(Column);
     const bool ascending = lvRemote_->SortDirection() == 1;
-    engine_.SortRemoteList(Column, ascending);
+    engine_.Listing().SortRemoteList(Column, ascending);
     lvRemote_->ModelChanged();
 }
 
@@ -226,9 +226,9 @@ void TRemotePane::lvRemoteEdited(int Index, QString& NewName)
     QString name = NewName;
     // The caption shown stays the model's until the server confirms the rename.
     NewName = oldName;
-    if (name == oldName || !engine_.CheckNewName(name, row.IsFolder() ? 1 : 0, true))
+    if (name == oldName || !engine_.Folders().CheckNewName(name, row.IsFolder() ? 1 : 0, true))
         return;
-    engine_.Rename(oldName, name);
+    engine_.Folders().Rename(oldName, name);
 }
 
 int TRemotePane::FocusedRow() const
@@ -259,14 +259,18 @@ bool TRemotePane::EntryFocused() const
     return host_.IsConnected() && item && item->Index() > 0 && !lvRemote_->Retrieving();
 }
 
-bool TRemotePane::FolderSelected() const
+bool TRemotePane::OnlyFoldersSelected() const
 {
+    bool folder = false;
     for (TListItem* item : lvRemote_->SelectedItems()) {
         const int index = item->Index();
-        if (index > 0 && index < engine_.RemoteList().Count() && engine_.RemoteList().Row(index).IsFolder())
-            return true;
+        if (index <= 0)
+            continue;
+        if (index >= engine_.RemoteList().Count() || !engine_.RemoteList().Row(index).IsFolder())
+            return false;
+        folder = true;
     }
-    return false;
+    return folder;
 }
 
 void TRemotePane::SetRemoteViewStyle(int Style)

@@ -123,8 +123,8 @@ public:
     void RenameFocused();
     // A real entry (not "..") is focused while a session is ready and no listing is fetched.
     bool EntryFocused() const;
-    // Some selected row is a folder.
-    bool FolderSelected() const;
+    // Rows other than ".." are selected, and every one is a folder.
+    bool OnlyFoldersSelected() const;
     // The view style (0 to 3), with its menu item checked; while a listing is fetched it is kept
     // for when the listing shows.
     void SetRemoteViewStyle(int Style);

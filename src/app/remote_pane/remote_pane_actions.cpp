@@ -84,7 +84,7 @@ void TRemotePane::CreateRemoteActions()
     commands.On("actToolbarRemoteCDup", [this] {
         host_.FocusListPane(true);
         if (host_.IsConnected())
-            engine_.ChangeFolderUp();
+            engine_.Folders().ChangeFolderUp();
     });
     commands.On("actToolbarRemoteDir", [this] { actToolbarRemoteDirExecute(); });
     commands.On("actToolbarRemoteMkd", [this] { actToolbarRemoteMkdExecute(); });
@@ -131,22 +131,22 @@ void TRemotePane::actToolbarRemoteCwdExecute()
     QString folder;
     if (InputBoxPos(QStringLiteral("Change Folder"), QStringLiteral("Type the name of the folder to which to change"), folder, 0) &&
         host_.IsConnected())
-        engine_.ChangeFolder(folder);
+        engine_.Folders().ChangeFolder(folder);
 }
 
 void TRemotePane::actToolbarRemoteDirExecute()
 {
     host_.FocusListPane(true);
     if (host_.IsConnected())
-        engine_.RefreshFolder();
+        engine_.Listing().RefreshFolder();
 }
 
 void TRemotePane::actToolbarRemoteMkdExecute()
 {
     host_.FocusListPane(true);
-    const QString name = engine_.PromptNewFolderName();
+    const QString name = engine_.Folders().PromptNewFolderName();
     if (!name.isEmpty() && host_.IsConnected())
-        engine_.MakeFolder(name);
+        engine_.Folders().MakeFolder(name);
 }
 
 void TRemotePane::actToolbarRemotePropertiesExecute()
@@ -177,11 +177,11 @@ void TRemotePane::actToolbarRemotePropertiesExecute()
     if (answer.Mode != PermissionsToMode(row.Attributes())) {
         const QString attributes = (folder ? QStringLiteral("d") : QStringLiteral("-")) + ModeToPermissions(answer.Mode);
         if (newName.isEmpty() || newName == caption || !CheckRemoteName(newName, false) ||
-            !engine_.CheckNewName(newName, folder ? 1 : 0, false))
+            !engine_.Folders().CheckNewName(newName, folder ? 1 : 0, false))
             newName.clear();
-        engine_.SetPermissions(caption, answer.Mode, attributes, newName);
-    } else if (!newName.isEmpty() && newName != caption && engine_.CheckNewName(newName, folder ? 1 : 0, false)) {
-        engine_.Rename(caption, newName);
+        engine_.Folders().SetPermissions(caption, answer.Mode, attributes, newName);
+    } else if (!newName.isEmpty() && newName != caption && engine_.Folders().CheckNewName(newName, folder ? 1 : 0, false)) {
+        engine_.Folders().Rename(caption, newName);
     }
 }
 
@@ -197,5 +197,5 @@ void TRemotePane::actToolbarRemoteDelExecute()
     const TDeletePrompt prompt = RemoteDeletePrompt(queue);
     if (TConfirmDeleteDlgFrm::Execute(prompt.Caption, prompt.Text) != mrYes || !host_.IsConnected())
         return;
-    engine_.Delete(std::move(queue));
+    engine_.Transfers().Delete(std::move(queue));
 }

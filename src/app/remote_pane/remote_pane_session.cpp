@@ -48,7 +48,7 @@ void TRemotePane::ShowConnected(const QString& WindowCaption, const QString& Fra
 
 void TRemotePane::ShowRetrievingListing()
 {
-    lvRemote_->ShowRetrieving(!engine_.SavingDocument());
+    lvRemote_->ShowRetrieving(!engine_.Documents().SavingDocument());
     ShowListingAnimation(true);
 }
 

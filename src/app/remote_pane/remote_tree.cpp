@@ -177,14 +177,14 @@ void TRemoteTree::tvRemoteEdited(TTreeNode* Node, QString& S)
     // read-only server, a name taken meanwhile) leaves the tree showing what the server has.
     // Both paths come from the node's registered full path, so any node is renamed in its own
     // parent folder, not only the current folder.
-    if (path.size() < 2 || !host_.IsConnected() || !TSessionEngine::CheckNewTreeName(siblings, label, true))
+    if (path.size() < 2 || !host_.IsConnected() || !TFolderCommands::CheckNewTreeName(siblings, label, true))
         return;
     const QString oldPath = path.left(path.size() - 1);
     const QString parentPath = oldPath.left(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
     treeRenameFrom_ = path;
     treeRenameTo_ = parentPath + label + QLatin1Char('/');
     treeRenameLabel_ = label;
-    engine_.Rename(oldPath, parentPath + label);
+    engine_.Folders().Rename(oldPath, parentPath + label);
 }
 
 void TRemoteTree::TreeRenameCompleted()
@@ -199,5 +199,5 @@ void TRemoteTree::TreeRenameCompleted()
     if (TTreeNode* node = siteTree_.NodeOfPath(to))
         node->SetText(label);
     // Renaming the current folder (or one above it) moves the session's folder too.
-    engine_.RemoteFolderRenamed(from, to);
+    engine_.Folders().RemoteFolderRenamed(from, to);
 }

@@ -188,7 +188,7 @@ void TSiteTree::FillServersMenu()
         item->setCheckable(true);
         group->addAction(item);
         QObject::connect(item, &QAction::triggered, &serversMenu_, [this, name] {
-            if (!engine_.ServerMenuItemClick(name))
+            if (!engine_.Connection().ServerMenuItemClick(name))
                 executeAction_(QStringLiteral("actFtpConnect"));
         });
     }
@@ -270,7 +270,7 @@ void TSiteTree::SyncSiteTree(const QTreeWidget& ManagerTree)
         shown[profile] = node;
         if (node->Text() != site->second) {
             if (node == current)
-                engine_.CurrentSiteRenamed(site->second);
+                engine_.Connection().CurrentSiteRenamed(site->second);
             node->SetText(site->second);
         }
     }
@@ -298,7 +298,7 @@ void TSiteTree::ResetSiteNode(const QString& SiteName)
         tree_.SetSelected(root);
         root->SetExpanded(true);
     }
-    engine_.SelectSite({});
+    engine_.Connection().SelectSite({});
     tree_.setUpdatesEnabled(true);
     quiet_ = wasQuiet;
 }
@@ -497,8 +497,9 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
             const bool wasQuiet = std::exchange(quiet_, true);
             ForgetSession();
             quiet_ = wasQuiet;
-            engine_.SelectSite(Node->Text());
-            if (engine_.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !engine_.ConnectToSite())
+            TSiteConnection& connection = engine_.Connection();
+            connection.SelectSite(Node->Text());
+            if (connection.ApplySiteProfile(UploadProfiles()->IndexOfName(Node->Text())) && !connection.ConnectToSite())
                 executeAction_(QStringLiteral("actHelpAccWizard"));
         }
         return;
@@ -520,20 +521,20 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
         }
         SelectQuietly(nullptr);
         // Connected to once the session has ended.
-        engine_.ConnectAfterSession(site->Text());
+        engine_.Connection().ConnectAfterSession(site->Text());
         executeAction_(QStringLiteral("actFtpQuit"));
         // The user kept the session when asked about the modified documents of its site.
-        if (engine_.PendingSiteNode() != site->Text()) {
+        if (engine_.Connection().PendingSiteNode() != site->Text()) {
             if (engine_.Client().Connected())
                 SelectQuietly(current);
             return;
         }
         if (IsSiteNode(Node))
-            engine_.SelectSite(Node->Text());
+            engine_.Connection().SelectSite(Node->Text());
         return;
     }
     if (IsSiteNode(Node))
-        engine_.SelectSite(Node->Text());
+        engine_.Connection().SelectSite(Node->Text());
     if (!Ready()) {
         if (current)
             SelectQuietly(current);
@@ -541,7 +542,7 @@ void TSiteTree::tvRemoteChange(TTreeNode* Node)
     }
     if (Node != current) {
         const QString path = PathOfNode(Node);
-        engine_.ChangeFolder(path.isEmpty() ? state.CurrentRemoteFolder : path);
+        engine_.Folders().ChangeFolder(path.isEmpty() ? state.CurrentRemoteFolder : path);
     } else {
         AddRemoteFolderNodes(Node, {});
     }

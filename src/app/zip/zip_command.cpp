@@ -130,7 +130,7 @@ void TZipCommand::actToolbarRemoteMakeZipExecute()
     archived_ = ArchivedItemsText(folder, selected);
     // An empty remote folder queues nothing and so never ends a queue: it is packed (and found
     // empty) at once.
-    if (!engine_.DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
+    if (!engine_.Transfers().DownloadSelection(wholeFolder ? nullptr : &selection, true, scratch, [this] { PackZipFolder(); }))
         PackZipFolder();
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -489,24 +490,23 @@ void TServerEditFrm::tvServersDblClick(QTreeWidgetItem* Node)
 void TServerEditFrm::btnAddClick()
 {
     PromptPendingChanges();
+    QTreeWidgetItem* root = tvServers->topLevelItem(0);
+    auto* collection = root ? qobject_cast<TStreamableCollection*>(DataOf(root)) : nullptr;
+    QSet<QObject*> before;
+    for (int i = 0; collection && i < collection->Count(); ++i)
+        before.insert(collection->Items(i));
     if (RunServerProfileWizard() != mrOk)
         return;
     Changed = true;
-    if (QTreeWidgetItem* root = tvServers->topLevelItem(0)) {
-        QTreeWidgetItem* selected = tvServers->currentItem();
-        const QString selectedName = IsProfileNode(selected) ? selected->text(0) : QString();
-        LoadTreeBranch(qobject_cast<TStreamableCollection*>(DataOf(root)), root);
-        // The selection stays on the profile it was on.
-        filling_ = true;
-        if (!selectedName.isEmpty()) {
-            for (int i = 0; i < root->childCount(); ++i) {
-                if (root->child(i)->text(0) == selectedName) {
-                    tvServers->setCurrentItem(root->child(i));
-                    currentNode_ = root->child(i);
-                }
-            }
+    if (!collection)
+        return;
+    LoadTreeBranch(collection, root);
+    // The new profile is selected and shown, so that Connect goes to it.
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (!before.contains(DataOf(root->child(i)))) {
+            tvServers->setCurrentItem(root->child(i));
+            return;
         }
-        filling_ = false;
     }
 }
 

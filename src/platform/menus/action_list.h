@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QList>
-#include <QTimer>
 #include <functional>
 
 class TActionList;
@@ -32,8 +31,10 @@ public:
     void Update();
 };
 
-// Runs the OnUpdate of each of its actions: on a short timer while the event loop is idle, just
-// before any menu is shown, and on demand (UpdateActions).
+// Runs the OnUpdate of each of its actions: once the program has done something (an event of any
+// kind reached it) and then at most once each UpdateInterval, just before any menu is shown, and
+// on demand (UpdateActions). A program that does nothing runs no update: its actions cannot have
+// changed. One pacer watches the events for every list.
 class TActionList : public QObject {
     Q_OBJECT
 public:
@@ -45,13 +46,9 @@ public:
     // Runs every action's OnUpdate now.
     void UpdateActions();
 
-    // Milliseconds between the idle update passes.
+    // Milliseconds between two update passes at least.
     static constexpr int UpdateInterval = 150;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QList<TAction*> actions_;
-    QTimer idleTimer_;
 };

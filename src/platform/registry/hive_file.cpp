@@ -5,6 +5,10 @@
 #include "platform/system/name_encoding.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 using win::DWORD;
 
@@ -32,6 +36,8 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+const QString TextAfterValue = QStringLiteral("unexpected text after the value");
 
 // A line the reader cannot take, and why.
 struct TLineFault {
@@ -91,16 +97,40 @@ public:
                 continue;
             QString problem;
             if (line_[pos_] == '[') {
+                EndSection(key);
                 key = nullptr;
                 problem = keyProblem = Problem([&] { key = &ReadKeyLine(result_.Root); });
+                // A key whose values were read before under another key line: this line may
+                // have been another key's before the damage, so its values replace none of them.
+                if (key && !sections_.insert(key).second)
+                    holdingBelow_ = start;
             } else if (!key) {
                 problem = keyProblem;
             } else {
-                problem = Problem([&] { ReadValueLine(*key); });
+                THiveValue value;
+                // The file never holds control characters: texts that have them are written as
+                // hex(1). A line with them is damaged, even where it reads as a value.
+                problem = HasControlCharacters(line_) ? QStringLiteral("the line holds control characters")
+                                                      : Problem([&] { value = ReadValueLine(); });
+                if (leftOut_) {
+                    LeaveOut(start, problem.isEmpty() ? std::optional(value.Name) : std::nullopt);
+                    continue;
+                }
+                if (problem.isEmpty()) {
+                    TakeValue(*key, start, std::move(value));
+                } else if (MayHaveBeenKeyLine(lines_[start - 1], problem)) {
+                    // The values below it may be another key's: they are left out up to the next
+                    // key line, rather than read into this key.
+                    ApplyHeld(*key);
+                    leftOut_ = TLeftOutValues{start, 0, 0, {}};
+                } else {
+                    holdingBelow_ = start;
+                }
             }
             if (!problem.isEmpty())
                 Drop(start, lineNo_, problem);
         }
+        EndSection(key);
         if (brokenLast)
             Drop(result_.Lines, result_.Lines, QStringLiteral("the line breaks off"));
         return std::move(result_);
@@ -118,6 +148,86 @@ private:
             return Fault.Problem;
         }
         return {};
+    }
+
+    // Whether a line that cannot be read may have held a key line: it names a key's root or ends
+    // like a key line, it holds control characters or is longer than any key line of the program
+    // (damage such as a block of zeros), or it holds a whole value with more after it (two lines
+    // joined where a line end was damaged).
+    static bool MayHaveBeenKeyLine(const QByteArray& Line, const QString& Problem)
+    {
+        constexpr qsizetype LongLine = 1024;
+        return HasControlCharacters(Line) || Line.size() > LongLine || Line.toUpper().contains("HKEY_") ||
+               Line.trimmed().endsWith(']') || Problem == TextAfterValue;
+    }
+
+    static bool HasControlCharacters(const QByteArray& Line)
+    {
+        return std::any_of(Line.begin(), Line.end(), [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7F; });
+    }
+
+    // A value read in Key, or held while a line of the key was left out before it (or below a
+    // second key line of the key): held values go into the key at its end, unless one of them
+    // names a value that the key had before or that another held value has. Then they are another
+    // key's, whose key line the damage took or changed: all of them are left out, with the lines
+    // below up to the next key line.
+    void TakeValue(THiveKey& Key, int Start, THiveValue Value)
+    {
+        if (holdingBelow_ == 0) {
+            Key.SetValue(Value.Name, Value.Type, Value.Data);
+            return;
+        }
+        const bool named = Key.Value(Value.Name) || std::any_of(held_.begin(), held_.end(), [&](const THeldValue& held) {
+                               return SameRegName(held.Value.Name, Value.Name);
+                           });
+        if (!named) {
+            held_.push_back({Start, lineNo_, std::move(Value)});
+            return;
+        }
+        leftOut_ = TLeftOutValues{holdingBelow_, 0, 0, {}};
+        for (const THeldValue& held : std::exchange(held_, {})) {
+            LeaveOut(held.First, held.Value.Name);
+            leftOut_->Last = held.Last;
+        }
+        LeaveOut(Start, Value.Name);
+    }
+
+    void ApplyHeld(THiveKey& Key)
+    {
+        for (THeldValue& held : std::exchange(held_, {}))
+            Key.SetValue(held.Value.Name, held.Value.Type, held.Value.Data);
+        holdingBelow_ = 0;
+    }
+
+    // Adds the line(s) from Start to the current one to the values left out, with the value's name
+    // when it could be read.
+    void LeaveOut(int Start, const std::optional<QString>& Name)
+    {
+        if (leftOut_->First == 0)
+            leftOut_->First = Start;
+        leftOut_->Last = lineNo_;
+        if (Name)
+            leftOut_->Names << (Name->isEmpty() ? QStringLiteral("@") : QStringLiteral("\"%1\"").arg(*Name));
+    }
+
+    // The end of a key's values (a key line, or the end of the file).
+    void EndSection(THiveKey* Key)
+    {
+        if (leftOut_ && leftOut_->First > 0) {
+            constexpr qsizetype Named = 5;
+            const QStringList& names = leftOut_->Names;
+            QString what = names.isEmpty() ? QStringLiteral("the lines")
+                                            : QStringLiteral("the values ") + names.first(std::min(Named, names.size())).join(QStringLiteral(", "));
+            if (names.size() > Named)
+                what += QStringLiteral(" and %1 more").arg(names.size() - Named);
+            Drop(leftOut_->First, leftOut_->Last,
+                 QStringLiteral("%1 below line %2, which may have held their key").arg(what).arg(leftOut_->Below));
+        }
+        leftOut_.reset();
+        if (Key)
+            ApplyHeld(*Key);
+        held_.clear();
+        holdingBelow_ = 0;
     }
 
     // Leaves out the lines First to Last; a run that goes on from the last one left out, for the
@@ -162,7 +272,7 @@ private:
     {
         SkipBlanks();
         if (pos_ != line_.size())
-            Fail(QStringLiteral("unexpected text after the value"));
+            Fail(TextAfterValue);
     }
 
     THiveKey& ReadKeyLine(THiveKey& Root)
@@ -184,7 +294,7 @@ private:
         return *key;
     }
 
-    void ReadValueLine(THiveKey& Key)
+    THiveValue ReadValueLine()
     {
         QString name;
         if (line_[pos_] == '@')
@@ -205,24 +315,27 @@ private:
         if (rest.startsWith('"')) {
             const QByteArray text = ReadQuoted();
             ExpectLineEnd();
-            Key.SetValue(name, win::REG_SZ, RegStringData(DecodeName(text)));
-        } else if (rest.startsWith("dword:")) {
+            return {name, win::REG_SZ, RegStringData(DecodeName(text))};
+        }
+        if (rest.startsWith("dword:")) {
             pos_ += 6;
-            Key.SetValue(name, win::REG_DWORD, RegDwordData(ReadHexNumber(8)));
+            const DWORD number = ReadHexNumber(8);
             ExpectLineEnd();
-        } else if (rest.startsWith("hex:")) {
+            return {name, win::REG_DWORD, RegDwordData(number)};
+        }
+        if (rest.startsWith("hex:")) {
             pos_ += 4;
-            Key.SetValue(name, win::REG_BINARY, ReadHexBytes());
-        } else if (rest.startsWith("hex(")) {
+            return {name, win::REG_BINARY, ReadHexBytes()};
+        }
+        if (rest.startsWith("hex(")) {
             pos_ += 4;
             const DWORD type = ReadHexNumber(8);
             if (!line_.mid(pos_).startsWith("):"))
                 Fail(QStringLiteral("\"):\" expected after the value type"));
             pos_ += 2;
-            Key.SetValue(name, type, ReadHexBytes());
-        } else {
-            Fail(QStringLiteral("unknown kind of value data"));
+            return {name, type, ReadHexBytes()};
         }
+        Fail(QStringLiteral("unknown kind of value data"));
     }
 
     // A quoted text at the position, with "\\" and "\"" undone; a "\" before anything else stays.
@@ -290,6 +403,27 @@ private:
     bool openingOnly_ = false;
     bool endsWithLineEnd_ = false;
     THiveText result_;
+
+    // A value read after a line of its key was left out: its lines, and the value.
+    struct THeldValue {
+        int First;
+        int Last;
+        THiveValue Value;
+    };
+    // The line of the current key that was left out last (0: none), and the values read since.
+    int holdingBelow_ = 0;
+    std::vector<THeldValue> held_;
+    // The values left out below a line that may have held their key: the line, their lines
+    // (First 0 while there are none) and their names.
+    struct TLeftOutValues {
+        int Below = 0;
+        int First = 0;
+        int Last = 0;
+        QStringList Names;
+    };
+    std::optional<TLeftOutValues> leftOut_;
+    // The keys that had a key line.
+    std::set<const THiveKey*> sections_;
 };
 
 QByteArray Quoted(const QByteArray& Text)

@@ -28,7 +28,12 @@
 // A damaged file is read as far as it can be: a line that cannot be read is left out and the
 // reader goes on with the next one, so every key and value before and after it is kept. The values
 // below a key line that cannot be read are left out with it, as is the last line of a file cut
-// short when it breaks off before its line end.
+// short when it breaks off before its line end. No damage moves values into another key: below a
+// line left out that may have been a key line (it names HKEY_ or ends with "]", holds control
+// characters, is longer than 1024 bytes, or holds a whole value with more after it), the values
+// up to the next key line are left out, named in the problem of their run. A value read after a
+// line left out in its key, or below a second key line of one key, never replaces a value of
+// that name read before: then it and the values read with it since are left out in the same way.
 #pragma once
 
 #include "platform/registry/hive.h"

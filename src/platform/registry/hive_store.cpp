@@ -146,6 +146,24 @@ void MergeChanges(THiveKey& File, const THiveKey& Written, const THiveKey& Own)
     }
 }
 
+// Puts back into File the keys and values that Held holds and File lacks. A file that was damaged
+// lost them to the damage, and a file that is gone lost them all: neither is a deletion by
+// another copy of the program, so this process writes them back as it holds them.
+void RestoreMissing(THiveKey& File, const THiveKey& Held)
+{
+    bool added = false;
+    for (const THiveValue& value : Held.Values()) {
+        if (!File.Value(value.Name)) {
+            File.SetValue(value.Name, value.Type, value.Data);
+            added = true;
+        }
+    }
+    if (added)
+        File.OrderValuesLike(Held);
+    for (const auto& [name, key] : Held.SubKeys())
+        RestoreMissing(File.AddSubKey(key->Name()), *key);
+}
+
 // The key at Path below Root, made with its parents where missing.
 THiveKey& MakeKey(THiveKey& Root, const QStringList& Path)
 {
@@ -288,9 +306,11 @@ void THiveStore::SetLoaded(THiveKey Root)
     SetRoot(std::move(Root));
 }
 
-THiveKey THiveStore::ParseOrSetAside(const QByteArray& Content)
+THiveKey THiveStore::ParseOrSetAside(const QByteArray& Content, bool* Damaged)
 {
     THiveText read = ReadHiveText(Content);
+    if (Damaged)
+        *Damaged = read.Damaged();
     if (!read.Damaged())
         return std::move(read.Root);
     const QByteArray file = EncodeName(fileName_);
@@ -475,9 +495,9 @@ LONG THiveStore::DeleteKey(const QString& Path)
     });
 }
 
-bool THiveStore::WritePending()
+bool THiveStore::WritePending(bool CheckFile)
 {
-    if (!fileBacked_ || !changed_)
+    if (!fileBacked_ || (!changed_ && !CheckFile))
         return true;
     if (!saving_) {
         changed_ = false;
@@ -494,14 +514,23 @@ bool THiveStore::WritePending()
             now = ReadDisk(error);
         if (error == 0) {
             if (now != disk_) {
-                // Another copy of the program wrote the file.
+                // Another copy of the program wrote the file, or it was damaged or removed.
                 disk_ = now;
-                file_ = now ? ParseOrSetAside(*now) : THiveKey();
+                bool lost = !now;
+                file_ = now ? ParseOrSetAside(*now, &lost) : THiveKey();
                 if (!saving_) {
                     changed_ = false;
                     return true;
                 }
+                if (lost) {
+                    // What reads see: the file as this process last read or wrote it (what other
+                    // copies saved included), with this process's changes since.
+                    RestoreMissing(file_, root_);
+                    changed_ = true;
+                }
             }
+            if (!changed_)
+                return true;
             // After a failed write file_ holds the merge already; merging again changes nothing.
             MergeChanges(file_, ownWritten_, own_);
             const QByteArray text = WriteHiveText(file_);
@@ -528,7 +557,7 @@ bool THiveStore::WritePending()
 
 bool THiveStore::Flush()
 {
-    return Locked([&] { return WritePending(); });
+    return Locked([&] { return WritePending(true); });
 }
 
 void THiveStore::Unload()

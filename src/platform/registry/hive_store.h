@@ -17,8 +17,10 @@
 // A damaged file (a line that cannot be read, or a file cut short: see hive_file.h) keeps every
 // key and value that can be read: the whole file is renamed to "registry.reg.bad" (or .bad2, .bad3
 // ...) beside it, what was read is written as the new file at once, and one message tells the user
-// which lines were left out. A file that exists but cannot be read is never written during the
-// run. The messages go through the application's exception prompt.
+// which lines were left out. A file damaged or removed while the program runs is found at the next
+// write or Flush: what it lacks of the keys and values this process holds is no deletion, and goes
+// back into it with this process's changes. A file that exists but cannot be read is never written
+// during the run. The messages go through the application's exception prompt.
 //
 // Paths are key names separated by "\" (see SplitRegPath); all calls are thread-safe.
 #pragma once
@@ -55,6 +57,8 @@ public:
     win::LONG DeleteKey(const QString& Path);
 
     // Writes the pending changes now; false when they could not be written (they stay pending).
+    // Also without pending changes, a file damaged or removed since it was last read or written
+    // is written again with what this process holds (the program's end calls this).
     bool Flush();
     // Writes the pending changes and forgets the keys: the next call reads the file again, from
     // where XDG_CONFIG_HOME then points. For tests and benchmarks.
@@ -81,9 +85,9 @@ private:
     // The file's current content; nothing when there is no file. Raises nothing: a read error
     // goes into Error.
     std::optional<QByteArray> ReadDisk(int& Error) const;
-    // Parses the file's content; a damaged file is moved aside, and what could be read from it
-    // is to be written as the new file.
-    THiveKey ParseOrSetAside(const QByteArray& Content);
+    // Parses the file's content; a damaged file is moved aside (Damaged, when given, says so),
+    // and what could be read from it is to be written as the new file.
+    THiveKey ParseOrSetAside(const QByteArray& Content, bool* Damaged = nullptr);
     // The keys read from the file (disk_ is their content; none where the file is gone) become
     // what reads see and what this process holds.
     void SetLoaded(THiveKey Root);
@@ -97,7 +101,9 @@ private:
     THiveKey* Adopt(const QStringList& Path);
     void SetRoot(THiveKey Root);
     void ForgetFound();
-    bool WritePending();
+    // Writes the pending changes; with CheckFile, also looks whether the file was damaged or
+    // removed, and writes it again then.
+    bool WritePending(bool CheckFile = false);
     void Tell(const QString& Message);
 
     const bool fileBacked_;

@@ -4,8 +4,9 @@
 
 #include "platform/rtl/format_settings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -21,9 +22,12 @@ TDecimal ToDecimal(double value)
     TDecimal d;
     if (value == 0)
         return d;
+    // 17 significant digits, which give a double exactly, written without the C library's locale
+    // (whose decimal separator the program's own numbers must not take).
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.16e", value); // 17 significant digits: exact for a double
-    const QString text = QString::fromLatin1(buffer);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
+    const QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     const qsizetype e = text.indexOf(u'e');
     d.Digits = text.left(e).remove(u'.');
     d.Exponent = text.mid(e + 1).toInt() + 1;

@@ -178,21 +178,22 @@ void DirWatchSet::ReadEvents()
     }
 }
 
-int DirWatchSet::Wait(int TimeoutMs)
+int DirWatchSet::Wait(int TimeoutMs, bool Changes)
 {
-    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    // The wake first, so that a wait for it alone polls one descriptor.
+    pollfd fds[2] = {{wake_, POLLIN, 0}, {inotify_, POLLIN, 0}};
     if (inotify_ < 0 || wake_ < 0)
         return wtNothing;
     int ready;
     do
-        ready = ::poll(fds, 2, TimeoutMs);
+        ready = ::poll(fds, Changes ? 2 : 1, TimeoutMs);
     while (ready < 0 && errno == EINTR);
     if (ready <= 0)
         return wtNothing;
     int result = wtNothing;
-    if (fds[0].revents & POLLIN)
+    if (Changes && (fds[1].revents & POLLIN))
         result |= wtChange;
-    if (fds[1].revents & POLLIN) {
+    if (fds[0].revents & POLLIN) {
         std::uint64_t count;
         if (::read(wake_, &count, sizeof count) == sizeof count)
             result |= wtWake;

@@ -58,8 +58,9 @@ public:
 
     // Waits at most TimeoutMs milliseconds (a negative time waits for ever) until a change comes
     // or Wake is called; returns what came (wtNothing after the time or on an error). A wake is
-    // consumed by the Wait that reports it.
-    int Wait(int TimeoutMs = -1);
+    // consumed by the Wait that reports it. Without Changes only a wake ends the wait: changes
+    // gather meanwhile.
+    int Wait(int TimeoutMs = -1, bool Changes = true);
     // Ends the running (or the next) Wait with wtWake.
     void Wake();
     // The slots whose watches reported a change since the last call, each once, in the order of

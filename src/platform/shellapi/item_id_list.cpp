@@ -19,7 +19,9 @@ public:
         void* block = std::malloc(Size ? Size : 1);
         if (block) {
             std::lock_guard lock(mutex_);
-            blocks_[static_cast<const win::BYTE*>(block)] = Size;
+            // Fresh blocks mostly lie above every block in the table (a folder's items are made
+            // one after another): tried at the end first, they go in without a search.
+            blocks_.insert_or_assign(blocks_.end(), static_cast<const win::BYTE*>(block), Size);
             starts_.insert(static_cast<const win::BYTE*>(block), Size);
         }
         return block;

@@ -101,8 +101,20 @@ void win::VolumeSpace(const QByteArray& MountPath, std::uint64_t& Total, std::ui
     Free = std::uint64_t(info.f_bavail) * info.f_frsize;
 }
 
-std::optional<int> win::CompareEntryViews(int Column, const TEntryView& A, const TEntryView& B)
+win::TEntrySortKey win::EntrySortKey(const TEntryView& Entry)
 {
+    TEntrySortKey key;
+    key.Entry = Entry;
+    key.Ascii = std::all_of(Entry.Name.begin(), Entry.Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (qsizetype i = 0; i < 8; ++i)
+        key.Prefix = (key.Prefix << 8) | (i < Entry.Name.size() ? static_cast<unsigned char>(AsciiLower(Entry.Name[i])) : 0u);
+    return key;
+}
+
+std::optional<int> win::CompareEntrySortKeys(int Column, const TEntrySortKey& KeyA, const TEntrySortKey& KeyB)
+{
+    const TEntryView& A = KeyA.Entry;
+    const TEntryView& B = KeyB.Entry;
     if (A.Kind != B.Kind)
         return A.Kind == TShellItem::ikFolder ? -1 : 1; // folders first
     int first = 0;
@@ -116,13 +128,12 @@ std::optional<int> win::CompareEntryViews(int Column, const TEntryView& A, const
         return first;
     // Names of ASCII alone: without regard to case as the decoded texts compare, then their bytes
     // (which is how their texts compare with case, too).
-    const auto ascii = [](QByteArrayView Name) {
-        return std::all_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (!ascii(A.Name) || !ascii(B.Name))
+    if (!KeyA.Ascii || !KeyB.Ascii)
         return std::nullopt;
+    if (KeyA.Prefix != KeyB.Prefix)
+        return KeyA.Prefix < KeyB.Prefix ? -1 : 1;
     const qsizetype common = std::min(A.Name.size(), B.Name.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    for (qsizetype i = 8; i < common; ++i) {
         const char a = AsciiLower(A.Name[i]), b = AsciiLower(B.Name[i]);
         if (a != b)
             return a < b ? -1 : 1;
@@ -130,6 +141,11 @@ std::optional<int> win::CompareEntryViews(int Column, const TEntryView& A, const
     if (A.Name.size() != B.Name.size())
         return A.Name.size() < B.Name.size() ? -1 : 1;
     return Order(QByteArray::fromRawData(A.Name.data(), A.Name.size()), QByteArray::fromRawData(B.Name.data(), B.Name.size()));
+}
+
+std::optional<int> win::CompareEntryViews(int Column, const TEntryView& A, const TEntryView& B)
+{
+    return CompareEntrySortKeys(Column, EntrySortKey(A), EntrySortKey(B));
 }
 
 int win::CompareItems(int Column, const TShellItem& A, const TShellItem& B)
