@@ -52,9 +52,9 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // Progress counts the position in the local file: for a download what its file holds, for an
 // upload the bytes that have reached the server (handed to the data socket, less what the socket's
 // queue and the system still hold unsent or unacknowledged), so that 100 % comes once every byte
-// has left. While an upload's bytes are on their way, progress also comes every quarter second as
-// more reaches the server. Only progress that moved restarts a time-out: a server that takes
-// nothing more is silent, whatever the system still holds. An upload stopped from the progress
+// has left. While an upload's bytes are on their way, progress also comes every quarter second.
+// Only progress that moved restarts a time-out: a server that takes nothing more is silent,
+// whatever the system still holds. An upload stopped from the progress
 // handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
 // and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line
 // ends are converted as on Unix: CR LF to LF into a local file, LF to CR LF from one; a download
@@ -487,8 +487,8 @@ private:
     // The bytes of the running upload's file that have reached the server: those handed to the
     // data socket, less what its queue and the system still hold unsent or unacknowledged.
     qint64 UploadBytesDelivered() const;
-    // While an upload runs, every quarter second progress comes when more has reached the server,
-    // also when no chunk is read (the system's buffers can hold a whole file).
+    // While an upload runs, progress comes every quarter second, also when no chunk is read (the
+    // system's buffers can hold a whole file) and while the server takes nothing.
     void ScheduleUploadTick();
     // The progress handler asked to stop an upload: the data connection is reset (what the
     // buffers hold never reaches the server), ABOR goes out, and once the server has answered the

@@ -17,10 +17,9 @@ namespace {
 constexpr int DrainPollMs = 1;
 constexpr int DrainFastPollsMs = 100;
 constexpr int DrainSlowPollMs = 50;
-// While an upload's bytes are on their way, the bytes that reached the server are looked at this
-// often, also when no chunk is read (the system's buffers can hold a whole file), and progress
-// comes when they grew, so that the window follows the server and a cancel is heard while they
-// move.
+// While an upload's bytes are on their way, progress comes this often, also when no chunk is read
+// (the system's buffers can hold a whole file), so that the window follows the server and a
+// cancel is heard at once, also while the server takes nothing.
 constexpr int UploadTickMs = 250;
 
 } // namespace
@@ -138,9 +137,7 @@ void TCustomFtpCli::ScheduleUploadTick()
             const bool Moving = FTransfer.Phase == ftpTransferRunning || FTransfer.Phase == ftpTransferFinishing;
             if (Id != FTransferId || !FTransfer.Upload || !Moving)
                 return;
-            // A server that takes nothing more hears nothing of it: its silence is the request
-            // timer's to judge.
-            if (TransferPosition() != FTransfer.Reported && !ProgressGoesOn())
+            if (!ProgressGoesOn())
                 return;
             ScheduleUploadTick();
         });
