@@ -150,12 +150,10 @@ void TClientEvents::FtpClientProgress(qint64 Count, bool& Abort)
     if (nextProgressTick_ != 0 && std::int32_t(now - nextProgressTick_) <= 0)
         return;
     nextProgressTick_ = now + 1000;
-    TTimer* timer = session_.Client.RequestTimer();
-    timer->SetEnabled(false);
-    if (!transfer) {
-        timer->SetEnabled(true);
+    // The request timer is the client's to restart, as the transfer moves: a report of an upload
+    // whose bytes wait in the system's buffers, the server taking none, leaves it running.
+    if (!transfer)
         return;
-    }
     QString text;
     QString action = request == ftpGetAsync ? QStringLiteral("File Download") : QStringLiteral("File Upload");
     if (progress.TakeAbortRequest()) {
@@ -191,7 +189,6 @@ void TClientEvents::FtpClientProgress(qint64 Count, bool& Abort)
     }
     session_.State.SetStatusText(text, 3);
     lastProgressCount_ = Count;
-    timer->SetEnabled(true);
 }
 
 void TClientEvents::FtpClientFtpDisplayStatusEx(const QString& Text)

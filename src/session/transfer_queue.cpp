@@ -91,9 +91,9 @@ void TTransferQueue::UploadFile(const QString& LocalName, const QString& RemoteN
 
 bool TTransferQueue::DownloadCameShort()
 {
-    // A binary download short of every size known has failed already. One that is short of its
-    // listing alone, or an ASCII one (whose bytes some servers count apart), has not, but a page
-    // opened with part of its text would be saved back over the whole one.
+    // A download short of every size known has failed already (an ASCII one by what its file
+    // holds). One that is short of its listing alone has not, but a page opened with part of its
+    // text would be saved back over the whole one.
     const TAskedRequest& download = session_.Request.Current().Last;
     const qint64 received = session_.Client.ByteCount();
     if (received >= download.Size)

@@ -117,9 +117,8 @@ private:
                     const std::function<bool(QString&, QString&, QString&, QString&)>& Existing);
     // Downloads RemoteName into LocalName, as the queue does: what follows the download stays.
     void Download(const QString& LocalName, const QString& RemoteName, qint64 Size);
-    // The download that ended last brought fewer bytes than its listing gave (an ASCII download,
-    // which is not refused for it): true, with the status line and the log saying it is not
-    // opened.
+    // The download that ended last brought fewer bytes than its listing gave (another size known
+    // of the file let it pass): true, with the status line and the log saying it is not opened.
     bool DownloadCameShort();
     // Start the next request of the queue's current folder; false when nothing is left there.
     bool DownloadNextQueued();

@@ -205,12 +205,12 @@ TEST_F(EditorAreaLoopback, TheListingsAfterASaveLeaveTheFocusInTheEditor)
 TEST_F(EditorAreaLoopback, AServerPageThatArrivesShortIsNotOpened)
 {
     NEED_SERVER();
-    server_->SendHalfFiles(account_);
+    server_->CutDownloads(account_, 50);
     ASSERT_TRUE(ConnectTo("/site/"));
     ASSERT_TRUE(SelectRemote("index.html"));
     Form->Commands().Execute("actFtpEdit");
-    ASSERT_TRUE(Settled([&] { return Status(3).endsWith("it is not opened."); })) << Status(3).toStdString();
-    EXPECT_EQ(Status(3), "* The download of 'index.html' may be incomplete (5 of 11 bytes came): it is not opened.");
+    ASSERT_TRUE(Settled([&] { return Status(3).startsWith("* 426 Transfer incomplete: 5 of 11 bytes received."); }))
+        << Status(3).toStdString();
     EXPECT_EQ(Area().TabSetEdit()->Tabs().Count(), 0);
     EXPECT_EQ(ReadFile(account_.home + "/site/index.html"), "<p>old</p>\n");
 }

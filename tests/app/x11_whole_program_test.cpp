@@ -6,7 +6,9 @@
 // with Ctrl+S, a local folder deleted with the Delete key in the local tree, the Commands and
 // File menus opened with Alt+C and Alt+F, a remote and a local row renamed with F2, the
 // properties three dialogs give the window manager (read with xprop), four starts and closes
-// that keep the window's size, and a thousand files downloaded and their folder deleted.
+// that keep the window's size, a thousand files downloaded and their folder deleted, a page cut
+// short in ASCII mode that is never opened, a throttled upload whose transfer window follows what
+// reached the server, and an upload the server stops reading, which ends at the configured time-out.
 #include "support/child_test_run.h"
 #include "support/file_size_limit.h"
 #include "support/ftp_server_fixture.h"
@@ -74,6 +76,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <clocale>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <set>
@@ -838,6 +841,125 @@ TEST_F(X11WholeProgram, AltF4OnTheTransferWindowAsksWhatToCancel)
     for (const QString name : {"q2.bin", "q3.bin"})
         EXPECT_EQ(ReadFileOrMissing(local_.Path(name)), ReadFileOrMissing(Server(name))) << name.toStdString();
     EXPECT_EQ(form_->StatusBarMain->PanelText(3), "* '/q1.bin' could not be downloaded: cancelled by the user");
+}
+
+// A page cut short in ASCII mode: the server sends 98 % of its 2,002 lines, every LF as CR LF, so
+// that the bytes on the wire outnumber the page, and then "226". The edit command opens no tab (a
+// save would cut the page on the server), the status names both sizes, and a text file cut the
+// same way is not reported downloaded and leaves no file.
+TEST_F(X11WholeProgram, AnAsciiPageCutShortIsNeitherOpenedNorReportedDownloaded)
+{
+    NEED_X11_AND_SERVER();
+    QByteArray page;
+    for (int line = 1; line <= 2002; ++line)
+        page += "<p>line " + QByteArray::number(line) + " of the page</p>\n";
+    WriteTestFile(Server("site/page.html"), page);
+    WriteTestFile(Server("site/notes.txt"), page);
+    server_->CutDownloads(account_, 98);
+    const QString incomplete =
+        QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(page.size() * 98 / 100).arg(page.size());
+    const auto told = [&] { return form_->Engine().Log().Lines().count("* " + incomplete); };
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+
+    ASSERT_TRUE(ChangeTo("/site/"));
+    SelectRemote({"page.html"});
+    ClickButton("actToolBarEdit");
+    ASSERT_TRUE(Settled([&] { return told() == 1; })) << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(form_->StatusBarMain->PanelText(3).contains(incomplete)) << form_->StatusBarMain->PanelText(3).toStdString();
+    EXPECT_EQ(form_->EditorArea().TabSetEdit()->Tabs().Count(), 0);
+    EXPECT_EQ(ReadFileOrMissing(Server("site/page.html")), page);
+
+    SelectRemote({"notes.txt"});
+    ClickButton("actToolbarDownload");
+    ASSERT_TRUE(Settled([&] { return told() == 2; })) << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_TRUE(form_->StatusBarMain->PanelText(3).contains(incomplete)) << form_->StatusBarMain->PanelText(3).toStdString();
+    EXPECT_TRUE(form_->Engine().Log().Lines().filter("Successful").isEmpty())
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(local_.Path("notes.txt")));
+}
+
+// An upload to a server that reads 40 KB a second, watched as a person watches the transfer
+// window until the server has half of the file: at every moment its "Transferred" figure stays
+// within 256 KiB of the file the server has written, and "100%" never shows while bytes are still
+// on their way. Cancel, clicked with the pointer, stops it, and the log's count of the bytes that
+// reached the server is within 256 KiB of the server's file too.
+TEST_F(X11WholeProgram, AThrottledUploadShowsWhatReachedTheServerAndItsCancelTellsHowMuch)
+{
+    NEED_X11_AND_SERVER();
+    constexpr qint64 Margin = 256 * 1024;
+    const qint64 size = 1000000;
+    local_.File("up.bin", QByteArray(size, 'u'));
+    WriteTestFile(Server("listed.txt"), "x\n");
+    server_->ThrottleUploads(account_, 40 * 1024);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    const auto stored = [&] { return QFileInfo(Server("up.bin")).size(); };
+    TFtpProgressDlgFrm& progress = *GetFtpProgressDlgFrm();
+
+    SelectLocal({"up.bin"});
+    ClickButton("actToolbarUpload");
+    // The figure is "Transferred <n> of <size>", n in bytes, KB or MB.
+    static const QRegularExpression transferred(R"(^Transferred ([\d.]+) (bytes|KB|MB) of )");
+    QStringList far;
+    int samples = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        const qint64 onServer = stored();
+        const QRegularExpressionMatch shown = transferred.match(progress.lblTransferred->text());
+        if (progress.isVisible() && shown.hasMatch()) {
+            const double unit = shown.captured(2) == "MB" ? 1024 * 1024 : shown.captured(2) == "KB" ? 1024 : 1;
+            const qint64 figure = qint64(shown.captured(1).toDouble() * unit);
+            ++samples;
+            if (std::abs(figure - onServer) > Margin ||
+                (progress.windowTitle().contains("100%") && onServer < size - Margin))
+                far += QStringLiteral("\"%1\" (%2) while the server had %3")
+                           .arg(progress.lblTransferred->text(), progress.windowTitle())
+                           .arg(onServer);
+        }
+        return onServer >= size / 2 && samples > 0;
+    }, 60000)) << stored();
+    far.removeDuplicates();
+    EXPECT_TRUE(far.isEmpty()) << far.join('\n').toStdString();
+
+    Click(progress.Button1, progress.Button1->rect().center());
+    static const QRegularExpression cancelled(R"(^\* 426 Upload cancelled: (\d+) bytes reached the server\.$)");
+    ASSERT_TRUE(Settled([&] { return !form_->Engine().Log().Lines().filter(cancelled).isEmpty(); }))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    const qint64 reached = cancelled.match(form_->Engine().Log().Lines().filter(cancelled).first()).captured(1).toLongLong();
+    EXPECT_LE(stored(), reached);
+    EXPECT_LE(reached - stored(), Margin) << reached << " reached, the server has " << stored();
+    EXPECT_LT(stored(), size);
+    EXPECT_FALSE(progress.isVisible());
+}
+
+// A server that stops reading an upload (it reads once at the start, then nothing for an hour),
+// with a time-out of 3 seconds in the profile: the upload ends 3 seconds after the last bytes the
+// server took (its system takes them as the upload starts), give or take a second, whatever the
+// client's system still holds; the status says so, and the log names the 3 seconds.
+TEST_F(X11WholeProgram, AnUploadToAServerThatStopsReadingEndsAtTheConfiguredTimeOut)
+{
+    NEED_X11_AND_SERVER();
+    UploadProfiles()->GetProfile(0)->Timeout = 3;
+    UploadProfiles(1);
+    local_.File("up.bin", QByteArray(4 << 20, 'u'));
+    WriteTestFile(Server("listed.txt"), "x\n");
+    server_->ThrottleUploads(account_, 1);
+    TKeyAnswers answers(*session_);
+    ASSERT_TRUE(Start(answers)) << answers.Report();
+    SelectLocal({"up.bin"});
+    const QString timedOut = "* Upload terminated by application due to a network or server-side timeout. Please try again.";
+    ClickButton("actToolbarUpload");
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    ASSERT_TRUE(pumpUntil([&] { return form_->Engine().Log().Lines().contains(timedOut); }, 30000))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    const qint64 ended = sinceStart.elapsed();
+    EXPECT_GE(ended, 3000);
+    EXPECT_LE(ended, 4000);
+    EXPECT_EQ(form_->StatusBarMain->PanelText(3), timedOut.mid(2));
+    EXPECT_TRUE(form_->Engine().Log().Lines().contains("! 426 Timeout: nothing heard from the server for 3 seconds."))
+        << form_->Engine().Log().Lines().join('\n').toStdString();
+    EXPECT_FALSE(GetFtpProgressDlgFrm()->isVisible());
 }
 
 TEST_F(X11WholeProgram, DeleteInTheLocalTreeMovesItsFolderToTheTrashWhenConfirmed)

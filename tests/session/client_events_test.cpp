@@ -176,7 +176,8 @@ TEST_F(ClientEvents, ProgressUpdatesOnceASecond)
     EXPECT_EQ(Window.UI.Info.To, "/pub/up.bin");
     EXPECT_TRUE(Window.UI.Visible);
     EXPECT_FALSE(abort);
-    EXPECT_TRUE(Client.RequestTimer()->Enabled());
+    // The request timer is the client's, restarted as the transfer moves: the reports leave it.
+    EXPECT_FALSE(Client.RequestTimer()->Enabled());
 }
 
 // A document saved back names its full path, a queued file its name in the current folder: either

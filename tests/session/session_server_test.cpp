@@ -388,12 +388,12 @@ TEST_F(SessionServer, AFileCancelledAloneLeavesTheQueueGoingWhateverTheServerAns
 
 // A server that sends half of each file and then "226 Transfer complete", asked no SIZE and naming
 // no count in its 150 reply: the size the listing gave fails the download, selected alone, inside
-// a walk through a tree, and as a document to open. The status names both sizes, no partial file
-// is left, the local pane is told, and nothing is opened.
+// a walk through a tree, and as a document to open, in binary and in ASCII mode. The status names
+// both sizes, no partial file is left, the local pane is told, and nothing is opened.
 TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
 {
     NEED_PYFTPDLIB();
-    server->SendHalfFiles(Account);
+    server->CutDownloads(Account, 50);
     const QByteArray content(200000, 'h');
     WriteFile(Home + "/half.bin", content);
     WriteFile(Home + "/half2.bin", content);
@@ -456,17 +456,15 @@ TEST_F(SessionServer, ADownloadShorterThanItsListingFailsWhateverStartedIt)
     EXPECT_FALSE(opened);
     EXPECT_EQ(TreeOf(Tree.Path("local")), QStringList{"tree"});
 
-    // In ASCII mode a short download is only suspected (servers count its bytes apart): the file
-    // stays, but no document is opened from it.
+    // In ASCII mode, where what the file holds is compared, the same: no document, no file.
     Settings().TransferMode = 0;
     Player.Played.clear();
     Engine.Transfers().DownloadFile(Tree.Path("local/page.txt"), "half.bin", Engine.RemoteList().GetRemoteFileSize("half.bin"),
                                     [&](const QString&, const QString&) { opened = true; });
     ASSERT_TRUE(Settled([&] { return LastSound() == "error"; })) << Engine.Log().Lines().join('\n').toStdString();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(Window.Panels[3].last(),
-              "* The download of 'half.bin' may be incomplete (100000 of 200000 bytes came): it is not opened.");
-    EXPECT_EQ(QFileInfo(Tree.Path("local/page.txt")).size(), 100000);
+    EXPECT_TRUE(Window.Panels[3].last().startsWith("* " + incomplete)) << Window.Panels[3].last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Tree.Path("local/page.txt")));
 }
 
 // A local disk that fills during a download (a file-size limit stands in for it): the status

@@ -11,8 +11,9 @@ answers each with "ok" (or "error TEXT") on standard output:
   throttle NAME BYTES       the user's uploads are read at about BYTES a second
   throttle-downloads NAME BYTES
                             the user's downloads are sent at about BYTES a second
-  halves NAME               the user's downloads send the first half of each file, then
-                            "226 Transfer complete" (no SIZE is asked, and 150 names no count)
+  cuts NAME PERCENT         the user's downloads send that part of each file (in ASCII mode with
+                            every LF sent as CR LF, as the server's own ASCII transfers send it),
+                            then "226 Transfer complete" (no SIZE is asked, and 150 names no count)
 It exits when standard input closes.
 """
 import logging
@@ -51,8 +52,8 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0
     # Real folder path to the canned bytes of its listing.
     canned_listings = {}
-    # The users whose downloads end after half of each file.
-    halving_users = set()
+    # User name to the part of each file, in percent, that their downloads send.
+    cutting_users = {}
 
     def ftp_LIST(self, path):
         canned = Handler.canned_listings.get(os.path.realpath(path))
@@ -62,7 +63,8 @@ class Handler(FTPHandler):
         return path
 
     def ftp_RETR(self, file):
-        if self.username not in Handler.halving_users:
+        percent = Handler.cutting_users.get(self.username)
+        if percent is None:
             return super().ftp_RETR(file)
         try:
             with open(file, "rb") as source:
@@ -70,7 +72,10 @@ class Handler(FTPHandler):
         except OSError as error:
             self.respond("550 %s." % error.strerror)
             return None
-        self.push_dtp_data(content[: len(content) // 2], cmd="RETR")
+        content = content[: len(content) * percent // 100]
+        if self._current_type == "a":
+            content = content.replace(b"\n", b"\r\n")
+        self.push_dtp_data(content, cmd="RETR")
         return file
 
 
@@ -90,8 +95,9 @@ def serve_commands(authorizer):
             elif command == "throttle-downloads":
                 name, limit = rest.split(" ", 1)
                 DataHandler.download_limits[name] = int(limit)
-            elif command == "halves":
-                Handler.halving_users.add(rest)
+            elif command == "cuts":
+                name, percent = rest.split(" ", 1)
+                Handler.cutting_users[name] = int(percent)
             elif command == "banner":
                 Handler.banner = rest
             elif command == "listing":

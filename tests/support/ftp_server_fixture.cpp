@@ -83,9 +83,9 @@ void PyFtpServer::ThrottleDownloads(const FtpAccount& Account, int BytesPerSecon
     Command(QStringLiteral("throttle-downloads %1 %2").arg(Account.user).arg(BytesPerSecond));
 }
 
-void PyFtpServer::SendHalfFiles(const FtpAccount& Account)
+void PyFtpServer::CutDownloads(const FtpAccount& Account, int Percent)
 {
-    Command(QStringLiteral("halves ") + Account.user);
+    Command(QStringLiteral("cuts %1 %2").arg(Account.user).arg(Percent));
 }
 
 void PyFtpServer::SetBanner(const QString& banner)

@@ -28,8 +28,9 @@ public:
     void ThrottleUploads(const FtpAccount& Account, int BytesPerSecond);
     // The server sends the user's downloads at about BytesPerSecond.
     void ThrottleDownloads(const FtpAccount& Account, int BytesPerSecond);
-    // The user's downloads send the first half of each file and then "226 Transfer complete".
-    void SendHalfFiles(const FtpAccount& Account);
+    // The user's downloads send the first Percent of each file (in ASCII mode with CR LF line ends,
+    // as the server's own ASCII transfers send them) and then "226 Transfer complete".
+    void CutDownloads(const FtpAccount& Account, int Percent);
     // The greeting of the connections made from now on.
     void SetBanner(const QString& banner);
     // LIST of the local folder Folder (a folder without blanks) answers with Lines, each ended by

@@ -46,18 +46,26 @@ using TFtpReadyToTransmit = std::function<void(TObject* Sender, bool& bCancel)>;
 // file it was to replace stays as it was; only a resumed file keeps what came. It ends with the
 // failure's code, and ErrorMessage, LastResponse and StatusCode tell the cause (not the server's
 // 226 to a file that came short). A file is short when it ends before every size known of it:
-// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply.
-// Progress counts the bytes handed to the data socket (received, for a download); while an
-// upload's bytes are on their way to the server, progress also comes every quarter second (until
-// nothing more has reached the server for ten seconds). An upload stopped from the progress
+// the caller's (SetKnownFileSize), the SIZE reply, and the count of the 150 reply. One whose end
+// cannot be told (a resumed download whose 150 count may be the whole size or the rest, when no
+// size says which) fails too: it is never reported complete.
+// Progress counts the position in the local file: for a download what its file holds, for an
+// upload the bytes that have reached the server (handed to the data socket, less what the socket's
+// queue and the system still hold unsent or unacknowledged), so that 100 % comes once every byte
+// has left. While an upload's bytes are on their way, progress also comes every quarter second.
+// Only progress that moved restarts a time-out: a server that takes nothing more is silent,
+// whatever the system still holds. An upload stopped from the progress
 // handler resets its data connection (what the buffers hold never reaches the server), sends ABOR
-// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line ends are converted as on Unix: CR LF to LF
-// into a local file, LF to CR LF from one (progress counts the bytes on the wire); a transfer keeps
-// the type it started with. A transfer ends with an error when its data connection may not have
-// brought everything: the control connection lost before the data connection ended, an upload
-// whose data connection the server closed before the end of the file (426). A passive data
-// connection goes to the control connection's address, whatever address the 227 reply names, and
-// through the client's SOCKS settings; an active one is accepted only from the server's address.
+// and ends with 426 "Upload cancelled: <n> bytes reached the server.". With Binary false, line
+// ends are converted as on Unix: CR LF to LF into a local file, LF to CR LF from one; a download
+// is then judged by what its file holds, except where the bytes that came are exactly a size
+// known (a file the server keeps with CR LF line ends, sent as it is), which is only logged as
+// possibly incomplete. A transfer keeps the type it started with. A transfer ends with an error
+// when its data connection may not have brought everything: the control connection lost before
+// the data connection ended, an upload whose data connection the server closed before the end of
+// the file (426). A passive data connection goes to the control connection's address, whatever
+// address the 227 reply names, and through the client's SOCKS settings; an active one is accepted
+// only from the server's address.
 class TCustomFtpCli : public QObject, public TComponent {
 public:
     // The client's private messages.
@@ -135,10 +143,9 @@ public:
     qint64 ResumeAt() const { return FResumeAt; }
     void SetResumeAt(qint64 Value) { FResumeAt = Value; }
     // The size of the file HostFileName names as the caller knows it (from a listing), -1 when
-    // not known. The next download of that file (its RETR) is judged by it too: in binary mode a
-    // download whose file ends before every size known fails (426, "Transfer incomplete: <got>
-    // of <size> bytes received."); in ASCII mode, whose line ends change the count, it is only
-    // logged. The size serves that one download.
+    // not known. The next download of that file (its RETR) is judged by it too: a download whose
+    // file ends before every size known fails (426, "Transfer incomplete: <got> of <size> bytes
+    // received.", <got> being what the file holds). The size serves that one download.
     void SetKnownFileSize(qint64 Size)
     {
         FKnownSize = Size;
@@ -253,8 +260,14 @@ protected:
     virtual void TriggerError(const QString& Msg);
     virtual void TriggerDisplayFile(const QString& Msg);
     virtual void TriggerReadyToTransmit(bool& bCancel);
-    // OnProgress with ByteCount + ResumeAt; false when the handler asked to abort.
+    // OnProgress with TransferPosition(), after TransferMoved when it moved since the last report;
+    // false when the handler asked to abort.
     virtual bool TriggerProgress();
+    // The running transfer reached a new position: the server was heard.
+    virtual void TransferMoved() {}
+    // Where the running transfer stands in the local file: the offset it started at, plus what a
+    // download wrote into its file (or showed), or the bytes of an upload that reached the server.
+    qint64 TransferPosition() const;
     // Logs "! N bytes received/sent in S seconds (R Bytes/sec)".
     virtual void TransferStats();
 
@@ -471,12 +484,11 @@ private:
     // The end of the file was handed to the socket (at Since, a tick count): the data connection
     // closes (delayed) once the socket's and the system's send queues have drained.
     void CloseWhenSent(std::uint32_t Since);
-    // The bytes of the running upload that have reached the server: handed to the data socket,
-    // less what its queue and the system still hold.
+    // The bytes of the running upload's file that have reached the server: those handed to the
+    // data socket, less what its queue and the system still hold unsent or unacknowledged.
     qint64 UploadBytesDelivered() const;
     // While an upload runs, progress comes every quarter second, also when no chunk is read (the
-    // system's buffers can hold a whole file), until nothing more reached the server for ten
-    // seconds; then only when more does.
+    // system's buffers can hold a whole file) and while the server takes nothing.
     void ScheduleUploadTick();
     // The progress handler asked to stop an upload: the data connection is reset (what the
     // buffers hold never reaches the server), ABOR goes out, and once the server has answered the

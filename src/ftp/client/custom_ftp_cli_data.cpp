@@ -262,8 +262,9 @@ void TCustomFtpCli::TryToFinish()
 void TCustomFtpCli::JudgeReceive()
 {
     const qint64 ResumedAt = FTransfer.ResumeAt;
-    // Where the data ends in the local file: the offset, then every byte that came.
-    const qint64 FileEnd = ResumedAt + FTransfer.ByteCount;
+    // Where the data ends in the local file: the offset, then every byte written into it (in
+    // ASCII mode after its line ends were converted, as the server's file has them).
+    const qint64 FileEnd = ResumedAt + FTransfer.FileCount;
     const TDownloadJudgement Judged = JudgeDownload(ResumedAt, FileEnd, FTransfer.Sizes);
     switch (Judged.End) {
     case dlNeedsSize:
@@ -271,15 +272,25 @@ void TCustomFtpCli::JudgeReceive()
             AskSizeForJudgement();
             return;
         }
+        // Nothing tells where the file ends: what came stays in the file, and the download is
+        // not reported complete.
+        TriggerDisplay(QStringLiteral("! The download may be incomplete: the reply's count of %1 bytes may be the "
+                                      "whole size or the rest, and no size of the file tells which.")
+                           .arg(FTransfer.Sizes.Announced));
+        if (FTransfer.LocalFile && !WithLocalFile([this] { FTransfer.LocalFile->Keep(); }))
+            return;
+        SetFailure(426, QStringLiteral("426 Transfer not verified: the file ends at %1 bytes, and its size is not known.")
+                            .arg(FileEnd));
         break;
     case dlShort:
-        if (FTransfer.Binary) {
-            SetFailure(426, QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(FileEnd).arg(Judged.Size));
-        } else {
-            // Line ends may change the count on the way: an ASCII download is only suspected.
+        if (!FTransfer.Binary && ResumedAt + FTransfer.ByteCount == Judged.Size) {
+            // The bytes came exactly as many as the server's file holds: a file kept with CR LF
+            // line ends, sent as it is, which the conversion made shorter. The sizes cannot tell.
             TriggerDisplay(QStringLiteral("! The ASCII transfer may be incomplete: %1 of %2 bytes received.")
                                .arg(FileEnd)
                                .arg(Judged.Size));
+        } else {
+            SetFailure(426, QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(FileEnd).arg(Judged.Size));
         }
         break;
     case dlPastEnd:
@@ -405,10 +416,20 @@ void TCustomFtpCli::TransferStats()
     TriggerDisplay(QStringLiteral("! ") + Text);
 }
 
+qint64 TCustomFtpCli::TransferPosition() const
+{
+    return FResumeAt + (FTransfer.Upload ? UploadBytesDelivered() : FTransfer.FileCount);
+}
+
 bool TCustomFtpCli::TriggerProgress()
 {
+    const qint64 Position = TransferPosition();
+    if (Position != FTransfer.Reported) {
+        FTransfer.Reported = Position;
+        TransferMoved();
+    }
     bool Abort = false;
-    Fire(OnProgress, this, FTransfer.ByteCount + FResumeAt, Abort);
+    Fire(OnProgress, this, Position, Abort);
     return !Abort;
 }
 

@@ -129,8 +129,10 @@ void TCustomFtpCli::ReceiveDataAvailable(WORD)
         if ((FTransfer.LocalFileWanted || FTransfer.LocalFile) &&
             !WithLocalFile([&] { StoreReceived(FDataBuffer.data(), Count); }))
             return;
-        if (FDisplayFileFlag)
+        if (FDisplayFileFlag) {
+            FTransfer.FileCount += Count;
             DisplayReceived(FDataBuffer.data(), Count);
+        }
         return;
     }
     if (Count < 0 && FDataSocket->State() == wsConnected && FDataSocket->LastError() != WSAEWOULDBLOCK) {
@@ -145,10 +147,12 @@ void TCustomFtpCli::StoreReceived(const char* Data, int Count)
     OpenReceiveFile();
     if (FTransfer.Binary) {
         FTransfer.LocalFile->Write(Data, Count);
+        FTransfer.FileCount += Count;
         return;
     }
     const QByteArray Text = FTransfer.AsciiReceiver.Convert(Data, Count);
     FTransfer.LocalFile->Write(Text.constData(), Text.size());
+    FTransfer.FileCount += Text.size();
 }
 
 void TCustomFtpCli::DisplayReceived(const char* Data, int Count)
@@ -173,6 +177,7 @@ void TCustomFtpCli::ReceiveDataClosed(WORD Error)
             if (!FTransfer.Binary) {
                 const QByteArray Rest = FTransfer.AsciiReceiver.Finish();
                 FTransfer.LocalFile->Write(Rest.constData(), Rest.size());
+                FTransfer.FileCount += Rest.size();
             }
             FTransfer.LocalFile->Close();
         }))

@@ -6,6 +6,7 @@
 #include "platform/winsock/unsent_bytes.h"
 
 #include <QTimer>
+#include <algorithm>
 
 using namespace win;
 
@@ -16,12 +17,10 @@ namespace {
 constexpr int DrainPollMs = 1;
 constexpr int DrainFastPollsMs = 100;
 constexpr int DrainSlowPollMs = 50;
-// While an upload's bytes are on their way, progress comes this often, also when no chunk is
-// read (the system's buffers can hold a whole file), so that a cancel is heard at once...
+// While an upload's bytes are on their way, progress comes this often, also when no chunk is read
+// (the system's buffers can hold a whole file), so that the window follows the server and a
+// cancel is heard at once, also while the server takes nothing.
 constexpr int UploadTickMs = 250;
-// ...until nothing more has reached the server for this long: from then on progress comes only
-// when more does, and the request timer can judge a server that stopped reading.
-constexpr std::int32_t UploadQuietMs = 10000;
 
 } // namespace
 
@@ -101,7 +100,6 @@ void TCustomFtpCli::SendReply1()
     if (FPassive) {
         FTransfer.SendStarted = true;
         FDataSocket->OnDataSent = DataHandler(&TCustomFtpCli::SendNextChunk);
-        FTransfer.DeliveredAt = GetTickCount();
         ScheduleUploadTick();
         SendNextChunk(0);
     } else if (FTransfer.DataConnected && !FTransfer.SendStarted) {
@@ -116,7 +114,6 @@ void TCustomFtpCli::StartSending(WPARAM TransferId)
         return;
     FTransfer.SendStarted = true;
     FTransfer.StartTime = GetTickCount();
-    FTransfer.DeliveredAt = FTransfer.StartTime;
     ScheduleUploadTick();
     SendNextChunk(0);
 }
@@ -125,8 +122,11 @@ qint64 TCustomFtpCli::UploadBytesDelivered() const
 {
     // Once the data connection has closed, the system had sent everything (see CloseWhenSent).
     if (FDataSocket->State() != wsConnected)
-        return FTransfer.ByteCount;
-    return FTransfer.ByteCount - FDataSocket->QueuedCount() - SocketUnsentBytes(FDataSocket->HSocket());
+        return FTransfer.FileCount;
+    const qint64 Held = FDataSocket->QueuedCount() + SocketUnsentBytes(FDataSocket->HSocket());
+    // The bytes held are the last ones read; in ASCII mode each stands for at most one byte of
+    // the file (a CR added on the way stands for none), so the count never runs ahead.
+    return std::max<qint64>(FTransfer.FileCount - Held, 0);
 }
 
 void TCustomFtpCli::ScheduleUploadTick()
@@ -137,13 +137,7 @@ void TCustomFtpCli::ScheduleUploadTick()
             const bool Moving = FTransfer.Phase == ftpTransferRunning || FTransfer.Phase == ftpTransferFinishing;
             if (Id != FTransferId || !FTransfer.Upload || !Moving)
                 return;
-            const qint64 Delivered = UploadBytesDelivered();
-            const std::uint32_t Now = GetTickCount();
-            if (Delivered != FTransfer.Delivered) {
-                FTransfer.Delivered = Delivered;
-                FTransfer.DeliveredAt = Now;
-            }
-            if (std::int32_t(Now - FTransfer.DeliveredAt) < UploadQuietMs && !ProgressGoesOn())
+            if (!ProgressGoesOn())
                 return;
             ScheduleUploadTick();
         });
@@ -176,6 +170,7 @@ void TCustomFtpCli::SendNextChunk(WORD Error)
             CloseWhenSent(GetTickCount());
             return;
         }
+        FTransfer.FileCount += Count;
         if (FTransfer.Binary) {
             FTransfer.ByteCount += Count;
             FDataSocket->Send(FDataBuffer.data(), Count);
@@ -195,6 +190,9 @@ void TCustomFtpCli::CloseWhenSent(std::uint32_t Since)
     if (!FTransfer.LocalStream)
         return;
     if (FDataSocket->AllSent() && SocketUnsentBytes(FDataSocket->HSocket()) == 0) {
+        // Every byte has left: the last progress says so.
+        if (TransferPosition() != FTransfer.Reported && !ProgressGoesOn())
+            return;
         FDataSocket->CloseDelayed();
         return;
     }

@@ -17,11 +17,10 @@ void TFtpClient::ExtendDeadline()
     FTimeStop = win::GetTickCount() + std::uint32_t(FTimeout) * 1000;
 }
 
-bool TFtpClient::TriggerProgress()
+void TFtpClient::TransferMoved()
 {
     if (FTimeout > 0)
         ExtendDeadline();
-    return TCustomFtpCli::TriggerProgress();
 }
 
 bool TFtpClient::WaitUntilReady()

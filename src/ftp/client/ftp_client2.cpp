@@ -24,9 +24,9 @@ void TFtpClient2::TriggerDisplayStatusEx(const QString& Msg)
     Fire(OnFtpDisplayStatusEx, this, Text);
 }
 
-bool TFtpClient2::TriggerProgress()
+void TFtpClient2::TransferMoved()
 {
     if (FRequestTimer->Enabled())
         FRequestTimer->SetEnabled(true);
-    return TFtpClient::TriggerProgress();
+    TFtpClient::TransferMoved();
 }

@@ -33,8 +33,9 @@ public:
     std::function<void()> OnResetProgressCounters;
 
 protected:
-    // A transfer that makes progress is not silent: an enabled timer starts its period again.
-    bool TriggerProgress() override;
+    // A transfer that moved is not silent: an enabled timer starts its period again. Progress
+    // that did not move (an upload whose bytes wait in the system's buffers) leaves it running.
+    void TransferMoved() override;
 
 private:
     void RequestTimerElapsed();

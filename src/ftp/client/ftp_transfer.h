@@ -41,9 +41,11 @@ struct TFtpTransfer {
     QString RemoteName;
     qint64 ResumeAt = 0; // the offset the transfer started at
     bool Binary = true; // the type the transfer started with
-    qint64 ByteCount = 0; // received, or handed to the data socket
-    qint64 Delivered = 0;          // the bytes of an upload that had reached the server at the last look
-    std::uint32_t DeliveredAt = 0; // when that count last grew (a tick count)
+    qint64 ByteCount = 0; // received, or handed to the data socket: the bytes on the wire
+    // The same count in the local file's bytes, which ASCII line ends make differ from the wire's:
+    // what a download wrote into its file (or showed), what an upload read from its file.
+    qint64 FileCount = 0;
+    qint64 Reported = -1; // the position the last progress report gave; -1 before the first
     std::uint32_t StartTime = 0;
     std::uint32_t StopTime = 0;
     int DataError = 0; // the error the data socket reported

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <array>
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -399,6 +401,68 @@ TEST(FtpClient2Timer, ARequestThatFallsSilentAtAnyStageEndsAtTheTimeOut)
         // A download that did not end leaves no file, whatever came.
         EXPECT_FALSE(QFile::exists(dir.filePath("f")));
         EXPECT_EQ(rc.Open(fake.control.Port()), 0);
+        client.AbortAsync();
+        EXPECT_TRUE(fake.ScriptDone());
+    }
+}
+
+// Real time, bounded: a transfer whose server stops taking data ends within the configured
+// time-out plus a second of the last byte the server took, an upload as a download, whatever the
+// system's buffers still hold of the upload; the message names the configured number.
+TEST(FtpClient2Timer, ATransferEndsAtTheTimeOutAfterTheLastByteTheServerTook)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int TimeoutSeconds = 2;
+    for (const bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        QTemporaryDir dir;
+        // More than the system's buffers on both sides take.
+        WriteFile(dir.filePath("up"), Pattern(12 << 20));
+        FakeFtp fake;
+        std::atomic<Clock::rep> lastTaken{0};
+        const auto stamp = [&lastTaken] {
+            lastTaken = Clock::now().time_since_epoch().count();
+            return QString();
+        };
+        fake.control.ExpectLine("TYPE I").Send("200 Binary\r\n");
+        fake.Passive();
+        fake.AcceptData();
+        if (upload) {
+            // The server reads a part, then nothing more; its system takes what its buffer holds.
+            fake.control.ExpectLine("STOR up").Send("150 Send\r\n");
+            fake.control.Do([&] {
+                fake.data.SetReceiveBuffer(64 * 1024);
+                return fake.data.Read(1 << 20).size() == 1 << 20 ? stamp() : QStringLiteral("the part did not come");
+            });
+        } else {
+            fake.control.ExpectLine("RETR f").Send("150 Go\r\n");
+            fake.SendData(Pattern(100000));
+            fake.control.Do(stamp);
+        }
+        fake.control.AwaitClose();
+        fake.control.Start();
+        BasicRecordingClient<TFtpClient2> rc;
+        TFtpClient2& client = rc.client;
+        ASSERT_EQ(rc.Open(fake.control.Port()), 0);
+        ASSERT_EQ(rc.Run([&] { client.TypeBinaryAsync(); }), 0);
+        client.SetTimeout(TimeoutSeconds);
+        client.SetPassive(true);
+        client.SetOnTimeOut([&](TObject*) { client.RequestTimer()->SetEnabled(false); });
+        rc.done.clear();
+        if (upload)
+            FtpUpload(client, dir.filePath("up"), "up", true);
+        else
+            FtpDownload(client, dir.filePath("f"), "f", true);
+        ASSERT_TRUE(pumpUntil([&] { return !rc.done.isEmpty(); }, 30000));
+        const Clock::time_point ended = Clock::now();
+        EXPECT_EQ(rc.done.value(0), (std::pair<TFtpRequest, int>{upload ? ftpPutAsync : ftpGetAsync, 426}));
+        EXPECT_EQ(client.ErrorMessage(), "426 Timeout: nothing heard from the server for 2 seconds.");
+        ASSERT_NE(lastTaken, 0);
+        const auto afterLast = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   ended - Clock::time_point(Clock::duration(lastTaken.load())))
+                                   .count();
+        EXPECT_GE(afterLast, TimeoutSeconds * 1000 - 100);
+        EXPECT_LE(afterLast, TimeoutSeconds * 1000 + 1000);
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }

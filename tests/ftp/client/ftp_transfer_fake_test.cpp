@@ -360,10 +360,12 @@ TEST(FtpTransferFake, AnUploadGivesTheEventLoopATurnAfterEachSliceOfSending)
     QTimer turn;
     QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
     turn.start(0);
-    // The turn in which each chunk was read, by the bytes sent before it; the first call makes the
-    // system's buffer as large as it allows, so that it mostly takes a chunk whole.
+    // The turn in which each chunk was read, by the bytes handed to the socket before it; the
+    // first call makes the system's buffer as large as it allows, so that it mostly takes a chunk
+    // whole.
     QMap<qint64, int> turnOfChunk;
-    client.OnProgress = [&](TObject*, qint64 Count, bool&) {
+    client.OnProgress = [&](TObject*, qint64, bool&) {
+        const qint64 Count = client.ByteCount();
         if (turnOfChunk.isEmpty()) {
             const int large = 8 << 20;
             win::setsockopt(client.DataSocket()->HSocket(), win::SOL_SOCKET, win::SO_SNDBUF,
@@ -752,8 +754,9 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
          file},
         {"resumed, the whole size named: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (3000 BYTES)",
          file.mid(1000), "213 3000", 0, "", file},
-        {"resumed, the whole size named, the server has no SIZE", file.left(1000), 1000, -1, -1, "150 f (3000 bytes)",
-         file.mid(1000), "502 Command not implemented.", 0, "", file},
+        {"resumed, the whole size named, the server has no SIZE: not known complete", file.left(1000), 1000, -1, -1,
+         "150 f (3000 bytes)", file.mid(1000), "502 Command not implemented.", 426,
+         "426 Transfer not verified: the file ends at 3000 bytes, and its size is not known.", file},
         {"resumed, the rest named, S-2R came: SIZE tells", file.left(1000), 1000, -1, -1, "150 f (2000 bytes)",
          file.mid(1000, 1000), "213 3000", 426, "426 Transfer incomplete: 2000 of 3000 bytes received.",
          file.left(2000)},
@@ -819,8 +822,13 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
         }
         EXPECT_EQ(ReadFile(local), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.after.isEmpty() ? 0 : 1);
-        // A failed download says what it left: a resumed file incomplete, a new one removed.
-        const QString notice = c.error != 426 || c.after == c.existing ? QString()
+        // A failed download says what it left: a resumed file incomplete, a new one removed; one
+        // that cannot be judged, that it may be incomplete.
+        const bool unjudged = c.message.contains("not verified");
+        const QString notice = unjudged ? QStringLiteral("! The download may be incomplete: the reply's count of 3000 "
+                                                         "bytes may be the whole size or the rest, and no size of the "
+                                                         "file tells which.")
+                               : c.error != 426 || c.after == c.existing ? QString()
                                : c.resumeAt > 0
                                    ? QStringLiteral("! The local file \"%1\" is incomplete: it holds %2 bytes.")
                                          .arg(local)
@@ -831,6 +839,77 @@ TEST(FtpTransferFake, ADownloadShorterThanTheSizesKnownFails)
         if (!notice.isEmpty()) {
             EXPECT_TRUE(fake.rc.log.contains(notice)) << fake.rc.log.join('\n').toStdString();
         }
+        client.AbortAsync();
+        EXPECT_TRUE(fake.ScriptDone());
+    }
+}
+
+// An ASCII download is judged by what its file holds once the line ends are converted, which is
+// what the server's file holds: a page cut short whose count on the wire, CRs added, reaches the
+// listing's size fails with both sizes named and leaves no file. Only bytes that came exactly as
+// many as the size (a file the server keeps with CR LF, sent as it is) cannot be told, and are
+// only logged as possibly incomplete.
+TEST(FtpTransferFake, AnAsciiDownloadIsJudgedByWhatItsFileHolds)
+{
+    QByteArray page;
+    for (int line = 0; page.size() < 60000; ++line)
+        page += "<p>line " + QByteArray::number(line) + "</p>\n";
+    QByteArray crlfPage = page;
+    crlfPage.replace("\n", "\r\n");
+    const QByteArray cut = page.left(page.size() * 98 / 100);
+    QByteArray cutOnWire = cut;
+    cutOnWire.replace("\n", "\r\n");
+    const auto lf = [](QByteArray Text) { return Text.replace("\r\n", "\n"); };
+    struct Case {
+        const char* what;
+        qint64 size; // the size the listing gives
+        QByteArray wire;
+        int error;
+        QString logged; // the judgement's line in the log; empty: none
+    } cases[] = {
+        {"whole", page.size(), QByteArray(page).replace("\n", "\r\n"), 0, ""},
+        {"cut, the wire's count past the size", page.size(), cutOnWire, 426,
+         QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.").arg(cut.size()).arg(page.size())},
+        {"cut, the wire's count short of the size", page.size(), cutOnWire.left(page.size() / 2), 426,
+         QStringLiteral("426 Transfer incomplete: %1 of %2 bytes received.")
+             .arg(lf(cutOnWire.left(page.size() / 2)).size())
+             .arg(page.size())},
+        {"kept with CR LF, sent as it is", crlfPage.size(), crlfPage, 0,
+         QStringLiteral("! The ASCII transfer may be incomplete: %1 of %2 bytes received.")
+             .arg(page.size())
+             .arg(crlfPage.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString local = dir.filePath("page.html");
+        FakeFtp fake;
+        fake.Passive();
+        fake.control.ExpectLine("RETR page.html");
+        fake.AcceptData();
+        fake.control.Send("150 Opening ASCII mode data connection\r\n");
+        fake.SendData(c.wire).CloseData();
+        fake.control.Send("226 Transfer complete.\r\n").AwaitClose();
+        ASSERT_TRUE(fake.Open());
+        TFtpClient& client = fake.rc.client;
+        client.SetPassive(true);
+        client.SetBinary(false);
+        client.SetHostFileName("page.html");
+        client.SetLocalFileName(local);
+        client.SetKnownFileSize(c.size);
+        QList<qint64> progress;
+        client.OnProgress = [&](TObject*, qint64 Count, bool&) { progress << Count; };
+        EXPECT_EQ(fake.rc.Run([&] { client.GetAsync(); }), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(client.ErrorMessage(), c.logged);
+            EXPECT_FALSE(QFile::exists(local));
+        } else {
+            EXPECT_EQ(ReadFile(local), lf(c.wire));
+            EXPECT_EQ(fake.rc.log.filter("may be incomplete"), c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
+        }
+        // Progress counts what the file holds, never past the page.
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_LE(progress.last(), page.size());
         client.AbortAsync();
         EXPECT_TRUE(fake.ScriptDone());
     }

@@ -285,13 +285,14 @@ TEST(FtpTransferServer, AsciiModeConvertsLineEndsBothWays)
     c.SetHostFileName("text");
     c.SetLocalFileName(s.Local("text"));
     EXPECT_EQ(s.Run([&] { c.GetAsync(); }), 0);
+    // The statistics count the bytes on the wire; progress, the file's.
     EXPECT_TRUE(ReadFile(s.Local("text")) == text);
-    EXPECT_TRUE(s.Reported(wire));
+    EXPECT_TRUE(s.Reported(wire, text.size()));
 
     c.SetHostFileName("up-text");
     EXPECT_EQ(s.Run([&] { c.PutAsync(); }), 0);
     EXPECT_TRUE(ReadFile(s.Remote("up-text")) == text);
-    EXPECT_TRUE(s.Reported(wire));
+    EXPECT_TRUE(s.Reported(wire, text.size()));
 
     // A file with CR LF line ends arrives with the server's own line ends, not with a doubled CR.
     WriteFile(s.Local("crlf"), "a\r\nb\n");
@@ -556,39 +557,46 @@ TEST(FtpTransferServer, ADownloadWhoseLocalWritesFailEndsWithTheCauseAndTheNextR
     }
 }
 
-// A server that reads slowly: the system's buffers take much of the file at once, and progress
-// goes on while they empty. A cancel then resets the data connection, so that what they hold never
-// reaches the server, sends ABOR, and says how much reached it.
-TEST(FtpTransferServer, AnUploadTheServerReadsSlowlyReportsProgressAndIsCancelledAtOnce)
+// A server that reads slowly (40 KB a second): the system's buffers take the whole file at once,
+// but progress counts only what reached the server, so at every report it stays within 256 KiB of
+// the file the server has written (whose own system and reader hold some) and never shows the
+// whole file early. A cancel then resets the data connection, so that what the buffers hold never
+// reaches the server, sends ABOR, and says how much reached it, again within 256 KiB.
+TEST(FtpTransferServer, AnUploadTheServerReadsSlowlyReportsWhatReachedItAndIsCancelledAtOnce)
 {
     PyFtpServer* server = PyFtpServer::Instance();
     HFTP_NEED_SERVER(server, PyFtpServer::StartError().toStdString());
-    const QByteArray content = Pattern(3 << 20, 3);
+    constexpr qint64 Margin = 256 * 1024;
+    const QByteArray content = Pattern(1 << 20, 3);
     ServerSession s(*server, true);
-    server->ThrottleUploads(s.account, 256 * 1024);
+    server->ThrottleUploads(s.account, 40 * 1024);
     TFtpClient& c = s.rc.client;
     ASSERT_TRUE(s.Connect());
     WriteFile(s.Local("up"), content);
     c.SetHostFileName("up");
     c.SetLocalFileName(s.Local("up"));
-    // Cancelled at the first progress that comes once the server has a third of the file: long
-    // after the whole file was handed to the socket, so only the looks at what reached the
-    // server bring it.
+    // Each report with the size of the server's file at that moment; cancelled once the server
+    // has a quarter of the file.
+    QList<std::pair<qint64, qint64>> reports;
     c.OnProgress = [&](TObject*, qint64 count, bool& abort) {
-        abort = QFileInfo(s.Remote("up")).size() >= content.size() / 3;
-        s.progress << count;
+        const qint64 stored = QFileInfo(s.Remote("up")).size();
+        reports << std::pair{count, stored};
+        abort = stored >= content.size() / 4;
     };
     EXPECT_EQ(s.Run([&] { c.PutAsync(); }), 426);
+    for (const auto& [count, stored] : reports) {
+        EXPECT_LE(count - stored, Margin) << count << " reported when the server had " << stored;
+        EXPECT_LE(stored - count, Margin) << count << " reported when the server had " << stored;
+    }
     static const QRegularExpression cancelled("^426 Upload cancelled: (\\d+) bytes reached the server\\.$");
     const QRegularExpressionMatch match = cancelled.match(c.ErrorMessage());
     ASSERT_TRUE(match.hasMatch()) << c.ErrorMessage().toStdString();
     const qint64 reached = match.captured(1).toLongLong();
-    EXPECT_GT(reached, 0);
-    EXPECT_LT(reached, content.size());
     EXPECT_TRUE(s.rc.log.contains("> ABOR")) << s.rc.log.join('\n').toStdString();
-    // The server keeps what it read, no byte more than reached it.
+    // The server keeps what it read, no byte more than reached it, and not much less.
     const QByteArray stored = ReadFile(s.Remote("up"));
     EXPECT_LE(stored.size(), reached);
+    EXPECT_LE(reached - stored.size(), Margin);
     EXPECT_EQ(stored, content.left(stored.size()));
     // The connection goes on.
     EXPECT_EQ(s.Run([&] { c.PwdAsync(); }), 0);
