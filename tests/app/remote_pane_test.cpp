@@ -97,6 +97,36 @@ TEST_F(TMainFormTest, EmptyRemoteListShowsTheLogoUntilAListingComes)
     EXPECT_EQ(hintAt(2), " Type: " + form.Engine().RemoteList().Row(2).TypeName() + "  \r\n Size: 10 bytes");
 }
 
+// The list shows a changed model by the next frame; a row the user chose in between, which the
+// list read from the changed model all along, stays chosen when the list is shown again.
+TEST_F(TMainFormTest, ARowChosenBeforeTheListIsShownAgainStaysChosen)
+{
+    TTarnwickFTPApp& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TRemoteListModel& model = TTestEngine::RemoteListOf(form.Engine());
+    model.FillRemoteList({"-rw-r--r-- 1 u g 10 Jan 01 2024 a.txt", "-rw-r--r-- 1 u g 10 Jan 01 2024 b.txt"}, false);
+    form.RemotePane().RemoteListChanged();
+    TRemoteListView& list = *form.RemotePane().lvRemote();
+    ASSERT_TRUE(pumpUntil([&] { return list.Count() == 3; }));
+
+    model.RenameCaption("a.txt", "c.txt");
+    form.RemotePane().RemoteListChanged();
+    TListItem* chosen = list.Item(2);
+    list.ClearSelection();
+    chosen->SetSelected(true);
+    list.SetItemFocused(chosen);
+    const QString caption = model.Row(2).Caption();
+    QTest::qWait(100);
+    ASSERT_EQ(list.Count(), 3);
+    ASSERT_TRUE(list.ItemFocused());
+    EXPECT_EQ(list.ItemFocused()->Index(), 2);
+    EXPECT_TRUE(list.Item(2)->Selected());
+    EXPECT_EQ(list.SelectedItems().size(), 1u);
+    EXPECT_TRUE(model.IsSelected(2));
+    EXPECT_EQ(model.Row(2).Caption(), caption);
+}
+
 TEST_F(TMainFormTest, FilesDroppedWithoutASessionOpenTheConnectDialog)
 {
     TTarnwickFTPApp& form = MakeForm();

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QTreeView>
+#include <vector>
 
 TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<void(const std::vector<int>&, int)> Select,
                                  TImageList& AppImages, QWidget* Parent)
@@ -36,9 +37,25 @@ TRemoteListView::TRemoteListView(const TRemoteListModel& Model, std::function<vo
 
 void TRemoteListView::ModelChanged()
 {
-    if (retrieving_)
+    if (retrieving_) {
         EndRetrieving();
+        ResetItems(model_.Count());
+        update();
+        return;
+    }
+    // The list shows a changed model at the next frame; until then its rows read the changed
+    // model by their numbers, so the rows the user chose in between keep their numbers.
+    std::vector<int> selected;
+    for (TListItem* item : SelectedItems())
+        selected.push_back(item->Index());
+    const TListItem* focused = ItemFocused();
+    const int focusedRow = focused ? focused->Index() : -1;
     ResetItems(model_.Count());
+    for (int row : selected)
+        if (row < Count())
+            Item(row)->SetSelected(true);
+    if (focusedRow >= 0 && focusedRow < Count())
+        SetItemFocused(Item(focusedRow));
     update();
 }
 

@@ -21,7 +21,8 @@ public:
     static inline const QString RetrievingText = QStringLiteral("Retrieving directory listing...");
 
     // The model's rows changed: the view shows them (the placeholder display ends, the parked
-    // style comes back).
+    // style comes back). Outside the placeholder display the chosen and the focused rows keep
+    // their numbers.
     void ModelChanged();
     // The placeholder row while a listing is fetched. The list takes the focus at the listing's
     // end when it has it now or when the listing is the user's own: a listing that follows a
